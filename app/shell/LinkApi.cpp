@@ -1,0 +1,112 @@
+#include "shell/LinkApi.h"
+
+#include "ravhelm.h"
+
+#include <memory>
+
+namespace corvane {
+
+QByteArray toGbk(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    std::unique_ptr<char[]> gbk(CUcs2::Utf8ToAsc(utf8.constData()));
+    return QByteArray(gbk ? gbk.get() : "");
+}
+
+QString fromGbk(const QByteArray& bytes) {
+    std::unique_ptr<char[]> utf8(CUcs2::AscToUtf8(bytes.constData()));
+    return QString::fromUtf8(utf8 ? utf8.get() : "");
+}
+
+namespace {
+
+QByteArray pcPath(const QString& path) { return path.toUtf8(); }
+
+class RealLinkApi final : public LinkApi {
+public:
+    bool sendhWnd(const RavhelmSink* sink) override { return SendhWnd(sink) == 1; }
+    bool sendAppPath(const QString& folder) override {
+        uint8_t out[3] = {};
+        return SendAppPath(pcPath(folder).constData(), out) == 1;
+    }
+    void connectInit() override { ConnectInit(); }
+    void quit() override { VBQuit(); }
+    void choiceMobile(int platform) override { VBChoiceMobile(platform); }
+
+    void maskCall() override { VBMaskCall(); }
+    void disMaskCall() override { VBDISMaskCall(); }
+    void deleteFile(const QString& handsetPath) override { VBDeleteFile(toGbk(handsetPath).constData()); }
+    void getFile(const QString& handsetPath, const QString& fileName, const QString& pcFolder) override {
+        VBGetFile(toGbk(handsetPath).constData(), pcPath(fileName).constData(), pcPath(pcFolder).constData());
+    }
+    void putFile(const QString& handsetPath, const QString& path) override {
+        VBPutFile(toGbk(handsetPath).constData(), pcPath(path).constData());
+    }
+    void getList(const QString& handsetFolder) override { VBGetList(0, toGbk(handsetFolder).constData()); }
+    void getFreeSize() override { VBGetFreeSize(); }
+
+    void openFolder(const QString& folder) override { VBWInExec(pcPath(folder).constData()); }
+    bool utf8ToAscFile(const QString& name, const QString& folder) override {
+        return VBUtf8ToAscFile("", pcPath(name).constData(), pcPath(folder).constData()) == 1;
+    }
+    bool ascToUtf8File(const QString& name, const QString& folder) override {
+        return VBAscToUtf8File("", pcPath(name).constData(), pcPath(folder).constData()) == 1;
+    }
+    bool isModemLinkOn(const QString& entryName) override {
+        return VBIsModemLinkOn(toGbk(entryName).constData()) == 1;
+    }
+    void startDialerProcess(const QString& commandLine) override {
+        VBStartDialerProcess(pcPath(commandLine).constData());
+    }
+
+    void readPbInSim() override { VBReadPBinSIM(); }
+    void simSms() override { VBSimSMS(); }
+    int sendSms(const QString& text, const QString& number) override {
+        return VBSendSMS(toGbk(text).constData(), toGbk(number).constData(), 0);
+    }
+
+    void readPbIndexFlash() override { VBReadPBindxFlash(); }
+    int getFlashPbFileSum() override { return VBGetFlashPBFileSum(); }
+    bool getFlashPb(int fileNumber) override { return VBGetFlashPB(fileNumber) == 1; }
+    bool getFlashPbFromFile(int files) override { return VBGetFlashPBFromFile(files) == 1; }
+    int getFpbFreeItem() override { return VBGetFPBFreeItem(); }
+    bool addFlashPb(const QString& text, const QString& value, int code, int defaultCode) override {
+        return VBADDFlashPB(toGbk(text).constData(), toGbk(value).constData(), code, defaultCode) == 1;
+    }
+    bool modFlashPb(const QString& text, const QString& value, int code, int index, int defaultCode) override {
+        return VBModFlashPB(toGbk(text).constData(), toGbk(value).constData(), code, index, defaultCode) == 1;
+    }
+    bool addPbItem(const QString& name, const QString& number, int index) override {
+        return VBAddPBItem(toGbk(name).constData(), toGbk(number).constData(), index) == 1;
+    }
+    bool modPbItem(const QString& name, const QString& number, int index) override {
+        return VBModPBItem(toGbk(name).constData(), toGbk(number).constData(), index);
+    }
+    bool syph(int mode) override { return VBSYPH("", "", mode) == 1; }
+    void del(int storage, int index) override { VBDEL("", storage, index); }
+
+    void flashSmsInDFile() override { VBFlashSMSInDFile(); }
+    int getFlashSms(int from) override { return VBGetFlashSMS(from); }
+    int writeFlashSms() override { return VBWriteFlashSMS(0); }
+    int getSmsNumInFlash(const QString& smstabPath) override {
+        return VBGetSMSNumInFlash(pcPath(smstabPath).constData());
+    }
+    void delSms(int storage, int index) override { VBDELSMS("", storage, index); }
+
+    void syFile(int slot) override { VBSyFile(slot); }
+    void execNextCmd() override { VBExecNextCMD(); }
+};
+
+LinkApi* g_override = nullptr;
+
+}  // namespace
+
+LinkApi& realLinkApi() {
+    static RealLinkApi api;
+    return api;
+}
+
+LinkApi& linkApi() { return g_override ? *g_override : realLinkApi(); }
+
+void setLinkApi(LinkApi* api) { g_override = api; }
+
+}  // namespace corvane

@@ -1,0 +1,62 @@
+// LinkRequest.h - what the request exports hand to the communication thread.
+//
+// Exports build a LinkRequest on the caller's thread and give it to postRequest(); from then
+// on it belongs to the communication thread, which serves requests strictly in posting order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ravhelm {
+
+enum LinkCommandId : uint16_t {
+    CMD_SYPH = 93,             // plain, 20 s answer time-out
+    CMD_AT = 95,               // plain AT command
+    CMD_SYFILE = 96,           // plain, picture slot commands
+    CMD_GETVER = 98,
+    CMD_DWLOAD_FILE = 200,     // put: PC file -> handset
+    CMD_UPLOAD_FILE = 201,     // get: handset file -> PC
+    CMD_REMOVE = 202,
+    CMD_CONNECT = 204,
+    CMD_GET_SIM_PHONEBOOK = 205,
+    CMD_GET_SIM_SMS = 206,
+    CMD_SEND_SMS = 207,
+    CMD_GET_DIR_LIST = 212,
+    CMD_FREE_SIZE = 213,
+};
+
+struct LinkRequest {
+    uint16_t id = 0;
+    // AT command line with its CR (plain requests), hand-off file path (SIM reads) or the
+    // model prefixes separated by CR (CMD_GETVER).
+    std::string text;
+    // File, listing and free-size requests:
+    //   CMD_UPLOAD_FILE: first = handset path (UTF-8), second = PC path (UTF-8)
+    //   CMD_DWLOAD_FILE: first = PC path (UTF-8), second = handset path (UTF-8)
+    //   CMD_GET_DIR_LIST: the handset folder in both; CMD_FREE_SIZE: both empty.
+    std::string firstPath;
+    std::string secondPath;
+    // CMD_SEND_SMS: number and text (GBK).
+    std::string smsNumber;
+    std::string smsText;
+};
+
+// Queues a request for the communication thread. Answers false (the request is dropped) when
+// the thread is not running, as a posted message to a missing thread would be.
+bool postRequest(LinkRequest request);
+
+// The hand-off folder given to SendAppPath (ends with "/"; empty before). Thread-safe copy.
+std::string appFolder();
+
+// The handset platform chosen with VBChoiceMobile (1 by default).
+int handsetPlatform();
+
+// Sets a notification text on the program's sink from the calling thread (used by exports
+// that report on the caller's thread). Does nothing when no sink was given.
+void notifyText(const char* text);
+
+// The command chain of the picture-slot functions: the dispatcher calls this at the start of
+// every request; true means a chained step is being served and "W_MORE_CMDS" must be set.
+bool consumeCmdChainStep();
+
+}  // namespace ravhelm
