@@ -71,7 +71,7 @@ std::string iconvConvert(iconv_t cd, const char *in, std::size_t inBytes, std::s
 int main(int argc, char **argv) {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 4.0;
     const std::string gbk = makeMixedText(static_cast<std::size_t>(megabytes * 1024 * 1024));
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 11;
 
     iconv_t toUcs2 = iconv_open("UCS-2LE", "GBK"), toGbk = iconv_open("GBK", "UCS-2LE");
     if (toUcs2 == reinterpret_cast<iconv_t>(-1) || toGbk == reinterpret_cast<iconv_t>(-1)) {
