@@ -65,6 +65,17 @@ std::string readAnswerLine(int fd) {
     }
     return {};
 }
+// The built simulator: in CORVANE_BIN_DIR when set (ctest sets it), else beside this test.
+std::string handsetProgram() {
+    std::string dir = binDir();
+    if (!std::getenv("CORVANE_BIN_DIR")) {
+        std::error_code ec;
+        fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) dir = self.parent_path().string();
+    }
+    return dir + "/corvane-handset";
+}
+
 // The control channel is line based; the simulator turns these escapes back.
 std::string escaped(const std::string& text) {
     std::string out;
@@ -93,7 +104,7 @@ struct HandsetProcess::Impl {
 };
 
 void HandsetProcess::Impl::spawn(const HandsetOptions& options) {
-    std::string program = binDir() + "/corvane-handset";
+    std::string program = handsetProgram();
     std::vector<std::string> args = {program,          "--root",        root,      "--link",
                                      link,             "--control",     socket,    "--log",
                                      log,              "--get-block",   std::to_string(options.getBlockSize),
