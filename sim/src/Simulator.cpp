@@ -182,6 +182,18 @@ std::string Simulator::control(const std::string& line) {
         m_handset.faults().delayNext(a, int(count), int(ms));
         return "ok";
     }
+    if (command == "fail-after") {
+        long long skip = 0, count = 0;
+        std::string c;
+        in >> a >> b >> c;
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        if (a.empty() || !parseInt(b, 0, 1000000, skip) || !parseInt(c, 1, 1000000, count) || rest.empty()) {
+            return "error usage: fail-after WORD SKIP COUNT ANSWER";
+        }
+        m_handset.faults().failAfter(a, int(skip), int(count), rest);
+        return "ok";
+    }
     if (command == "clear-faults") {
         m_handset.faults().clear();
         return "ok";

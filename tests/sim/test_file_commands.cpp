@@ -221,6 +221,16 @@ TEST_F(FileCommands, AnswersWhatTheTestAsksFor) {
     EXPECT_FALSE(m_handset->control("no-such-control"));
 }
 
+TEST_F(FileCommands, FailsACommandAfterSomeHaveRun) {
+    ASSERT_TRUE(m_handset->failAfter("AT*GET", 1, 1, "+CME ERROR: 3"));
+    ASSERT_TRUE(m_handset->setGetBlockSize(4));
+    EXPECT_EQ(send("AT*STARTUL=/app3/picture/cat.jpg"), "\r\n*STARTUL: 10\r\n" + OK);
+    EXPECT_EQ(send("AT*GET"), "\r\n*GET: 4,MDEyMw==,AA==\r\n" + OK);
+    EXPECT_EQ(send("AT*GET"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT*GET"), "\r\n*GET: 4,NDU2Nw==,AA==\r\n" + OK) << "the failed block is sent next";
+    EXPECT_FALSE(m_handset->control("fail-after AT*GET x 1 ERROR"));
+}
+
 TEST_F(FileCommands, GoesSilentAndComesBack) {
     ASSERT_TRUE(m_handset->setSilent(true));
     EXPECT_EQ(m_line->exchange("AT*CONNECT\r", 300), "");
