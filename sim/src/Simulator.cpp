@@ -239,6 +239,12 @@ std::string Simulator::control(const std::string& line) {
         m_output += "\r\n" + unescapeLine(text) + "\r\n";
         return "ok";
     }
+    if (command == "model") {
+        std::string model = line.size() > 6 ? line.substr(6) : "";
+        if (model.empty()) return "error missing model";
+        m_handset.setModel(model);
+        return "ok";
+    }
     if (command == "inject-sms") return injectSms(line.size() > 11 ? line.substr(11) : "");
     return "error unknown command " + command;
 }

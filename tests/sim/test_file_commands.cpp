@@ -232,6 +232,9 @@ TEST_F(FileCommands, AnswersWhatTheTestAsksFor) {
     EXPECT_EQ(send("AT*CONNECT"), "\r\n*LINE1\r\nERROR\r\n");
     EXPECT_FALSE(m_handset->control("fail AT*CONNECT x ERROR"));
     EXPECT_FALSE(m_handset->control("no-such-control"));
+
+    ASSERT_TRUE(m_handset->control("model XY100 v2"));
+    EXPECT_EQ(send("AT*GETVER"), "\r\n*GETVER: XY100 v2\r\n" + OK);
 }
 
 TEST_F(FileCommands, FailsACommandAfterSomeHaveRun) {
