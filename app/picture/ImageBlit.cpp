@@ -2,6 +2,7 @@
 #include "picture/ImageBlit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -93,6 +94,51 @@ AxisTaps areaTaps(int32_t srcStart, int32_t srcLen, int32_t dstLen, int32_t srcL
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(v + 0.5f), 0, 255));
+}
+
+// Whole-number shrink of a 24-bit picture fully inside both images: each destination pixel is
+// the rounded mean of a kx x ky box, exactly what the general area average gives, in integers.
+bool shrinkByBoxes(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const cImage& src,
+                   int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    if (src.BitCount() != 24 || dst.BitCount() != 24 || sw % dw != 0 || sh % dh != 0) return false;
+    if (sx < 0 || sy < 0 || sx + sw > src.Width() || sy + sh > src.Height()) return false;
+    if (dx < 0 || dy < 0 || dx + dw > dst.Width() || dy + dh > dst.Height()) return false;
+    const int32_t kx = sw / dw, ky = sh / dh;
+    const uint32_t n = static_cast<uint32_t>(kx * ky);
+    const double inverse = 1.0 / n;
+    std::vector<uint32_t> sums(static_cast<size_t>(dw) * 3);
+    for (int32_t j = 0; j < dh; ++j) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int32_t r = 0; r < ky; ++r) {
+            const uint8_t* p = src.scanLine(sy + j * ky + r) + 3 * sx;
+            uint32_t* sum = sums.data();
+            if (kx == 2) {  // the usual chroma shrink
+                for (int32_t i = 0; i < dw; ++i, p += 6, sum += 3) {
+                    sum[0] += p[0] + p[3];
+                    sum[1] += p[1] + p[4];
+                    sum[2] += p[2] + p[5];
+                }
+                continue;
+            }
+            for (int32_t i = 0; i < dw; ++i, sum += 3)
+                for (int32_t c = 0; c < kx; ++c, p += 3) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+        }
+        uint8_t* out = dst.scanLine(dy + j) + 3 * dx;
+        if ((n & (n - 1)) == 0) {
+            const int shift = std::countr_zero(n);
+            for (size_t k = 0; k < sums.size(); ++k) out[k] = static_cast<uint8_t>((sums[k] + n / 2) >> shift);
+        } else {
+            // floor((sum + n/2) / n) without a division per byte; the extra half keeps the
+            // product clear of the integer below whatever the rounding of 1/n.
+            for (size_t k = 0; k < sums.size(); ++k)
+                out[k] = static_cast<uint8_t>((sums[k] + n / 2 + 0.5) * inverse);
+        }
+    }
+    return true;
 }
 
 void stretchHalftone(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const cImage& src,
@@ -203,6 +249,8 @@ bool stretchBlt(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
                 int32_t sx, int32_t sy, int32_t sw, int32_t sh, StretchMode mode) {
     if (dst.isEmpty() || src.isEmpty() || dw < 1 || dh < 1 || sw < 1 || sh < 1) return false;
     if (dw == sw && dh == sh) return bitBlt(dst, dx, dy, dw, dh, src, sx, sy, RasterOp::SrcCopy);
+    if (mode == StretchMode::Halftone && shrinkByBoxes(dst, dx, dy, dw, dh, src, sx, sy, sw, sh))
+        return true;
     if (mode == StretchMode::Halftone)
         stretchHalftone(dst, dx, dy, dw, dh, src, sx, sy, sw, sh);
     else

@@ -44,7 +44,7 @@ cJpeg::cJpeg() {
 
 const std::string& cJpeg::creditComment() {
     static const std::string text =
-        "corvane picture editor\r\nbaseline JPEG, ITU-T T.81\r\noptimal Huffman tables";
+        "corvane\r\nbaseline JPEG\r\noptimal Huffman";
     return text;
 }
 
@@ -89,15 +89,19 @@ int32_t cJpeg::Comment(const std::string& vData) {
     return 0;
 }
 
-void cJpeg::sampleComponent(JpegComponent& component, int index, const cImage& picture) {
-    const ColourCoefficients k = colourCoefficients(index);
+void cJpeg::sampleComponent(JpegComponent& component, int index, const ComponentPicture& picture) {
+    const ColourConverter k(index);
     const QuantTable& table = m_quant[component.tableNumber];
+    const size_t w8 = static_cast<size_t>(picture.paddedWidth);
     component.coefficients.resize(static_cast<size_t>(component.blocksWide) * component.blocksHigh * 64);
+    std::vector<float> strip(8 * w8);
     int16_t* out = component.coefficients.data();
     alignas(32) float block[64];
     for (int by = 0; by < component.blocksHigh; ++by) {
+        convertBlockRow(picture, by, k, strip.data());
         for (int bx = 0; bx < component.blocksWide; ++bx, out += 64) {
-            convertBlock(picture, bx, by, k, block);
+            for (int r = 0; r < 8; ++r)
+                std::memcpy(block + 8 * r, strip.data() + r * w8 + 8 * static_cast<size_t>(bx), 8 * sizeof(float));
             ForwardDct(block);
             QuantizeBlock(block, table, out);
         }
@@ -123,7 +127,7 @@ int32_t cJpeg::SampleHDC(const cImage* lHDC, int32_t lWidth, int32_t lHeight, in
     m_frame.width = lWidth;
     m_frame.height = lHeight;
     try {
-        cImage picture;
+        ComponentPicture picture;
         SampledSize drawn;
         for (size_t i = 0; i < m_components.size(); ++i) {
             JpegComponent& c = m_components[i];

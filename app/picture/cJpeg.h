@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/jpeg/JpegSampling.h"
 #include "picture/jpeg/JpegTypes.h"
 
 class cImage;
@@ -73,7 +74,7 @@ public:
 
 private:
     bool sampled() const;
-    void sampleComponent(jpeg::JpegComponent& component, int index, const cImage& picture);
+    void sampleComponent(jpeg::JpegComponent& component, int index, const jpeg::ComponentPicture& picture);
 
     int32_t m_quality = 0;
     jpeg::QuantTable m_quant[4];

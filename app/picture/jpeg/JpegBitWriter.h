@@ -17,7 +17,7 @@ public:
     explicit BitWriter(ByteSink& sink) : m_sink(sink) {}
 
     // Appends the low `count` bits of `bits`; count is at most 32.
-    void write(uint32_t bits, int count) {
+    [[gnu::always_inline]] inline void write(uint32_t bits, int count) {
         m_acc = (m_acc << count) | (bits & ((count == 32) ? ~0u : ((1u << count) - 1u)));
         m_count += count;
         if (m_count >= 32) storeWord();
@@ -37,7 +37,7 @@ private:
         m_count -= 8;
     }
     // Stores the oldest 32 bits; the common case (no FF among them) in one go.
-    void storeWord() {
+    [[gnu::noinline]] void storeWord() {
         const auto word = static_cast<uint32_t>(m_acc >> (m_count - 32));
         const uint32_t inverted = ~word;
         const bool hasFF = ((inverted - 0x01010101u) & ~inverted & 0x80808080u) != 0;

@@ -1,6 +1,8 @@
 // JpegHuffman.cpp - counting the symbols and building the optimal tables.
 #include "picture/jpeg/JpegHuffman.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include "picture/jpeg/JpegBlockSymbols.h"
@@ -53,18 +55,23 @@ void BuildOptimalHuffman(SymbolCounts& counts, HuffmanTable& table) {
     std::array<int, 257> others;
     others.fill(-1);
     counts[256] = 1;
-    for (;;) {
-        // V1: least non-zero count; V2: next least. "<=" lets the larger symbol win ties.
-        int v1 = -1, v2 = -1;
+    // Only symbols with a count take part; keeping them in ascending order keeps the tie rule.
+    std::vector<int> live;
+    for (int i = 0; i <= 256; ++i)
+        if (counts[i] != 0) live.push_back(i);
+    while (live.size() >= 2) {
+        // V1: least count; V2: next least. "<=" lets the larger symbol win ties.
+        size_t p1 = 0, p2 = 0;
         uint64_t least = std::numeric_limits<uint64_t>::max();
-        for (int i = 0; i <= 256; ++i)
-            if (counts[i] != 0 && counts[i] <= least) { least = counts[i]; v1 = i; }
+        for (size_t k = 0; k < live.size(); ++k)
+            if (counts[live[k]] <= least) { least = counts[live[k]]; p1 = k; }
         least = std::numeric_limits<uint64_t>::max();
-        for (int i = 0; i <= 256; ++i)
-            if (counts[i] != 0 && counts[i] <= least && i != v1) { least = counts[i]; v2 = i; }
-        if (v2 < 0) break;
+        for (size_t k = 0; k < live.size(); ++k)
+            if (k != p1 && counts[live[k]] <= least) { least = counts[live[k]]; p2 = k; }
+        int v1 = live[p1], v2 = live[p2];
         counts[v1] += counts[v2];
         counts[v2] = 0;
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(p2));
         ++codeSize[v1];
         while (others[v1] >= 0) { v1 = others[v1]; ++codeSize[v1]; }
         others[v1] = v2;
@@ -91,8 +98,9 @@ void BuildOptimalHuffman(SymbolCounts& counts, HuffmanTable& table) {
     bits[longest] -= 1;  // the reserved symbol's code
 
     for (int i = 1; i <= 16; ++i) table.bits[i - 1] = static_cast<uint8_t>(bits[i]);
+    const int maxSize = *std::max_element(codeSize.begin(), codeSize.end());
     int p = 0;
-    for (int size = 1; size <= kMaxCodeLength; ++size)
+    for (int size = 1; size <= maxSize; ++size)
         for (int s = 0; s <= 255; ++s)
             if (codeSize[s] == size) table.huffval[p++] = static_cast<uint8_t>(s);
     table.symbolCount = p;

@@ -8,25 +8,6 @@ namespace jpeg {
 
 namespace {
 
-// Walks the diagonals of the 8 x 8 block from (0, 0), alternating direction.
-std::array<int, 64> makeZigZag() {
-    std::array<int, 64> zz{};
-    int r = 0, c = 0;
-    for (int i = 0; i < 64; ++i) {
-        zz[r * 8 + c] = i;
-        if ((r + c) % 2 == 0) {  // moving up and to the right
-            if (c == 7) ++r;
-            else if (r == 0) ++c;
-            else { --r; ++c; }
-        } else {                 // moving down and to the left
-            if (r == 7) ++c;
-            else if (c == 0) ++r;
-            else { ++r; --c; }
-        }
-    }
-    return zz;
-}
-
 std::array<int, 64> invert(const std::array<int, 64>& zz) {
     std::array<int, 64> natural{};
     for (int n = 0; n < 64; ++n) natural[zz[n]] = n;
@@ -46,15 +27,13 @@ constexpr std::array<uint16_t, 64> kK2Natural = {
     99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
 std::array<uint16_t, 64> toZigZag(const std::array<uint16_t, 64>& natural) {
-    const std::array<int, 64> zz = makeZigZag();
     std::array<uint16_t, 64> out{};
-    for (int n = 0; n < 64; ++n) out[zz[n]] = natural[n];
+    for (int n = 0; n < 64; ++n) out[kZigZag[n]] = natural[n];
     return out;
 }
 
 }  // namespace
 
-const std::array<int, 64> kZigZag = makeZigZag();
 const std::array<int, 64> kNaturalOrder = invert(makeZigZag());
 const std::array<uint16_t, 64> kLuminanceBase = toZigZag(kK1Natural);
 const std::array<uint16_t, 64> kChrominanceBase = toZigZag(kK2Natural);

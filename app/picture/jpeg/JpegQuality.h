@@ -15,8 +15,27 @@
 
 namespace jpeg {
 
-// kZigZag[natural position r * 8 + c] = index in the zig-zag order of T.81 Figure A.6.
-extern const std::array<int, 64> kZigZag;
+// Walks the diagonals of the 8 x 8 block from (0, 0), alternating direction: for each
+// natural position r * 8 + c, its index in the zig-zag order of T.81 Figure A.6.
+constexpr std::array<int, 64> makeZigZag() {
+    std::array<int, 64> zz{};
+    int r = 0, c = 0;
+    for (int i = 0; i < 64; ++i) {
+        zz[r * 8 + c] = i;
+        if ((r + c) % 2 == 0) {  // moving up and to the right
+            if (c == 7) ++r;
+            else if (r == 0) ++c;
+            else { --r; ++c; }
+        } else {                 // moving down and to the left
+            if (r == 7) ++c;
+            else if (c == 0) ++r;
+            else { ++r; --c; }
+        }
+    }
+    return zz;
+}
+
+inline constexpr std::array<int, 64> kZigZag = makeZigZag();
 // kNaturalOrder[zig-zag index] = natural position.
 extern const std::array<int, 64> kNaturalOrder;
 // Tables K.1 and K.2, in zig-zag order.

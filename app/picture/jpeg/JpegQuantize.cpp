@@ -15,6 +15,7 @@ void QuantizeBlock(const float block[64], const QuantTable& table, int16_t out[6
         v = (v + kRound) - kRound;
         rounded[n] = static_cast<int>(v);
     }
+#pragma GCC unroll 64
     for (int n = 0; n < 64; ++n) out[kZigZag[n]] = static_cast<int16_t>(rounded[n]);
 }
 
