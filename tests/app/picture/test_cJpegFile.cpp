@@ -12,6 +12,7 @@
 #include "picture/jpeg/ByteSink.h"
 #include "picture/jpeg/JpegBitWriter.h"
 #include "picture/jpeg/JpegHuffman.h"
+#include "picture/jpeg/JpegScanPlan.h"
 #include "picture/mCommon.h"
 
 using picturetest::parseSegments;
@@ -276,4 +277,23 @@ TEST(cJpegSaveFile, Results) {
     EXPECT_EQ(jpeg.SaveFile(dir.file("Wall.JPG")), cJpeg::SaveWritten);
     EXPECT_TRUE(std::filesystem::exists(dir.file("Wall.JPG")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("wall.jpg")));
+}
+
+TEST(cJpegScanPlan, InterleavedScanCodesDummyBlocksPastTheGrid) {
+    // 172 x 216 at 2 x 2: 11 x 14 MCUs; the luminance grid is 22 x 27 blocks, so the last MCU
+    // row holds 22 dummy luminance blocks and no chrominance dummies.
+    const cImage image = picturetest::photoLike(172, 216);
+    cJpeg jpeg;
+    ASSERT_EQ(jpeg.SampleHDC(image.hDC(), 172, 216), 0);
+    const auto groups = jpeg::groupComponents(jpeg.components());
+    ASSERT_EQ(groups.size(), 1u);
+    int mcuBlocks = 0;
+    std::array<int, 3> dummies{}, real{};
+    jpeg::forEachScanBlock(groups[0], jpeg.components(), jpeg.frame(), [&](int ci, int block) {
+        ++mcuBlocks;
+        ++(block < 0 ? dummies : real)[ci];
+    });
+    EXPECT_EQ(mcuBlocks, 11 * 14 * 6);
+    EXPECT_EQ(dummies, (std::array<int, 3>{22, 0, 0}));
+    EXPECT_EQ(real, (std::array<int, 3>{22 * 27, 11 * 14, 11 * 14}));
 }
