@@ -1,0 +1,19 @@
+// StdPictureQt.h - loading a picture file into a StdPicture, and showing a cImage, with Qt.
+//
+// The only place where the picture code touches the toolkit: QImage reads BMP, PNG, PPM,
+// JPEG and GIF files. Colour pictures become 24-bit (a 32-bit display format is not a
+// picture the image class refuses); one-bit pictures and pictures with a colour table keep it.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "picture/StdPicture.h"
+
+class cImage;
+
+StdPicture stdPictureFromQImage(const QImage& image);
+// Loads a picture file; false with the reason in *error when it cannot be read.
+bool loadStdPicture(const std::string& path, StdPicture& picture, std::string* error = nullptr);
+// A copy of an image for display (RGB888); a null image when it is empty.
+QImage toQImage(const cImage& image);
