@@ -71,6 +71,12 @@ bool contains(const Texts& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The completion text came, followed by the empty text (heartbeats may come after).
+bool completedWithEmptyText(const Texts& texts, const std::string& done) {
+    auto at = std::find(texts.begin(), texts.end(), done);
+    return at != texts.end() && at + 1 != texts.end() && *(at + 1) == "";
+}
+
 TEST_F(TransferTest, PutAndGetAreByteIdenticalAcrossChunkBoundaries) {
     for (size_t size : {size_t{0}, size_t{1}, size_t{107}, size_t{108}, size_t{109}, size_t{216},
                         size_t{501}, size_t{150000}}) {
@@ -131,7 +137,7 @@ TEST_F(TransferTest, PutResendsAfterCme3AndGivesUpAfterFourInARow) {
     texts = put("/a/fail.bin", bytes);
     EXPECT_FALSE(contains(texts, "W_CountOK"));
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
-    EXPECT_EQ(texts.back(), "");
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
     EXPECT_EQ(commandsStartingWith("AT*END") - endsBefore, 1);
 }
 
@@ -177,7 +183,7 @@ TEST_F(TransferTest, UndecodableGetBlockFailsTheGet) {
     ASSERT_TRUE(handset.failNext("AT*GET", 1, "*GET: 3,QU#D,QQ==\\r\\nOK"));
     Texts texts = get("/a/x.bin", "x.bin");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
-    EXPECT_EQ(texts.back(), "");
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
     EXPECT_GE(commandsStartingWith("AT*END"), 1);
 }
 
@@ -192,7 +198,7 @@ TEST_F(TransferTest, UnsafeTextsNeverReachTheLine) {
     writeFileBytes(handset.rootPath() + "/a/x.bin", "data");
     Texts texts = put("/a/evil\rAT*REMOVE=/a/x.bin", "payload");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
-    EXPECT_EQ(texts.back(), "");
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
     put(std::string("/a/") + std::string(140, 'n'), "payload");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52)) << "a handset path longer than its field";
     EXPECT_EQ(commandsStartingWith("AT*STARTDL"), 0);
@@ -203,7 +209,7 @@ TEST_F(TransferTest, UnsafeTextsNeverReachTheLine) {
         SCOPED_TRACE(name);
         texts = get("/a/x.bin", name);
         EXPECT_EQ(lastResult(), std::make_pair(0, 54));
-        EXPECT_EQ(texts.back(), "");
+        EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
     }
     EXPECT_EQ(commandsStartingWith("AT*STARTUL"), 0);
     EXPECT_FALSE(testsupport::fileExists(link.pcFolder() + "/../escape.bin"));
@@ -217,7 +223,7 @@ TEST_F(TransferTest, ListingLandsInListTemp) {
     ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
     EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
               "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
-    EXPECT_EQ(link.sink().textsFrom(from).back(), "");
+    EXPECT_TRUE(link.sink().waitForText("", 5000, from + 1));
 
     // A folder with a control byte is refused: List.temp stays as it was.
     from = link.sink().textCount();
