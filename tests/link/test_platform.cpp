@@ -162,6 +162,8 @@ TEST(ExportsTest, AppFolderAndPlatform) {
     EXPECT_EQ(SendAppPath(tooLong.c_str(), out), 0);
     EXPECT_EQ(SendAppPath(nullptr, out), 0);
     EXPECT_EQ(appFolder(), "/tmp/work/") << "a refused folder changes nothing";
+    EXPECT_EQ(SendAppPath("/tmp/other", nullptr), 1);
+    EXPECT_EQ(appFolder(), "/tmp/other/");
     EXPECT_EQ(VBChoiceMobile(2), 0);
     EXPECT_EQ(handsetPlatform(), 2);
     VBChoiceMobile(1);
