@@ -233,6 +233,35 @@ TEST_F(TransferTest, ListingLandsInListTemp) {
               "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
 }
 
+// "天空" in GBK (the program's texts) and in UTF-8 (the handset's paths).
+const std::string kSkyGbk = "\xCC\xEC\xBF\xD5";
+const std::string kSkyUtf8 = "\xE5\xA4\xA9\xE7\xA9\xBA";
+
+TEST_F(TransferTest, ChineseHandsetPathsTravelInUtf8) {
+    std::string bytes = testsupport::randomBytes(300, 21);
+    put("/app3/picture/" + kSkyGbk + ".jpg", bytes);
+    EXPECT_EQ(handsetFile("/app3/picture/" + kSkyUtf8 + ".jpg"), bytes);
+    get("/app3/picture/" + kSkyGbk + ".jpg", kSkyUtf8 + ".jpg");
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/" + kSkyUtf8 + ".jpg"), bytes)
+        << "the PC name is a UTF-8 file name";
+    auto commands = handset.receivedCommands();
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(),
+                          "AT*STARTUL=/app3/picture/" + kSkyUtf8 + ".jpg") != commands.end());
+
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/picture");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
+              "*LIST: /app3/picture\r\n0," + kSkyGbk + ".jpg,300\r\nOK\r\n")
+        << "the listing is handed over in GBK";
+
+    size_t mark = link.sink().resultCount();
+    VBDeleteFile(("/app3/picture/" + kSkyGbk + ".jpg").c_str());
+    ASSERT_TRUE(link.sink().waitForResults(mark + 1, 8000));
+    EXPECT_EQ(link.sink().results().back().status, 1);
+    EXPECT_FALSE(testsupport::fileExists(handset.rootPath() + "/app3/picture/" + kSkyUtf8 + ".jpg"));
+}
+
 TEST_F(TransferTest, FreeSizeCarriesTheRawAnswer) {
     ASSERT_TRUE(handset.control("freesize 123456"));
     size_t from = link.sink().textCount();
