@@ -115,6 +115,18 @@ TEST_F(TransferTest, PutTicksEveryTenChunksThenCountOk) {
     EXPECT_EQ(texts, (Texts{"W_Count", "", "W_Count", "", "W_Count", "", "W_CountOK", "W_CMD_DWLOAD_FILE", ""}));
 }
 
+TEST_F(TransferTest, GetTicksAfterEveryTenthBlock) {
+    ASSERT_TRUE(handset.setGetBlockSize(100));
+    writeFileBytes(handset.rootPath() + "/a/ticks.bin", std::string(2450, 'y'));  // 25 blocks
+    Texts texts = get("/a/ticks.bin", "ticks.bin");
+    texts.erase(std::remove(texts.begin(), texts.end(), "W_CONNECTOK"), texts.end());
+    EXPECT_EQ(texts, (Texts{"W_Count", "", "W_Count", "", "W_Count", "", "W_CMD_UPLOAD_FILE", ""}));
+    auto progress = link.sink().progress();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().done, 2450);
+    EXPECT_EQ(progress.back().total, 2450);
+}
+
 TEST_F(TransferTest, GetTakesBlocksLargerThan2048Bytes) {
     ASSERT_TRUE(handset.setGetBlockSize(4096));
     std::string bytes = testsupport::randomBytes(20000, 11);
