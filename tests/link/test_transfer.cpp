@@ -274,6 +274,22 @@ TEST_F(TransferTest, ChineseHandsetPathsTravelInUtf8) {
     EXPECT_FALSE(testsupport::fileExists(handset.rootPath() + "/app3/picture/" + kSkyUtf8 + ".jpg"));
 }
 
+TEST_F(TransferTest, ListingLongerThanTheReceiveBufferIsKeptWhole) {
+    std::string expected = "*LIST: /app3/photo\r\n";
+    for (int i = 0; i < 900; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "holiday-photo-number-%04d.jpg", i);
+        writeFileBytes(handset.rootPath() + "/app3/photo/" + name, "j");
+        expected += std::string("0,") + name + ",1\r\n";
+    }
+    expected += "OK\r\n";
+    ASSERT_GT(expected.size(), 20480u);
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/photo");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"), expected);
+}
+
 TEST_F(TransferTest, FreeSizeCarriesTheRawAnswer) {
     ASSERT_TRUE(handset.control("freesize 123456"));
     size_t from = link.sink().textCount();
