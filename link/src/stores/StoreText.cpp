@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "stores/TextBridge.h"
+#include "charset/TextCodec.h"
 
 namespace ravhelm::stores {
 
@@ -33,9 +33,9 @@ std::string cutGbk(std::string_view text, size_t maxBytes) {
     return std::string(text.substr(0, i));
 }
 
-std::string utf8ToAnsi(std::string_view utf8) { return bridgeUtf8ToGbk(utf8); }
+std::string utf8ToAnsi(std::string_view utf8) { return charset::utf8ToGbk(utf8); }
 
-std::string ansiToUtf8(std::string_view gbk) { return bridgeGbkToUtf8(gbk); }
+std::string ansiToUtf8(std::string_view gbk) { return charset::gbkToUtf8(gbk); }
 
 void putField(uint8_t* field, size_t width, std::string_view text) {
     std::memset(field, 0, width);
