@@ -187,6 +187,17 @@ TEST_F(Pictures, PlatformTwoUsedSlotIsReleasedFirstAndClearedInTheIndex) {
     EXPECT_EQ(folder.posted[2].text, "AT*SYFILE=17,2,new,5000\r");
 }
 
+TEST_F(Pictures, PlatformTwoRefusesANameItsRegisterCommandCannotCarry) {
+    folder.context.platform = 2;
+    folder.write("jpeg.idx", indexWith({{3, entry(100, "old", 1)}}));
+    char name[] = "my_pic";
+    EXPECT_EQ(putPicture(folder.context, chain, 3, name), 0);
+    EXPECT_STREQ(name, "my_pic");
+    EXPECT_TRUE(folder.posted.empty());
+    EXPECT_EQ(chain.pendingAnnouncements(), 0);
+    EXPECT_EQ(folder.read("jpeg.idx")[2 * 36 + 32], 1);
+}
+
 TEST_F(Pictures, OtherPlatformsPutNothing) {
     folder.context.platform = 3;
     char name[] = "x";

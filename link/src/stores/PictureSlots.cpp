@@ -128,6 +128,12 @@ uint8_t putPicture(const StoreContext& context, CmdChain& chain, int slot, char*
         return 1;
     }
 
+    // The register command carries the name in its GSM byte form, where "$" and "_" are the
+    // bytes 2 and 17; a command line cannot carry them, so such a name is refused up front
+    // rather than after the release and the put have gone out.
+    std::string gsmName = name;
+    CUcs2::AscToGsm0338(gsmName.data());
+    if (hasControlByte(gsmName)) return 0;
     const bool inUse = entry[kPictureUsedAt] == 1;
     clearEntry(entry);
     if (!saveIndex(context, *index)) return 0;
