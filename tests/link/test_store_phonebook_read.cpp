@@ -34,8 +34,8 @@ struct RecordSpec {
 
 std::vector<uint8_t> record(const RecordSpec& spec) {
     std::vector<uint8_t> r(403, 0);
-    std::memcpy(r.data(), spec.nameUtf8.data(), spec.nameUtf8.size());
-    std::memcpy(r.data() + 61, spec.slot1.data(), spec.slot1.size());
+    std::copy(spec.nameUtf8.begin(), spec.nameUtf8.end(), r.begin());
+    std::copy(spec.slot1.begin(), spec.slot1.end(), r.begin() + 61);
     r[61 + 22] = spec.type1;
     r[400] = spec.group;
     r[402] = spec.defaultType;

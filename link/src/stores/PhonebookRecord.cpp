@@ -20,7 +20,7 @@ std::array<uint8_t, pbrec::kPackedWidth> packNumber(std::string_view number) {
     // dir6_1ascii2bcd rewrites its input, so it works on a private copy cut to 40 characters.
     char text[pbrec::kMaxNumberChars + 1] = {};
     const size_t length = std::min(number.size(), pbrec::kMaxNumberChars);
-    std::memcpy(text, number.data(), length);
+    if (length > 0) std::memcpy(text, number.data(), length);
     uint8_t out[pbrec::kPackedWidth + 2] = {};
     dir6_1ascii2bcd(text, out);
     std::array<uint8_t, pbrec::kPackedWidth> packed{};

@@ -39,8 +39,8 @@ std::string ansiToUtf8(std::string_view gbk) { return charset::gbkToUtf8(gbk); }
 
 void putField(uint8_t* field, size_t width, std::string_view text) {
     std::memset(field, 0, width);
-    if (width == 0) return;
-    std::memcpy(field, text.data(), std::min(text.size(), width - 1));
+    const size_t length = width == 0 ? 0 : std::min(text.size(), width - 1);
+    if (length > 0) std::memcpy(field, text.data(), length);
 }
 
 bool hasControlByte(std::string_view text) {
