@@ -227,3 +227,26 @@ TEST_F(StoreLink, DeleteCommands) {
     runAndWait([] { EXPECT_EQ(VBDELSMS("", 1, 3), 1); }, "W_DEFAULT_PROCESS");
     EXPECT_TRUE(waitForCommand("AT*SYSM=6,1,3"));
 }
+
+TEST_F(StoreLink, SimReadRequestsReachTheCommunicationThread) {
+    runAndWait([] { EXPECT_EQ(VBReadPBinSIM(), 1); }, "W_CMD_GET_SIM_PHONEBOOK");
+    runAndWait([] { EXPECT_EQ(VBSimSMS(), 1); }, "W_CMD_GET_SIM_SMS");
+}
+
+TEST_F(StoreLink, RefusedRequestsSendNothing) {
+    const size_t before = s_handset->receivedCommands().size();
+    EXPECT_EQ(VBSendSMS("hi", "12-34", 0), 2);
+    EXPECT_EQ(VBSendSMS(std::string(161, 'a').c_str(), "1234", 0), 1);
+    EXPECT_EQ(VBSYPH("", "", 7), 0);
+    EXPECT_EQ(VBDEL("", 1, -4), 0);
+    EXPECT_EQ(VBGetFlashSMS(1000), 1000);
+    EXPECT_EQ(VBSyFile(41), 0);
+    // A request that is served after them shows that nothing was queued before it.
+    runAndWait([] { VBMaskCall(); }, "W_DEFAULT_PROCESS");
+    ASSERT_TRUE(waitForCommand("AT*MASKCALL=1"));
+    const auto commands = s_handset->receivedCommands();
+    for (size_t i = before; i < commands.size(); ++i) {
+        EXPECT_TRUE(commands[i].rfind("AT*CONNECT", 0) == 0 || commands[i].rfind("AT*MASKCALL", 0) == 0)
+            << commands[i];
+    }
+}
