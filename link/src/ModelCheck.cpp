@@ -36,11 +36,14 @@ bool CheckModel(CLinkSession& session, const std::string& prefixes) {
     bool sawVersion = false;
     for (int lines = 0; lines < 32; ++lines) {  // a handset that never ends its answer fails
         Response r = session.ReadResponse(kAnswerWaitMs);
-        if (!r.line || r.code != kUnknownAnswer) break;
+        if (!r.line) break;
+        // "*GETVER:" would read as a "*GET" line by its prefix: look for it first.
         if (startsWithNoCase(*r.line, "*GETVER:")) {
             version = versionOf(*r.line);
             sawVersion = true;
+            continue;
         }
+        if (isFinalResult(r.code)) break;
     }
     if (sawVersion && acceptedModel(version, prefixes)) {
         session.PostResult(1, 0);
