@@ -99,6 +99,13 @@ std::optional<std::vector<DirEntry>> HandsetFileSystem::list(const std::string& 
     return entries;
 }
 
+void HandsetFileSystem::createStandardFolders() {
+    static const char* const folders[] = {"app/dir/dt",    "app/sms/dt",  "app/jpeg",      "app3/picture",
+                                          "app3/photo",    "app3/melody", "app3/mp3",      "app3/java_dl"};
+    std::error_code ec;
+    for (const char* folder : folders) fs::create_directories(m_root / folder, ec);
+}
+
 std::uint64_t HandsetFileSystem::usedBytes() const {
     std::uint64_t used = 0;
     std::error_code ec;

@@ -35,6 +35,10 @@ public:
     // Entries sorted by name; nullopt when the folder does not exist.
     std::optional<std::vector<DirEntry>> list(const std::string& handsetFolder) const;
 
+    // The folders every handset has (stores under /app, user files under /app3), made when
+    // missing.
+    void createStandardFolders();
+
     // Free bytes: the capacity less what the files use.
     std::uint64_t freeBytes() const;
     // Sets the capacity so that exactly `bytes` are free now.

@@ -34,6 +34,7 @@ std::string Simulator::start() {
         m_log.open(m_options.log, std::ios::app | std::ios::binary);
         if (!m_log) return "cannot open log " + m_options.log;
     }
+    m_handset.fileSystem().createStandardFolders();
     std::string why = m_port.open(m_options.link);
     if (why.empty()) why = m_control.listen(m_options.control);
     return why;
