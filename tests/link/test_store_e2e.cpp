@@ -211,7 +211,6 @@ TEST_F(StoreLink, RecordWriteRoundTrip) {
     EXPECT_TRUE(waitForCommand("AT*SYPH=0,1,8,6"));
     ASSERT_TRUE(s_sink->waitForResults(resultsBefore + 1, kStepMs));
     const auto answer = s_sink->results()[resultsBefore];
-    if (answer.status == 0 && answer.text == "ERROR") GTEST_SKIP() << "this handset does not know AT*SYPH";
     ASSERT_EQ(answer.status, 1) << "the handset did not take the record in: " << answer.text;
 
     const std::string fpb = readHandsetPhonebook();
@@ -221,11 +220,43 @@ TEST_F(StoreLink, RecordWriteRoundTrip) {
         << fpb;
 }
 
-TEST_F(StoreLink, DeleteCommands) {
+TEST_F(StoreLink, DeletesRemoveTheEntryAndTheMessage) {
+    writeFile(handsetFile("/app/dir/smpbtab"), indexImage({1, 2, 22}));
+    writeFile(handsetFile("/app/dir/smpb0"), record("a") + record("b"));
+    writeFile(handsetFile("/app/dir/smpb1"), record("x21") + record("v"));
+    ASSERT_NE(readHandsetPhonebook().find("22,v,"), std::string::npos);
+    size_t results = s_sink->resultCount();
     runAndWait([] { EXPECT_EQ(VBDEL("", 1, 22), 1); }, "W_DEFAULT_PROCESS");
     EXPECT_TRUE(waitForCommand("AT*SYPH=2,1,22"));
+    ASSERT_TRUE(s_sink->waitForResults(results + 1, kStepMs));
+    EXPECT_EQ(s_sink->results()[results].status, 1);
+    const std::string fpb = readHandsetPhonebook();
+    EXPECT_EQ(fpb.find("22,"), std::string::npos) << fpb;
+    EXPECT_NE(fpb.find("2,b,"), std::string::npos) << fpb;
+
+    std::string slotFile(23000, '\0');
+    slotFile[22000 + 3] = slotFile[22000 + 25] = '\xFF';
+    writeFile(handsetFile("/app/sms/smstab"), slotFile);
+    writeFile(handsetFile("/app/sms/dt/sms0000"), smsBlock(3, 5, 0, "1", "x"));
+    writeFile(handsetFile("/app/sms/dt/sms0001"), smsBlock(5, 5, 0, "2", "y"));
+    results = s_sink->resultCount();
     runAndWait([] { EXPECT_EQ(VBDELSMS("", 1, 3), 1); }, "W_DEFAULT_PROCESS");
     EXPECT_TRUE(waitForCommand("AT*SYSM=6,1,3"));
+    ASSERT_TRUE(s_sink->waitForResults(results + 1, kStepMs));
+    EXPECT_EQ(s_sink->results()[results].status, 1);
+    runAndWait([] { VBFlashSMSInDFile(); }, "W_CMD_UPLOAD_FILE");
+    runAndWait([] { EXPECT_EQ(VBGetFlashSMS(0), 25); }, "W_CMD_UPLOAD_FILE");
+}
+
+TEST_F(StoreLink, SimEntryWrite) {
+    runAndWait([] { EXPECT_EQ(VBAddPBItem(kZhangSanGbk.c_str(), "13800", 4), 1); }, "W_CMD_DWLOAD_FILE");
+    EXPECT_EQ(readFile(handsetFile("/app/dir/tmp.dat")).size(), 103u);
+    const size_t results = s_sink->resultCount();
+    runAndWait([] { EXPECT_EQ(VBSYPH("", "", 0), 1); }, "W_DEFAULT_PROCESS");
+    EXPECT_TRUE(waitForCommand("AT*SYPH=0,0,5,3"));
+    ASSERT_TRUE(s_sink->waitForResults(results + 1, kStepMs));
+    EXPECT_EQ(s_sink->results()[results].status, 1);
+    EXPECT_NE(readFile(handsetFile("/sim/phonebook.txt")).find("4\t13800\t" + kZhangSanUtf8), std::string::npos);
 }
 
 TEST_F(StoreLink, SimReadRequestsReachTheCommunicationThread) {
