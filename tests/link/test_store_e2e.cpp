@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -280,4 +281,26 @@ TEST_F(StoreLink, RefusedRequestsSendNothing) {
         EXPECT_TRUE(commands[i].rfind("AT*CONNECT", 0) == 0 || commands[i].rfind("AT*MASKCALL", 0) == 0)
             << commands[i];
     }
+}
+
+TEST_F(StoreLink, PlatformTwoPutRunsAsAChainOfAnnouncedSteps) {
+    writeFile(localFile("jpeg.idx"), std::string(1440, '\0'));
+    writeFile(localFile("morv_jpeg.jpg"), std::string(2000, 'q'));
+    VBChoiceMobile(2);
+    const size_t from = s_sink->textCount();
+    char name[] = "sky";
+    runAndWait([&] { EXPECT_EQ(VBDownPicFile(3, name), 1); }, "W_CMD_DWLOAD_FILE");
+    runAndWait([] { EXPECT_EQ(VBExecNextCMD(), 1); }, "W_DEFAULT_PROCESS");
+    EXPECT_TRUE(waitForCommand("AT*SYFILE=17,2,sky,2000"));
+    VBChoiceMobile(1);
+    // Nothing is left: a further call posts nothing, and the next request is not announced.
+    EXPECT_EQ(VBExecNextCMD(), 1);
+    runAndWait([] { VBMaskCall(); }, "W_DEFAULT_PROCESS");
+    const auto texts = s_sink->textsFrom(from);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "W_MORE_CMDS"), 2);
+    const auto firstAnnouncement = std::find(texts.begin(), texts.end(), "W_MORE_CMDS");
+    EXPECT_LT(firstAnnouncement, std::find(texts.begin(), texts.end(), "W_CMD_DWLOAD_FILE"));
+    char handsetName[64] = "user002.jpg";
+    StringToPosix(handsetName);
+    EXPECT_EQ(readFile(handsetFile(std::string("/app/jpeg/") + handsetName)), std::string(2000, 'q'));
 }
