@@ -24,7 +24,7 @@ const std::string kDefault = "\xC4\xAC\xC8\xCF";                 // 默认
 const std::string kHandset = "\xCA\xD6\xBB\xFA";                 // 手机
 const std::string kOffice = "\xB0\xEC\xB9\xAB\xB5\xE7\xBB\xB0";  // 办公电话
 
-struct RecordSpec {
+struct RecordFields {
     std::string nameUtf8;
     std::vector<uint8_t> slot1;  // PackedNumber bytes of slot 1
     uint8_t type1 = 0;
@@ -32,20 +32,20 @@ struct RecordSpec {
     uint8_t defaultType = 0;
 };
 
-std::vector<uint8_t> record(const RecordSpec& spec) {
+std::vector<uint8_t> record(const RecordFields& fields) {
     std::vector<uint8_t> r(403, 0);
-    std::copy(spec.nameUtf8.begin(), spec.nameUtf8.end(), r.begin());
-    std::copy(spec.slot1.begin(), spec.slot1.end(), r.begin() + 61);
-    r[61 + 22] = spec.type1;
-    r[400] = spec.group;
-    r[402] = spec.defaultType;
+    std::copy(fields.nameUtf8.begin(), fields.nameUtf8.end(), r.begin());
+    std::copy(fields.slot1.begin(), fields.slot1.end(), r.begin() + 61);
+    r[61 + 22] = fields.type1;
+    r[400] = fields.group;
+    r[402] = fields.defaultType;
     return r;
 }
 
 std::vector<uint8_t> named(const std::string& nameUtf8) {
-    RecordSpec spec;
-    spec.nameUtf8 = nameUtf8;
-    return record(spec);
+    RecordFields fields;
+    fields.nameUtf8 = nameUtf8;
+    return record(fields);
 }
 
 std::vector<uint8_t> concat(const std::vector<std::vector<uint8_t>>& records) {

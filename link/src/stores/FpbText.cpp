@@ -105,7 +105,7 @@ bool writeFpbFile(const std::string& folder, int files, const PhonebookIdTable& 
             if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) return false;
         }
     }
-    return true;
+    return std::fclose(out.release()) == 0;
 }
 
 }  // namespace ravhelm::stores

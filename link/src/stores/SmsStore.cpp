@@ -78,7 +78,7 @@ bool writeSmsTempFile(const std::string& folder, const SmsSlotMap& map) {
         const std::string line = smsTempLine(slot, record);
         if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) return false;
     }
-    return true;
+    return std::fclose(out.release()) == 0;
 }
 
 }  // namespace ravhelm::stores
