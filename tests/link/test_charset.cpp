@@ -2,6 +2,7 @@
 #include "ravhelm.h"
 
 #include "charset/CharsetTables.h"
+#include "charset/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,11 @@ TEST(GbkTable, InverseIsSortedAndParallel) {
         ASSERT_LT(UnicodeToGbkTable.unicode[i - 1], UnicodeToGbkTable.unicode[i]) << i;
     for (int i = 0; i < kGbkCellCount; ++i)
         ASSERT_EQ(CUcs2::Gb2Unicode(UnicodeToGbkTable.gbk[i]), UnicodeToGbkTable.unicode[i]) << i;
+}
+
+TEST(GbkTable, DirectIndexAgreesWithTheBinarySearchForEveryUnit) {
+    for (int unit = 0; unit <= 0xFFFF; ++unit)
+        ASSERT_EQ(unicodeToGbk(static_cast<uint16_t>(unit)), searchUnicodeToGbk(static_cast<uint16_t>(unit))) << unit;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ inline constexpr bool isGbkTrail(uint8_t byte) { return byte >= 0x40 && byte <= 
 
 // Unicode of a valid (lead, trail) pair: one table index.
 inline uint16_t gbkPairToUnicode(uint8_t lead, uint8_t trail) {
-    return GbkToUnicodeTable[lead - 0x81][trail - (trail < 0x80 ? 0x40 : 0x41)];
+    return GbkToUnicodeTable[lead - 0x81][trail - 0x40 - (trail > 0x7F)];
 }
 
 // GBK code (lead * 256 + trail) of a unit by binary search in UnicodeToGbkTable (at most 15

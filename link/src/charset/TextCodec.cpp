@@ -13,7 +13,6 @@ namespace {
 constexpr uint16_t kEuro = 0x20AC;
 constexpr uint8_t kEuroByte = 0x80;
 constexpr char16_t kNoUnit = 0xFFFF;        // marks a GBK byte sequence with no character
-constexpr char32_t kNoCharacter = 0x110000;  // a unit that no code page holds
 
 // One ANSI character starting at text[i]: its unit (kNoUnit when malformed) and its length.
 struct Decoded {
@@ -148,35 +147,54 @@ std::string gbkToUtf8(std::string_view gbk) {
     return out;
 }
 
+// The two bulk loops below carry the SMS and phonebook traffic; they write through raw pointers
+// into buffers sized for the worst case and trim once.
 std::u16string gbkToUcs2(std::string_view gbk) {
     std::u16string out(gbk.size(), u'\0');
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < gbk.size();) {
-        const auto byte = static_cast<uint8_t>(gbk[i]);
-        if (byte < 0x80) {  // the common case of names and messages, kept tight
-            out[n++] = byte;
-            ++i;
-            continue;
+    char16_t *o = out.data();
+    const auto *p = reinterpret_cast<const uint8_t *>(gbk.data());
+    const uint8_t *const end = p + gbk.size();
+    while (p < end) {
+        const uint8_t byte = *p;
+        if (byte < 0x80) {
+            *o++ = byte;
+            ++p;
+        } else if (isGbkLead(byte) && end - p > 1 && isGbkTrail(p[1])) {
+            *o++ = gbkPairToUnicode(byte, p[1]);
+            p += 2;
+        } else {
+            *o++ = byte == kEuroByte ? kEuro : char16_t{kReplacement};
+            ++p;
         }
-        const Decoded d = decodeGbkAt(gbk, i);
-        out[n++] = d.unit == kNoUnit ? char16_t{kReplacement} : d.unit;
-        i += d.length;
     }
-    out.resize(n);
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string ucs2ToGbk(std::u16string_view units) {
-    std::string out;
-    out.reserve(units.size() * 2);
+    std::string out(units.size() * 2, '\0');
+    auto *o = reinterpret_cast<uint8_t *>(out.data());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
-        if (unit == 0)
+        if (unit < 0x80) {
+            if (unit != 0)
+                *o++ = static_cast<uint8_t>(unit);
             continue;
-        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
-            ++i;  // one character outside the BMP: one "?"
-        appendGbk(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? kNoCharacter : unit);
+        }
+        const uint16_t code = unit == kEuro ? kEuroByte : unicodeToGbk(unit);
+        if (code == kNoMapping) {
+            // One "?" for a character outside the BMP, given as a surrogate pair.
+            if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
+                ++i;
+            *o++ = kReplacement;
+        } else if (code == kEuroByte) {
+            *o++ = kEuroByte;
+        } else {
+            *o++ = static_cast<uint8_t>(code >> 8);
+            *o++ = static_cast<uint8_t>(code);
+        }
     }
+    out.resize(static_cast<std::size_t>(o - reinterpret_cast<uint8_t *>(out.data())));
     return out;
 }
 
