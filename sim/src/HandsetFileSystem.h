@@ -2,6 +2,8 @@
 //
 // A handset path "/a/b" lives at <root>/a/b. Paths must be absolute, UTF-8, free of control
 // characters and of "." / ".." components, so nothing outside the root can be reached.
+// The simulator's own files in the root (the SIM card folder "sim" and the log of sent
+// messages "sent.log") are not part of the handset's file system: no path reaches them.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ public:
     explicit HandsetFileSystem(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return m_root; }
+
+    // True for a name at the top of the root that belongs to the simulator itself.
+    static bool isPrivateName(const std::string& topLevelName);
 
     // The PC path of a handset path, or nullopt when the path is not acceptable.
     std::optional<std::filesystem::path> resolve(const std::string& handsetPath) const;
