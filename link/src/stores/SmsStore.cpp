@@ -1,0 +1,84 @@
+// SmsStore.cpp - see SmsStore.h.
+#include "stores/SmsStore.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "stores/StoreFiles.h"
+#include "stores/StoreText.h"
+
+namespace ravhelm::stores {
+
+SmsTime decodeSmsTime(uint32_t packed) {
+    SmsTime time;
+    time.minute = static_cast<int>(packed & 0x3F);
+    time.hour = static_cast<int>((packed >> 6) & 0x1F);
+    time.day = static_cast<int>((packed >> 11) & 0x1F);
+    time.month = static_cast<int>((packed >> 16) & 0x0F);
+    time.year = static_cast<int>(packed >> 20);
+    return time;
+}
+
+std::string formatSmsTime(uint32_t packed) {
+    const SmsTime t = decodeSmsTime(packed);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", t.year % 100, t.month, t.day,
+                  t.hour, t.minute);
+    return text;
+}
+
+int loadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::milliseconds retryBound) {
+    map.fill(0);
+    const auto data = readFileRetrying(path, kSmsSlotFileBytes, retryBound);
+    if (!data || data->size != kSmsSlotFileBytes || data->bytes.size() != kSmsSlotFileBytes) return -1;
+    std::memcpy(map.data(), data->bytes.data() + kSmsSlotMapAt, map.size());
+    int used = 0;
+    for (uint8_t b : map) used += b == kSlotUsed;
+    return used;
+}
+
+std::string smsBlockName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "sms%04d", slot / kSmsPerBlock);
+    return name;
+}
+
+std::string smsTempLine(int slot, const uint8_t* record) {
+    using namespace smsrec;
+    const uint8_t status = record[kStatusAt];
+    uint32_t packed = 0;
+    for (int i = 3; i >= 0; --i) packed = (packed << 8) | record[kTimeAt + static_cast<size_t>(i)];
+    const std::string number = fieldText(record + kNumberAt, kNumberWidth);
+    std::string body = utf8ToAnsi(fieldText(record + kBodyAt, kBodyWidth));
+    for (char& c : body)
+        if (c == '\r' || c == '\n' || c == '\f') c = ' ';
+
+    std::string line;
+    const std::string head = std::to_string(slot) + ",";
+    switch (status) {
+        case 1: line = head + "REC READ," + number + "," + formatSmsTime(packed) + ","; break;
+        case 3: line = head + "REC UNREAD," + number + "," + formatSmsTime(packed) + ","; break;
+        case 5: line = head + "STO SENT," + number + ","; break;
+        case 7: line = head + "STO UNSENT," + number + ","; break;
+        default: break;  // an unknown status gives the body alone
+    }
+    return line + body + "\r\n";
+}
+
+bool writeSmsTempFile(const std::string& folder, const SmsSlotMap& map) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
+        std::fopen((folder + "sms.temp").c_str(), "wb"), &std::fclose);
+    if (!out) return false;
+    for (int slot = 0; slot < kSmsSlots; ++slot) {
+        if (map[static_cast<size_t>(slot)] != kSlotUsed) continue;
+        const auto block = readFileLimited(folder + smsBlockName(slot), kSmsBlockBytes);
+        if (!block || block->size != kSmsBlockBytes || block->bytes.size() != kSmsBlockBytes) continue;
+        const uint8_t* record = block->bytes.data() + (slot % kSmsPerBlock) * kSmsRecordBytes;
+        const std::string line = smsTempLine(slot, record);
+        if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) return false;
+    }
+    return std::fclose(out.release()) == 0;
+}
+
+}  // namespace ravhelm::stores
