@@ -149,6 +149,14 @@ TEST_F(SimHandlers, NoMessagesGiveCountsWithoutLineEnd) {
     EXPECT_EQ(fileText(), "30,0");
 }
 
+TEST_F(SimHandlers, LineBeforeAnyMessageIsNoBody) {
+    handset.script["AT+CPMS?\r"] = {"+CPMS: \"SM\",1,30", "OK"};
+    handset.script["AT+CMGL=\"STO UNSENT\"\r"] = {"0041", "+CMGL: 1,\"STO UNSENT\",\"0031\",\"\"",
+                                                   "0042", "OK"};
+    EXPECT_TRUE(readSimSms(handset, path));
+    EXPECT_EQ(fileText(), "30,1\r\n 1,STO UNSENT,1,B\r\n");
+}
+
 TEST_F(SimHandlers, MessageListStopsWhenLinkIsLost) {
     handset.script["AT+CPMS?\r"] = {"+CPMS: \"SM\",1,30", "OK"};
     handset.up = false;
