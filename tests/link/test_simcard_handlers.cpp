@@ -39,6 +39,9 @@ public:
         }
         return true;
     }
+    bool writeBody(std::string_view bytes, int deadlineMs) override {
+        return write(bytes, deadlineMs);
+    }
     std::optional<AnswerLine> readAnswer(int) override {
         if (pending.empty()) return std::nullopt;
         std::string line = pending.front();

@@ -28,7 +28,7 @@ bool readSimSms(SimLink& link, const std::string& path);
 bool sendSms(SimLink& link, std::string_view number, std::string_view text);
 
 // Asks the handset for its version and keeps the link only for a model whose version starts
-// with one of the prefixes (separated by CR).
-void checkModel(SimLink& link, std::string_view prefixes);
+// with one of the prefixes (separated by CR); true when it is kept.
+bool checkModel(SimLink& link, std::string_view prefixes);
 
 }  // namespace ravhelm::simcard

@@ -27,8 +27,11 @@ struct AnswerLine {
 class SimLink {
 public:
     virtual ~SimLink() = default;
-    // Writes bytes within deadlineMs; false when they could not all be written.
-    virtual bool write(std::string_view bytes, int deadlineMs) = 0;
+    // Writes a command line (with its CR) within deadlineMs; false when it could not all be
+    // written. The command is owed a final answer ("OK" or an error line).
+    virtual bool write(std::string_view command, int deadlineMs) = 0;
+    // Writes the text of an SMS after the prompt (owes no answer of its own).
+    virtual bool writeBody(std::string_view bytes, int deadlineMs) = 0;
     // The next answer line, waiting at most waitMs (a heartbeat may run inside long waits);
     // nullopt when none came or the link was found lost meanwhile. New-message reports
     // never come out here.

@@ -42,7 +42,7 @@ bool sendSms(SimLink& link, std::string_view number, std::string_view text) {
         }
         if (answer->kind == AnswerClass::Error) return refuse(link);
         if (!bodySent && answer->text.starts_with('>')) {
-            if (!link.write(*body, kWriteDeadlineMs)) {
+            if (!link.writeBody(*body, kWriteDeadlineMs)) {
                 link.postResult(0);
                 return false;
             }
