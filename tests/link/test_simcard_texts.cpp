@@ -41,7 +41,7 @@ TEST(SimText, HexReading) {
         {"trailing part group ignored", "00410", 256, "A"},
         {"unit limit", "004100420043", 2, "AB"},
         {"not hex", "00G1", 256, "?"},
-        {"NUL unit", "0000", 256, "?"},
+        {"NUL unit dropped", "004100000042", 256, "AB"},
         {"euro sign", "20AC", 256, "\x80"},
         {"surrogate pair is one character", "D83DDE000041", 256, "?A"},
         {"lone low surrogate", "DE00", 256, "?"},

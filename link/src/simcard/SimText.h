@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxUnitsPerLine = 256;
 
 // Converts hex text (either letter case, four digits a unit, a trailing part group ignored)
 // to GBK; at most maxUnits units are read. A group that is not four hex digits, a lone
-// surrogate, NUL and a character outside GBK each give "?"; a surrogate pair gives one "?".
+// surrogate and a character outside GBK each give "?"; a surrogate pair gives one "?"; the
+// unit 0 is dropped.
 std::string gbkFromUcs2Hex(std::string_view hex, std::size_t maxUnits = kMaxUnitsPerLine);
 
 // A GBK text as the handset takes it: lower-case hex, four digits a unit.
