@@ -234,4 +234,23 @@ TEST_F(SimCardEndToEnd, NewMessageWhileIdle) {
               (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:00:01", "A\nB"}));
 }
 
+TEST_F(SimCardEndToEnd, ModelCheckKeepsOrDropsTheHandset) {
+    start("capacity 10\n", kNoMessages);  // the simulated handset reports "CV7310"
+    ravhelm::LinkRequest check;
+    check.id = ravhelm::CMD_GETVER;
+    check.text = "K8\rCV73";
+    EXPECT_EQ(run(check, "W_CMD_GETVER"), Texts{"W_CMD_GETVER"});
+    EXPECT_EQ(finalStatus(), 1);
+    EXPECT_EQ(m_link->sink().linkLostCount(), 0);
+
+    check.text = "R7310\rKELMOR";
+    EXPECT_EQ(run(check, "W_CMD_GETVER"), Texts{"W_CMD_GETVER"});
+    EXPECT_EQ(finalStatus(), 0);
+    EXPECT_EQ(m_link->sink().linkLostCount(), 1);
+    // The port is closed without "W_DISCONNECT", and the heartbeat stops.
+    size_t from = m_link->sink().textCount();
+    EXPECT_FALSE(m_link->sink().waitForText("W_CONNECTOK", 2500, from));
+    EXPECT_EQ(m_link->sink().countText("W_DISCONNECT"), 0);
+}
+
 }  // namespace

@@ -198,6 +198,8 @@ TEST_F(SimHandlers, SendOutcomes) {
         {"error to the command", {"ERROR"}, {}, false, {"W_SENDSMS_FAIL", ""}},
         {"silence after the prompt", {"> "}, {}, false, {"W_SMSFAILED"}},
         {"no prompt", {}, {}, false, {"W_SMSFAILED"}},
+        {"answer that never ends", {"> "}, std::vector<std::string>(100, "+CMGS: 1"), false,
+         {"W_SMSFAILED"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

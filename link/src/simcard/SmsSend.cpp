@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char* kSendFailed = "W_SENDSMS_FAIL";
 constexpr const char* kNoAnswer = "W_SMSFAILED";
+// Lines the send passes over before it gives up on a handset that never ends its answer.
+constexpr int kMaxPassedLines = 64;
 
 bool refuse(SimLink& link) {
     link.postResult(0);
@@ -29,8 +31,8 @@ bool sendSms(SimLink& link, std::string_view number, std::string_view text) {
         return false;
     }
     bool bodySent = false;
-    for (;;) {
-        auto answer = link.readAnswer(kAnswerWaitMs);
+    for (int lines = 0;; ++lines) {
+        auto answer = lines < kMaxPassedLines ? link.readAnswer(kAnswerWaitMs) : std::nullopt;
         if (!answer) {
             link.notify(kNoAnswer);
             link.postResult(0);
