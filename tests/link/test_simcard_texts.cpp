@@ -134,6 +134,17 @@ TEST(NewSmsFilter, HeaderThenBodyGiveFourTexts) {
                                                "@$$$_!"}));
 }
 
+TEST(NewSmsFilter, LongBodyArrivesWhole) {
+    NewSmsFilter filter;
+    std::vector<std::string> texts;
+    filter.take("+CMT: \"0031\",\"\",\"05/03/07,14:05:33+32\"", texts);
+    std::string hex;
+    for (int i = 0; i < 400; ++i) hex += i % 2 ? "0062" : "0061";
+    EXPECT_TRUE(filter.take(hex, texts));
+    ASSERT_EQ(texts.back().size(), 400u);
+    EXPECT_EQ(texts.back().substr(396), "abab");
+}
+
 TEST(NewSmsFilter, BodyLineThatLooksLikeAnAnswerIsStillTheBody) {
     NewSmsFilter filter;
     std::vector<std::string> texts;

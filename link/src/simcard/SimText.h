@@ -9,19 +9,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ravhelm::simcard {
 
-// The most units one answer line of a name, number or body is converted to.
-inline constexpr std::size_t kMaxUnitsPerLine = 256;
-
 // Converts hex text (either letter case, four digits a unit, a trailing part group ignored)
-// to GBK; at most maxUnits units are read. A group that is not four hex digits, a lone
+// to GBK; at most maxUnits units are read (names and bodies are read whole: a line can only
+// be as long as the receive buffer). A group that is not four hex digits, a lone
 // surrogate and a character outside GBK each give "?"; a surrogate pair gives one "?"; the
 // unit 0 is dropped.
-std::string gbkFromUcs2Hex(std::string_view hex, std::size_t maxUnits = kMaxUnitsPerLine);
+std::string gbkFromUcs2Hex(std::string_view hex, std::size_t maxUnits = SIZE_MAX);
 
 // A GBK text as the handset takes it: lower-case hex, four digits a unit.
 struct Ucs2Hex {
