@@ -12,7 +12,7 @@ using namespace ravhelm;
 namespace {
 
 // Handset model prefixes the model check accepts.
-constexpr const char* kAcceptedModels = "R7310\rKELMOR\rCORVANE";
+constexpr const char* kAcceptedModels = "CV73\rR7310";
 
 std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 

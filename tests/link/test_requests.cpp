@@ -1,0 +1,214 @@
+// Requests through the communication thread: one at a time, answer handling, time-outs, late
+// replies, refused command texts and the quit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "LinkHarness.h"
+#include "LinkRequest.h"
+#include "ravhelm.h"
+
+using testsupport::HandsetProcess;
+using testsupport::LinkHarness;
+using testsupport::RecordedResult;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+Texts withoutHeartbeats(const Texts& texts) {
+    Texts kept;
+    for (const auto& t : texts)
+        if (t != "W_CONNECTOK") kept.push_back(t);
+    return kept;
+}
+
+class RequestTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(link.connect()); }
+
+    // Waits for count more results than there were at mark; answers the new ones.
+    std::vector<RecordedResult> newResults(size_t mark, size_t count, int timeoutMs) {
+        EXPECT_TRUE(link.sink().waitForResults(mark + count, timeoutMs));
+        auto all = link.sink().results();
+        return {all.begin() + static_cast<long>(std::min(mark, all.size())), all.end()};
+    }
+
+    void postPlain(uint16_t id, const std::string& text) {
+        ravhelm::LinkRequest request;
+        request.id = id;
+        request.text = text;
+        ASSERT_TRUE(ravhelm::postRequest(std::move(request)));
+    }
+
+    bool received(const std::string& command) const {
+        auto commands = handset.receivedCommands();
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+
+    HandsetProcess handset;
+    LinkHarness link{{handset.devicePath()}};
+};
+
+TEST_F(RequestTest, PlainCommandIsAnsweredBeforeTheNextRequestStarts) {
+    ASSERT_TRUE(handset.delayNext("AT*MASKCALL", 1, 1500));
+    testsupport::writeFileBytes(handset.rootPath() + "/a/f.txt", "hello");
+    size_t mark = link.sink().resultCount();
+    size_t from = link.sink().textCount();
+    VBMaskCall();
+    VBGetFile("/a/f.txt", "f.txt", link.pcFolder().c_str());
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_UPLOAD_FILE", 10000, from));
+
+    auto results = link.sink().results();
+    ASSERT_GT(results.size(), mark);
+    EXPECT_EQ(results[mark].status, 1) << "the mask command's OK comes first";
+    EXPECT_EQ(results[mark].text, "OK");
+    Texts texts = withoutHeartbeats(link.sink().textsFrom(from));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 2), (Texts{"W_DEFAULT_PROCESS", ""}));
+    auto commands = handset.receivedCommands();
+    auto mask = std::find(commands.begin(), commands.end(), "AT*MASKCALL=1");
+    auto start = std::find(commands.begin(), commands.end(), "AT*STARTUL=/a/f.txt");
+    EXPECT_LT(mask, start);
+    EXPECT_EQ(testsupport::readFileBytes(link.pcFolder() + "/f.txt"), "hello");
+}
+
+TEST_F(RequestTest, IntermediateLinesPostStatusTwoUntilOk) {
+    ASSERT_TRUE(handset.failNext("AT*MASKCALL", 1, "INFO 1\\r\\nINFO 2\\r\\nOK"));
+    size_t mark = link.sink().resultCount();
+    VBMaskCall();
+    auto results = newResults(mark, 3, 8000);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].status, 2);
+    EXPECT_EQ(results[0].text, "INFO 1");
+    EXPECT_EQ(results[1].status, 2);
+    EXPECT_EQ(results[2].status, 1);
+}
+
+TEST_F(RequestTest, ErrorAnswersOfPlainCommands) {
+    ASSERT_TRUE(handset.failNext("AT*MASKCALL", 1, "+CMS ERROR: 500"));
+    ASSERT_TRUE(handset.failNext("AT*MASKCALL=0", 1, "+CME ERROR: 3"));
+    size_t from = link.sink().textCount();
+    size_t mark = link.sink().resultCount();
+    VBMaskCall();
+    VBDISMaskCall();
+    auto results = newResults(mark, 2, 8000);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].text, "+CMS ERROR: 500");
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_EQ(results[1].error, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)),
+              (Texts{"W_DEFAULT_PROCESS", "", "W_SENDSMS_FAIL", "", "W_DEFAULT_PROCESS", ""}));
+}
+
+TEST_F(RequestTest, RemoveReportsTheHandsetsErrorNumber) {
+    testsupport::writeFileBytes(handset.rootPath() + "/a/old.txt", "x");
+    size_t mark = link.sink().resultCount();
+    VBDeleteFile("/a/old.txt");
+    VBDeleteFile("/a/none.txt");
+    auto results = newResults(mark, 2, 8000);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, 1);
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_EQ(results[1].error, 2);
+    EXPECT_FALSE(testsupport::fileExists(handset.rootPath() + "/a/old.txt"));
+}
+
+// The mask command is answered 8 s late, after its 6 s time-out. The remove that follows
+// must get its own answer (+CME ERROR: 2), not the late "OK".
+TEST_F(RequestTest, LateReplyIsNotTakenAsTheNextCommandsAnswer) {
+    ASSERT_TRUE(handset.delayNext("AT*MASKCALL", 1, 8000));
+    size_t mark = link.sink().resultCount();
+    auto start = Clock::now();
+    VBMaskCall();
+    VBDeleteFile("/a/none.txt");
+    auto results = newResults(mark, 2, 20000);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].error, 53) << "no answer within the time-out";
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_EQ(results[1].error, 2);
+    EXPECT_GE(Clock::now() - start, std::chrono::seconds(6));
+}
+
+TEST_F(RequestTest, CommandTextsWithControlBytesAreNeverWritten) {
+    size_t mark = link.sink().resultCount();
+    size_t from = link.sink().textCount();
+    postPlain(ravhelm::CMD_AT, "AT*MASKCALL=1\rAT*REMOVE=/a/x\r");
+    postPlain(ravhelm::CMD_AT, std::string(400, 'A') + "\r");
+    VBDeleteFile("/a/x\r\nAT*MASKCALL=1");
+    auto results = newResults(mark, 3, 8000);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].error, 52);
+    EXPECT_EQ(results[1].error, 51) << "a text too long for its field";
+    EXPECT_EQ(results[2].error, 50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)),
+              (Texts{"W_DEFAULT_PROCESS", "", "W_DEFAULT_PROCESS", "", "W_DEFAULT_PROCESS", ""}));
+    for (const auto& c : handset.receivedCommands()) {
+        EXPECT_EQ(c.find("REMOVE"), std::string::npos) << c;
+        EXPECT_EQ(c.find("MASKCALL"), std::string::npos) << c;
+    }
+}
+
+TEST_F(RequestTest, PhonebookStoreCommandTextsInOrder) {
+    size_t from = link.sink().textCount();
+    size_t mark = link.sink().resultCount();
+    postPlain(ravhelm::CMD_SYPH, "AT*SYPH=2,1,5\r");
+    newResults(mark, 1, 25000);
+    EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)),
+              (Texts{"W_CMD_SYPH", "", "W_DEFAULT_PROCESS", ""}));
+}
+
+TEST_F(RequestTest, ModelCheckAcceptsTheSimulatedHandset) {
+    size_t from = link.sink().textCount();
+    size_t mark = link.sink().resultCount();
+    VBGetVersion();
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GETVER", 8000, from));
+    auto results = link.sink().results();
+    ASSERT_GT(results.size(), mark);
+    EXPECT_EQ(results.back().status, 1);
+    EXPECT_EQ(link.sink().linkLostCount(), 0);
+}
+
+TEST_F(RequestTest, ModelCheckRejectingTheHandsetClosesTheLinkQuietly) {
+    size_t from = link.sink().textCount();
+    postPlain(ravhelm::CMD_GETVER, "NOKIA\rXYZ");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GETVER", 8000, from));
+    EXPECT_EQ(link.sink().results().back().status, 0);
+    EXPECT_EQ(link.sink().linkLostCount(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)), Texts{"W_CMD_GETVER"})
+        << "the link is closed without W_DISCONNECT";
+}
+
+TEST_F(RequestTest, QuitServesEarlierRequestsThenEnds) {
+    size_t from = link.sink().textCount();
+    VBGetFreeSize();
+    auto start = Clock::now();
+    VBQuit();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
+    EXPECT_FALSE(link.sink().waitForTextPrefix("WT_FREE_SIZE", 0, from).empty())
+        << "the request queued before the quit was served";
+    ravhelm::LinkRequest late;
+    late.id = ravhelm::CMD_FREE_SIZE;
+    EXPECT_FALSE(ravhelm::postRequest(std::move(late))) << "no thread after the quit";
+}
+
+TEST(ClosedLinkTest, TransfersAreDroppedSilentlyOtherRequestsFail) {
+    LinkHarness link({"/nonexistent/ttyS0"});
+    VBGetFile("/a/x", "x", link.pcFolder().c_str());
+    VBPutFile("/a/x", "/etc/hostname");
+    VBMaskCall();
+    ASSERT_TRUE(link.sink().waitForResults(1, 5000));
+    EXPECT_EQ(link.sink().results()[0].error, 52) << "the write to the closed port fails";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(link.sink().texts(), (Texts{"W_DEFAULT_PROCESS", ""}));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// File transfer end to end: put, get, listing and free size against the simulated handset.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LinkHarness.h"
+#include "ravhelm.h"
+
+using testsupport::HandsetOptions;
+using testsupport::HandsetProcess;
+using testsupport::LinkHarness;
+using testsupport::readFileBytes;
+using testsupport::writeFileBytes;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class TransferTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(link.connect()); }
+
+    // Puts bytes to the handset path; answers the texts set from the request on.
+    Texts put(const std::string& handsetPath, const std::string& bytes) {
+        std::string pc = link.pcFolder() + "/source.bin";
+        writeFileBytes(pc, bytes);
+        size_t from = link.sink().textCount();
+        results = link.sink().resultCount();
+        VBPutFile(handsetPath.c_str(), pc.c_str());
+        return waitForCompletion("W_CMD_DWLOAD_FILE", from);
+    }
+
+    Texts get(const std::string& handsetPath, const std::string& name) {
+        size_t from = link.sink().textCount();
+        results = link.sink().resultCount();
+        VBGetFile(handsetPath.c_str(), name.c_str(), link.pcFolder().c_str());
+        return waitForCompletion("W_CMD_UPLOAD_FILE", from);
+    }
+
+    // The completion text and the empty text that follows it.
+    Texts waitForCompletion(const std::string& done, size_t from) {
+        EXPECT_TRUE(link.sink().waitForText(done, 30000, from));
+        Texts texts = link.sink().textsFrom(from);
+        size_t at = static_cast<size_t>(std::find(texts.begin(), texts.end(), done) - texts.begin());
+        EXPECT_TRUE(link.sink().waitForText("", 5000, from + at + 1));
+        return link.sink().textsFrom(from);
+    }
+
+    // The last result the request posted (status, error).
+    std::pair<int, int> lastResult() const {
+        auto all = const_cast<LinkHarness&>(link).sink().results();
+        if (all.size() <= results) return {-1, -1};
+        return {all.back().status, all.back().error};
+    }
+
+    int commandsStartingWith(const std::string& prefix) const {
+        auto commands = handset.receivedCommands();
+        return static_cast<int>(std::count_if(commands.begin(), commands.end(), [&](const std::string& c) {
+            return c.rfind(prefix, 0) == 0;
+        }));
+    }
+
+    std::string handsetFile(const std::string& path) const { return readFileBytes(handset.rootPath() + path); }
+
+    HandsetProcess handset;
+    LinkHarness link{{handset.devicePath()}};
+    size_t results = 0;
+};
+
+bool contains(const Texts& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(TransferTest, PutAndGetAreByteIdenticalAcrossChunkBoundaries) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{107}, size_t{108}, size_t{109}, size_t{216},
+                        size_t{501}, size_t{150000}}) {
+        SCOPED_TRACE(size);
+        std::string bytes = testsupport::randomBytes(size, static_cast<unsigned>(size));
+        int putsBefore = commandsStartingWith("AT*PUT=");
+        Texts texts = put("/app3/melody/tone.bin", bytes);
+        EXPECT_TRUE(contains(texts, "W_CountOK"));
+        EXPECT_EQ(lastResult(), std::make_pair(1, 0));
+        EXPECT_EQ(handsetFile("/app3/melody/tone.bin"), bytes);
+        EXPECT_EQ(commandsStartingWith("AT*PUT=") - putsBefore, static_cast<int>((size + 107) / 108));
+
+        Texts got = get("/app3/melody/tone.bin", "copy.bin");
+        EXPECT_EQ(lastResult(), std::make_pair(1, 0));
+        EXPECT_EQ(readFileBytes(link.pcFolder() + "/copy.bin"), bytes);
+    }
+    auto commands = handset.receivedCommands();
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(), "AT*STARTDL=/app3/melody/tone.bin,0") != commands.end());
+}
+
+TEST_F(TransferTest, SecondChunkOfA109ByteFileCarriesOneByte) {
+    std::string bytes = testsupport::randomBytes(109, 3);
+    put("/a/b.bin", bytes);
+    auto commands = handset.receivedCommands();
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const std::string& c) { return c.rfind("AT*PUT=0,108,", 0) == 0; }),
+              1);
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const std::string& c) { return c.rfind("AT*PUT=1,1,", 0) == 0; }),
+              1);
+}
+
+TEST_F(TransferTest, PutTicksEveryTenChunksThenCountOk) {
+    Texts texts = put("/a/ticks.bin", std::string(25 * 108, 'x'));
+    texts.erase(std::remove(texts.begin(), texts.end(), "W_CONNECTOK"), texts.end());
+    EXPECT_EQ(texts, (Texts{"W_Count", "", "W_Count", "", "W_Count", "", "W_CountOK", "W_CMD_DWLOAD_FILE", ""}));
+}
+
+TEST_F(TransferTest, GetTakesBlocksLargerThan2048Bytes) {
+    ASSERT_TRUE(handset.setGetBlockSize(4096));
+    std::string bytes = testsupport::randomBytes(20000, 11);
+    writeFileBytes(handset.rootPath() + "/app3/photo/big.jpg", bytes);
+    get("/app3/photo/big.jpg", "big.jpg");
+    EXPECT_EQ(lastResult(), std::make_pair(1, 0));
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/big.jpg"), bytes);
+}
+
+TEST_F(TransferTest, PutResendsAfterCme3AndGivesUpAfterFourInARow) {
+    std::string bytes = testsupport::randomBytes(400, 5);
+    ASSERT_TRUE(handset.failNext("AT*PUT", 3, "+CME ERROR: 3"));
+    Texts texts = put("/a/retry.bin", bytes);
+    EXPECT_TRUE(contains(texts, "W_CountOK"));
+    EXPECT_EQ(handsetFile("/a/retry.bin"), bytes);
+    EXPECT_EQ(commandsStartingWith("AT*PUT=0,"), 4);
+
+    ASSERT_TRUE(handset.failNext("AT*PUT", 4, "+CME ERROR: 3"));
+    int endsBefore = commandsStartingWith("AT*END");
+    texts = put("/a/fail.bin", bytes);
+    EXPECT_FALSE(contains(texts, "W_CountOK"));
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_EQ(texts.back(), "");
+    EXPECT_EQ(commandsStartingWith("AT*END") - endsBefore, 1);
+}
+
+TEST_F(TransferTest, PutGoesOnFromTheChunkTheHandsetAsksFor) {
+    std::string bytes = testsupport::randomBytes(10 * 108, 9);
+    ASSERT_TRUE(handset.failNext("AT*PUT=5,", 1, "+CME ERROR: 4,2"));
+    put("/a/resume.bin", bytes);
+    EXPECT_EQ(handsetFile("/a/resume.bin"), bytes);
+    Texts puts;
+    for (const auto& c : handset.receivedCommands())
+        if (c.rfind("AT*PUT=", 0) == 0) puts.push_back(c.substr(7, c.find(',') - 7));
+    EXPECT_EQ(puts, (Texts{"0", "1", "2", "3", "4", "5", "2", "5", "6", "7", "8", "9"}))
+        << "chunk 2 is sent again; the simulated handset then asks for 5 itself";
+
+    ASSERT_TRUE(handset.failNext("AT*PUT=5,", 1, "+CME ERROR: 4,99"));
+    put("/a/resume2.bin", bytes);
+    EXPECT_EQ(handsetFile("/a/resume2.bin"), bytes);
+    EXPECT_EQ(commandsStartingWith("AT*PUT=5,"), 4) << "a chunk number beyond the file resends chunk 5";
+}
+
+TEST_F(TransferTest, StartAnsweredCme1ClosesTheOldTransferAndStartsAgainBounded) {
+    std::string bytes = testsupport::randomBytes(300, 1);
+    ASSERT_TRUE(handset.failNext("AT*STARTDL", 1, "+CME ERROR: 1"));
+    put("/a/again.bin", bytes);
+    EXPECT_EQ(handsetFile("/a/again.bin"), bytes);
+    auto commands = handset.receivedCommands();
+    auto first = std::find_if(commands.begin(), commands.end(),
+                              [](const std::string& c) { return c.rfind("AT*STARTDL=", 0) == 0; });
+    ASSERT_NE(first, commands.end());
+    EXPECT_EQ(*(first + 1), "AT*END");
+    EXPECT_EQ((first + 2)->rfind("AT*STARTDL=", 0), 0u);
+
+    ASSERT_TRUE(handset.failNext("AT*STARTDL", 50, "+CME ERROR: 1"));
+    int startsBefore = commandsStartingWith("AT*STARTDL");
+    Texts texts = put("/a/never.bin", bytes);
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_EQ(commandsStartingWith("AT*STARTDL") - startsBefore, 4) << "one start and three restarts";
+    EXPECT_FALSE(contains(texts, "W_CountOK"));
+}
+
+TEST_F(TransferTest, UndecodableGetBlockFailsTheGet) {
+    writeFileBytes(handset.rootPath() + "/a/x.bin", "ABCDEF");
+    ASSERT_TRUE(handset.failNext("AT*GET", 1, "*GET: 3,QU#D,QQ==\\r\\nOK"));
+    Texts texts = get("/a/x.bin", "x.bin");
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_EQ(texts.back(), "");
+    EXPECT_GE(commandsStartingWith("AT*END"), 1);
+}
+
+TEST_F(TransferTest, GetOfAMissingFileGivesAnEmptyFile) {
+    get("/a/missing.bin", "missing.bin");
+    EXPECT_EQ(lastResult(), std::make_pair(1, 0));
+    EXPECT_TRUE(testsupport::fileExists(link.pcFolder() + "/missing.bin"));
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/missing.bin"), "");
+}
+
+TEST_F(TransferTest, UnsafeTextsNeverReachTheLine) {
+    writeFileBytes(handset.rootPath() + "/a/x.bin", "data");
+    Texts texts = put("/a/evil\rAT*REMOVE=/a/x.bin", "payload");
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_EQ(texts.back(), "");
+    put(std::string("/a/") + std::string(140, 'n'), "payload");
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52)) << "a handset path longer than its field";
+    EXPECT_EQ(commandsStartingWith("AT*STARTDL"), 0);
+    EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
+    EXPECT_EQ(handsetFile("/a/x.bin"), "data");
+
+    for (const char* name : {"../escape.bin", "sub/x.bin", "..", ""}) {
+        SCOPED_TRACE(name);
+        texts = get("/a/x.bin", name);
+        EXPECT_EQ(lastResult(), std::make_pair(0, 54));
+        EXPECT_EQ(texts.back(), "");
+    }
+    EXPECT_EQ(commandsStartingWith("AT*STARTUL"), 0);
+    EXPECT_FALSE(testsupport::fileExists(link.pcFolder() + "/../escape.bin"));
+}
+
+TEST_F(TransferTest, ListingLandsInListTemp) {
+    writeFileBytes(handset.rootPath() + "/app3/melody/b.mid", "12345");
+    writeFileBytes(handset.rootPath() + "/app3/melody/a.mid", "123");
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/melody");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
+              "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
+    EXPECT_EQ(link.sink().textsFrom(from).back(), "");
+
+    // A folder with a control byte is refused: List.temp stays as it was.
+    from = link.sink().textCount();
+    VBGetList(0, "/app3\r/melody");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
+              "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
+}
+
+TEST_F(TransferTest, FreeSizeCarriesTheRawAnswer) {
+    ASSERT_TRUE(handset.control("freesize 123456"));
+    size_t from = link.sink().textCount();
+    VBGetFreeSize();
+    std::string text = link.sink().waitForTextPrefix("WT_FREE_SIZE", 10000, from);
+    EXPECT_EQ(text, "WT_FREE_SIZE*FREESIZE: 123456\r\nOK\r\n");
+    auto commands = handset.receivedCommands();
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(), "at*freesize") != commands.end());
+}
+
+}  // namespace
