@@ -34,6 +34,7 @@ std::string Simulator::start() {
         m_log.open(m_options.log, std::ios::app | std::ios::binary);
         if (!m_log) return "cannot open log " + m_options.log;
     }
+    m_handset.fileSystem().createStandardFolders();
     std::string why = m_port.open(m_options.link);
     if (why.empty()) why = m_control.listen(m_options.control);
     return why;
@@ -179,6 +180,18 @@ std::string Simulator::control(const std::string& line) {
         long long ms = 0;
         if (!parseInt(rest, 0, 600000, ms)) return "error bad delay";
         m_handset.faults().delayNext(a, int(count), int(ms));
+        return "ok";
+    }
+    if (command == "fail-after") {
+        long long skip = 0, count = 0;
+        std::string c;
+        in >> a >> b >> c;
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        if (a.empty() || !parseInt(b, 0, 1000000, skip) || !parseInt(c, 1, 1000000, count) || rest.empty()) {
+            return "error usage: fail-after WORD SKIP COUNT ANSWER";
+        }
+        m_handset.faults().failAfter(a, int(skip), int(count), rest);
         return "ok";
     }
     if (command == "clear-faults") {
