@@ -2,7 +2,6 @@
 #include "simcard/SessionSimLink.h"
 
 #include "LinkSession.h"
-#include "ResponseCode.h"
 
 namespace ravhelm::simcard {
 
@@ -17,9 +16,7 @@ bool SessionSimLink::writeBody(std::string_view bytes, int deadlineMs) {
 std::optional<AnswerLine> SessionSimLink::readAnswer(int waitMs) {
     Response response = m_session.ReadResponse(waitMs);
     if (!response.line) return std::nullopt;
-    AnswerClass kind = AnswerClass::Other;
-    if (response.code == kAnswerOk) kind = AnswerClass::Ok;
-    if (response.code == kAnswerError || response.code == kAnswerCmeError) kind = AnswerClass::Error;
+    AnswerClass kind = classifyAnswer(*response.line);
     return AnswerLine{std::move(*response.line), kind};
 }
 

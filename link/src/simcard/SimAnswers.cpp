@@ -1,21 +1,13 @@
 // SimAnswers.cpp - readers of the SIM, SMS and version answer lines.
 #include "simcard/SimAnswers.h"
 
+#include "ResponseCode.h"
+
 #include <array>
 #include <cctype>
 
 namespace ravhelm::simcard {
 namespace {
-
-bool startsWithNoCase(std::string_view line, std::string_view prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(line[i])) !=
-            std::toupper(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
 
 // A decimal count at the start of text (leading blanks skipped); nullopt without digits.
 std::optional<int> leadingCount(std::string_view text) {

@@ -1,28 +1,23 @@
 // SimSteps.cpp - shared steps and the answer classes of the SIM and SMS handlers.
 #include "simcard/SimSteps.h"
 
-#include <cctype>
+#include "ResponseCode.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace ravhelm::simcard {
-namespace {
-
-bool startsWithNoCase(std::string_view line, std::string_view prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(line[i])) != prefix[i]) return false;
-    return true;
-}
-
-}  // namespace
 
 AnswerClass classifyAnswer(std::string_view line) {
-    if (startsWithNoCase(line, "OK")) return AnswerClass::Ok;
-    if (startsWithNoCase(line, "ERROR") || startsWithNoCase(line, "+CMS ERROR") ||
-        startsWithNoCase(line, "+CME"))
+    switch (classifyLine(line)) {
+    case kAnswerOk:
+        return AnswerClass::Ok;
+    case kAnswerError:
+    case kAnswerCmeError:
         return AnswerClass::Error;
-    return AnswerClass::Other;
+    default:
+        return AnswerClass::Other;  // "*GETVER:" too, although it starts like "*GET"
+    }
 }
 
 bool sendCommand(SimLink& link, std::string_view command) {
