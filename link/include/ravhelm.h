@@ -86,8 +86,9 @@ RAVHELM_API uint8_t SendhWnd(const RavhelmSink *sink);
 RAVHELM_API void *StartCommThread(unsigned long caller_thread_id, const RavhelmSink *sink);
 
 /* Sets the folder into which the library writes every hand-off file (pb.sim, List.temp, ...).
- * folder: a UTF-8 path ending with "/", at most 251 bytes. Writes 7, 8, 9 into out[0..2] when
- * out is not NULL. Answers 1, or 0 for a NULL or too long folder (nothing changed). */
+ * folder: a UTF-8 path ending with "/" (added when missing), at most 251 bytes with it. Writes
+ * 7, 8, 9 into out[0..2] when out is not NULL. Answers 1, or 0 for a NULL, empty or too long
+ * folder (nothing changed). */
 RAVHELM_API uint8_t SendAppPath(const char *folder, uint8_t *out);
 
 /* Queues the port scan. Answers 1. */

@@ -91,6 +91,9 @@ bool CommThread::quitAndJoin(int graceMs) {
         }
     }
     signal(m_wakeFd);
+    // From a sink callback on the thread itself: the quit is queued; the thread ends after it
+    // returns to its loop, and nobody can wait for that here.
+    if (std::this_thread::get_id() == m_thread.get_id()) return false;
     bool ended = waitEnded(graceMs);
     if (!ended) {
         {
@@ -102,7 +105,6 @@ bool CommThread::quitAndJoin(int graceMs) {
         signal(m_wakeFd);
         ended = waitEnded(kAbortJoinMs);
     }
-    if (std::this_thread::get_id() == m_thread.get_id()) return ended;  // called from a sink
     if (ended && m_thread.joinable())
         m_thread.join();
     else if (m_thread.joinable())

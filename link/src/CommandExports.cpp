@@ -24,11 +24,15 @@ uint8_t queue(LinkRequest request) {
     return 1;
 }
 
-uint8_t queuePlain(uint16_t id, std::string line) {
-    LinkRequest request;
-    request.id = id;
-    request.text = std::move(line);
-    return queue(std::move(request));
+uint8_t queuePlain(uint16_t id, const char* line) {
+    try {
+        LinkRequest request;
+        request.id = id;
+        request.text = line;
+        return queue(std::move(request));
+    } catch (...) {
+        return 1;
+    }
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ RAVHELM_API uint8_t VBDISMaskCall(void) { return queuePlain(CMD_AT, "AT*MASKCALL
 
 RAVHELM_API uint8_t VBDeleteFile(const char* handset_path) {
     try {
-        return queuePlain(CMD_REMOVE, "AT*REMOVE=" + gbkToUtf8(text(handset_path)) + "\r");
+        return queuePlain(CMD_REMOVE, ("AT*REMOVE=" + gbkToUtf8(text(handset_path)) + "\r").c_str());
     } catch (...) {
         return 1;
     }
@@ -94,9 +98,13 @@ RAVHELM_API uint8_t VBGetList(int, const char* handset_folder) {
 }
 
 RAVHELM_API uint8_t VBGetFreeSize(void) {
-    LinkRequest request;
-    request.id = CMD_FREE_SIZE;
-    return queue(std::move(request));
+    try {
+        LinkRequest request;
+        request.id = CMD_FREE_SIZE;
+        return queue(std::move(request));
+    } catch (...) {
+        return 1;
+    }
 }
 
 }  // extern "C"

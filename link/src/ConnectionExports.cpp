@@ -1,6 +1,6 @@
 // ConnectionExports.cpp - start, stop and connect: SendhWnd, StartCommThread, SendAppPath,
 // ConnectInit, VBQuit, VBChoiceMobile.
-#include <cstring>
+#include <string>
 
 #include "CommThread.h"
 #include "CommandText.h"
@@ -43,9 +43,11 @@ RAVHELM_API uint8_t SendhWnd(const RavhelmSink* sink) {
 RAVHELM_API uint8_t SendAppPath(const char* folder, uint8_t* out) {
     try {
         if (folder == nullptr) return 0;
-        size_t length = std::strlen(folder);
-        if (length > kMaxAppFolder) return 0;
-        setAppFolder(std::string(folder, length));
+        std::string path = folder;
+        if (path.empty()) return 0;
+        if (path.back() != '/') path += '/';  // every hand-off name is appended to it
+        if (path.size() > kMaxAppFolder) return 0;
+        setAppFolder(path);
         if (out != nullptr) {
             out[0] = 7;
             out[1] = 8;

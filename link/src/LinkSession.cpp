@@ -102,10 +102,23 @@ std::optional<std::string> CLinkSession::WaitLine(int ms) {
     }
 }
 
+bool CLinkSession::rawAnswerEndsWithOk() const {
+    if (m_buffer.fill() >= 4 || m_rawSpill.empty()) return m_buffer.endsWithOk();
+    std::string tail = m_rawSpill.substr(m_rawSpill.size() - std::min<size_t>(4, m_rawSpill.size())) +
+                       m_buffer.unreadText();
+    return tail.size() >= 4 && tail.compare(tail.size() - 4, 4, "OK\r\n") == 0;
+}
+
 void CLinkSession::ReadRawAnswer(int ms) {
+    m_rawSpill.clear();
     if (m_buffer.hasCompleteLine()) return;
     const auto start = Clock::now();
-    while (!m_buffer.endsWithOk() && m_buffer.readRoom() > 0 && !aborted()) {
+    while (!rawAnswerEndsWithOk() && !aborted()) {
+        if (m_buffer.readRoom() <= 0) {
+            // A listing longer than the receive buffer: keep what came and read on.
+            m_rawSpill += m_buffer.unreadText();
+            m_buffer.reset();
+        }
         long long left = ms - msSince(start);
         if (left <= 0) break;
         ReadIntoBuffer(static_cast<int>(left));
@@ -113,7 +126,8 @@ void CLinkSession::ReadRawAnswer(int ms) {
 }
 
 std::string CLinkSession::TakeRawAnswer() {
-    std::string text = m_buffer.unreadText();
+    std::string text = std::move(m_rawSpill) + m_buffer.unreadText();
+    m_rawSpill.clear();
     // The raw answer holds the command's final line (or nothing more will be taken from it).
     if (!text.empty()) m_owedAnswers = 0;
     m_buffer.reset();

@@ -59,8 +59,10 @@ public:
     std::optional<std::string> NextLine();
     std::optional<std::string> PollLine();
     std::optional<std::string> WaitLine(int ms);
+    // Reads until the bytes end with "OK" CR LF or ms pass; an answer longer than the buffer
+    // is kept whole.
     void ReadRawAnswer(int ms);
-    std::string TakeRawAnswer();  // the unread bytes; the buffer is emptied
+    std::string TakeRawAnswer();  // everything ReadRawAnswer gathered; the buffer is emptied
     bool WaitExactLine(const std::string& text, int ms);
     Response ReadResponse(int ms);
     Response ReadProbeResponse();
@@ -107,12 +109,14 @@ public:
 
 private:
     void dropOwedAnswers(int ms);
+    bool rawAnswerEndsWithOk() const;
     int waitReadable(int ms);
 
     const LinkNotifier& m_notifier;
     int m_abortFd;
     CSerialPort m_port;
     ReceiveBuffer m_buffer;
+    std::string m_rawSpill;  // a raw answer's bytes that no longer fitted the buffer
     LinkState m_linkState = LinkState::Closed;
     int m_owedAnswers = 0;
 

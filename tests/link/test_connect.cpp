@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LinkHarness.h"
+#include "LinkRequest.h"
 #include "PortRecord.h"
 #include "ravhelm.h"
 
@@ -144,6 +145,24 @@ TEST(ConnectTest, SecondSendhWndStartsNoSecondThread) {
     EXPECT_EQ(SendhWnd(link.sink().sink()), 1);
     EXPECT_EQ(threadCount(), threads);
     ASSERT_TRUE(link.connect());
+}
+
+// Requests that would keep the thread busy for a long time do not hold the program's exit:
+// past its grace period VBQuit cuts every wait short and ends the thread.
+TEST(ConnectTest, QuitIsBoundedWhileRequestsWait) {
+    HandsetProcess handset;
+    LinkHarness link({handset.devicePath()});
+    ASSERT_TRUE(link.connect());
+    ASSERT_TRUE(handset.setSilent(true));
+    for (int i = 0; i < 6; ++i) VBMaskCall();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(VBQuit(), 1);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(16));
+    EXPECT_GE(took, std::chrono::seconds(9)) << "the queued requests had their grace period";
+    ravhelm::LinkRequest late;
+    late.id = ravhelm::CMD_AT;
+    EXPECT_FALSE(ravhelm::postRequest(std::move(late)));
 }
 
 TEST(ConnectTest, SendhWndRefusesAMissingSink) {

@@ -114,6 +114,18 @@ TEST(ConvertedCopyTest, WritesTheZeroTwinAndWaitsForTheSource) {
     EXPECT_EQ(readFileBytes(folder.path() + "/0late.txt"), "late");
 }
 
+TEST(ConvertedCopyTest, ConvertsBetweenUtf8AndGbk) {
+    ScratchFolder folder;
+    const std::string utf8 = "\xE5\xA4\xA9\xE7\xA9\xBA,a\r\n";  // "天空,a"
+    const std::string gbk = "\xCC\xEC\xBF\xD5,a\r\n";
+    writeFileBytes(folder.path() + "/jaridx.txt", utf8);
+    EXPECT_EQ(VBUtf8ToAscFile("", "jaridx.txt", folder.path().c_str()), 1);
+    EXPECT_EQ(readFileBytes(folder.path() + "/0jaridx.txt"), gbk);
+    writeFileBytes(folder.path() + "/new.txt", gbk);
+    EXPECT_EQ(VBAscToUtf8File("", "new.txt", folder.path().c_str()), 1);
+    EXPECT_EQ(readFileBytes(folder.path() + "/0new.txt"), utf8);
+}
+
 TEST(ConvertedCopyTest, GivesUpOnAMissingSourceOrABadName) {
     ScratchFolder folder;
     auto start = std::chrono::steady_clock::now();
@@ -162,6 +174,8 @@ TEST(ExportsTest, AppFolderAndPlatform) {
     EXPECT_EQ(SendAppPath(tooLong.c_str(), out), 0);
     EXPECT_EQ(SendAppPath(nullptr, out), 0);
     EXPECT_EQ(appFolder(), "/tmp/work/") << "a refused folder changes nothing";
+    EXPECT_EQ(SendAppPath("/tmp/other", nullptr), 1);
+    EXPECT_EQ(appFolder(), "/tmp/other/");
     EXPECT_EQ(VBChoiceMobile(2), 0);
     EXPECT_EQ(handsetPlatform(), 2);
     VBChoiceMobile(1);

@@ -136,6 +136,21 @@ TEST_F(RequestTest, LateReplyIsNotTakenAsTheNextCommandsAnswer) {
     EXPECT_GE(Clock::now() - start, std::chrono::seconds(6));
 }
 
+// An answer that never comes costs the next command one bounded wait, and no more: the
+// commands after it get their own answers.
+TEST_F(RequestTest, AnAnswerThatNeverComesDoesNotShiftLaterAnswers) {
+    ASSERT_TRUE(handset.failNext("AT*MASKCALL=1", 1, "<silence>"));
+    size_t mark = link.sink().resultCount();
+    VBMaskCall();
+    VBDISMaskCall();
+    VBDeleteFile("/a/none.txt");
+    auto results = newResults(mark, 3, 20000);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].error, 53);
+    EXPECT_EQ(results[1].status, 1);
+    EXPECT_EQ(results[2].error, 2);
+}
+
 TEST_F(RequestTest, CommandTextsWithControlBytesAreNeverWritten) {
     size_t mark = link.sink().resultCount();
     size_t from = link.sink().textCount();

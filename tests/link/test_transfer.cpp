@@ -71,6 +71,12 @@ bool contains(const Texts& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The completion text came, followed by the empty text (heartbeats may come after).
+bool completedWithEmptyText(const Texts& texts, const std::string& done) {
+    auto at = std::find(texts.begin(), texts.end(), done);
+    return at != texts.end() && at + 1 != texts.end() && *(at + 1) == "";
+}
+
 TEST_F(TransferTest, PutAndGetAreByteIdenticalAcrossChunkBoundaries) {
     for (size_t size : {size_t{0}, size_t{1}, size_t{107}, size_t{108}, size_t{109}, size_t{216},
                         size_t{501}, size_t{150000}}) {
@@ -109,6 +115,18 @@ TEST_F(TransferTest, PutTicksEveryTenChunksThenCountOk) {
     EXPECT_EQ(texts, (Texts{"W_Count", "", "W_Count", "", "W_Count", "", "W_CountOK", "W_CMD_DWLOAD_FILE", ""}));
 }
 
+TEST_F(TransferTest, GetTicksAfterEveryTenthBlock) {
+    ASSERT_TRUE(handset.setGetBlockSize(100));
+    writeFileBytes(handset.rootPath() + "/a/ticks.bin", std::string(2450, 'y'));  // 25 blocks
+    Texts texts = get("/a/ticks.bin", "ticks.bin");
+    texts.erase(std::remove(texts.begin(), texts.end(), "W_CONNECTOK"), texts.end());
+    EXPECT_EQ(texts, (Texts{"W_Count", "", "W_Count", "", "W_Count", "", "W_CMD_UPLOAD_FILE", ""}));
+    auto progress = link.sink().progress();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().done, 2450);
+    EXPECT_EQ(progress.back().total, 2450);
+}
+
 TEST_F(TransferTest, GetTakesBlocksLargerThan2048Bytes) {
     ASSERT_TRUE(handset.setGetBlockSize(4096));
     std::string bytes = testsupport::randomBytes(20000, 11);
@@ -131,7 +149,7 @@ TEST_F(TransferTest, PutResendsAfterCme3AndGivesUpAfterFourInARow) {
     texts = put("/a/fail.bin", bytes);
     EXPECT_FALSE(contains(texts, "W_CountOK"));
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
-    EXPECT_EQ(texts.back(), "");
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
     EXPECT_EQ(commandsStartingWith("AT*END") - endsBefore, 1);
 }
 
@@ -177,7 +195,7 @@ TEST_F(TransferTest, UndecodableGetBlockFailsTheGet) {
     ASSERT_TRUE(handset.failNext("AT*GET", 1, "*GET: 3,QU#D,QQ==\\r\\nOK"));
     Texts texts = get("/a/x.bin", "x.bin");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
-    EXPECT_EQ(texts.back(), "");
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
     EXPECT_GE(commandsStartingWith("AT*END"), 1);
 }
 
@@ -192,7 +210,7 @@ TEST_F(TransferTest, UnsafeTextsNeverReachTheLine) {
     writeFileBytes(handset.rootPath() + "/a/x.bin", "data");
     Texts texts = put("/a/evil\rAT*REMOVE=/a/x.bin", "payload");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
-    EXPECT_EQ(texts.back(), "");
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
     put(std::string("/a/") + std::string(140, 'n'), "payload");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52)) << "a handset path longer than its field";
     EXPECT_EQ(commandsStartingWith("AT*STARTDL"), 0);
@@ -203,7 +221,7 @@ TEST_F(TransferTest, UnsafeTextsNeverReachTheLine) {
         SCOPED_TRACE(name);
         texts = get("/a/x.bin", name);
         EXPECT_EQ(lastResult(), std::make_pair(0, 54));
-        EXPECT_EQ(texts.back(), "");
+        EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
     }
     EXPECT_EQ(commandsStartingWith("AT*STARTUL"), 0);
     EXPECT_FALSE(testsupport::fileExists(link.pcFolder() + "/../escape.bin"));
@@ -217,7 +235,7 @@ TEST_F(TransferTest, ListingLandsInListTemp) {
     ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
     EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
               "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
-    EXPECT_EQ(link.sink().textsFrom(from).back(), "");
+    EXPECT_TRUE(link.sink().waitForText("", 5000, from + 1));
 
     // A folder with a control byte is refused: List.temp stays as it was.
     from = link.sink().textCount();
@@ -225,6 +243,51 @@ TEST_F(TransferTest, ListingLandsInListTemp) {
     ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
     EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
               "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
+}
+
+// "天空" in GBK (the program's texts) and in UTF-8 (the handset's paths).
+const std::string kSkyGbk = "\xCC\xEC\xBF\xD5";
+const std::string kSkyUtf8 = "\xE5\xA4\xA9\xE7\xA9\xBA";
+
+TEST_F(TransferTest, ChineseHandsetPathsTravelInUtf8) {
+    std::string bytes = testsupport::randomBytes(300, 21);
+    put("/app3/picture/" + kSkyGbk + ".jpg", bytes);
+    EXPECT_EQ(handsetFile("/app3/picture/" + kSkyUtf8 + ".jpg"), bytes);
+    get("/app3/picture/" + kSkyGbk + ".jpg", kSkyUtf8 + ".jpg");
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/" + kSkyUtf8 + ".jpg"), bytes)
+        << "the PC name is a UTF-8 file name";
+    auto commands = handset.receivedCommands();
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(),
+                          "AT*STARTUL=/app3/picture/" + kSkyUtf8 + ".jpg") != commands.end());
+
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/picture");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
+              "*LIST: /app3/picture\r\n0," + kSkyGbk + ".jpg,300\r\nOK\r\n")
+        << "the listing is handed over in GBK";
+
+    size_t mark = link.sink().resultCount();
+    VBDeleteFile(("/app3/picture/" + kSkyGbk + ".jpg").c_str());
+    ASSERT_TRUE(link.sink().waitForResults(mark + 1, 8000));
+    EXPECT_EQ(link.sink().results().back().status, 1);
+    EXPECT_FALSE(testsupport::fileExists(handset.rootPath() + "/app3/picture/" + kSkyUtf8 + ".jpg"));
+}
+
+TEST_F(TransferTest, ListingLongerThanTheReceiveBufferIsKeptWhole) {
+    std::string expected = "*LIST: /app3/photo\r\n";
+    for (int i = 0; i < 900; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "holiday-photo-number-%04d.jpg", i);
+        writeFileBytes(handset.rootPath() + "/app3/photo/" + name, "j");
+        expected += std::string("0,") + name + ",1\r\n";
+    }
+    expected += "OK\r\n";
+    ASSERT_GT(expected.size(), 20480u);
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/photo");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"), expected);
 }
 
 TEST_F(TransferTest, FreeSizeCarriesTheRawAnswer) {
