@@ -24,7 +24,9 @@ std::string packNumber(std::string_view number) {
     packed[0] = char(text.size());
     std::size_t out = 1;
     std::size_t i = 0;
-    for (; i + 1 < text.size(); i += 2) packed[out++] = char(((text[i] - 0x30) << 4) | ((text[i + 1] - 0x30) & 0x0F));
+    for (; i + 1 < text.size(); i += 2) {
+        packed[out++] = char(((text[i] - 0x30) * 16 + (text[i + 1] - 0x30)) & 0xFF);
+    }
     if (i < text.size()) packed[out] = text[i];
     return packed;
 }

@@ -55,6 +55,7 @@ void Simulator::run() {
         auto now = Clock::now();
         releaseDue(now);
         processInput(now);
+        watchTextEntry(now);
         releaseDue(now);
         writeOutput(now);
 
@@ -90,6 +91,18 @@ void Simulator::readLine() {
     auto now = Clock::now();
     m_inClock = std::max(m_inClock, now) + byteTime() * n;
     m_arriving.push_back({m_inClock, std::string(buffer, std::size_t(n))});
+}
+
+void Simulator::watchTextEntry(Clock::time_point now) {
+    if (!m_handset.inTextEntry()) {
+        m_textEntryDeadline.reset();
+    } else if (!m_textEntryDeadline) {
+        m_textEntryDeadline = now + m_textEntryLimit;
+    } else if (now >= *m_textEntryDeadline) {
+        m_handset.abandonTextEntry();
+        m_textEntryDeadline.reset();
+        processInput(now);
+    }
 }
 
 void Simulator::processInput(Clock::time_point now) {
@@ -149,6 +162,7 @@ int Simulator::pollTimeoutMs(Clock::time_point now) const {
     if (!m_delayed.empty()) next = std::min(next, m_delayed.front().due);
     if (!m_input.empty()) next = std::min(next, m_busyUntil);
     if (!m_output.empty() && m_baud > 0) next = std::min(next, m_outClock);
+    if (m_textEntryDeadline) next = std::min(next, *m_textEntryDeadline);
     if (next <= now) return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     return int(std::clamp<long long>(ms, 0, 1000));
@@ -205,6 +219,11 @@ std::string Simulator::control(const std::string& line) {
                    ? "ok"
                    : "error block size must be 1.." + std::to_string(FileTransfer::kMaxGetBlock);
     }
+    if (command == "text-timeout") {
+        if (!parseInt(a, 1, 600000, value)) return "error bad time";
+        m_textEntryLimit = std::chrono::milliseconds(value);
+        return "ok";
+    }
     if (command == "baud") {
         if (!parseInt(a, 0, 10'000'000, value)) return "error bad baud rate";
         m_baud = int(value);
@@ -218,6 +237,12 @@ std::string Simulator::control(const std::string& line) {
     if (command == "inject-line") {
         std::string text = line.size() > 12 ? line.substr(12) : "";
         m_output += "\r\n" + unescapeLine(text) + "\r\n";
+        return "ok";
+    }
+    if (command == "model") {
+        std::string model = line.size() > 6 ? line.substr(6) : "";
+        if (model.empty()) return "error missing model";
+        m_handset.setModel(model);
         return "ok";
     }
     if (command == "inject-sms") return injectSms(line.size() > 11 ? line.substr(11) : "");

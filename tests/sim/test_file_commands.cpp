@@ -111,7 +111,7 @@ TEST_F(FileCommands, RefusesPathsOutsideItsFileSystem) {
     writeOnHandset("sent.log", "1\t129\tx\n");
     const char* commands[] = {"AT*LIST=/app3/../..", "AT*STARTUL=/sim/phonebook.txt", "AT*LIST=/sim",
                               "AT*REMOVE=/sent.log", "AT*STARTUL=/../etc/passwd", "AT*STARTUL=app3/picture/cat.jpg",
-                              "AT*REMOVE=/app3/./picture/cat.jpg", "AT*STARTDL=/app3/../../x,1"};
+                              "AT*REMOVE=/app3/./picture/cat.jpg", "AT*STARTDL=/app3/../../x,1", "AT*STARTDL=/app3/picture/old,1"};
     for (const char* command : commands) EXPECT_EQ(send(command), "\r\n+CME ERROR: 2\r\n") << command;
     EXPECT_TRUE(fs::exists(onHandset("app3/picture/cat.jpg")));
 }
@@ -232,6 +232,9 @@ TEST_F(FileCommands, AnswersWhatTheTestAsksFor) {
     EXPECT_EQ(send("AT*CONNECT"), "\r\n*LINE1\r\nERROR\r\n");
     EXPECT_FALSE(m_handset->control("fail AT*CONNECT x ERROR"));
     EXPECT_FALSE(m_handset->control("no-such-control"));
+
+    ASSERT_TRUE(m_handset->control("model XY100 v2"));
+    EXPECT_EQ(send("AT*GETVER"), "\r\n*GETVER: XY100 v2\r\n" + OK);
 }
 
 TEST_F(FileCommands, FailsACommandAfterSomeHaveRun) {
