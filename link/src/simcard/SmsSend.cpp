@@ -34,8 +34,9 @@ bool sendSms(SimLink& link, std::string_view number, std::string_view text) {
     for (int lines = 0;; ++lines) {
         auto answer = lines < kMaxPassedLines ? link.readAnswer(kAnswerWaitMs) : std::nullopt;
         if (!answer) {
-            link.notify(kNoAnswer);
+            // The result goes out before the text, so whoever reacts to the text sees it.
             link.postResult(0);
+            link.notify(kNoAnswer);
             return false;
         }
         if (answer->kind == AnswerClass::Ok) {
