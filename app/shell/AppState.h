@@ -6,14 +6,15 @@
 
 namespace corvane {
 
-// Pages of the main window (CurPage).
+// Pages of the main window (CurPage); 0 before any page is opened.
 enum Page : int {
+    PageNone = 0,
     PagePhonebook = 1,
-    PageSms = 2,
-    PagePictures = 3,
-    PageRingtones = 4,
-    PagePhotos = 5,
-    PageJava = 6,
+    PagePictures = 2,
+    PageSms = 3,
+    PagePhotos = 4,
+    PageRingtones = 5,
+    PageJava = 7,
 };
 
 struct AppState {
@@ -28,6 +29,35 @@ struct AppState {
     QString appTitle;
     QString appFolder;              // private work folder, ends with "/"
     QString chosenFolder;           // default folder for fetched files
+    bool compactEdition = false;    // always off
+    bool driveReady = true;         // the handset can be used (always, outside disk mode)
+    int handsetSmsTotal = 0;        // handset SMS capacity, from the edition
+    int handsetPbTotal = 0;         // handset phonebook capacity, from the edition
+    int simPbTotal = 100;           // SIM phonebook capacity until a SIM read reports it
+    QString modemEntryName = "MobileModemEntry";
+
+    // Shell state shared with the pages.
+    int exitCountdown = 0;          // 1 after the exit command; Timer1 unloads at 2
+    int navHighlight = 0;           // highlighted navigation picture 1..6, 0 none
+    bool timer1ProgressMode = false;// Timer1 animates the progress bar instead of the splash
+    bool frmSelectPathOpen = false; // g_bFrmSelectPath: the folder picker is open
+    int folderPickCancelled = 0;    // 1 when the last folder pick gave no folder
+    int namePromptResult = 0;       // 9 while the name prompt is open, 1 OK, 0 Cancel
+    int namePromptOK = 0;
+    QString newFileName;            // name typed into the prompt (set on OK)
+
+    // Selection and page flags read by the toolbar and the commands.
+    int itemSelected = 0;
+    int item2Selected = 0;
+    int selectedRow = 0;
+    bool pbLoaded = false;          // a phonebook read from the handset has filled the list
+    bool pbReadBusy = false;
+    bool pbListFilled = false;
+    bool fromToolbar = false;       // the toolbar runs Edit selected or Import
+    bool editingExisting = false;   // the record editor edits the selected row
+    int outlookSyncRow = 0;
+    bool newSmsBreak = false;
+    int opPhase = 0;
 
     // Page and operation state.
     int curPage = 0;
