@@ -34,6 +34,11 @@ void QuitRunner::start() {
     });
 }
 
+void QuitRunner::reset() {
+    if (m_thread.joinable()) return;  // still running: keep it
+    m_done.store(false);
+}
+
 bool QuitRunner::joinIfFinished() {
     if (!m_thread.joinable()) return m_done.load();
     if (!m_done.load()) return false;
@@ -213,6 +218,20 @@ void ShellCore::startTimer1(int intervalMs) {
 void ShellCore::stopTimer1() {
     timer1Running = false;
     if (m_view) m_view->timer1Changed();
+}
+
+void ShellCore::resetForTest() {
+    m_view = nullptr;
+    toolbar = ToolbarLogic{};
+    nav.navHoverState = 0;
+    timer1 = Timer1Steps{};
+    border = BorderFrame{};
+    statusText.clear();
+    menuChecks.clear();
+    timer1Running = true;
+    timer1IntervalMs = 300;
+    quitRunner.joinIfFinished();
+    quitRunner.reset();
 }
 
 void ShellCore::setStatusText(const QString& text) {

@@ -56,6 +56,8 @@ public:
     bool finished() const { return m_done.load(); }
     // Joins when the quit has returned; answers whether it has.
     bool joinIfFinished();
+    // Ready to start again once a quit has been joined.
+    void reset();
 
 private:
     std::thread m_thread;
@@ -106,6 +108,9 @@ public:
     void stopTimer1();
 
     void setStatusText(const QString& text);
+
+    // Back to the state at creation, keeping the quit runner (tests).
+    void resetForTest();
 
 private:
     ShellView* m_view = nullptr;
