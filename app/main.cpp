@@ -5,10 +5,12 @@
 // $ORIGIN); when it is missing the system loader stops the program before main with its own
 // message naming the library, and exit status 127.
 #include "shell/MainWindow.h"
+#include "shell/ShellCore.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,5 +22,9 @@ int main(int argc, char** argv) {
 
     corvane::mainWindow window;
     if (!window.Form_Load()) return 0;
-    return app.exec();
+    const int status = app.exec();
+    // The unload waited its bound for the communication thread; one that is still stuck is
+    // left to the system rather than torn down under it.
+    if (corvane::shell().quitRunner.started() && !corvane::shell().quitRunner.finished()) std::_Exit(status);
+    return status;
 }

@@ -139,6 +139,13 @@ TEST_F(MenuTest, EachItemReachesItsCommandWithItsOwnOrderOfSteps) {
     EXPECT_FALSE(shell().menuItemClick("mnuNothing"));
 }
 
+TEST_F(MenuTest, SideBarToolsAreMatchedExactly) {
+    commands().procInBox = [this] { reached << "procInBox"; };
+    commands().procOutBox = [this] { reached << "procOutBox"; };
+    for (const char* tool : {"inbox", "outbox", "Inbox", "OUTBOX", "inbox ", ""}) shell().ActiveBar21_ToolEvent(tool);
+    EXPECT_EQ(reached, (QStringList{"procInBox", "procOutBox"}));
+}
+
 TEST_F(MenuTest, NavigationPicturesCallOnlyTheirPage) {
     const char* expected[] = {"procWallPaper", "procMiDi", "ProcPhoneBook", "procSMS", "procPhoto", "procGame"};
     for (int n = 1; n <= 6; ++n) {
