@@ -15,6 +15,7 @@
 #include "shell/SkinPicture.h"
 #include "shell/SplashWindow.h"
 #include "shell/Text1Box.h"
+#include "shell/TitleBar.h"
 #include "sms/SmsCommands.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ bool mainWindow::Form_Load() {
     startSplash();
     hide();
     buildSkin();
-    setWindowFlag(Qt::FramelessWindowHint, true);  // ShowTitleBar(False): the skin is the frame
+    ShowTitleBar(this, TitleBarStyle::None);  // the skin is the frame
     step("ShowTitleBar");
     cutButtonImages();
     for (QFrame* line : m_line2) line->hide();

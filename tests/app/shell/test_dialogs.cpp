@@ -6,6 +6,7 @@
 #include "shell/Dialog1.h"
 #include "shell/HelpFrame.h"
 #include "shell/ShellDialogs.h"
+#include "shell/TitleBar.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -133,6 +134,29 @@ TEST_F(DialogsTest, HelpBrowserShowsThePageTitleAndNavigatesOnEnter) {
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Lintora 使用说明"));
     frame.openAddress(res + "missing.HTM");
     EXPECT_TRUE(frame.browser()->toPlainText().contains("The page cannot be displayed"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, TitleBarStylesKeepWhatEachWindowKeeps) {
+    QWidget main;
+    main.setGeometry(30, 40, 300, 200);
+    ShowTitleBar(&main, TitleBarStyle::None);
+    EXPECT_TRUE(main.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(main.geometry(), QRect(30, 40, 300, 200));
+
+    QWidget editor;
+    ShowTitleBar(&editor, TitleBarStyle::NoMaximiseMinimise);
+    EXPECT_TRUE(editor.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(editor.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(editor.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    QWidget sms;
+    ShowTitleBar(&sms, TitleBarStyle::NoMaximise);
+    EXPECT_TRUE(sms.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(sms.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 }  // namespace
