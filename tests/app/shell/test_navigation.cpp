@@ -55,8 +55,8 @@ TEST_F(NavFixture, TwoBackgroundMovesRestoreTheCurrentPage) {
 TEST_F(NavFixture, WithoutAPageTheResetLeavesAllNormal) {
     nav.hover(5, navHighlight);
     loads.clear();
-    nav.timer2Tick(PageNone, navHighlight);
-    nav.timer2Tick(PageNone, navHighlight);
+    nav.timer2Tick(0, navHighlight);
+    nav.timer2Tick(0, navHighlight);
     EXPECT_EQ(loads.size(), 6);
     for (const QString& file : loads) EXPECT_TRUE(file.endsWith("0.bmp")) << qPrintable(file);
     EXPECT_EQ(navHighlight, 5);
