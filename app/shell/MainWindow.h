@@ -112,6 +112,7 @@ private:
     QString resource(const QString& name) const;
     QString workFile(const QString& name) const;
     void dragWindow(Qt::MouseButton button);
+    void followDrag();
 
     StartupOptions m_options;
     std::unique_ptr<SingleInstance> m_instance;
@@ -120,6 +121,8 @@ private:
     double m_dpiX = 96, m_dpiY = 96;
     double m_savedWidth = 0, m_savedHeight = 0;
     bool m_unloaded = false;
+    bool m_dragging = false;    // moving the window ourselves (no system move available)
+    QPoint m_dragOffset;
     QPixmap m_background;
     QString m_resources;
 
