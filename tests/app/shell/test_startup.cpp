@@ -252,6 +252,23 @@ TEST_F(StartupTest, AboutBoxSetsModalOpenWhileItIsUp) {
     EXPECT_FALSE(shell().border.visible);
 }
 
+TEST_F(StartupTest, RightButtonOnTheTitleHidesTheFrameWithoutMoving) {
+    auto window = start();
+    window->move(40, 50);
+    const QPoint before = window->pos();
+    shell().ShowBorder(210, 555, 690, 300, true);
+    emit static_cast<SkinPicture*>(w(*window, "PictureTitle"))->pressed(Qt::RightButton);
+    EXPECT_FALSE(shell().border.visible);
+    EXPECT_EQ(window->pos(), before);
+}
+
+TEST_F(StartupTest, MinimisePicture) {
+    auto window = start();
+    for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
+    emit static_cast<SkinPicture*>(w(*window, "PictureHide"))->clicked();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
 TEST_F(StartupTest, ExitRemovesWorkFilesAndUnloadsTheWindow) {
     auto window = start();
     for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
