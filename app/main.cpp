@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     corvane::mainWindow window;
-    if (!window.Form_Load()) return 0;
+    if (!window.Form_Load()) return window.failed() ? 1 : 0;
     const int status = app.exec();
     // The unload waited its bound for the communication thread; one that is still stuck is
     // left to the system rather than torn down under it.

@@ -8,6 +8,7 @@
 #include "shell/LinkApi.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuCaptions.h"
+#include "shell/MessageBox.h"
 #include "shell/ProgramFolders.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
@@ -73,6 +74,14 @@ bool mainWindow::Form_Load() {
     }
     shell().setView(this);
     fixSettings();
+    if (appState().appFolder.isEmpty()) {
+        // Without its private work folder the program has nowhere to put the handset's files.
+        showMessage(QStringLiteral("无法建立工作文件夹，程序将退出。"),
+                    QStringLiteral("The work folder cannot be created; the program will end."));
+        m_failed = true;
+        step("no work folder");
+        return false;
+    }
     measureScale();
     fixWindowSize();
     createControls();

@@ -162,6 +162,33 @@ TEST_F(StartupTest, ASecondCopyEndsWithoutTouchingTheLibrary) {
     EXPECT_EQ(window->startupLog(), QStringList{"second instance"});
 }
 
+TEST_F(StartupTest, AWorkFolderThatCannotBeMadeEndsWithAMessage) {
+    testsupport::ScriptedMessageBox box;
+    QFile blocker(temp.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("CORVANE_WORK_DIR", QFile::encodeName(temp.path() + "/blocker/work"));
+    options.workFolder.clear();
+    auto window = start();
+    qunsetenv("CORVANE_WORK_DIR");
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(window->failed());
+    EXPECT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(link.api().calls().isEmpty());
+}
+
+TEST_F(StartupTest, TheWorkFolderIsPrivate) {
+    qputenv("CORVANE_WORK_DIR", QFile::encodeName(temp.path() + "/private/corvane"));
+    options.workFolder.clear();
+    auto window = start();
+    qunsetenv("CORVANE_WORK_DIR");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(appState().appFolder, temp.path() + "/private/corvane/");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(temp.path() + "/private/corvane").permissions() & others);
+}
+
 TEST_F(StartupTest, KeepsPixelsAt120Dpi) {
     options.dpiX = options.dpiY = 120;
     auto window = start();
