@@ -6,6 +6,7 @@
 // message naming the library, and exit status 127.
 #include "shell/MainWindow.h"
 #include "shell/ShellCore.h"
+#include "shell/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
     corvane::mainWindow window;
     if (!window.Form_Load()) return window.failed() ? 1 : 0;
+    corvane::routeTerminationSignals([] { corvane::shell().PictureClose_Click(); });
     const int status = app.exec();
     // The unload waited its bound for the communication thread; one that is still stuck is
     // left to the system rather than torn down under it.

@@ -62,9 +62,18 @@ TEST_F(ProgramTest, StartsOnceAndDrawsItsButtonImages) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
+    // SIGTERM runs the exit command: work files go, the program ends normally.
+    QFile pbSim(temp.path() + "/work/pb.sim");
+    ASSERT_TRUE(pbSim.open(QIODevice::WriteOnly));
+    pbSim.close();
     first.terminate();
-    if (!first.waitForFinished(10000)) first.kill();
-    first.waitForFinished(5000);
+    const bool ended = first.waitForFinished(15000);
+    if (!ended) first.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(temp.path() + "/work/pb.sim"));
+    EXPECT_TRUE(QFileInfo::exists(temp.path() + "/work/obut0.bmp"));
 }
 
 }  // namespace
