@@ -1,10 +1,32 @@
 // corvane: manages a feature phone from the PC over a serial line.
+//
+// The program is its main window: mainWindow::Form_Load is the start-up. A second copy ends
+// at once without a message. The link library libRavhelm.so is found beside the program (rpath
+// $ORIGIN); when it is missing the system loader stops the program before main with its own
+// message naming the library, and exit status 127.
+#include "shell/MainWindow.h"
+#include "shell/ShellCore.h"
+#include "shell/TerminationSignals.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QFont>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel placeholder("corvane");
-    placeholder.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("corvane"));
+    QApplication::setQuitOnLastWindowClosed(false);  // the main window is hidden behind the splash
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei")});
+    QApplication::setFont(font);
+
+    corvane::mainWindow window;
+    if (!window.Form_Load()) return window.failed() ? 1 : 0;
+    corvane::routeTerminationSignals([] { corvane::shell().PictureClose_Click(); });
+    const int status = app.exec();
+    // The unload waited its bound for the communication thread; one that is still stuck is
+    // left to the system rather than torn down under it.
+    if (corvane::shell().quitRunner.started() && !corvane::shell().quitRunner.finished()) std::_Exit(status);
+    return status;
 }
