@@ -1,4 +1,5 @@
 // Dispatcher.h - entry points of the connection and dispatch subsystem that the shell calls.
+// All on the user-interface thread.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,14 @@ void Text1_Change(const QString& text);
 void procConnect();
 
 // One tick of the watchdog part of Timer1 (the shell's Timer1 calls it while an operation is
-// under way). Answers true when the watchdog declared the link lost.
+// under way): counts, ends a silent or stalled operation, animates the progress bar. Answers
+// true when the watchdog declared the link lost.
 bool watchdogTick();
+
+// Asks the new-SMS question if one waits and no modal window is up (the one-second Timer3).
+void askNewSmsQuestionIfDue();
+
+// One tick of the progress window's one-second timer (Frmprocess drives it).
+void frmprocessTick();
 
 }  // namespace corvane

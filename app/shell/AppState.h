@@ -6,14 +6,14 @@
 
 namespace corvane {
 
-// Pages of the main window (CurPage).
+// Pages of the main window (CurPage); 0 is none, 6 is never set.
 enum Page : int {
     PagePhonebook = 1,
-    PageSms = 2,
-    PagePictures = 3,
-    PageRingtones = 4,
-    PagePhotos = 5,
-    PageJava = 6,
+    PagePictures = 2,
+    PageSms = 3,
+    PagePhotos = 4,
+    PageRingtones = 5,
+    PageJava = 7,
 };
 
 struct AppState {
@@ -48,6 +48,36 @@ struct AppState {
     QString newSmsTime;
     QString newSmsBody;
     bool newSmsPending = false;     // the "read new SMS?" question is still to be asked
+
+    // Connection and dispatch (owned by app/connection).
+    int newSmsCaptureStep = 0;      // 0 idle; 1..3 the next text is line 1..3; 4 all captured
+    bool newSmsBreak = false;       // the user chose to stop and read a new SMS
+    int pendingPage = 0;            // page to open at the next "W_CONNECTOK": 1 phonebook, 2 SMS
+    int stallTicks = 0;             // Timer1 ticks since the last text that was not a heartbeat
+    int timer1ProgressMode = 0;     // 0 splash, 1 progress bar
+    int exitCountdown = 0;          // exit command: 1, then 2 on the next Timer1 tick
+    bool driveReady = true;         // disk mode is off, so the handset is always usable
+    QString modemEntryName = QStringLiteral("MobileModemEntry"); // dial-up entry the connect checks
+    bool itemSelected = false;      // a row of the first list is selected
+    bool item2Selected = false;     // a row of the second list is selected
+
+    // Operation modes the link watchdog and "W_DISCONNECT" end (owned by their pages).
+    bool simReadPending = false;    // a read from the handset is not yet parsed
+    bool batchMode = false;         // an imported phonebook is being written record by record
+    int outlookSyncRow = 0;         // row of an Outlook-to-handset write, 0 when idle
+    bool outlookWriteActive = false;
+    bool bakupFileMode = false;     // a backup runs
+    bool restoreFileMode = false;   // a restore runs
+    bool checkSmsAndPbMode = false; // the backup pre-pass runs
+
+    // SMS read flags that a new SMS invalidates (owned by the SMS page).
+    bool smsLoaded = false;
+    bool outboxFilled = false;
+    bool smsReadIssued = false;
+    int smsReadState = 0;
+    int simSmsUsed = 0;
+    int handsetSmsUsed = 0;
+    bool smsImported = false;
 };
 
 // The one state of the running program.
