@@ -1,0 +1,33 @@
+// GetBlock.cpp - the "*GET" answer line.
+#include "GetBlock.h"
+
+#include "AnswerNumbers.h"
+#include "Base64.h"
+
+namespace ravhelm {
+
+GetBlock parseGetLine(std::string_view line) {
+    GetBlock block;
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return block;
+    if (AnswerNumber(line) == 0) {
+        block.kind = GetBlock::EndOfFile;
+        return block;
+    }
+    size_t comma = line.find(',', colon + 1);
+    if (comma == std::string_view::npos) return block;
+    size_t end = line.find(',', comma + 1);
+    std::string_view data = line.substr(comma + 1, end == std::string_view::npos
+                                                        ? std::string_view::npos
+                                                        : end - comma - 1);
+    auto bytes = Base64Decode(data);
+    if (!bytes) {
+        block.kind = GetBlock::Undecodable;
+        return block;
+    }
+    block.kind = GetBlock::Data;
+    block.bytes = std::move(*bytes);
+    return block;
+}
+
+}  // namespace ravhelm

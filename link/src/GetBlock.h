@@ -1,0 +1,21 @@
+// GetBlock.h - reading one "*GET" answer line. Pure.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ravhelm {
+
+// "*GET: <length>,<Base64 data>,<check>": the end-of-file line has length 0. A line without
+// its colon or without the comma before the data is Malformed (passed over); data that do not
+// decode are Undecodable (the get fails). The check field is not compared: its form is the
+// handset's.
+struct GetBlock {
+    enum Kind { Data, EndOfFile, Malformed, Undecodable } kind = Malformed;
+    std::vector<uint8_t> bytes;
+};
+
+GetBlock parseGetLine(std::string_view line);
+
+}  // namespace ravhelm

@@ -1,0 +1,83 @@
+// LinkNotifier.cpp - calls into the program's sink.
+#include "LinkNotifier.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "LinkRequest.h"
+
+namespace ravhelm {
+namespace {
+
+int32_t clampCount(long long value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+void LinkNotifier::setSink(const RavhelmSink& sink) {
+    std::lock_guard lock(m_mutex);
+    m_sink = sink;
+    m_has = true;
+}
+
+void LinkNotifier::clearSink() {
+    std::lock_guard lock(m_mutex);
+    m_sink = RavhelmSink{};
+    m_has = false;
+}
+
+bool LinkNotifier::hasSink() const {
+    std::lock_guard lock(m_mutex);
+    return m_has;
+}
+
+RavhelmSink LinkNotifier::snapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_has ? m_sink : RavhelmSink{};
+}
+
+void LinkNotifier::setText(const char* text) const {
+    RavhelmSink sink = snapshot();
+    if (sink.set_text != nullptr) sink.set_text(sink.context, text ? text : "");
+}
+
+void LinkNotifier::postResult(int status, int error, const std::string& text) const {
+    RavhelmSink sink = snapshot();
+    if (sink.post == nullptr) return;
+    RavhelmLinkResult block{};
+    block.status = status;
+    block.error = error;
+    size_t length = std::min(text.size(), sizeof(block.text) - 1);
+    std::memcpy(block.text, text.data(), length);
+    block.text[length] = '\0';
+    sink.post(sink.context, RAVHELM_WM_LINK_RESULT, 0, &block);
+}
+
+void LinkNotifier::postProgress(int status, int error, long long done, long long total) const {
+    RavhelmSink sink = snapshot();
+    if (sink.post == nullptr) return;
+    RavhelmLinkProgress block{};
+    block.status = status;
+    block.error = error;
+    block.done = clampCount(done);
+    block.total = clampCount(total);
+    sink.post(sink.context, RAVHELM_WM_LINK_RESULT, 1, &block);
+}
+
+void LinkNotifier::postLinkLost() const {
+    RavhelmSink sink = snapshot();
+    if (sink.post != nullptr) sink.post(sink.context, RAVHELM_WM_LINK_LOST, 0, nullptr);
+}
+
+LinkNotifier& linkNotifier() {
+    static LinkNotifier notifier;
+    return notifier;
+}
+
+void notifyText(const char* text) { linkNotifier().setText(text); }
+
+}  // namespace ravhelm

@@ -1,0 +1,132 @@
+// LinkSession.h - CLinkSession: the one object of the communication thread. Holds the port,
+// the receive buffer, the link state and the request in progress, and gives the waits with
+// which every operation awaits the handset's answers.
+//
+// A reply that comes after its command has timed out must never be taken as the answer of
+// the next command. The session counts the commands written whose final result line ("OK" or
+// an error line) has not come yet; before it writes the next command it first waits (at most
+// kLateReplyWaitMs) for those owed results and throws them away, then drops any complete
+// lines still unread. A retry of the heartbeat probe and a heartbeat inside a long wait skip
+// this, since any "OK" there proves the handset alive.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "LinkNotifier.h"
+#include "ReceiveBuffer.h"
+#include "SerialPort.h"
+
+namespace ravhelm {
+
+// An answer line and its class; code 50 and no line when none came.
+struct Response {
+    std::optional<std::string> line;
+    int code = 50;
+};
+
+enum class LinkState { Connected = 1, Closed = 2 };
+
+constexpr uint16_t kIdleCommand = 0xFFFF;
+constexpr int kWriteDeadlineMs = 2000;
+constexpr int kAnswerWaitMs = 6000;
+constexpr int kProbeWaitMs = 1200;
+constexpr int kLateReplyWaitMs = 3000;
+constexpr int kLinkCheckEveryMs = 10000;
+
+class CLinkSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // abortFd: readable once the library gives up waiting for the thread (every wait ends).
+    CLinkSession(const LinkNotifier& notifier, int abortFd);
+    ~CLinkSession();
+    CLinkSession(const CLinkSession&) = delete;
+    CLinkSession& operator=(const CLinkSession&) = delete;
+
+    // ---- port and link state
+    CSerialPort& port() { return m_port; }
+    bool openPort(const std::string& path);
+    void closePort();  // also forgets owed answers
+    LinkState linkState() const { return m_linkState; }
+    void setLinkState(LinkState state) { m_linkState = state; }
+    bool connected() const { return m_linkState == LinkState::Connected; }
+    bool aborted() const;
+
+    // ---- receive side
+    std::optional<std::string> NextLine();
+    std::optional<std::string> PollLine();
+    std::optional<std::string> WaitLine(int ms);
+    void ReadRawAnswer(int ms);
+    std::string TakeRawAnswer();  // the unread bytes; the buffer is emptied
+    bool WaitExactLine(const std::string& text, int ms);
+    Response ReadResponse(int ms);
+    Response ReadProbeResponse();
+    bool WaitOk();
+    void ResetReceiveBuffer() { m_buffer.reset(); }
+    bool ErrorSeen() const { return m_buffer.errorSeen(); }
+    void SetErrorSeen(bool seen) { m_buffer.setErrorSeen(seen); }
+    // Waits up to ms for bytes and appends them. Answers the bytes read, 0 for none, -1 for
+    // a closed or failing port (after sleeping up to 100 ms of the wait, so nobody spins).
+    int ReadIntoBuffer(int ms);
+
+    // ---- send side
+    enum class Settle { OwedAnswers, None };
+    // Writes one command line. With Settle::OwedAnswers the answers owed to earlier commands
+    // are awaited and dropped first (see the top of this file).
+    bool WriteCommand(const std::string& line, int ms = kWriteDeadlineMs,
+                      Settle settle = Settle::OwedAnswers);
+    // Raw bytes, no answer counted (the SMS text after its prompt).
+    bool WriteWithDeadline(const char* bytes, size_t count, int ms);
+    // "AT" + CommandWord(code) + CR within 2,000 ms.
+    bool SendAtWord(int code, Settle settle = Settle::OwedAnswers);
+    // Purges the port both ways and the receive buffer; nothing is owed afterwards.
+    void PurgeAll();
+    int owedAnswers() const { return m_owedAnswers; }
+
+    // ---- request in progress
+    uint16_t commandId() const { return m_commandId; }
+    bool busy() const { return m_busy; }
+    bool multiRequest() const { return m_multiRequest; }
+    void setMultiRequest(bool on) { m_multiRequest = on; }
+    void BeginRequest(uint16_t id);
+    void SetIdle();
+    void ArmTimeout(int ms);
+    void TouchActivity();
+    bool IsTimedOut() const;
+    int msUntilTimeout() const;
+
+    // ---- reports
+    void PostResult(int status, int error, const std::string& text = {}) const;
+    void PostProgress(int status, int error, long long done, long long total) const;
+    void PostLinkLost() const;
+    void SetText(const char* text) const;
+    void SetText(const std::string& text) const { SetText(text.c_str()); }
+
+private:
+    void dropOwedAnswers(int ms);
+    int waitReadable(int ms);
+
+    const LinkNotifier& m_notifier;
+    int m_abortFd;
+    CSerialPort m_port;
+    ReceiveBuffer m_buffer;
+    LinkState m_linkState = LinkState::Closed;
+    int m_owedAnswers = 0;
+
+    uint16_t m_commandId = kIdleCommand;
+    bool m_busy = false;
+    bool m_multiRequest = false;
+    int m_timeoutMs = kAnswerWaitMs;
+    Clock::time_point m_lastActivity = Clock::now();
+};
+
+// Milliseconds since t (never negative).
+inline long long msSince(CLinkSession::Clock::time_point t) {
+    auto elapsed = CLinkSession::Clock::now() - t;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
+}  // namespace ravhelm

@@ -1,0 +1,81 @@
+// PlainRequests.cpp - send and answer handlers of plain AT requests.
+#include "AnswerNumbers.h"
+#include "CommandText.h"
+#include "LinkSession.h"
+#include "RequestDispatcher.h"
+#include "ResponseCode.h"
+
+namespace ravhelm {
+namespace {
+
+// The command line as it goes out; a line that would carry a control byte inside (and so
+// another command) is never written.
+bool writePlainText(CLinkSession& session, const std::string& text) {
+    if (!isSafeCommandLine(text)) return false;
+    return session.WriteCommand(text);
+}
+
+}  // namespace
+
+bool DefaultSend(CLinkSession& session, const LinkRequest& request) {
+    if (request.text.empty() || request.text.size() > kMaxCommandText) {
+        session.PostResult(0, 51);
+        return false;
+    }
+    if (!writePlainText(session, request.text)) {
+        session.PostResult(0, 52);
+        return false;
+    }
+    return true;
+}
+
+void DefaultAnswer(CLinkSession& session, const std::string* line) {
+    if (line == nullptr) {
+        session.PostResult(0, 53);
+        session.SetIdle();
+        session.setMultiRequest(false);
+        return;
+    }
+    if (startsWithNoCase(*line, "OK")) {
+        session.PostResult(1, 0, *line);
+        session.SetIdle();
+        return;
+    }
+    bool cms = startsWithNoCase(*line, "+CMS ERROR:");
+    if (cms || startsWithNoCase(*line, "+CME ERROR:") || startsWithNoCase(*line, "ERROR")) {
+        if (cms) {
+            session.SetText("W_SENDSMS_FAIL");
+            session.SetText("");
+        }
+        session.PostResult(0, 0, *line);
+        session.SetIdle();
+        return;
+    }
+    session.PostResult(2, 0, *line);
+    session.TouchActivity();
+}
+
+bool RemoveSend(CLinkSession& session, const LinkRequest& request) {
+    if (request.text.size() > kMaxCommandText || !writePlainText(session, request.text)) {
+        session.PostResult(0, 50, request.text);
+        return false;
+    }
+    return true;
+}
+
+void RemoveAnswer(CLinkSession& session, const std::string* line) {
+    if (line == nullptr) {
+        session.PostResult(0, 53);
+    } else if (startsWithNoCase(*line, "OK")) {
+        session.PostResult(1, 0, *line);
+    } else if (startsWithNoCase(*line, "+CME ERROR:")) {
+        session.PostResult(0, AnswerNumber(*line), *line);
+    } else if (startsWithNoCase(*line, "ERROR")) {
+        session.PostResult(0, 0, *line);
+    } else {
+        return;  // other lines, "+CMS ERROR:" among them, neither end nor restart the wait
+    }
+    session.SetIdle();
+}
+
+}  // namespace ravhelm

@@ -1,0 +1,90 @@
+// ReceiveBuffer.cpp - the line splitter.
+#include "ReceiveBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ravhelm {
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+int ReceiveBuffer::readRoom() const {
+    int room = kMaxFill - m_fill;
+    return std::max(0, std::min(kMaxRead, room));
+}
+
+void ReceiveBuffer::commit(int count) {
+    m_fill = std::min(kMaxFill, m_fill + std::max(0, count));
+}
+
+int ReceiveBuffer::append(const char* bytes, int count) {
+    int take = std::min(count, readRoom());
+    if (take <= 0) return 0;
+    std::memcpy(m_data + m_fill, bytes, static_cast<size_t>(take));
+    m_fill += take;
+    return take;
+}
+
+bool ReceiveBuffer::hasCompleteLine() const {
+    bool content = false;
+    for (int i = m_read; i < m_fill; ++i) {
+        if (!isLineEnd(m_data[i]))
+            content = true;
+        else if (content)
+            return true;
+    }
+    return false;
+}
+
+bool ReceiveBuffer::endsWithOk() const {
+    return m_fill >= 4 && std::memcmp(m_data + m_fill - 4, "OK\r\n", 4) == 0;
+}
+
+std::string ReceiveBuffer::unreadText() const {
+    return std::string(m_data + m_read, static_cast<size_t>(m_fill - m_read));
+}
+
+std::optional<std::string> ReceiveBuffer::splitOne() {
+    int start = m_read;
+    while (start < m_fill && isLineEnd(m_data[start])) ++start;
+    int end = start;
+    while (end < m_fill && !isLineEnd(m_data[end])) ++end;
+    if (end < m_fill) {
+        // Complete line [start, end); the terminator and one LF after it go with it.
+        m_read = end + 1;
+        if (m_read < m_fill && m_data[m_read] == '\n') ++m_read;
+        int first = start;
+        while (first < end && (m_data[first] == ' ' || isLineEnd(m_data[first]))) ++first;
+        return std::string(m_data + first, static_cast<size_t>(end - first));
+    }
+    // No complete line.
+    m_read = start;
+    if (m_fill - m_read == 2 && m_data[m_read] == '>' && m_data[m_read + 1] == ' ') {
+        m_read = m_fill;  // the SMS text prompt comes without a line end
+        return std::string("> ");
+    }
+    if (m_read >= m_fill || m_fill >= kMaxFill) {
+        reset();
+    } else if (m_read != 0) {
+        std::memmove(m_data, m_data + m_read, static_cast<size_t>(m_fill - m_read));
+        m_fill -= m_read;
+        m_read = 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReceiveBuffer::nextLine(const LineFilter& filter) {
+    for (;;) {
+        std::optional<std::string> line = splitOne();
+        if (!line) return std::nullopt;
+        if (*line == "ERROR" || *line == "RING") m_errorSeen = true;
+        if (*line == "RING" || *line == "NO CARRIER") continue;
+        if (filter && filter(*line)) continue;
+        return line;
+    }
+}
+
+}  // namespace ravhelm

@@ -1,0 +1,61 @@
+// ReceiveBuffer.h - the fixed receive buffer of the link and the splitter that cuts the
+// handset's byte stream into answer lines. No port in sight: bytes go in with append(),
+// lines come out of nextLine().
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ravhelm {
+
+class ReceiveBuffer {
+public:
+    static constexpr int kSize = 20480;
+    static constexpr int kMaxFill = kSize - 1;  // one byte always stays free
+    static constexpr int kMaxRead = 2048;       // bytes asked of one read
+
+    // Lines the splitter drops besides "RING" and "NO CARRIER" (the new-SMS report).
+    using LineFilter = std::function<bool(const std::string&)>;
+
+    // Room for the next read: at most kMaxRead and never more than the buffer has left.
+    int readRoom() const;
+    char* writePosition() { return m_data + m_fill; }
+    // Records that count bytes were written at writePosition().
+    void commit(int count);
+    // Copies bytes in (tests, and callers that read elsewhere); cut to readRoom().
+    int append(const char* bytes, int count);
+
+    // The next complete answer line, or none. A CR or LF after at least one other byte ends a
+    // line; one LF right after it goes with it; leading CR, LF and blanks are cut off.
+    // ">" and a blank as the only bytes left are the SMS text prompt "> ". "RING",
+    // "NO CARRIER" and lines the filter takes are dropped. An exact "ERROR" or "RING"
+    // sets errorSeen. When nothing is complete the unread rest moves to the front, and a full
+    // buffer without a line end is emptied so that reading can go on.
+    std::optional<std::string> nextLine(const LineFilter& filter = {});
+
+    // True when a complete line (a CR or LF after a non-CR/LF byte) waits unread.
+    bool hasCompleteLine() const;
+    // True when the received bytes end with "OK" CR LF.
+    bool endsWithOk() const;
+    // The unread bytes as they came.
+    std::string unreadText() const;
+    int unreadCount() const { return m_fill - m_read; }
+    int fill() const { return m_fill; }
+
+    void reset() { m_fill = 0; m_read = 0; }
+
+    bool errorSeen() const { return m_errorSeen; }
+    void setErrorSeen(bool seen) { m_errorSeen = seen; }
+
+private:
+    std::optional<std::string> splitOne();
+
+    char m_data[kSize];
+    int m_fill = 0;
+    int m_read = 0;
+    bool m_errorSeen = false;
+};
+
+}  // namespace ravhelm

@@ -1,0 +1,128 @@
+// RequestDispatcher.cpp - DispatchRequest and RouteLine.
+#include "RequestDispatcher.h"
+
+#include "FileTransfer.h"
+#include "HandsetDiscovery.h"
+#include "LinkSession.h"
+#include "SimSmsHandlers.h"
+
+namespace ravhelm {
+namespace {
+
+constexpr int kSyphTimeoutMs = 20000;
+
+using SendHandler = bool (*)(CLinkSession&, const LinkRequest&);
+using AnswerHandler = void (*)(CLinkSession&, const std::string*);
+
+struct RequestHandlers {
+    uint16_t id;
+    SendHandler send;
+    AnswerHandler answer;
+};
+
+// Plain requests with their own handlers; every other plain id uses the defaults.
+constexpr RequestHandlers RequestHandlerTable[] = {
+    {CMD_REMOVE, RemoveSend, RemoveAnswer},
+};
+
+const RequestHandlers* handlersOf(uint16_t id) {
+    for (const RequestHandlers& row : RequestHandlerTable)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+// A put or get runs only on a live link; a dead one drops it without a text.
+void runTransfer(CLinkSession& session, const LinkRequest& request) {
+    CheckLink(session, LinkCheckPlace::Idle);
+    if (!session.connected()) {
+        session.SetIdle();
+        return;
+    }
+    if (request.id == CMD_DWLOAD_FILE)
+        PutFile(session, request.firstPath, request.secondPath);
+    else
+        GetFile(session, request.firstPath, request.secondPath);
+    session.SetIdle();
+    session.SetText(request.id == CMD_DWLOAD_FILE ? "W_CMD_DWLOAD_FILE" : "W_CMD_UPLOAD_FILE");
+    session.SetText("");
+}
+
+// Sent now; the answer comes later through RouteLine.
+void runPlain(CLinkSession& session, const LinkRequest& request) {
+    const RequestHandlers* handlers = handlersOf(request.id);
+    SendHandler send = handlers && handlers->send ? handlers->send : DefaultSend;
+    bool sent = send(session, request);
+    session.SetText("W_DEFAULT_PROCESS");
+    session.SetText("");
+    if (!sent) session.SetIdle();
+}
+
+}  // namespace
+
+void DispatchRequest(CLinkSession& session, const LinkRequest& request) {
+    if (consumeCmdChainStep()) session.SetText("W_MORE_CMDS");
+    if (session.busy()) session.SetIdle();  // abandoned without a result
+    session.BeginRequest(request.id);
+
+    switch (request.id) {
+    case CMD_CONNECT:
+        FindHandset(session);
+        session.SetIdle();
+        break;
+    case CMD_GETVER:
+        CheckModel(session, request.text);
+        session.SetIdle();
+        session.SetText("W_CMD_GETVER");
+        break;
+    case CMD_GET_DIR_LIST:
+        ListDir(session, request.secondPath.empty() ? request.firstPath : request.secondPath);
+        session.SetIdle();
+        session.SetText("W_CMD_GET_DIR_LIST");
+        session.SetText("");
+        break;
+    case CMD_FREE_SIZE:
+        QueryFreeSize(session);
+        session.SetIdle();
+        break;
+    case CMD_DWLOAD_FILE:
+    case CMD_UPLOAD_FILE:
+        runTransfer(session, request);
+        break;
+    case CMD_GET_SIM_PHONEBOOK:
+        ReadSimPhonebook(session, request.text);
+        session.SetIdle();
+        session.SetText("W_CMD_GET_SIM_PHONEBOOK");
+        break;
+    case CMD_GET_SIM_SMS:
+        ReadSimSms(session, request.text);
+        session.SetIdle();
+        session.SetText("W_CMD_GET_SIM_SMS");
+        break;
+    case CMD_SEND_SMS: {
+        bool sent = SendSms(session, request);
+        if (sent) session.SetText("W_CMD_SEND_SMS");
+        session.SetIdle();
+        break;
+    }
+    case CMD_SYPH:
+        session.SetText("W_CMD_SYPH");
+        session.ArmTimeout(kSyphTimeoutMs);
+        session.SetText("");
+        runPlain(session, request);
+        break;
+    default:
+        runPlain(session, request);
+        break;
+    }
+}
+
+void RouteLine(CLinkSession& session, const std::string* line) {
+    // Every line came through CLinkSession::NextLine, whose splitter has already given the
+    // unsolicited ones to filterUnsolicited; running the filter twice would report them twice.
+    if (!session.busy()) return;
+    const RequestHandlers* handlers = handlersOf(session.commandId());
+    AnswerHandler answer = handlers && handlers->answer ? handlers->answer : DefaultAnswer;
+    answer(session, line);
+}
+
+}  // namespace ravhelm

@@ -1,0 +1,16 @@
+// UnsolicitedFilter.h - the seam where lines the handset sends on its own (a new SMS: a
+// "+CMT:" header and its body line) are taken out of the answer stream before any request
+// sees them.
+#pragma once
+
+#include <string>
+
+namespace ravhelm {
+
+class CLinkSession;
+
+// True when the line was taken (reported as a new SMS) and must not reach the request in
+// progress. Called by the line splitter for every line and by RouteLine.
+bool filterUnsolicited(CLinkSession& session, const std::string& line);
+
+}  // namespace ravhelm

@@ -1,0 +1,44 @@
+// FaultPlan.h - answers and delays the test asks for through the control channel.
+//
+// A rule names a command word ("AT*PUT", "*PUT" and "at*put" are the same word) and how many
+// of the next commands starting with it it takes. A failing rule replaces the command's
+// answer (the command then does nothing); a delaying rule holds the real answer back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace handset {
+
+class FaultPlan {
+public:
+    // The answer is the text of one line; "\r" and "\n" escapes give several lines, and
+    // "<silence>" gives no answer at all.
+    void failNext(const std::string& word, int count, const std::string& answerText);
+    void delayNext(const std::string& word, int count, int milliseconds);
+    void clear();
+
+    struct Decision {
+        std::optional<std::string> replacement;  // wire bytes that replace the answer
+        int delayMs = 0;
+    };
+    // Consumes the matching rules for one received command line.
+    Decision take(const std::string& commandLine);
+
+    static std::string normalizeWord(const std::string& word);
+
+private:
+    struct Rule {
+        std::string word;
+        int remaining = 0;
+        std::string answer;
+        int delayMs = 0;
+    };
+    static std::optional<Rule> match(std::vector<Rule>& rules, const std::string& upperLine);
+
+    std::vector<Rule> m_failures;
+    std::vector<Rule> m_delays;
+};
+
+}  // namespace handset

@@ -1,0 +1,170 @@
+// The answer reader: line splitting, classes and answer numbers, on raw wire strings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnswerNumbers.h"
+#include "ReceiveBuffer.h"
+#include "ResponseCode.h"
+
+using namespace ravhelm;
+
+namespace {
+
+// Feeds the bytes and collects every line the splitter gives.
+std::vector<std::string> linesOf(ReceiveBuffer& buffer, const std::string& bytes) {
+    buffer.append(bytes.data(), static_cast<int>(bytes.size()));
+    std::vector<std::string> lines;
+    while (auto line = buffer.nextLine()) lines.push_back(*line);
+    return lines;
+}
+
+struct SplitCase {
+    const char* name;
+    std::string wire;
+    std::vector<std::string> lines;
+};
+
+class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, GivesTheLines) {
+    ReceiveBuffer buffer;
+    EXPECT_EQ(linesOf(buffer, GetParam().wire), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wire, SplitTest,
+    testing::Values(
+        SplitCase{"CrLfOkCrLf", "\r\nOK\r\n", {"OK"}},
+        SplitCase{"LfAfterCrGoesWithLine", "*GET: 3,QUJD,QA==\r\nOK\r\n", {"*GET: 3,QUJD,QA==", "OK"}},
+        SplitCase{"BareLfAndBareCr", "A\nB\rC\r\r\n\nD\n", {"A", "B", "C", "D"}},
+        SplitCase{"LeadingBlanksCut", "  ERROR\r\n", {"ERROR"}},
+        SplitCase{"PromptAlone", "\r\n> ", {"> "}},
+        SplitCase{"PromptFollowedByMoreIsNoPrompt", "> x", {}},
+        SplitCase{"RingDropped", "RING\r\nOK\r\n", {"OK"}},
+        SplitCase{"NoCarrierDropped", "NO CARRIER\r\n+CME ERROR: 3\r\n", {"+CME ERROR: 3"}},
+        SplitCase{"IncompleteLineWaits", "OK\r\n*STARTUL: 12", {"OK"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReceiveBufferTest, IncompleteLineCompletesWithMoreBytes) {
+    ReceiveBuffer buffer;
+    EXPECT_TRUE(linesOf(buffer, "*STARTUL: 1").empty());
+    EXPECT_EQ(linesOf(buffer, "2\r\nOK\r\n"), (std::vector<std::string>{"*STARTUL: 12", "OK"}));
+    EXPECT_EQ(buffer.fill(), 0) << "everything read: the buffer starts over";
+}
+
+TEST(ReceiveBufferTest, ErrorSeenOnlyForExactErrorOrRing) {
+    struct Row {
+        std::string wire;
+        bool seen;
+    };
+    const Row rows[] = {{"  ERROR\r\n", true},
+                        {"ERROR: 5\r\n", false},
+                        {"RING\r\n", true},
+                        {"+CMS ERROR: 500\r\n", false}};
+    for (const Row& row : rows) {
+        ReceiveBuffer buffer;
+        linesOf(buffer, row.wire);
+        EXPECT_EQ(buffer.errorSeen(), row.seen) << row.wire;
+    }
+}
+
+TEST(ReceiveBufferTest, FullBufferWithoutLineEndIsDiscardedWhole) {
+    ReceiveBuffer buffer;
+    std::string junk(ReceiveBuffer::kMaxFill, 'x');
+    size_t fed = 0;
+    while (fed < junk.size()) {
+        int room = buffer.readRoom();
+        ASSERT_GT(room, 0);
+        fed += static_cast<size_t>(buffer.append(junk.data() + fed, room));
+        EXPECT_FALSE(buffer.nextLine());
+    }
+    EXPECT_EQ(buffer.fill(), 0);
+    EXPECT_EQ(linesOf(buffer, "OK\r\n"), std::vector<std::string>{"OK"});
+}
+
+TEST(ReceiveBufferTest, ReadsNeverAskForMoreThanTheRoomLeft) {
+    ReceiveBuffer buffer;
+    EXPECT_EQ(buffer.readRoom(), ReceiveBuffer::kMaxRead);
+    std::string almost(ReceiveBuffer::kMaxFill - 100, 'y');
+    for (size_t at = 0; at < almost.size();)
+        at += static_cast<size_t>(buffer.append(almost.data() + at, static_cast<int>(almost.size() - at)));
+    EXPECT_EQ(buffer.readRoom(), 100);
+}
+
+TEST(ReceiveBufferTest, FilterTakesLinesBeforeAnyone) {
+    ReceiveBuffer buffer;
+    std::string wire = "+CMT: \"0031\",,\"24/01/02,03:04:05+32\"\r\n0041\r\nOK\r\n";
+    buffer.append(wire.data(), static_cast<int>(wire.size()));
+    bool bodyNext = false;
+    auto filter = [&](const std::string& line) {
+        if (line.rfind("+CMT:", 0) == 0) return bodyNext = true;
+        if (bodyNext) return !(bodyNext = false);
+        return false;
+    };
+    EXPECT_EQ(buffer.nextLine(filter), std::optional<std::string>("OK"));
+}
+
+TEST(ReceiveBufferTest, EndsWithOkAndHasCompleteLine) {
+    ReceiveBuffer buffer;
+    std::string part = "*LIST: /a\r\n0,x,1\r\nOK\r";
+    buffer.append(part.data(), static_cast<int>(part.size()));
+    EXPECT_TRUE(buffer.hasCompleteLine());
+    EXPECT_FALSE(buffer.endsWithOk());
+    buffer.append("\n", 1);
+    EXPECT_TRUE(buffer.endsWithOk());
+    EXPECT_EQ(buffer.unreadText(), part + "\n");
+}
+
+TEST(ResponseCodeTest, ClassesOfLines) {
+    struct Row {
+        const char* line;
+        int code;
+    };
+    const Row rows[] = {
+        {"OK", 0},           {"ok", 0},           {"OKAY", 0},
+        {"ERROR", 1},        {"+CMS ERROR: 500", 1}, {"+CME ERROR: 4", 2},
+        {"+cme error: 4", 2}, {"*GET: 3,QUJD,QA==", 4}, {"*STARTUL: 9", 3},
+        {"*end", 5},         {"*CONNECT", 11},    {"*RMDIR", 15},
+        {"HELLO", 50},       {"", 50},
+    };
+    for (const Row& row : rows) EXPECT_EQ(classifyLine(row.line), row.code) << row.line;
+}
+
+TEST(ResponseCodeTest, CommandWords) {
+    EXPECT_EQ(commandWord(11), "*CONNECT");
+    EXPECT_EQ(commandWord(5), "*END");
+    EXPECT_EQ(commandWord(4), "*GET");
+    EXPECT_EQ(commandWord(3), "*STARTUL");
+    EXPECT_EQ(commandWord(6), "*STARTDL");
+    EXPECT_EQ(commandWord(7), "*PUT");
+    EXPECT_EQ(commandWord(16), "");
+    EXPECT_EQ(commandWord(50), "");
+}
+
+TEST(AnswerNumbersTest, Table) {
+    struct Row {
+        const char* line;
+        int number;
+        int afterComma;
+        long long size;
+    };
+    const Row rows[] = {
+        {"+CME ERROR: 4,17", 4, 17, 4},
+        {"+CME ERROR: 4", 4, -1, 4},
+        {"*STARTUL:", -1, -1, 0},
+        {"*STARTUL: 123456", 123456, -1, 123456},
+        {"ERROR", -1, -1, 0},
+        {"+CME ERROR: -3", -3, -1, -3},
+        {"X: abc,9", 0, 9, 0},
+        {"*GET: 0", 0, -1, 0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(AnswerNumber(row.line), row.number) << row.line;
+        EXPECT_EQ(AnswerNumberAfterComma(row.line), row.afterComma) << row.line;
+        EXPECT_EQ(SizeAfterColon(row.line), row.size) << row.line;
+    }
+}
+
+}  // namespace
