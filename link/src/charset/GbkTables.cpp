@@ -1,0 +1,26 @@
+// GbkTables.cpp - GBK <-> Unicode tables, from the generated GbkTables.inc.
+// Regenerate with tools/gen_gbk_tables.cpp (see its header comment).
+#include "charset/CharsetTables.h"
+
+namespace ravhelm::charset {
+
+const uint16_t GbkToUnicodeTable[kGbkLeadCount][kGbkTrailCount] = {
+#define GBK_TABLE_FORWARD
+#include "charset/GbkTables.inc"
+#undef GBK_TABLE_FORWARD
+};
+
+const UnicodeToGbkArrays UnicodeToGbkTable = {
+    {
+#define GBK_TABLE_INVERSE_UNICODE
+#include "charset/GbkTables.inc"
+#undef GBK_TABLE_INVERSE_UNICODE
+    },
+    {
+#define GBK_TABLE_INVERSE_GBK
+#include "charset/GbkTables.inc"
+#undef GBK_TABLE_INVERSE_GBK
+    },
+};
+
+}  // namespace ravhelm::charset

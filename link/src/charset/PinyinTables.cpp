@@ -1,0 +1,43 @@
+// PinyinTables.cpp - pinyin order of the GB2312 hanzi and 2,074 traditional forms in GBK, from
+// the generated PinyinTables.inc (tools/gen_pinyin_tables.py), and the order of single bytes.
+#include "charset/CharsetTables.h"
+
+namespace ravhelm::charset {
+
+const uint16_t PinyinCodeTable[kPinyinTableSize] = {
+#define PINYIN_TABLE_CODES
+#include "charset/PinyinTables.inc"
+#undef PINYIN_TABLE_CODES
+};
+
+const uint16_t PinyinRankTable[kPinyinTableSize] = {
+#define PINYIN_TABLE_RANKS
+#include "charset/PinyinTables.inc"
+#undef PINYIN_TABLE_RANKS
+};
+
+// Order of the GsmGbkText single bytes, sorted by byte. By order number: the digits, then each
+// Latin letter followed by its accented and Greek look-alikes (A a Ä ä à Å å Æ æ, B b, C c ç, ...),
+// then @ £ $ ¥, the blank, the ASCII punctuation, and last ¡ ¿ _ (0x11, order number 122).
+// Not listed: 0x0A, 0x0D, 0x1B, 0x24, 0x5F and every byte above 0x80.
+const AsciiOrderEntry AsciiOrderTable[kAsciiOrderTableSize] = {
+    {0x00, 0},
+    {0x01, 96}, {0x02, 97}, {0x03, 98}, {0x04, 30}, {0x05, 31}, {0x06, 81}, {0x07, 42}, {0x08, 62},
+    {0x09, 23}, {0x0B, 60}, {0x0C, 61}, {0x0E, 15}, {0x0F, 16}, {0x10, 26}, {0x11, 122}, {0x12, 34},
+    {0x13, 37}, {0x14, 49}, {0x15, 94}, {0x16, 65}, {0x17, 91}, {0x18, 74}, {0x19, 70}, {0x1A, 88},
+    {0x1C, 17}, {0x1D, 18}, {0x1E, 73}, {0x1F, 29}, {0x20, 99}, {0x21, 100}, {0x22, 101},
+    {0x23, 102}, {0x25, 103}, {0x26, 104}, {0x27, 105}, {0x28, 106}, {0x29, 107}, {0x2A, 108},
+    {0x2B, 109}, {0x2C, 110}, {0x2D, 111}, {0x2E, 112}, {0x2F, 113}, {0x30, 0}, {0x31, 1},
+    {0x32, 2}, {0x33, 3}, {0x34, 4}, {0x35, 5}, {0x36, 6}, {0x37, 7}, {0x38, 8}, {0x39, 9},
+    {0x3A, 114}, {0x3B, 115}, {0x3C, 116}, {0x3D, 117}, {0x3E, 118}, {0x3F, 119}, {0x40, 120},
+    {0x41, 10}, {0x42, 19}, {0x43, 21}, {0x44, 24}, {0x45, 27}, {0x46, 32}, {0x47, 35}, {0x48, 38},
+    {0x49, 40}, {0x4A, 43}, {0x4B, 45}, {0x4C, 47}, {0x4D, 50}, {0x4E, 52}, {0x4F, 56}, {0x50, 63},
+    {0x51, 66}, {0x52, 68}, {0x53, 71}, {0x54, 75}, {0x55, 77}, {0x56, 82}, {0x57, 84}, {0x58, 86},
+    {0x59, 89}, {0x5A, 92}, {0x5B, 12}, {0x5C, 58}, {0x5D, 54}, {0x5E, 79}, {0x60, 121}, {0x61, 11},
+    {0x62, 20}, {0x63, 22}, {0x64, 25}, {0x65, 28}, {0x66, 33}, {0x67, 36}, {0x68, 39}, {0x69, 41},
+    {0x6A, 44}, {0x6B, 46}, {0x6C, 48}, {0x6D, 51}, {0x6E, 53}, {0x6F, 57}, {0x70, 64}, {0x71, 67},
+    {0x72, 69}, {0x73, 72}, {0x74, 76}, {0x75, 78}, {0x76, 83}, {0x77, 85}, {0x78, 87}, {0x79, 90},
+    {0x7A, 93}, {0x7B, 13}, {0x7C, 59}, {0x7D, 55}, {0x7E, 80}, {0x7F, 14}, {0x80, 95},
+};
+
+}  // namespace ravhelm::charset
