@@ -1,0 +1,31 @@
+// End to end with the real library: connecting with no handset shows the not-found message.
+#include "E2eProgram.h"
+
+extern std::string g_e2eFolder;
+
+namespace {
+
+TEST(E2eNotFound, ConnectWithoutHandset) {
+    setenv("RAVHELM_PORTS", (g_e2eFolder + "/no-such-port").c_str(), 1);
+    e2e::Program program(g_e2eFolder + "/work");
+    ASSERT_TRUE(program.started);
+
+    corvane::procConnect();
+    EXPECT_TRUE(program.progressShown());
+    const QString notFound = "Handset not found, please check whether connected correctly.";
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messageShown(notFound); }, 15000)) << program.trace();
+    EXPECT_FALSE(program.progressShown());
+    EXPECT_FALSE(program.state().linkSessionActive);
+    EXPECT_FALSE(program.state().linkConnected);
+    EXPECT_FALSE(program.window->timer1Active());
+    EXPECT_FALSE(program.state().modalOpen);
+
+    // The connect can be given again at once.
+    corvane::procConnect();
+    EXPECT_TRUE(program.progressShown());
+    EXPECT_TRUE(program.state().linkSessionActive);
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()
