@@ -1,0 +1,38 @@
+// SimHandoffFiles.h - the pieces of the hand-off files pb.sim and sms.sim.
+//
+// pb.sim (GBK, CR LF lines):
+//   <total>,<used>
+//   <index>,<number>,<name>          one line per SIM entry, in the handset's order
+// sms.sim (GBK):
+//   <total>,<used>                   no line end of its own
+//   CR LF <index>,<status>,<number>,[<yy/MM/dd>,<hh:mm>,]<body>   per message
+//   CR LF                            at the end, only when a message was listed
+// Messages come list by list in the order of kSmsListOrder; a stored message (STO ...) has
+// no time stamp fields; a body sent over several lines is joined without separator.
+#pragma once
+
+#include "simcard/SimAnswers.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ravhelm::simcard {
+
+std::string pbSimHeader(const StoreCount& count);
+// One entry line with its CR LF. A CR or LF inside the name becomes a blank so that the
+// entry stays one line.
+std::string pbSimEntryLine(const CpbrEntry& entry);
+
+inline constexpr std::array<std::string_view, 4> kSmsListOrder = {
+    "STO UNSENT", "STO SENT", "REC READ", "REC UNREAD"};
+
+std::string smsSimHeader(const StoreCount& count);
+// CR LF and the fields of a "+CMGL:" line up to where its body follows. A line with a status
+// word the handset was not asked for gives its index only.
+std::string smsSimMessageStart(const CmglHeader& header);
+// One body line of a message: UCS-2 hex to GBK, CR, LF and form feed as blanks.
+std::string smsSimBodyPart(std::string_view hexLine);
+inline constexpr std::string_view kSmsSimEnd = "\r\n";
+
+}  // namespace ravhelm::simcard

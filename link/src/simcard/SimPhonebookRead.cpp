@@ -1,0 +1,62 @@
+// SimPhonebookRead.cpp - the SIM phonebook into pb.sim.
+#include "simcard/SimCommands.h"
+#include "simcard/SimHandoffFiles.h"
+#include "simcard/SimSteps.h"
+
+namespace ravhelm::simcard {
+namespace {
+
+// "AT+CPBS?" gives the counts; "AT+CPBW=?" must be answered (its limits are not used).
+std::optional<StoreCount> simPbStatus(SimLink& link) {
+    if (!sendCommand(link, "AT+CPBS?\r")) return std::nullopt;
+    StoreCount count;  // 0 and 0 when the handset names no counts
+    for (;;) {
+        auto answer = link.readAnswer(kAnswerWaitMs);
+        if (!answer || answer->kind == AnswerClass::Ok) break;
+        if (answer->kind == AnswerClass::Error) return std::nullopt;
+        if (auto counts = parseCpbsLine(answer->text)) count = *counts;
+    }
+    if (!commandAnsweredOk(link, "AT+CPBW=?\r")) return std::nullopt;
+    return count;
+}
+
+bool readSimPbEntries(SimLink& link, const StoreCount& count, const std::string& path) {
+    HandoffFile file(path);
+    if (!file.isOpen()) return false;
+    file.write(pbSimHeader(count));
+    if (count.used == 0) return file.close();
+    if (!sendCommand(link, "AT+CPBR=1," + std::to_string(count.total) + "\r")) return false;
+    int read = 0;
+    for (;;) {
+        auto answer = link.readAnswer(kAnswerWaitMs);
+        if (!answer || answer->kind == AnswerClass::Ok) break;
+        if (answer->kind == AnswerClass::Error) return false;
+        // A broken-off entry is left out whole, so that the next entry keeps a line of its
+        // own; it is not counted, so the read reports the loss.
+        auto entry = parseCpbrLine(answer->text);
+        if (!entry) continue;
+        file.write(pbSimEntryLine(*entry));
+        link.postProgress(++read, count.used);
+    }
+    return file.close() && read == count.used;
+}
+
+}  // namespace
+
+bool readSimPhonebook(SimLink& link, const std::string& path) {
+    if (!commandAnsweredOk(link, "AT+CPBS=\"SM\"\r") ||
+        !commandAnsweredOk(link, "AT+CSCS=\"UCS2\"\r")) {
+        link.postResult(0);
+        return false;
+    }
+    auto count = simPbStatus(link);
+    if (!count) {
+        link.postResult(0);
+        return false;
+    }
+    bool done = readSimPbEntries(link, *count, path);
+    link.postResult(done ? 1 : 0);
+    return done;
+}
+
+}  // namespace ravhelm::simcard

@@ -1,0 +1,80 @@
+// SimSmsRead.cpp - the SIM messages into sms.sim.
+#include "simcard/SimCommands.h"
+#include "simcard/SimHandoffFiles.h"
+#include "simcard/SimSteps.h"
+
+namespace ravhelm::simcard {
+namespace {
+
+// "AT+CPMS?": counts of the first message store; nullopt on a failed write or an error.
+std::optional<StoreCount> simSmsStatus(SimLink& link) {
+    if (!sendCommand(link, "AT+CPMS?\r")) return std::nullopt;
+    StoreCount count;
+    for (;;) {
+        auto answer = link.readAnswer(kAnswerWaitMs);
+        if (!answer || answer->kind == AnswerClass::Ok) return count;
+        if (answer->kind == AnswerClass::Error) return std::nullopt;
+        if (auto counts = parseCpmsLine(answer->text)) count = *counts;
+    }
+}
+
+// The messages of one list; false on a failed write or an error answer.
+struct ListReader {
+    SimLink& link;
+    HandoffFile& file;
+    int used;
+    int read = 0;
+    bool inMessage = false;  // a body line belongs to the message whose header came last
+
+    bool list(std::string_view status) {
+        if (!sendCommand(link, "AT+CMGL=\"" + std::string(status) + "\"\r")) return false;
+        for (;;) {
+            auto answer = link.readAnswer(kListLineWaitMs);
+            if (!answer || answer->kind == AnswerClass::Ok) return true;
+            if (answer->kind == AnswerClass::Error) return false;
+            take(answer->text);
+        }
+    }
+
+    void take(const std::string& line) {
+        if (auto header = isCmglLine(line) ? parseCmglLine(line) : std::nullopt) {
+            link.postProgress(++read, used);
+            file.write(smsSimMessageStart(*header));
+            inMessage = true;
+        } else if (isCmglLine(line)) {
+            // A "+CMGL:" line without even its index: counted, its body dropped.
+            link.postProgress(++read, used);
+            inMessage = false;
+        } else if (inMessage) {
+            file.write(smsSimBodyPart(line));
+        }
+    }
+};
+
+bool readSimSmsList(SimLink& link, const std::string& path) {
+    auto count = simSmsStatus(link);
+    if (!count) return false;
+    HandoffFile file(path);
+    if (!file.isOpen()) return false;
+    file.write(smsSimHeader(*count));
+    if (count->used == 0) return file.close();
+    ListReader reader{link, file, count->used};
+    for (auto status : kSmsListOrder) {
+        if (!link.linkUp()) break;  // a heartbeat inside a long wait found the link lost
+        if (!reader.list(status)) return false;
+        reader.inMessage = false;
+    }
+    file.write(kSmsSimEnd);
+    return file.close() && reader.read == count->used;
+}
+
+}  // namespace
+
+bool readSimSms(SimLink& link, const std::string& path) {
+    if (!initSmsMode(link)) return false;
+    bool done = readSimSmsList(link, path);
+    link.postResult(done ? 1 : 0);
+    return done;
+}
+
+}  // namespace ravhelm::simcard
