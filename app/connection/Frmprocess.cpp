@@ -2,11 +2,9 @@
 
 #include "connection/ProgressModel.h"
 #include "shell/AppState.h"
+#include "shell/ProgramFolders.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -32,14 +30,7 @@ int px(int twips, double scale = 1.0) { return qRound(twips * scale / kTwipsPerP
 
 }  // namespace
 
-QString skinFile(const QString& name) {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& dir : {appDir + "/res", appDir + "/../share/corvane/res", appDir + "/../res"}) {
-        const QString path = QDir(dir).filePath(name);
-        if (QFileInfo::exists(path)) return path;
-    }
-    return QDir(appDir + "/res").filePath(name);
-}
+QString skinFile(const QString& name) { return resourceFolder() + name; }
 
 Frmprocess::Frmprocess(ProgressModel& model, std::function<void()> onTick, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_model(model), m_onTick(std::move(onTick)) {

@@ -42,7 +42,7 @@ private:
     QTimer m_timer;
 };
 
-// Folder of the skin bitmaps: "res" beside the program, else the installed share folder.
+// A skin bitmap of the program's resource folder.
 QString skinFile(const QString& name);
 
 }  // namespace corvane

@@ -3,7 +3,7 @@
 // mainWindow implements it; tests put a recording stand-in in its place. Every call is made on
 // the user-interface thread, and none of them may run a nested event loop: the dispatcher runs
 // while the library's communication thread waits for it, so a message box or a question must
-// be shown without blocking (and its answer comes back through the callback).
+// wait for the event loop (its answer comes back through the callback).
 #pragma once
 
 #include <QString>
@@ -27,9 +27,9 @@ public:
     // The toolbar reduced to the Connect button (procConnectOnly).
     virtual void procConnectOnly() = 0;
 
-    // An OK message box with the program's title, shown without blocking.
+    // An OK message box with the program's title, shown once the handler has returned.
     virtual void showMessage(const QString& text) = 0;
-    // An OK / Cancel question, shown without blocking; answered(true) for OK.
+    // An OK / Cancel question, asked once the handler has returned; answered(true) for OK.
     virtual void askOkCancel(const QString& text, std::function<void(bool)> answered) = 0;
 
     // Shows the progress window (already prepared in progressModel()) modal to the program,

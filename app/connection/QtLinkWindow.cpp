@@ -3,6 +3,7 @@
 #include "connection/Connection.h"
 #include "connection/Frmprocess.h"
 #include "shell/AppState.h"
+#include "shell/MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +18,7 @@ QtLinkWindow::QtLinkWindow(Connection& connection, QWidget* mainWindow, LinkWind
 }
 
 QtLinkWindow::~QtLinkWindow() {
+    if (&m_connection.dispatcher().window() == this) setLinkWindow(nullptr);
     if (!m_main) delete m_frmprocess; // otherwise the main window owns it
 }
 
@@ -44,22 +46,18 @@ void QtLinkWindow::procSMS() { call(m_hooks.procSMS); }
 void QtLinkWindow::procExec(int listRequest) { call(m_hooks.procExec, listRequest); }
 void QtLinkWindow::startReadNewSms() { call(m_hooks.startReadNewSms); }
 
+// The program's message box waits for the user in its own event loop; started from the event
+// loop (never inside the dispatcher), it keeps the library's thread free meanwhile.
 void QtLinkWindow::showMessage(const QString& text) {
     m_shown << text;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, appState().appTitle, text, QMessageBox::Ok, m_main);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open(); // window-modal, returns at once
+    post([text] { messageBox().show(appState().appTitle, text, MessageButtons::Ok); });
 }
 
 void QtLinkWindow::askOkCancel(const QString& text, std::function<void(bool)> answered) {
     m_shown << text;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, appState().appTitle, text,
-                                QMessageBox::Ok | QMessageBox::Cancel, m_main);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [box, answered = std::move(answered)](int) {
-        answered(box->clickedButton() == box->button(QMessageBox::Ok));
+    post([text, answered = std::move(answered)] {
+        answered(messageBox().show(appState().appTitle, text, MessageButtons::OkCancel) == MessageAnswer::Ok);
     });
-    box->open();
 }
 
 void QtLinkWindow::showProgressWindow() { m_frmprocess->showModalNonBlocking(); }

@@ -6,6 +6,7 @@
 // progress window, timer) work without any hook.
 #pragma once
 
+#include "connection/Frmprocess.h"
 #include "connection/LinkWindow.h"
 
 #include <QObject>
@@ -82,7 +83,7 @@ private:
     Connection& m_connection;
     QPointer<QWidget> m_main;
     LinkWindowHooks m_hooks;
-    Frmprocess* m_frmprocess;
+    QPointer<Frmprocess> m_frmprocess;
     QTimer m_timer1;
     QString m_text1;
     QStringList m_shown;

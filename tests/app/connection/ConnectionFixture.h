@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DispatchFakes.h"
+#include "RecordingLinkApi.h"
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
 #include "shell/AppState.h"
@@ -26,7 +27,8 @@ protected:
     void SetUp() override {
         corvane::appState() = corvane::AppState{};
         window = testsupport::RecordingLinkWindow{};
-        api = testsupport::DispatchRecordingLinkApi{};
+        api.clear();
+        api.modemLinkOn = false;
         state().uiLanguage = 1;
         corvane::setLinkApi(&api);
         conn = std::make_unique<corvane::Connection>(state(), window);
@@ -45,7 +47,7 @@ protected:
     // Clears what the set-up recorded, so a test sees only what its own step did.
     void forget() {
         window.actions.clear();
-        api.calls.clear();
+        api.clear();
     }
 
     void makeConnecting() {
@@ -72,6 +74,6 @@ protected:
     }
 
     testsupport::RecordingLinkWindow window;
-    testsupport::DispatchRecordingLinkApi api;
+    testsupport::RecordingLinkApi api;
     std::unique_ptr<corvane::Connection> conn;
 };

@@ -1,21 +1,24 @@
-// E2eProgram.h - the connection subsystem wired to the real library and a small main window,
-// for end-to-end tests against the simulated handset. One per test process: the library runs
-// one communication thread per process.
+// E2eProgram.h - the real program (mainWindow and its start-up) on the real library, for
+// end-to-end tests against the simulated handset. One per test process: the library runs one
+// communication thread per process.
 #pragma once
 
-#include "DispatchTextBridge.h"
+#include "ShellTestSupport.h"
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/Frmprocess.h"
 #include "connection/QtLinkWindow.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellCore.h"
+#include "shell/Text1Box.h"
+#include "shell/ToolbarLogic.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QThread>
-#include <QWidget>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,61 +53,63 @@ inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
 
 class Program {
 public:
-    explicit Program(const std::string& workFolder)
-        : bridge([this](const QString& text) {
-              texts << text;
-              corvane::Text1_Change(text);
-          }) {
-        corvane::appState() = corvane::AppState{};
-        corvane::appState().uiLanguage = 1;
-        corvane::appState().appTitle = "corvane";
-        status = new QLabel(&main);
-        main.setObjectName("mainWindow");
-        main.resize(784, 534);
-        main.show();
-        corvane::LinkWindowHooks hooks;
-        hooks.setText1 = [this](const QString& text) { bridge.setText(text); };
-        hooks.setStatus = [this](const QString& text) { status->setText(text); };
-        hooks.procConnectOnly = [this] { connectOnlyCount++; };
-        window = std::make_unique<corvane::QtLinkWindow>(corvane::connection(), &main, hooks);
-        corvane::setLinkWindow(window.get());
+    explicit Program(const std::string& folder) {
+        testsupport::resetProgramState();
+        corvane::setMessageBox(&messages); // the reset put Qt's box back
         corvane::setLinkApi(nullptr);
-        corvane::linkApi().sendAppPath(QString::fromStdString(workFolder + "/"));
-        started = corvane::linkApi().sendhWnd(bridge.sink());
+        corvane::StartupOptions options;
+        options.workFolder = QString::fromStdString(folder + "/work");
+        options.lockPath = QString::fromStdString(folder + "/corvane.lock");
+        window = std::make_unique<corvane::mainWindow>(options);
+        started = window->Form_Load();
+        if (!started) return;
+        corvane::appState().uiLanguage = 1;
+        // Record the texts as they reach the dispatcher.
+        window->text1()->setChangeHandler([this](const QString& text) {
+            texts << text;
+            corvane::Text1_Change(text);
+        });
+        // The splash goes and the main window shows.
+        started = waitUntil([this] { return window->isVisible(); }, 10000);
     }
     ~Program() {
-        bridge.close();
+        if (window && window->text1()) window->text1()->stopAccepting();
         corvane::linkApi().quit();
-        corvane::setLinkWindow(nullptr);
+        window.reset();
+        corvane::shell().resetForTest();
     }
 
+    void pressConnect() { corvane::shell().PictureButtons_Click(corvane::kConnectButton); }
+
     corvane::AppState& state() { return corvane::appState(); }
-    corvane::ProgressModel& progress() { return corvane::connection().progress(); }
-    bool progressShown() const { return window->progressWindow()->isVisible(); }
-    bool messageShown(const QString& text) const { return window->shownMessages().contains(text); }
+    const QString& status() const { return corvane::shell().statusText; }
+    corvane::Frmprocess* progressWindow() const {
+        return window->findChild<corvane::Frmprocess*>(QStringLiteral("Frmprocess"));
+    }
+    bool progressShown() const { return progressWindow() && progressWindow()->isVisible(); }
+    bool timer1Running() const { return corvane::shell().timer1Running; }
+    int visibleToolButtons() const { return corvane::shell().toolbar.visibleCount(); }
 
     // Every text the box changed to, in order (printed when a test fails).
     std::string trace() const { return texts.join(" | ").toStdString(); }
 
+    testsupport::ScriptedMessageBox messages;
     QStringList texts;
-    QWidget main;
-    QLabel* status;
-    int connectOnlyCount = 0;
-    testsupport::DispatchTextBridge bridge;
-    std::unique_ptr<corvane::QtLinkWindow> window;
+    std::unique_ptr<corvane::mainWindow> window;
     bool started = false;
 };
 
 }  // namespace e2e
 
 // Each end-to-end program makes its private folders and its application object first.
-#define CORVANE_E2E_MAIN()                                                   \
-    std::string g_e2eFolder;                                                 \
-    int main(int argc, char** argv) {                                        \
-        g_e2eFolder = e2e::makePrivateFolders();                             \
-        QApplication app(argc, argv);                                        \
-        ::testing::InitGoogleTest(&argc, argv);                              \
-        const int rc = RUN_ALL_TESTS();                                      \
-        if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively(); \
-        return rc;                                                           \
+#define CORVANE_E2E_MAIN()                                                                           \
+    std::string g_e2eFolder;                                                                         \
+    int main(int argc, char** argv) {                                                                \
+        g_e2eFolder = e2e::makePrivateFolders();                                                     \
+        QApplication app(argc, argv);                                                                \
+        QApplication::setQuitOnLastWindowClosed(false);                                              \
+        ::testing::InitGoogleTest(&argc, argv);                                                      \
+        const int rc = RUN_ALL_TESTS();                                                              \
+        if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively();     \
+        return rc;                                                                                   \
     }

@@ -6,9 +6,9 @@ namespace {
 class ConnectCommand : public ConnectionFixture {};
 
 TEST_F(ConnectCommand, StartsTheScanBehindTheProgressWindow) {
-    state().itemSelected = state().item2Selected = true;
+    state().itemSelected = state().item2Selected = 1;
     conn->procConnect();
-    EXPECT_EQ(api.calls, (QStringList{"isModemLinkOn(MobileModemEntry)", "connectInit"}));
+    EXPECT_EQ(api.calls(), (QStringList{"isModemLinkOn(MobileModemEntry)", "connectInit"}));
     EXPECT_EQ(window.actions, (QStringList{"startTimer1(500)", "showProgress"}));
     EXPECT_TRUE(progress().isOpen());
     EXPECT_EQ(progress().label(), "Connecting to handset...");
@@ -18,7 +18,7 @@ TEST_F(ConnectCommand, StartsTheScanBehindTheProgressWindow) {
     EXPECT_TRUE(state().linkSessionActive);
     EXPECT_TRUE(state().connectPending);
     EXPECT_EQ(state().watchdogTicks, 1);
-    EXPECT_EQ(state().timer1ProgressMode, 1);
+    EXPECT_TRUE(state().timer1ProgressMode);
     EXPECT_FALSE(state().modalOpen); // the connect does not set it
     EXPECT_FALSE(state().itemSelected || state().item2Selected);
 }
@@ -35,7 +35,7 @@ TEST_F(ConnectCommand, AsksForTheFreeSizeOnceTheWindowHasClosedWhoeverClosedIt) 
         SCOPED_TRACE(closer.toStdString());
         SetUp();
         conn->procConnect();
-        api.calls.clear();
+        api.clear();
         if (closer == "idle") {
             deliver("W_FOUND_MOBILE"); // Timer1 stops; no repaints any more
             for (int i = 0; i < 10; ++i) conn->progressTick();
@@ -45,9 +45,9 @@ TEST_F(ConnectCommand, AsksForTheFreeSizeOnceTheWindowHasClosedWhoeverClosedIt) 
             deliver(closer);
         }
         EXPECT_FALSE(progress().isOpen());
-        EXPECT_FALSE(api.calls.contains("getFreeSize")); // not inside the handler
+        EXPECT_FALSE(api.calls().contains("getFreeSize")); // not inside the handler
         window.runPosted();
-        EXPECT_EQ(api.calls.count("getFreeSize"), 1);
+        EXPECT_EQ(api.calls().count("getFreeSize"), 1);
         TearDown();
     }
 }
@@ -55,7 +55,7 @@ TEST_F(ConnectCommand, AsksForTheFreeSizeOnceTheWindowHasClosedWhoeverClosedIt) 
 TEST_F(ConnectCommand, DoesNothingWhileConnected) {
     makeConnected();
     conn->procConnect();
-    EXPECT_EQ(api.calls, QStringList{"isModemLinkOn(MobileModemEntry)"});
+    EXPECT_EQ(api.calls(), QStringList{"isModemLinkOn(MobileModemEntry)"});
     EXPECT_TRUE(window.actions.isEmpty());
     EXPECT_FALSE(progress().isOpen());
 }
@@ -64,9 +64,9 @@ TEST_F(ConnectCommand, AfterAScanErrorStartsANewScanAtOnce) {
     makeConnecting();
     deliver("W_ERROR");
     window.runPosted();
-    api.calls.clear();
+    api.clear();
     conn->procConnect();
-    EXPECT_TRUE(api.calls.contains("connectInit"));
+    EXPECT_TRUE(api.calls().contains("connectInit"));
     EXPECT_TRUE(progress().isOpen());
 }
 
@@ -74,13 +74,13 @@ TEST_F(ConnectCommand, DialUpBlocksOnlyEditionThree) {
     api.modemLinkOn = true;
     state().editionCode = 2;
     conn->procConnect();
-    EXPECT_TRUE(api.calls.contains("connectInit"));
+    EXPECT_TRUE(api.calls().contains("connectInit"));
 
     SetUp();
     api.modemLinkOn = true;
     state().editionCode = 3;
     conn->procConnect();
-    EXPECT_FALSE(api.calls.contains("connectInit"));
+    EXPECT_FALSE(api.calls().contains("connectInit"));
     EXPECT_EQ(window.actions,
               QStringList{"message:Handset is being used as modem for dial-up networking, please disconnect dial-up "
                           "network connection and try again\uFF01"});
@@ -92,9 +92,9 @@ TEST_F(ConnectCommand, NotFoundThenConnectAgain) {
     deliver("W_NO_FOUND_MOBILE");
     window.runPosted();
     EXPECT_FALSE(state().linkSessionActive);
-    api.calls.clear();
+    api.clear();
     conn->procConnect();
-    EXPECT_TRUE(api.calls.contains("connectInit"));
+    EXPECT_TRUE(api.calls().contains("connectInit"));
 }
 
 }  // namespace

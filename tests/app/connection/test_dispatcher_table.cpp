@@ -114,7 +114,7 @@ TEST_F(DispatcherTable, LinkStatesAndScanResults) {
         deliver(row.text);
         window.runPosted();
         EXPECT_EQ(window.actions, row.actions);
-        EXPECT_EQ(api.calls, row.calls);
+        EXPECT_EQ(api.calls(), row.calls);
         EXPECT_EQ(state().linkConnected, row.next.connected);
         EXPECT_EQ(state().linkSessionActive, row.next.session);
         EXPECT_EQ(state().connectPending, row.next.pending);
@@ -178,9 +178,9 @@ TEST_F(DispatcherTable, FreeSizeAnswerInTheTail) {
 TEST_F(DispatcherTable, MoreCmdsMovesTheChainOnTextByText) {
     deliver("W_MORE_CMDS");
     EXPECT_EQ(state().cmdQueueStep, 2);
-    EXPECT_TRUE(api.calls.isEmpty());
+    EXPECT_TRUE(api.calls().isEmpty());
     deliver("");
-    EXPECT_EQ(api.calls, QStringList{"execNextCmd"});
+    EXPECT_EQ(api.calls(), QStringList{"execNextCmd"});
     EXPECT_EQ(state().cmdQueueStep, 3);
 }
 
@@ -201,12 +201,12 @@ TEST_F(DispatcherTable, RegisteredStepsAreRoutedByTextAndGuard) {
     state().checkSmsAndPbMode = true;
     deliver("W_CMD_UPLOAD_FILE");
     EXPECT_EQ(ran, QStringList{"pre-pass"});
-    EXPECT_TRUE(api.calls.isEmpty());
+    EXPECT_TRUE(api.calls().isEmpty());
 
     state().checkSmsAndPbMode = false;
     deliver("W_CMD_UPLOAD_FILE");
     EXPECT_EQ(ran, (QStringList{"pre-pass", "phonebook read"}));
-    EXPECT_EQ(api.calls, QStringList{"execNextCmd"});
+    EXPECT_EQ(api.calls(), QStringList{"execNextCmd"});
 
     deliver("W_CountOK "); // equality, not prefix
     deliver("W_CountOKx");
@@ -222,9 +222,9 @@ TEST_F(DispatcherTable, AFailingStepEndsTheTextQuietly) {
     state().watchdogTicks = 40;
     deliver("W_Count");
     EXPECT_EQ(state().watchdogTicks, 0);
-    EXPECT_TRUE(api.calls.isEmpty()); // no tail
+    EXPECT_TRUE(api.calls().isEmpty()); // no tail
     deliver("");
-    EXPECT_EQ(api.calls, QStringList{"execNextCmd"}); // the next text is handled normally
+    EXPECT_EQ(api.calls(), QStringList{"execNextCmd"}); // the next text is handled normally
 }
 
 TEST_F(DispatcherTable, PrefixStepsAllRunInTurn) {

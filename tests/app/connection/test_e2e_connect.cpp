@@ -1,5 +1,5 @@
-// End to end with the real library and the simulated handset: connect, heartbeat, free size,
-// link loss.
+// End to end with the real program, the real library and the simulated handset: start-up,
+// Connect, heartbeat, free size, link loss.
 #include "E2eProgram.h"
 #include "HandsetProcess.h"
 
@@ -10,41 +10,45 @@ namespace {
 TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
     testsupport::HandsetProcess handset;
     setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder + "/work");
+    e2e::Program program(g_e2eFolder);
     ASSERT_TRUE(program.started);
+    EXPECT_EQ(program.visibleToolButtons(), 1); // Connect only
     program.state().freeSize = -1;
 
-    corvane::procConnect();
+    program.pressConnect();
     // The progress window is up with the connect text while the library scans.
-    EXPECT_TRUE(program.progressShown());
-    EXPECT_EQ(program.window->progressWindow()->labelText(), "Connecting to handset...");
-    EXPECT_TRUE(program.window->progressWindow()->isModal());
-    EXPECT_TRUE(program.window->timer1Active());
+    ASSERT_TRUE(program.progressShown());
+    EXPECT_EQ(program.progressWindow()->labelText(), "Connecting to handset...");
+    EXPECT_TRUE(program.progressWindow()->isModal());
+    EXPECT_TRUE(program.timer1Running());
+    EXPECT_TRUE(program.state().timer1ProgressMode);
 
     // Found, then the first heartbeat ends the connect.
     ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, 15000)) << program.trace();
     EXPECT_TRUE(program.state().linkSessionActive);
     EXPECT_FALSE(program.state().connectPending);
     EXPECT_FALSE(program.progressShown());
-    EXPECT_FALSE(program.window->timer1Active());
-    EXPECT_EQ(program.status->text(), "Handset and PC connected already");
+    EXPECT_FALSE(program.timer1Running());
+    EXPECT_EQ(program.status(), "Handset and PC connected already");
+    EXPECT_TRUE(program.messages.texts.isEmpty());
 
     // The free size is asked for once the window has closed, and read from its answer.
     EXPECT_TRUE(handset.waitForCommand("at*freesize", 5000));
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().freeSize >= 0; }, 5000));
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().freeSize >= 0; }, 5000)) << program.trace();
 
     // Heartbeats keep the link up.
-    const auto before = handset.receivedCommands().size();
-    ASSERT_TRUE(e2e::waitUntil([&] { return handset.receivedCommands().size() >= before + 2; }, 5000));
+    const qsizetype before = program.texts.count("W_CONNECTOK");
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.texts.count("W_CONNECTOK") >= before + 2; }, 5000));
     EXPECT_TRUE(program.state().linkConnected);
-    EXPECT_EQ(program.state().watchdogTicks, 0);
 
     // The handset is pulled: the library's link check fails and the program shows it.
+    program.pressConnect(); // connected: the command does nothing
+    EXPECT_FALSE(program.progressShown());
     ASSERT_TRUE(handset.setSilent(true));
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkSessionActive; }, 15000)) << program.trace();
     EXPECT_FALSE(program.state().linkConnected);
-    EXPECT_EQ(program.status->text(), "PC and handset disconnected");
-    EXPECT_GE(program.connectOnlyCount, 1);
+    EXPECT_EQ(program.status(), "PC and handset disconnected");
+    EXPECT_EQ(program.visibleToolButtons(), 1);
 }
 
 }  // namespace

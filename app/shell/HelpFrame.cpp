@@ -1,0 +1,67 @@
+#include "shell/HelpFrame.h"
+
+#include "shell/ShellServices.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+HelpFrame::HelpFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    HideBorder();
+    auto* browserWindow = new QWidget(this);
+    browserWindow->setObjectName(QStringLiteral("frmBrowser"));
+    auto* layout = new QVBoxLayout(browserWindow);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* addressRow = new QWidget(browserWindow);
+    addressRow->setObjectName(QStringLiteral("picAddress"));
+    auto* rowLayout = new QVBoxLayout(addressRow);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(1);
+    m_label = new QLabel(QStringLiteral("&Address:"), addressRow);
+    m_label->setObjectName(QStringLiteral("lblAddress"));
+    m_address = new QComboBox(addressRow);
+    m_address->setObjectName(QStringLiteral("cboAddress"));
+    m_address->setEditable(true);
+    m_address->setInsertPolicy(QComboBox::NoInsert);
+    m_label->setBuddy(m_address);
+    rowLayout->addWidget(m_label);
+    rowLayout->addWidget(m_address);
+    m_browser = new QTextBrowser(browserWindow);
+    m_browser->setObjectName(QStringLiteral("brwWebBrowser"));
+    m_browser->setOpenExternalLinks(false);
+    layout->addWidget(addressRow);
+    layout->addWidget(m_browser, 1);
+    setCentralWidget(browserWindow);
+    resize(720, 560);
+    connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, &HelpFrame::cboAddress_Click);
+    connect(m_address, &QComboBox::activated, this, [this] { cboAddress_Click(); });
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(m_browser->documentTitle()); });
+}
+
+void HelpFrame::openAddress(const QString& address) {
+    m_address->setEditText(address);
+    cboAddress_Click();
+}
+
+void HelpFrame::cboAddress_Click() { navigate(m_address->currentText()); }
+
+void HelpFrame::navigate(const QString& address) {
+    setWindowTitle(QStringLiteral("Working..."));
+    const QUrl url = QUrl::fromUserInput(address, QString(), QUrl::AssumeLocalFile);
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) {
+        m_browser->setSource(url);
+    } else {
+        m_browser->setHtml(QStringLiteral("<html><head><title>%1</title></head><body><p>无法显示该页 / The page cannot be displayed:</p><p>%1</p></body></html>")
+                               .arg(address.toHtmlEscaped()));
+    }
+    setWindowTitle(m_browser->documentTitle());
+}
+
+}  // namespace corvane

@@ -1,0 +1,116 @@
+// mainWindow: Timer1, the splash, the window's own mouse events, dragging and the unload.
+#include "shell/MainWindow.h"
+
+#include "shell/AboutBox.h"
+#include "shell/AppState.h"
+#include "shell/HelpFrame.h"
+#include "shell/MainLayout.h"
+#include "shell/ShellDialogs.h"
+#include "shell/SplashWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+namespace corvane {
+
+namespace {
+// How long the unload waits for the communication thread after VBQuit; the user-interface
+// thread keeps serving notifications meanwhile.
+constexpr int kQuitWaitMs = 5000;
+}  // namespace
+
+void mainWindow::timer1Changed() {
+    if (!shell().timer1Running) {
+        m_timer1->stop();
+        return;
+    }
+    m_timer1->setInterval(shell().timer1IntervalMs);
+    if (!m_timer1->isActive()) m_timer1->start();
+}
+
+void mainWindow::resizeSplash(double widthTwips, double heightTwips) {
+    if (m_splash) m_splash->setSplashSize(QSize(px(widthTwips, true), px(heightTwips, false)));
+}
+
+void mainWindow::finishSplash() {
+    if (m_splash) m_splash->hide();
+    show();
+    raise();
+    activateWindow();
+}
+
+void mainWindow::unloadMainWindow() {
+    QuitRunner& quit = shell().quitRunner;
+    if (quit.started()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!quit.joinIfFinished() && waited.elapsed() < kQuitWaitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    m_unloaded = true;
+    // Form_Unload: every other window of the program goes with the main window.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible()) w->close();
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+void mainWindow::showAbout() {
+    if (!m_about) m_about = new AboutBox(m_resources, this);
+    m_about->loadForEdition();
+    m_about->exec();
+}
+
+void mainWindow::showHelp() {
+    if (!m_help) m_help = new HelpFrame();
+    m_help->show();
+    m_help->raise();
+    m_help->openAddress(resource(helpPageFile(appState().uiLanguage)));
+}
+
+void mainWindow::dragWindow(Qt::MouseButton button) {
+    shell().HideBorder();
+    if (button != Qt::LeftButton) return;
+    if (QWindow* window = windowHandle()) window->startSystemMove();
+}
+
+void mainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+void mainWindow::mousePressEvent(QMouseEvent* event) {
+    shell().HideBorder();  // Form_Click
+    QWidget::mousePressEvent(event);
+}
+
+void mainWindow::mouseMoveEvent(QMouseEvent* event) {
+    shell().Timer2_Timer();  // Form_MouseMove
+    QWidget::mouseMoveEvent(event);
+}
+
+void mainWindow::resizeEvent(QResizeEvent* event) {
+    // Size guard: a normal window keeps the size start-up gave it.
+    if (windowState() == Qt::WindowNoState && m_savedWidth > 1000 && m_savedHeight > 1000 &&
+        size() != QSize(kMainWindowWidthPx, kMainWindowHeightPx))
+        resize(kMainWindowWidthPx, kMainWindowHeightPx);
+    QWidget::resizeEvent(event);
+}
+
+void mainWindow::closeEvent(QCloseEvent* event) {
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    // A close from the window manager takes the road of the exit command.
+    event->ignore();
+    shell().PictureClose_Click();
+}
+
+}  // namespace corvane

@@ -1,0 +1,94 @@
+#include "shell/ShellDialogs.h"
+
+#include "shell/AppState.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellCore.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+
+namespace corvane {
+
+namespace {
+
+class QtFolderPicker final : public FolderPicker {
+public:
+    QString pickFolder() override {
+        QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::homePath());
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        m_dialog = &dialog;
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        m_dialog = nullptr;
+        if (!chosen || dialog.selectedFiles().isEmpty()) return {};
+        const QString path = dialog.selectedFiles().first().trimmed();
+        return QFileInfo(path).isDir() ? path : QString();
+    }
+    void raise() override {
+        if (!m_dialog) return;
+        m_dialog->move(0, 0);
+        m_dialog->raise();
+        m_dialog->activateWindow();
+    }
+
+private:
+    QPointer<QFileDialog> m_dialog;
+};
+
+FolderPicker* g_picker = nullptr;
+
+}  // namespace
+
+void mnuBook_Click() {
+    if (ShellView* v = shell().view()) v->showHelp();
+}
+
+void mnuabout_Click() {
+    appState().modalOpen = true;
+    if (ShellView* v = shell().view()) v->showAbout();
+    appState().modalOpen = false;
+}
+
+void mnuModem_Click() {
+    AppState& s = appState();
+    if (s.linkConnected) {
+        s.modalOpen = true;
+        showMessage(QStringLiteral("手机已经与PC机同步连接，请断开同步连接后重试！"),
+                    QStringLiteral("Handset already connected sync to PC, please disconnect sync and try again！"));
+        s.modalOpen = false;
+        return;
+    }
+    if (ShellView* v = shell().view(); v && v->startDialer()) return;
+    QProcess::startDetached(QCoreApplication::applicationDirPath() + "/Dialer", {});
+}
+
+QString helpPageFile(int uiLanguage) {
+    return uiLanguage == 0 ? QStringLiteral("Lintora使用说明.HTM") : QStringLiteral("Lintora.HTM");
+}
+
+FolderPicker& folderPicker() {
+    static QtFolderPicker qtPicker;
+    return g_picker ? *g_picker : qtPicker;
+}
+
+void setFolderPicker(FolderPicker* picker) { g_picker = picker; }
+
+void Selectpath() {
+    AppState& s = appState();
+    s.frmSelectPathOpen = true;
+    const QString path = folderPicker().pickFolder().trimmed();
+    s.folderPickCancelled = 0;
+    if (!path.isEmpty()) {
+        s.chosenFolder = path;
+    } else {
+        s.folderPickCancelled = 1;
+    }
+    s.frmSelectPathOpen = false;
+}
+
+}  // namespace corvane

@@ -1,0 +1,35 @@
+// ShellDialogs.h - the shell's own menu commands and the folder picker.
+#pragma once
+
+#include <QString>
+
+namespace corvane {
+
+// Help menu: the user guide in the help browser, and the about box (modal, ModalOpen around it).
+void mnuBook_Click();
+void mnuabout_Click();
+// File menu, dial-up (shown in edition 3 only): refused while connected, else starts the
+// program "Dialer" beside the executable, without a shell and without waiting for it.
+void mnuModem_Click();
+
+// The help page for a language: "Lintora使用说明.HTM" (0) or "Lintora.HTM" (any other).
+QString helpPageFile(int uiLanguage);
+
+// Chooses a PC folder; answers an empty text when the user cancelled.
+class FolderPicker {
+public:
+    virtual ~FolderPicker() = default;
+    virtual QString pickFolder() = 0;
+    // Brings the open picker to the front at the top-left corner of the screen.
+    virtual void raise() {}
+};
+
+// Qt's folder dialog unless a test has put a stand-in in its place.
+FolderPicker& folderPicker();
+void setFolderPicker(FolderPicker* picker);
+
+// The folder pick: g_bFrmSelectPath while the picker is open; a chosen folder becomes
+// ChosenFolder with FolderPickCancelled 0, no folder leaves ChosenFolder and sets it to 1.
+void Selectpath();
+
+}  // namespace corvane

@@ -1,0 +1,17 @@
+// SmsCommands.h - the SMS page's procedures that the main window runs.
+#pragma once
+
+class QWidget;
+
+namespace corvane {
+
+void initSMSBar(QWidget* activeBar21);  // builds the side bar with its "inbox" and "outbox" tools
+void initSMSBuffer();                   // columns of the hidden SMS buffer list
+
+void procSMS();            // opens the SMS page
+void procSendSMS();        // compose window
+void procInBox();          // inbox view
+void procOutBox();         // outbox view
+void pmnusendSMS_Click();  // new SMS to the selected contact
+
+}  // namespace corvane

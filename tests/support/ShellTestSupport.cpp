@@ -1,0 +1,48 @@
+#include "ShellTestSupport.h"
+
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellCore.h"
+#include "shell/ShellDialogs.h"
+#include "shell/SharedRoutines.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+void ensureQtApp() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "corvane-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void resetProgramState() {
+    corvane::appState() = corvane::AppState{};
+    corvane::captions() = corvane::CaptionTable{};
+    corvane::shell().resetForTest();
+    corvane::resetCommands();
+    corvane::setMessageBox(nullptr);
+    corvane::setFolderPicker(nullptr);
+    corvane::resetToolIdsForTest();
+}
+
+ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }
+
+ScriptedMessageBox::~ScriptedMessageBox() { corvane::setMessageBox(nullptr); }
+
+corvane::MessageAnswer ScriptedMessageBox::show(const QString& title, const QString& text, corvane::MessageButtons) {
+    titles << title;
+    texts << text;
+    if (answers.empty()) return corvane::MessageAnswer::Ok;
+    const corvane::MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace testsupport
