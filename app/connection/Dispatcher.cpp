@@ -1,6 +1,7 @@
 #include "connection/Dispatcher.h"
 
 #include "connection/Connection.h"
+#include "connection/LinkWindow.h"
 
 namespace corvane {
 
@@ -9,5 +10,13 @@ void procConnect() { connection().procConnect(); }
 bool watchdogTick() { return connection().timer1Tick(); }
 void askNewSmsQuestionIfDue() { connection().dispatcher().askNewSmsQuestionIfDue(); }
 void frmprocessTick() { connection().progressTick(); }
+
+ProgressModel& progressWindow() { return connection().progress(); }
+
+void showProgressWindow() {
+    Connection& c = connection();
+    c.progress().show();
+    c.dispatcher().window().showProgressWindow();
+}
 
 }  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "connection/ProgressModel.h"
+
 namespace corvane {
 
 // Runs when the hidden notification box Text1 changes to text (on the UI thread).
@@ -22,5 +24,12 @@ void askNewSmsQuestionIfDue();
 
 // One tick of the progress window's one-second timer (Frmprocess drives it).
 void frmprocessTick();
+
+// The progress window Frmprocess. A caller sets its text and bar on the model (a closed window
+// is loaded afresh), sets ModalOpen when it wants the new-SMS question held back, and shows it;
+// the window never runs a nested event loop, so a caller that must go on after the window has
+// closed gives that step to ProgressModel::setAfterClose.
+ProgressModel& progressWindow();
+void showProgressWindow();
 
 }  // namespace corvane

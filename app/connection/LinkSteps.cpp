@@ -15,7 +15,12 @@ void closeProgress(StepContext& ctx) {
     ctx.state.modalOpen = false;
 }
 
+// The library sets no empty text after a scan result; the box is emptied here so that the
+// same result from the next scan is a change again and reaches the dispatcher.
+void emptyBoxAfterScanResult(StepContext& ctx) { ctx.window.setText1(QString()); }
+
 StepEnd scanError(StepContext& ctx) {
+    emptyBoxAfterScanResult(ctx);
     closeProgress(ctx);
     ctx.window.showMessage(ctx.state.simReadPending ? linktext::handsetBusy() : linktext::cannotConnect());
     return StepEnd::NoTail;
@@ -29,6 +34,7 @@ StepEnd handsetFound(StepContext& ctx) {
 }
 
 StepEnd handsetNotFound(StepContext& ctx) {
+    emptyBoxAfterScanResult(ctx);
     closeProgress(ctx);
     ctx.window.showMessage(linktext::notFound());
     ctx.state.linkConnected = false;

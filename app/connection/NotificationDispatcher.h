@@ -11,7 +11,12 @@
 // "W_DISCONNECT..." run their branches without the tail; texts beginning with "WT_" run their
 // prefix steps; the first notification of notify::equalityOrder() equal to the whole text runs
 // the first of its registered steps that applies; then the tail (free-space answer, command
-// chain). A failure inside a step ends the handling of that text quietly.
+// chain). A failure inside a step ends the handling of that text quietly (a step throws
+// StepFailure for it).
+//
+// Steps of the operations register in steps(). A step runs while the library's thread waits
+// for it: it must not wait for the library itself. A page command or a question that waits goes
+// through LinkWindow::post and runs once the handler has returned.
 #pragma once
 
 #include "connection/StepRegistry.h"

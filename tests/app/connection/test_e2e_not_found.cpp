@@ -22,10 +22,13 @@ TEST(E2eNotFound, ConnectWithoutHandset) {
     EXPECT_FALSE(program.state().modalOpen);
     EXPECT_EQ(program.messages.titles.last(), program.state().appTitle);
 
-    // The connect can be given again at once.
+    // The connect can be given again at once, and the same result is reported again.
     program.pressConnect();
     EXPECT_TRUE(program.progressShown());
     EXPECT_TRUE(program.state().linkSessionActive);
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.count(notFound) == 2; }, 15000)) << program.trace();
+    EXPECT_FALSE(program.progressShown());
+    EXPECT_FALSE(program.state().linkSessionActive);
 }
 
 }  // namespace
