@@ -5,10 +5,13 @@
 // $ORIGIN); when it is missing the system loader stops the program before main with its own
 // message naming the library, and exit status 127.
 #include "shell/MainWindow.h"
+#include "shell/ShellCore.h"
+#include "shell/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +22,11 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     corvane::mainWindow window;
-    if (!window.Form_Load()) return 0;
-    return app.exec();
+    if (!window.Form_Load()) return window.failed() ? 1 : 0;
+    corvane::routeTerminationSignals([] { corvane::shell().PictureClose_Click(); });
+    const int status = app.exec();
+    // The unload waited its bound for the communication thread; one that is still stuck is
+    // left to the system rather than torn down under it.
+    if (corvane::shell().quitRunner.started() && !corvane::shell().quitRunner.finished()) std::_Exit(status);
+    return status;
 }

@@ -68,15 +68,15 @@ void Connection::procConnect() {
         window.showMessage(linktext::modemInUse());
         return;
     }
-    s.itemSelected = 0;
-    s.item2Selected = 0;
+    s.itemSelected = false;
+    s.item2Selected = false;
     if (!s.driveReady) return; // disk mode only, which this build never enters
     if (s.linkSessionActive && !s.connectPending) return;
 
     // A window left open would stop Timer1 when it closes: close it before arming the timer.
     m_progress.close();
     linkApi().connectInit();
-    s.timer1ProgressMode = true;
+    s.timer1ProgressMode = 1;
     window.startTimer1(kConnectTimer1Ms);
     s.linkSessionActive = true;
     s.connectPending = true;
@@ -101,7 +101,7 @@ bool Connection::timer1Tick() {
         linkLost(ctx);
         return true;
     }
-    if (m_state.timer1ProgressMode && m_progress.isOpen()) {
+    if (m_state.timer1ProgressMode == 1 && m_progress.isOpen()) {
         const ProgressBarValues& bar = m_progress.bar();
         m_progress.setBarValue(bar.max > bar.value ? bar.value + 1 : 1);
         m_progress.repaint();

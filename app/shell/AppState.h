@@ -6,9 +6,8 @@
 
 namespace corvane {
 
-// Pages of the main window (CurPage); 0 before any page is opened.
+// Pages of the main window (CurPage); 0 is none, 6 is never set.
 enum Page : int {
-    PageNone = 0,
     PagePhonebook = 1,
     PagePictures = 2,
     PageSms = 3,
@@ -29,35 +28,27 @@ struct AppState {
     QString appTitle;
     QString appFolder;              // private work folder, ends with "/"
     QString chosenFolder;           // default folder for fetched files
+
+    // Main window shell (owned by app/shell).
     bool compactEdition = false;    // always off
-    bool driveReady = true;         // the handset can be used (always, outside disk mode)
     int handsetSmsTotal = 0;        // handset SMS capacity, from the edition
     int handsetPbTotal = 0;         // handset phonebook capacity, from the edition
     int simPbTotal = 100;           // SIM phonebook capacity until a SIM read reports it
-    QString modemEntryName = "MobileModemEntry";
-
-    // Shell state shared with the pages.
-    int exitCountdown = 0;          // 1 after the exit command; Timer1 unloads at 2
     int navHighlight = 0;           // highlighted navigation picture 1..6, 0 none
-    bool timer1ProgressMode = false;// Timer1 animates the progress bar instead of the splash
     bool frmSelectPathOpen = false; // g_bFrmSelectPath: the folder picker is open
     int folderPickCancelled = 0;    // 1 when the last folder pick gave no folder
     int namePromptResult = 0;       // 9 while the name prompt is open, 1 OK, 0 Cancel
     int namePromptOK = 0;
     QString newFileName;            // name typed into the prompt (set on OK)
+    int opPhase = 0;
 
-    // Selection and page flags read by the toolbar and the commands.
-    int itemSelected = 0;
-    int item2Selected = 0;
+    // Selection and page flags that the toolbar reads and sets around its commands.
     int selectedRow = 0;
     bool pbLoaded = false;          // a phonebook read from the handset has filled the list
     bool pbReadBusy = false;
     bool pbListFilled = false;
     bool fromToolbar = false;       // the toolbar runs Edit selected or Import
     bool editingExisting = false;   // the record editor edits the selected row
-    int outlookSyncRow = 0;
-    bool newSmsBreak = false;
-    int opPhase = 0;
 
     // Page and operation state.
     int curPage = 0;
@@ -81,12 +72,20 @@ struct AppState {
 
     // Connection and dispatch (owned by app/connection).
     int newSmsCaptureStep = 0;      // 0 idle; 1..3 the next text is line 1..3; 4 all captured
+    bool newSmsBreak = false;       // the user chose to stop and read a new SMS
     int pendingPage = 0;            // page to open at the next "W_CONNECTOK": 1 phonebook, 2 SMS
     int stallTicks = 0;             // Timer1 ticks since the last text that was not a heartbeat
+    int timer1ProgressMode = 0;     // 0 splash, 1 progress bar
+    int exitCountdown = 0;          // exit command: 1, then 2 on the next Timer1 tick
+    bool driveReady = true;         // disk mode is off, so the handset is always usable
+    QString modemEntryName = QStringLiteral("MobileModemEntry"); // dial-up entry the connect checks
+    bool itemSelected = false;      // a row of the first list is selected
+    bool item2Selected = false;     // a row of the second list is selected
 
     // Operation modes the link watchdog and "W_DISCONNECT" end (owned by their pages).
     bool simReadPending = false;    // a read from the handset is not yet parsed
     bool batchMode = false;         // an imported phonebook is being written record by record
+    int outlookSyncRow = 0;         // row of an Outlook-to-handset write, 0 when idle
     bool outlookWriteActive = false;
     bool bakupFileMode = false;     // a backup runs
     bool restoreFileMode = false;   // a restore runs

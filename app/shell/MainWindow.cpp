@@ -8,6 +8,7 @@
 #include "shell/LinkApi.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuCaptions.h"
+#include "shell/MessageBox.h"
 #include "shell/ProgramFolders.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
@@ -15,6 +16,7 @@
 #include "shell/SkinPicture.h"
 #include "shell/SplashWindow.h"
 #include "shell/Text1Box.h"
+#include "shell/TitleBar.h"
 #include "connection/MainWindowLink.h"
 #include "sms/SmsCommands.h"
 
@@ -73,6 +75,14 @@ bool mainWindow::Form_Load() {
     }
     shell().setView(this);
     fixSettings();
+    if (appState().appFolder.isEmpty()) {
+        // Without its private work folder the program has nowhere to put the handset's files.
+        showMessage(QStringLiteral("无法建立工作文件夹，程序将退出。"),
+                    QStringLiteral("The work folder cannot be created; the program will end."));
+        m_failed = true;
+        step("no work folder");
+        return false;
+    }
     measureScale();
     fixWindowSize();
     createControls();
@@ -102,7 +112,7 @@ bool mainWindow::Form_Load() {
     startSplash();
     hide();
     buildSkin();
-    setWindowFlag(Qt::FramelessWindowHint, true);  // ShowTitleBar(False): the skin is the frame
+    ShowTitleBar(this, TitleBarStyle::None);  // the skin is the frame
     step("ShowTitleBar");
     cutButtonImages();
     for (QFrame* line : m_line2) line->hide();

@@ -48,8 +48,10 @@ public:
     explicit mainWindow(StartupOptions options = {}, QWidget* parent = nullptr);
     ~mainWindow() override;
 
-    // The start-up; false when another copy of the program runs (nothing else was done).
+    // The start-up; false when another copy of the program runs (nothing else was done) or
+    // when the work folder cannot be made (failed() then tells, after a message).
     bool Form_Load();
+    bool failed() const { return m_failed; }
 
     // What start-up did, step by step (for tests and diagnostics).
     const QStringList& startupLog() const { return m_startupLog; }
@@ -112,6 +114,7 @@ private:
     QString resource(const QString& name) const;
     QString workFile(const QString& name) const;
     void dragWindow(Qt::MouseButton button);
+    void followDrag();
 
     StartupOptions m_options;
     std::unique_ptr<SingleInstance> m_instance;
@@ -120,6 +123,9 @@ private:
     double m_dpiX = 96, m_dpiY = 96;
     double m_savedWidth = 0, m_savedHeight = 0;
     bool m_unloaded = false;
+    bool m_failed = false;
+    bool m_dragging = false;    // moving the window ourselves (no system move available)
+    QPoint m_dragOffset;
     QPixmap m_background;
     QString m_resources;
 

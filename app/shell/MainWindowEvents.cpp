@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,7 +79,16 @@ void mainWindow::showHelp() {
 void mainWindow::dragWindow(Qt::MouseButton button) {
     shell().HideBorder();
     if (button != Qt::LeftButton) return;
-    if (QWindow* window = windowHandle()) window->startSystemMove();
+    QWindow* window = windowHandle();
+    if (window && window->startSystemMove()) return;
+    m_dragging = true;
+    m_dragOffset = QCursor::pos() - pos();
+}
+
+void mainWindow::followDrag() {
+    if (!m_dragging) return;
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) move(QCursor::pos() - m_dragOffset);
+    else m_dragging = false;
 }
 
 void mainWindow::paintEvent(QPaintEvent*) {

@@ -89,7 +89,10 @@ void mainWindow::createControls() {
 
     connect(m_title, &SkinPicture::pressed, this, &mainWindow::dragWindow);
     connect(m_title, &SkinPicture::clicked, this, [] { shell().HideBorder(); });
-    connect(m_title, &SkinPicture::mouseMoved, this, [] { shell().Timer2_Timer(); });
+    connect(m_title, &SkinPicture::mouseMoved, this, [this] {
+        followDrag();
+        shell().Timer2_Timer();
+    });
     connect(m_hide, &SkinPicture::clicked, this, [this] { showMinimized(); });
     connect(m_close, &SkinPicture::clicked, this, [] { shell().PictureClose_Click(); });
     connect(m_toolbarStrip, &SkinPicture::clicked, this, [] { shell().HideBorder(); });

@@ -122,6 +122,11 @@ void ShellCore::navPictureMouseMove(int number) { nav.hover(number, appState().n
 
 void ShellCore::Timer2_Timer() { nav.timer2Tick(appState().curPage, appState().navHighlight); }
 
+void ShellCore::ActiveBar21_ToolEvent(const QString& tool) {
+    if (tool == QLatin1String("inbox")) run(commands().procInBox);
+    else if (tool == QLatin1String("outbox")) run(commands().procOutBox);
+}
+
 bool ShellCore::menuItemClick(const QString& item) {
     CommandTable& c = commands();
     AppState& s = appState();

@@ -91,6 +91,9 @@ public:
     void navPictureMouseMove(int number);
     void Timer2_Timer();
 
+    // The SMS side bar's picked tool: "inbox" or "outbox" exactly; any other name does nothing.
+    void ActiveBar21_ToolEvent(const QString& tool);
+
     // Menus: the item handlers by object name ("mnusms", ...); false for an unknown name.
     bool menuItemClick(const QString& item);
     void clearMnuCheck();

@@ -1,10 +1,16 @@
 #include "shell/ShellServices.h"
 
 #include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/NavigationLogic.h"
 #include "shell/ShellCore.h"
 
 namespace corvane {
+
+QWidget* mainWindowControl(const QString& name) {
+    mainWindow* window = theMainWindow();
+    return window ? window->control(name) : nullptr;
+}
 
 void restorebutton() {
     shell().toolbar.restorebutton();

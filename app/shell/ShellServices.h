@@ -6,7 +6,14 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace corvane {
+
+// A control of the running main window by its name ("ListView1", "Label1", "ProgressBar1",
+// "ActiveBar21", "LabelStatus", ...); nullptr when there is no main window (tests) or no such
+// control.
+QWidget* mainWindowControl(const QString& name);
 
 // Toolbar.
 void restorebutton();     // puts the pressed toolbar button back

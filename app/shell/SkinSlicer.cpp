@@ -45,15 +45,13 @@ QImage workImage(const QImage& sheet, int cellHeight) {
 }
 
 bool cutOnePass(const QString& resourceFolder, const QDir& work, SlicerResult& result) {
-    const QString* currentSheet = nullptr;
     QString loadedSheet;
     QImage image;
     bool sheetMissing = false;
     for (const SkinCell& cell : skinCells()) {
         if (loadedSheet != QLatin1String(cell.sheet)) {
             loadedSheet = QLatin1String(cell.sheet);
-            currentSheet = &loadedSheet;
-            QImage sheet(QDir(resourceFolder).filePath(*currentSheet));
+            const QImage sheet(QDir(resourceFolder).filePath(loadedSheet));
             sheetMissing = sheet.isNull();
             if (sheetMissing && !result.missingSheets.contains(loadedSheet)) result.missingSheets << loadedSheet;
             image = workImage(sheetMissing ? QImage() : sheet, cell.height);

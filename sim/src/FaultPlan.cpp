@@ -22,12 +22,16 @@ std::string FaultPlan::normalizeWord(const std::string& word) {
 }
 
 void FaultPlan::failNext(const std::string& word, int count, const std::string& answerText) {
+    failAfter(word, 0, count, answerText);
+}
+
+void FaultPlan::failAfter(const std::string& word, int skip, int count, const std::string& answerText) {
     std::string wire = answerText == "<silence>" ? std::string() : answer::line(unescapeLine(answerText));
-    m_failures.push_back({normalizeWord(word), count, wire, 0});
+    m_failures.push_back({normalizeWord(word), skip, count, wire, 0});
 }
 
 void FaultPlan::delayNext(const std::string& word, int count, int milliseconds) {
-    m_delays.push_back({normalizeWord(word), count, {}, milliseconds});
+    m_delays.push_back({normalizeWord(word), 0, count, {}, milliseconds});
 }
 
 void FaultPlan::clear() {
@@ -38,6 +42,10 @@ void FaultPlan::clear() {
 std::optional<FaultPlan::Rule> FaultPlan::match(std::vector<Rule>& rules, const std::string& upperLine) {
     for (auto it = rules.begin(); it != rules.end(); ++it) {
         if (upperLine.rfind(it->word, 0) != 0) continue;
+        if (it->skip > 0) {
+            --it->skip;
+            return std::nullopt;
+        }
         Rule taken = *it;
         if (--it->remaining <= 0) rules.erase(it);
         return taken;

@@ -16,6 +16,8 @@ public:
     // The answer is the text of one line; "\r" and "\n" escapes give several lines, and
     // "<silence>" gives no answer at all.
     void failNext(const std::string& word, int count, const std::string& answerText);
+    // As failNext, once `skip` commands with that word have been answered normally.
+    void failAfter(const std::string& word, int skip, int count, const std::string& answerText);
     void delayNext(const std::string& word, int count, int milliseconds);
     void clear();
 
@@ -31,6 +33,7 @@ public:
 private:
     struct Rule {
         std::string word;
+        int skip = 0;  // commands still to pass untouched
         int remaining = 0;
         std::string answer;
         int delayMs = 0;

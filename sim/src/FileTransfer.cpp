@@ -37,7 +37,8 @@ std::string FileTransfer::startDownload(const std::string& args) {
     }
     std::string path = args.substr(0, comma);
     auto pcPath = m_fs.resolve(path);
-    if (!pcPath || *pcPath == m_fs.root()) return answer::cme(2);
+    std::error_code ec;
+    if (!pcPath || *pcPath == m_fs.root() || std::filesystem::is_directory(*pcPath, ec)) return answer::cme(2);
     std::uint64_t replaced = m_fs.isFile(path) ? m_fs.readFile(path)->size() : 0;
     if (size > m_fs.freeBytes() + replaced) return answer::cme(5);
     m_mode = Mode::Download;

@@ -102,6 +102,13 @@ void Handset::takeTextEntryByte(char c, std::vector<Reply>& out, bool& delayed) 
     out.push_back(std::move(reply));
 }
 
+void Handset::abandonTextEntry() {
+    if (!m_textEntry) return;
+    m_textEntry = false;
+    m_line.clear();
+    m_sim->cancelText();
+}
+
 Reply Handset::answerLine(const std::string& line, bool textEntry) {
     auto decision = m_faults.take(textEntry ? "SMS-BODY" : line);
     if (decision.replacement) {

@@ -47,6 +47,11 @@ public:
     void setSplitBodies(bool on);
     void setModel(std::string model) { m_model = std::move(model); }
 
+    // Waiting for the text of an SMS after the "> " prompt.
+    bool inTextEntry() const { return m_textEntry; }
+    // Drops a text that never got its Ctrl-Z and goes back to commands, answering nothing.
+    void abandonTextEntry();
+
     FaultPlan& faults() { return m_faults; }
     FileTransfer& transfer() { return m_transfer; }
     HandsetFileSystem& fileSystem() { return m_fs; }

@@ -18,6 +18,8 @@ bool acceptableComponent(const std::string& part) {
 }
 }  // namespace
 
+bool HandsetFileSystem::isPrivateName(const std::string& name) { return name == "sim" || name == "sent.log"; }
+
 HandsetFileSystem::HandsetFileSystem(fs::path root) : m_root(std::move(root)) {
     m_capacity = usedBytes() + kDefaultFree;
 }
@@ -33,6 +35,7 @@ std::optional<fs::path> HandsetFileSystem::resolve(const std::string& handsetPat
         // A trailing or doubled "/" is tolerated; everything else must be a plain name.
         if (!part.empty()) {
             if (!acceptableComponent(part)) return std::nullopt;
+            if (result == m_root && isPrivateName(part)) return std::nullopt;
             result /= part;
         }
         start = slash + 1;
@@ -91,6 +94,7 @@ std::optional<std::vector<DirEntry>> HandsetFileSystem::list(const std::string& 
         DirEntry entry;
         entry.name = item.path().filename().string();
         if (entry.name.rfind(".part-", 0) == 0) continue;
+        if (*path == m_root && isPrivateName(entry.name)) continue;
         entry.folder = item.is_directory(ec);
         entry.size = entry.folder ? 0 : item.file_size(ec);
         entries.push_back(entry);
@@ -99,11 +103,22 @@ std::optional<std::vector<DirEntry>> HandsetFileSystem::list(const std::string& 
     return entries;
 }
 
+void HandsetFileSystem::createStandardFolders() {
+    static const char* const folders[] = {"app/dir/dt",    "app/sms/dt",  "app/jpeg",      "app3/picture",
+                                          "app3/photo",    "app3/melody", "app3/mp3",      "app3/java_dl"};
+    std::error_code ec;
+    for (const char* folder : folders) fs::create_directories(m_root / folder, ec);
+}
+
 std::uint64_t HandsetFileSystem::usedBytes() const {
     std::uint64_t used = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
+        if (it.depth() == 0 && isPrivateName(it->path().filename().string())) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (it->is_regular_file(ec)) used += it->file_size(ec);
     }
     return used;

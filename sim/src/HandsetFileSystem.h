@@ -2,6 +2,8 @@
 //
 // A handset path "/a/b" lives at <root>/a/b. Paths must be absolute, UTF-8, free of control
 // characters and of "." / ".." components, so nothing outside the root can be reached.
+// The simulator's own files in the root (the SIM card folder "sim" and the log of sent
+// messages "sent.log") are not part of the handset's file system: no path reaches them.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ public:
 
     const std::filesystem::path& root() const { return m_root; }
 
+    // True for a name at the top of the root that belongs to the simulator itself.
+    static bool isPrivateName(const std::string& topLevelName);
+
     // The PC path of a handset path, or nullopt when the path is not acceptable.
     std::optional<std::filesystem::path> resolve(const std::string& handsetPath) const;
 
@@ -34,6 +39,10 @@ public:
     bool removeFile(const std::string& handsetPath);
     // Entries sorted by name; nullopt when the folder does not exist.
     std::optional<std::vector<DirEntry>> list(const std::string& handsetFolder) const;
+
+    // The folders every handset has (stores under /app, user files under /app3), made when
+    // missing.
+    void createStandardFolders();
 
     // Free bytes: the capacity less what the files use.
     std::uint64_t freeBytes() const;

@@ -34,6 +34,7 @@ std::string Simulator::start() {
         m_log.open(m_options.log, std::ios::app | std::ios::binary);
         if (!m_log) return "cannot open log " + m_options.log;
     }
+    m_handset.fileSystem().createStandardFolders();
     std::string why = m_port.open(m_options.link);
     if (why.empty()) why = m_control.listen(m_options.control);
     return why;
@@ -54,6 +55,7 @@ void Simulator::run() {
         auto now = Clock::now();
         releaseDue(now);
         processInput(now);
+        watchTextEntry(now);
         releaseDue(now);
         writeOutput(now);
 
@@ -89,6 +91,18 @@ void Simulator::readLine() {
     auto now = Clock::now();
     m_inClock = std::max(m_inClock, now) + byteTime() * n;
     m_arriving.push_back({m_inClock, std::string(buffer, std::size_t(n))});
+}
+
+void Simulator::watchTextEntry(Clock::time_point now) {
+    if (!m_handset.inTextEntry()) {
+        m_textEntryDeadline.reset();
+    } else if (!m_textEntryDeadline) {
+        m_textEntryDeadline = now + m_textEntryLimit;
+    } else if (now >= *m_textEntryDeadline) {
+        m_handset.abandonTextEntry();
+        m_textEntryDeadline.reset();
+        processInput(now);
+    }
 }
 
 void Simulator::processInput(Clock::time_point now) {
@@ -148,6 +162,7 @@ int Simulator::pollTimeoutMs(Clock::time_point now) const {
     if (!m_delayed.empty()) next = std::min(next, m_delayed.front().due);
     if (!m_input.empty()) next = std::min(next, m_busyUntil);
     if (!m_output.empty() && m_baud > 0) next = std::min(next, m_outClock);
+    if (m_textEntryDeadline) next = std::min(next, *m_textEntryDeadline);
     if (next <= now) return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     return int(std::clamp<long long>(ms, 0, 1000));
@@ -181,6 +196,18 @@ std::string Simulator::control(const std::string& line) {
         m_handset.faults().delayNext(a, int(count), int(ms));
         return "ok";
     }
+    if (command == "fail-after") {
+        long long skip = 0, count = 0;
+        std::string c;
+        in >> a >> b >> c;
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        if (a.empty() || !parseInt(b, 0, 1000000, skip) || !parseInt(c, 1, 1000000, count) || rest.empty()) {
+            return "error usage: fail-after WORD SKIP COUNT ANSWER";
+        }
+        m_handset.faults().failAfter(a, int(skip), int(count), rest);
+        return "ok";
+    }
     if (command == "clear-faults") {
         m_handset.faults().clear();
         return "ok";
@@ -191,6 +218,11 @@ std::string Simulator::control(const std::string& line) {
         return parseInt(a, 1, FileTransfer::kMaxGetBlock, value) && m_handset.transfer().setGetBlock(int(value))
                    ? "ok"
                    : "error block size must be 1.." + std::to_string(FileTransfer::kMaxGetBlock);
+    }
+    if (command == "text-timeout") {
+        if (!parseInt(a, 1, 600000, value)) return "error bad time";
+        m_textEntryLimit = std::chrono::milliseconds(value);
+        return "ok";
     }
     if (command == "baud") {
         if (!parseInt(a, 0, 10'000'000, value)) return "error bad baud rate";

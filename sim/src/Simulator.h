@@ -4,6 +4,8 @@
 // Pacing: at a set baud rate (10 bits a byte) the handset takes received bytes no faster
 // than they would come down a real line, and sends its answers no faster either.
 // A delayed answer keeps the handset busy: later commands wait until it has been sent.
+// An SMS text that gets no Ctrl-Z within 10 seconds (control "text-timeout") is dropped, so a sender
+// that gave up does not leave the handset swallowing its next commands as message text.
 #pragma once
 
 #include "ControlServer.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace handset {
@@ -52,6 +55,7 @@ private:
     int pollTimeoutMs(Clock::time_point now) const;
     Clock::duration byteTime() const;
     void logCommand(const std::string& line);
+    void watchTextEntry(Clock::time_point now);
 
     std::string setSwitch(const std::string& what, const std::string& value);
     std::string injectSms(const std::string& args);
@@ -71,6 +75,8 @@ private:
     Clock::time_point m_inClock{};
     Clock::time_point m_outClock{};
     Clock::time_point m_busyUntil{};
+    std::optional<Clock::time_point> m_textEntryDeadline;
+    std::chrono::milliseconds m_textEntryLimit{10'000};
 };
 
 }  // namespace handset

@@ -64,6 +64,10 @@ protected:
     }
     std::string send(const std::string& command) { return m_line->exchange(command + "\r"); }
     fs::path onHandset(const std::string& relative) const { return fs::path(m_handset->rootPath()) / relative; }
+    void writeOnHandset(const std::string& relative, const std::string& bytes) const {
+        fs::create_directories(onHandset(relative).parent_path());
+        std::ofstream(onHandset(relative), std::ios::binary) << bytes;
+    }
 
     ScratchFolder m_fixture;
     std::unique_ptr<HandsetProcess> m_handset;
@@ -103,10 +107,19 @@ TEST_F(FileCommands, ListsAFolderAsRawText) {
 }
 
 TEST_F(FileCommands, RefusesPathsOutsideItsFileSystem) {
-    const char* commands[] = {"AT*LIST=/app3/../..", "AT*STARTUL=/../etc/passwd", "AT*STARTUL=app3/picture/cat.jpg",
-                              "AT*REMOVE=/app3/./picture/cat.jpg", "AT*STARTDL=/app3/../../x,1"};
+    writeOnHandset("sim/phonebook.txt", "capacity 1\n");
+    writeOnHandset("sent.log", "1\t129\tx\n");
+    const char* commands[] = {"AT*LIST=/app3/../..", "AT*STARTUL=/sim/phonebook.txt", "AT*LIST=/sim",
+                              "AT*REMOVE=/sent.log", "AT*STARTUL=/../etc/passwd", "AT*STARTUL=app3/picture/cat.jpg",
+                              "AT*REMOVE=/app3/./picture/cat.jpg", "AT*STARTDL=/app3/../../x,1", "AT*STARTDL=/app3/picture/old,1"};
     for (const char* command : commands) EXPECT_EQ(send(command), "\r\n+CME ERROR: 2\r\n") << command;
     EXPECT_TRUE(fs::exists(onHandset("app3/picture/cat.jpg")));
+}
+
+TEST_F(FileCommands, KeepsTheSimCardOutOfItsListing) {
+    writeOnHandset("sim/phonebook.txt", "capacity 1\n");
+    writeOnHandset("sent.log", "1\t129\tx\n");
+    EXPECT_EQ(send("AT*LIST=/"), "*LIST: /\r\n1,app,0\r\n1,app3,0\r\nOK\r\n");
 }
 
 TEST_F(FileCommands, TellsItsFreeSpace) {
@@ -219,6 +232,16 @@ TEST_F(FileCommands, AnswersWhatTheTestAsksFor) {
     EXPECT_EQ(send("AT*CONNECT"), "\r\n*LINE1\r\nERROR\r\n");
     EXPECT_FALSE(m_handset->control("fail AT*CONNECT x ERROR"));
     EXPECT_FALSE(m_handset->control("no-such-control"));
+}
+
+TEST_F(FileCommands, FailsACommandAfterSomeHaveRun) {
+    ASSERT_TRUE(m_handset->failAfter("AT*GET", 1, 1, "+CME ERROR: 3"));
+    ASSERT_TRUE(m_handset->setGetBlockSize(4));
+    EXPECT_EQ(send("AT*STARTUL=/app3/picture/cat.jpg"), "\r\n*STARTUL: 10\r\n" + OK);
+    EXPECT_EQ(send("AT*GET"), "\r\n*GET: 4,MDEyMw==,AA==\r\n" + OK);
+    EXPECT_EQ(send("AT*GET"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT*GET"), "\r\n*GET: 4,NDU2Nw==,AA==\r\n" + OK) << "the failed block is sent next";
+    EXPECT_FALSE(m_handset->control("fail-after AT*GET x 1 ERROR"));
 }
 
 TEST_F(FileCommands, GoesSilentAndComesBack) {

@@ -130,6 +130,15 @@ TEST_F(SimCardTest, CancelsOnEscapeAndRefusesBadInput) {
     EXPECT_EQ(send("AT*CONNECT"), OK) << "back in command mode";
 }
 
+TEST_F(SimCardTest, DropsATextThatNeverEnds) {
+    ASSERT_TRUE(m_handset->control("text-timeout 200"));
+    EXPECT_EQ(send("AT+CMGS=\"0031\",129"), "\r\n> ");
+    m_line->write("0041");
+    EXPECT_EQ(m_line->readFor(400), "") << "dropped without an answer";
+    EXPECT_EQ(send("AT*CONNECT"), OK);
+    EXPECT_FALSE(fs::exists(fs::path(m_handset->rootPath()) / "sent.log"));
+}
+
 TEST_F(SimCardTest, FailsASendWhenTold) {
     ASSERT_TRUE(m_handset->failNext("AT+CMGS", 1, "+CMS ERROR: 500"));
     EXPECT_EQ(send("AT+CMGS=\"0031\",129"), "\r\n+CMS ERROR: 500\r\n");

@@ -202,6 +202,11 @@ bool HandsetProcess::failNext(const std::string& commandWord, int count, const s
     return control("fail " + commandWord + " " + std::to_string(count) + " " + answer);
 }
 
+bool HandsetProcess::failAfter(const std::string& commandWord, int skip, int count, const std::string& answer) {
+    return control("fail-after " + commandWord + " " + std::to_string(skip) + " " + std::to_string(count) + " " +
+                   answer);
+}
+
 bool HandsetProcess::delayNext(const std::string& commandWord, int count, int milliseconds) {
     return control("delay " + commandWord + " " + std::to_string(count) + " " + std::to_string(milliseconds));
 }

@@ -32,7 +32,12 @@ public:
     // Control channel; each returns true when the simulator accepted the command.
     bool control(const std::string& line);         // raw control line, e.g. "silent on"
     bool setSilent(bool silent);                   // stop answering anything
+    // The next `count` commands starting with commandWord ("AT*PUT", "SMS-BODY" for the text
+    // after the SMS prompt) get `answer` (one line; "\\r\\n" escapes for more; "<silence>" for
+    // none) instead of being run.
     bool failNext(const std::string& commandWord, int count, const std::string& answer);
+    // As failNext, after `skip` such commands have been run normally.
+    bool failAfter(const std::string& commandWord, int skip, int count, const std::string& answer);
     bool delayNext(const std::string& commandWord, int count, int milliseconds);
     bool setGetBlockSize(int bytes);
     bool setBaud(int baud);

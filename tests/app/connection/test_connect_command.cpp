@@ -6,7 +6,7 @@ namespace {
 class ConnectCommand : public ConnectionFixture {};
 
 TEST_F(ConnectCommand, StartsTheScanBehindTheProgressWindow) {
-    state().itemSelected = state().item2Selected = 1;
+    state().itemSelected = state().item2Selected = true;
     conn->procConnect();
     EXPECT_EQ(api.calls(), (QStringList{"isModemLinkOn(MobileModemEntry)", "connectInit"}));
     EXPECT_EQ(window.actions, (QStringList{"startTimer1(500)", "showProgress"}));
@@ -18,7 +18,7 @@ TEST_F(ConnectCommand, StartsTheScanBehindTheProgressWindow) {
     EXPECT_TRUE(state().linkSessionActive);
     EXPECT_TRUE(state().connectPending);
     EXPECT_EQ(state().watchdogTicks, 1);
-    EXPECT_TRUE(state().timer1ProgressMode);
+    EXPECT_EQ(state().timer1ProgressMode, 1);
     EXPECT_FALSE(state().modalOpen); // the connect does not set it
     EXPECT_FALSE(state().itemSelected || state().item2Selected);
 }

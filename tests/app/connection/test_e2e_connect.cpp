@@ -21,7 +21,7 @@ TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
     EXPECT_EQ(program.progressWindow()->labelText(), "Connecting to handset...");
     EXPECT_TRUE(program.progressWindow()->isModal());
     EXPECT_TRUE(program.timer1Running());
-    EXPECT_TRUE(program.state().timer1ProgressMode);
+    EXPECT_EQ(program.state().timer1ProgressMode, 1);
 
     // Found, then the first heartbeat ends the connect.
     ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, 15000)) << program.trace();

@@ -46,7 +46,7 @@ TEST_F(Watchdog, EveryTextRestartsTheCount) {
 TEST_F(Watchdog, HeartbeatsDoNotHideAStalledOperation) {
     makeConnected();
     state().simReadPending = false;
-    state().timer1ProgressMode = true;
+    state().timer1ProgressMode = 1;
     openProgress("Reading SMS in handset, please wait...");
     window.startTimer1(200);
     state().watchdogTicks = 1;

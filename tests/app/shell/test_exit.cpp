@@ -52,6 +52,7 @@ protected:
         shell().setView(nullptr);
     }
     bool waitForQuit() {
+        if (!shell().quitRunner.started()) return shell().quitRunner.finished();
         QElapsedTimer t;
         t.start();
         while (!shell().quitRunner.joinIfFinished() && t.elapsed() < 2000)

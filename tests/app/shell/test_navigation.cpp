@@ -55,8 +55,8 @@ TEST_F(NavFixture, TwoBackgroundMovesRestoreTheCurrentPage) {
 TEST_F(NavFixture, WithoutAPageTheResetLeavesAllNormal) {
     nav.hover(5, navHighlight);
     loads.clear();
-    nav.timer2Tick(PageNone, navHighlight);
-    nav.timer2Tick(PageNone, navHighlight);
+    nav.timer2Tick(0, navHighlight);
+    nav.timer2Tick(0, navHighlight);
     EXPECT_EQ(loads.size(), 6);
     for (const QString& file : loads) EXPECT_TRUE(file.endsWith("0.bmp")) << qPrintable(file);
     EXPECT_EQ(navHighlight, 5);
@@ -137,6 +137,13 @@ TEST_F(MenuTest, EachItemReachesItsCommandWithItsOwnOrderOfSteps) {
         EXPECT_EQ(appState().navHighlight, c.navAfter) << c.item;
     }
     EXPECT_FALSE(shell().menuItemClick("mnuNothing"));
+}
+
+TEST_F(MenuTest, SideBarToolsAreMatchedExactly) {
+    commands().procInBox = [this] { reached << "procInBox"; };
+    commands().procOutBox = [this] { reached << "procOutBox"; };
+    for (const char* tool : {"inbox", "outbox", "Inbox", "OUTBOX", "inbox ", ""}) shell().ActiveBar21_ToolEvent(tool);
+    EXPECT_EQ(reached, (QStringList{"procInBox", "procOutBox"}));
 }
 
 TEST_F(MenuTest, NavigationPicturesCallOnlyTheirPage) {

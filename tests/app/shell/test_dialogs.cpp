@@ -1,0 +1,162 @@
+// The small dialogs: the name prompt, the folder pick, the about box's content and the help pages.
+#include "ShellTestSupport.h"
+
+#include "shell/AboutBox.h"
+#include "shell/AppState.h"
+#include "shell/Dialog1.h"
+#include "shell/HelpFrame.h"
+#include "shell/ShellDialogs.h"
+#include "shell/TitleBar.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ensureQtApp();
+        testsupport::resetProgramState();
+    }
+};
+
+TEST_F(DialogsTest, NamePromptKeepsTwentyCharactersAndReportsOk) {
+    Dialog1 prompt;
+    EXPECT_EQ(appState().namePromptResult, 9);
+    EXPECT_EQ(prompt.Work_mode, 0);
+    prompt.Text1->setText("abcdefghijklmnopqrstu");  // 21 characters
+    EXPECT_EQ(prompt.Text1->text(), "abcdefghijklmnopqrst");
+    prompt.OKButton_Click();
+    EXPECT_EQ(appState().namePromptResult, 1);
+    EXPECT_EQ(appState().namePromptOK, 1);
+    EXPECT_EQ(appState().newFileName, "abcdefghijklmnopqrst");
+    EXPECT_EQ(prompt.Work_mode, 1);
+}
+
+TEST_F(DialogsTest, NamePromptOkWithAnEmptyBox) {
+    appState().newFileName = "old";
+    Dialog1 prompt;
+    prompt.OKButton_Click();
+    EXPECT_EQ(appState().namePromptResult, 1);
+    EXPECT_TRUE(appState().newFileName.isEmpty());
+}
+
+TEST_F(DialogsTest, NamePromptCancelAndClose) {
+    appState().newFileName = "kept";
+    {
+        Dialog1 prompt;
+        prompt.Text1->setText("typed");
+        prompt.CancelButton_Click();
+        EXPECT_EQ(appState().namePromptResult, 0);
+        EXPECT_EQ(appState().namePromptOK, 0);
+        EXPECT_EQ(prompt.Work_mode, 0);
+        EXPECT_EQ(appState().newFileName, "kept");
+    }
+    Dialog1 closed;
+    closed.show();
+    closed.reject();  // closed without a button
+    EXPECT_EQ(appState().namePromptResult, 9);
+    EXPECT_EQ(closed.Work_mode, 0);
+}
+
+TEST_F(DialogsTest, NamePromptButtonsFollowTheLanguage) {
+    Dialog1 chinese;
+    EXPECT_EQ(chinese.OKButton->text(), QStringLiteral("确认"));
+    appState().uiLanguage = 1;
+    Dialog1 english;
+    EXPECT_EQ(english.OKButton->text(), "OK");
+    EXPECT_EQ(english.CancelButton->text(), "Cancel");
+}
+
+class ScriptedPicker : public FolderPicker {
+public:
+    explicit ScriptedPicker(QString answer) : m_answer(std::move(answer)) { setFolderPicker(this); }
+    ~ScriptedPicker() override { setFolderPicker(nullptr); }
+    QString pickFolder() override {
+        openWhilePicking = appState().frmSelectPathOpen;
+        return m_answer;
+    }
+    bool openWhilePicking = false;
+
+private:
+    QString m_answer;
+};
+
+TEST_F(DialogsTest, FolderPickChoosesOrCancels) {
+    appState().chosenFolder = "/before";
+    {
+        ScriptedPicker picker("  /home/user/Pictures ");
+        Selectpath();
+        EXPECT_TRUE(picker.openWhilePicking);
+    }
+    EXPECT_EQ(appState().chosenFolder, "/home/user/Pictures");
+    EXPECT_EQ(appState().folderPickCancelled, 0);
+    EXPECT_FALSE(appState().frmSelectPathOpen);
+    {
+        ScriptedPicker picker("");
+        Selectpath();
+    }
+    EXPECT_EQ(appState().chosenFolder, "/home/user/Pictures");
+    EXPECT_EQ(appState().folderPickCancelled, 1);
+    EXPECT_FALSE(appState().frmSelectPathOpen);
+}
+
+TEST_F(DialogsTest, AboutContentByEdition) {
+    EXPECT_TRUE(aboutContent(2, 0).notice.contains(QStringLiteral("版权所有")));
+    EXPECT_TRUE(aboutContent(7, 1).notice.contains("All rights reserved"));
+    EXPECT_EQ(aboutContent(3, 0).logoFile, "logo-32.bmp");
+    EXPECT_EQ(aboutContent(2, 0).logoFile, "about-logo.bmp");
+    EXPECT_EQ(aboutContent(6, 0).notice, aboutContent(6, 1).notice);
+    EXPECT_NE(aboutContent(6, 0).notice, aboutContent(2, 0).notice);
+    for (int edition : {1, 4, 5}) EXPECT_EQ(aboutContent(edition, 0).notice, aboutContent(edition, 1).notice);
+}
+
+TEST_F(DialogsTest, HelpPageByLanguageOnly) {
+    EXPECT_EQ(helpPageFile(0), QStringLiteral("Lintora使用说明.HTM"));
+    EXPECT_EQ(helpPageFile(1), "Lintora.HTM");
+    EXPECT_EQ(helpPageFile(2), "Lintora.HTM");
+}
+
+TEST_F(DialogsTest, HelpBrowserShowsThePageTitleAndNavigatesOnEnter) {
+    const QString res = qEnvironmentVariable("CORVANE_BIN_DIR", ".") + "/res/";
+    HelpFrame frame;
+    frame.openAddress(res + "Lintora.HTM");
+    EXPECT_EQ(frame.windowTitle(), "Lintora user guide");
+    frame.addressBox()->setEditText(res + QStringLiteral("Lintora使用说明.HTM"));
+    emit frame.addressBox()->lineEdit()->returnPressed();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Lintora 使用说明"));
+    frame.openAddress(res + "missing.HTM");
+    EXPECT_TRUE(frame.browser()->toPlainText().contains("The page cannot be displayed"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, TitleBarStylesKeepWhatEachWindowKeeps) {
+    QWidget main;
+    main.setGeometry(30, 40, 300, 200);
+    ShowTitleBar(&main, TitleBarStyle::None);
+    EXPECT_TRUE(main.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(main.geometry(), QRect(30, 40, 300, 200));
+
+    QWidget editor;
+    ShowTitleBar(&editor, TitleBarStyle::NoMaximiseMinimise);
+    EXPECT_TRUE(editor.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(editor.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(editor.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    QWidget sms;
+    ShowTitleBar(&sms, TitleBarStyle::NoMaximise);
+    EXPECT_TRUE(sms.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(sms.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+}  // namespace

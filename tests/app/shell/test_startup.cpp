@@ -1,0 +1,316 @@
+// Start-up of the main window against a recording stand-in of the link library: order of the
+// steps and library calls, settings, window, toolbar, splash by ticks, languages, resolutions,
+// missing artwork, and the commands reached through the real widgets.
+#include "RecordingLinkApi.h"
+#include "ShellTestSupport.h"
+
+#include "shell/AppState.h"
+#include "shell/HelpFrame.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellCommands.h"
+#include "shell/SingleInstance.h"
+#include "shell/SkinPicture.h"
+#include "shell/SkinSlicer.h"
+#include "shell/SplashWindow.h"
+#include "shell/Text1Box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+QString builtResources() { return qEnvironmentVariable("CORVANE_BIN_DIR", ".") + "/res/"; }
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ensureQtApp();
+        testsupport::resetProgramState();
+        qunsetenv("CORVANE_LANGUAGE");
+        ASSERT_TRUE(temp.isValid());
+        QDir(temp.path()).mkpath("work");
+        QDir(temp.path()).mkpath("emptyres");
+        options.resourceFolder = builtResources();
+        options.workFolder = temp.path() + "/work/";
+        options.lockPath = temp.path() + "/corvane.lock";
+    }
+    void TearDown() override { qunsetenv("CORVANE_LANGUAGE"); }
+    std::unique_ptr<mainWindow> start() {
+        auto window = std::make_unique<mainWindow>(options);
+        loaded = window->Form_Load();
+        return window;
+    }
+    QWidget* w(mainWindow& window, const char* name) { return window.control(QString::fromLatin1(name)); }
+
+    QTemporaryDir temp;
+    StartupOptions options;
+    testsupport::ScopedLinkApi link;
+    bool loaded = false;
+};
+
+TEST_F(StartupTest, CallsTheLibraryInOrderWithTheWorkFolder) {
+    auto window = start();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(link.api().calls(), (QStringList{"sendhWnd", "choiceMobile(1)", "sendAppPath(" + options.workFolder + ")"}));
+    ASSERT_NE(window->text1(), nullptr);
+    EXPECT_EQ(link.api().sink(), window->text1()->sink());
+}
+
+TEST_F(StartupTest, RunsItsStepsInOrder) {
+    auto window = start();
+    const QStringList expected{"settings", "scale", "window size", "controls", "ScaleControls", "InitCaptions",
+                               "EditionTable", "SendhWnd", "VBChoiceMobile", "SendAppPath", "splash", "skin",
+                               "ShowTitleBar", "CutToolButtons", "procConnectOnly", "initSMSBar", "clearMnuCheck",
+                               "status", "initSMSBuffer"};
+    EXPECT_EQ(window->startupLog(), expected);
+}
+
+TEST_F(StartupTest, FixesTheSettingsOfThisBuild) {
+    auto window = start();
+    const AppState& s = appState();
+    EXPECT_EQ(s.editionCode, 2);
+    EXPECT_EQ(s.uiLanguage, 0);
+    EXPECT_FALSE(s.diskMode);
+    EXPECT_TRUE(s.driveReady);
+    EXPECT_EQ(s.appTitle, " Vandrel VM-200 Lintora ");
+    EXPECT_EQ(window->windowTitle(), s.appTitle);
+    EXPECT_EQ(s.pbSmsRoot, "/app/");
+    EXPECT_EQ(s.handsetRoot, "/app3/");
+    EXPECT_EQ(s.handsetSmsTotal, 1000);
+    EXPECT_EQ(s.handsetPbTotal, 1000);
+    EXPECT_EQ(s.simPbTotal, 100);
+    EXPECT_EQ(s.appFolder, options.workFolder);
+    EXPECT_FALSE(s.chosenFolder.isEmpty());
+    EXPECT_FALSE(s.chosenFolder.endsWith('/'));
+    EXPECT_EQ(s.modemEntryName, "MobileModemEntry");
+    EXPECT_FALSE(s.timer1ProgressMode);
+    EXPECT_EQ(shell().toolbar.pressedButton, kNoButton);
+    EXPECT_EQ(s.navHighlight, 0);
+}
+
+TEST_F(StartupTest, WindowIsFixedFramelessAndHiddenWithOnlyConnect) {
+    options.dpiX = options.dpiY = 96;
+    auto window = start();
+    EXPECT_EQ(window->size(), QSize(784, 534));
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_DOUBLE_EQ(window->savedWidth(), 784 * 15);
+    EXPECT_DOUBLE_EQ(window->savedHeight(), 534 * 15);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(window->control(QStringLiteral("PictureButtons%1").arg(i))->isHidden()) << i;
+    QWidget* connect = w(*window, "PictureButtons10");
+    EXPECT_FALSE(connect->isHidden());
+    EXPECT_EQ(connect->geometry(), QRect(724, 4, 50, 40));
+    EXPECT_EQ(connect->toolTip(), QStringLiteral("连接电脑与手机"));
+    EXPECT_EQ(w(*window, "PictureClose")->x(), 757);
+    EXPECT_EQ(w(*window, "PictureHide")->x(), 735);
+    EXPECT_EQ(w(*window, "PictureSMS")->geometry(), QRect(3 * 78, 0, 78, 66));
+    EXPECT_TRUE(w(*window, "ActiveBar21")->isHidden());
+    EXPECT_TRUE(w(*window, "Label1")->isHidden());
+    EXPECT_TRUE(w(*window, "ProgressBar1")->isHidden());
+    EXPECT_EQ(w(*window, "ListView2")->geometry(), w(*window, "ListView1")->geometry());
+    EXPECT_EQ(static_cast<QLabel*>(w(*window, "LabelStatus"))->text(), QStringLiteral("未连接手机"));
+    EXPECT_TRUE(window->timer("Timer3")->isActive());
+    EXPECT_EQ(window->timer("Timer3")->interval(), 1000);
+    EXPECT_TRUE(window->timer("Timer1")->isActive());
+    EXPECT_EQ(window->timer("Timer1")->interval(), 300);
+    for (const char* stopped : {"Timer2", "Timer4ReadNewSMS", "Timer3ShowBakProgress", "TimerRestoreMsFile"})
+        EXPECT_FALSE(window->timer(stopped)->isActive()) << stopped;
+    EXPECT_FALSE(window->findChild<QAction*>("mnuModem")->isVisible());
+    EXPECT_TRUE(window->findChild<QAction*>("mnugame")->isVisible());
+    for (const QString& file : skinImageFiles()) EXPECT_TRUE(QFileInfo::exists(options.workFolder + file)) << qPrintable(file);
+}
+
+TEST_F(StartupTest, SplashGrowsAndTheWindowShowsOnTheSeventhTick) {
+    auto window = start();
+    SplashWindow* splash = window->splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->isVisible());  // zero size
+    const QSize full = splash->fullSize();
+    shell().Timer1_Timer();  // step 0
+    EXPECT_FALSE(splash->isVisible());
+    shell().Timer1_Timer();  // step 1: a third
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_NEAR(splash->width(), full.width() / 3.0, 1);
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();  // step 3: full size
+    EXPECT_EQ(splash->size(), full);
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();
+    EXPECT_FALSE(window->isVisible());
+    shell().Timer1_Timer();  // step 6
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(window->timer("Timer1")->isActive());
+}
+
+TEST_F(StartupTest, ASecondCopyEndsWithoutTouchingTheLibrary) {
+    SingleInstance first(options.lockPath);
+    ASSERT_TRUE(first.acquire());
+    auto window = start();
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(link.api().calls().isEmpty());
+    EXPECT_EQ(window->startupLog(), QStringList{"second instance"});
+}
+
+TEST_F(StartupTest, AWorkFolderThatCannotBeMadeEndsWithAMessage) {
+    testsupport::ScriptedMessageBox box;
+    QFile blocker(temp.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("CORVANE_WORK_DIR", QFile::encodeName(temp.path() + "/blocker/work"));
+    options.workFolder.clear();
+    auto window = start();
+    qunsetenv("CORVANE_WORK_DIR");
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(window->failed());
+    EXPECT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(link.api().calls().isEmpty());
+}
+
+TEST_F(StartupTest, TheWorkFolderIsPrivate) {
+    qputenv("CORVANE_WORK_DIR", QFile::encodeName(temp.path() + "/private/corvane"));
+    options.workFolder.clear();
+    auto window = start();
+    qunsetenv("CORVANE_WORK_DIR");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(appState().appFolder, temp.path() + "/private/corvane/");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(temp.path() + "/private/corvane").permissions() & others);
+}
+
+TEST_F(StartupTest, KeepsPixelsAt120Dpi) {
+    options.dpiX = options.dpiY = 120;
+    auto window = start();
+    EXPECT_DOUBLE_EQ(appState().xScale, 0.8);
+    EXPECT_DOUBLE_EQ(appState().yScale, 0.8);
+    EXPECT_EQ(window->size(), QSize(784, 534));
+    EXPECT_EQ(w(*window, "PictureButtons10")->geometry(), QRect(724, 4, 50, 40));
+    EXPECT_EQ(w(*window, "PictureSMS")->geometry(), QRect(3 * 78, 0, 78, 66));
+    EXPECT_EQ(w(*window, "ListView1")->geometry(), QRect(166, 190, 610, 306));
+    EXPECT_EQ(w(*window, "PictureClose")->x(), 757);
+}
+
+TEST_F(StartupTest, EnglishCaptionsAndStatus) {
+    qputenv("CORVANE_LANGUAGE", "1");
+    auto window = start();
+    EXPECT_EQ(appState().uiLanguage, 1);
+    EXPECT_EQ(static_cast<QLabel*>(w(*window, "LabelStatus"))->text(), "Handset not connected");
+    EXPECT_EQ(static_cast<QLabel*>(w(*window, "mnuFile"))->text(), "File");
+    EXPECT_EQ(window->findChild<QAction*>("mnuFoutlook")->text(), "Handset sync from outlook");
+    EXPECT_EQ(window->findChild<QAction*>("pmnusendSMS")->text(), "Send SMS");
+    EXPECT_EQ(w(*window, "PictureButtons10")->toolTip(), "Connect PC and handset");
+}
+
+TEST_F(StartupTest, MissingArtworkLeavesPlainPicturesAndTheProgramRunsOn) {
+    options.resourceFolder = temp.path() + "/emptyres/";
+    auto window = start();
+    ASSERT_TRUE(loaded);
+    for (const QString& file : skinImageFiles()) EXPECT_TRUE(QFileInfo::exists(options.workFolder + file)) << qPrintable(file);
+    auto* button = static_cast<QLabel*>(w(*window, "PictureButtons10"));
+    EXPECT_EQ(button->pixmap().size(), QSize(50, 40));
+    for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(StartupTest, WidgetsReachTheirCommands) {
+    auto window = start();
+    QStringList reached;
+    commands().procConnect = [&] { reached << "procConnect"; };
+    commands().procSMS = [&] { reached << "procSMS"; };
+    commands().procGame = [&] { reached << "procGame"; };
+    commands().procSyncToOutlook = [&] { reached << "procSyncToOutlook"; };
+    emit static_cast<SkinPicture*>(w(*window, "PictureButtons10"))->clicked();
+    emit static_cast<SkinPicture*>(w(*window, "PictureSMS"))->clicked();
+    window->findChild<QAction*>("mnugame")->trigger();
+    window->findChild<QAction*>("mnuToutlook")->trigger();
+    EXPECT_EQ(reached, (QStringList{"procConnect", "procSMS", "procGame", "procSyncToOutlook"}));
+}
+
+TEST_F(StartupTest, HoverLoadsTheLitPictureFromTheWorkFolder) {
+    auto window = start();
+    auto* sms = static_cast<SkinPicture*>(w(*window, "PictureSMS"));
+    const QImage normal = sms->pixmap().toImage();
+    emit sms->mouseMoved();
+    EXPECT_EQ(appState().navHighlight, 4);
+    EXPECT_EQ(sms->pixmap().toImage(), QImage(options.workFolder + "sms.bmp").convertToFormat(normal.format()));
+    EXPECT_NE(sms->pixmap().toImage(), normal);
+}
+
+TEST_F(StartupTest, HelpOpensOneBrowserPerLanguage) {
+    auto window = start();
+    window->findChild<QAction*>("mnuBook")->trigger();
+    window->findChild<QAction*>("mnuBook")->trigger();
+    int frames = 0;
+    HelpFrame* frame = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "MDIForm1") {
+            ++frames;
+            frame = static_cast<HelpFrame*>(top);
+        }
+    }
+    ASSERT_EQ(frames, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("使用说明"))) << qPrintable(frame->windowTitle());
+    frame->close();
+}
+
+TEST_F(StartupTest, AboutBoxSetsModalOpenWhileItIsUp) {
+    auto window = start();
+    bool modalWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        modalWhileOpen = appState().modalOpen;
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    shell().ShowBorder(200, 500, 600, 300, true);
+    window->findChild<QAction*>("mnuabout")->trigger();
+    EXPECT_TRUE(modalWhileOpen);
+    EXPECT_FALSE(appState().modalOpen);
+    EXPECT_FALSE(shell().border.visible);
+}
+
+TEST_F(StartupTest, RightButtonOnTheTitleHidesTheFrameWithoutMoving) {
+    auto window = start();
+    window->move(40, 50);
+    const QPoint before = window->pos();
+    shell().ShowBorder(210, 555, 690, 300, true);
+    emit static_cast<SkinPicture*>(w(*window, "PictureTitle"))->pressed(Qt::RightButton);
+    EXPECT_FALSE(shell().border.visible);
+    EXPECT_EQ(window->pos(), before);
+}
+
+TEST_F(StartupTest, MinimisePicture) {
+    auto window = start();
+    for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
+    emit static_cast<SkinPicture*>(w(*window, "PictureHide"))->clicked();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(StartupTest, ExitRemovesWorkFilesAndUnloadsTheWindow) {
+    auto window = start();
+    for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(QFileInfo::exists(options.workFolder + "temp.bmp"));
+    emit static_cast<SkinPicture*>(w(*window, "PictureClose"))->clicked();
+    EXPECT_FALSE(QFileInfo::exists(options.workFolder + "temp.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(options.workFolder + "obut0.bmp"));  // button images stay
+    EXPECT_TRUE(window->timer("Timer1")->isActive());
+    shell().Timer1_Timer();
+    EXPECT_FALSE(window->unloaded());
+    shell().Timer1_Timer();
+    EXPECT_TRUE(window->unloaded());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(link.api().callsNamed("quit").size(), 1);
+}
+
+}  // namespace
