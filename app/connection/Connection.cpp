@@ -56,6 +56,8 @@ Connection::Connection(AppState& state, LinkWindow& window)
     });
 }
 
+void Connection::clearWindow() { m_dispatcher.setWindow(nullWindow()); }
+
 StepContext Connection::context(const QString& text) {
     return StepContext{text, m_state, m_dispatcher.window(), m_progress, m_dispatcher};
 }
@@ -130,6 +132,9 @@ Connection& connection() {
     return *instance;
 }
 
-void setLinkWindow(LinkWindow* window) { connection().setWindow(window ? *window : nullWindow()); }
+void setLinkWindow(LinkWindow* window) {
+    if (window) connection().setWindow(*window);
+    else connection().clearWindow();
+}
 
 }  // namespace corvane

@@ -23,6 +23,8 @@ public:
     ProgressModel& progress() { return m_progress; }
     AppState& state() { return m_state; }
     void setWindow(LinkWindow& window) { m_dispatcher.setWindow(window); }
+    // Back to a window that shows nothing (the real one is going away).
+    void clearWindow();
 
     // Text1_Change.
     void onText(const QString& text) { m_dispatcher.onText(text); }

@@ -18,7 +18,7 @@ QtLinkWindow::QtLinkWindow(Connection& connection, QWidget* mainWindow, LinkWind
 }
 
 QtLinkWindow::~QtLinkWindow() {
-    if (&m_connection.dispatcher().window() == this) setLinkWindow(nullptr);
+    if (&m_connection.dispatcher().window() == this) m_connection.clearWindow();
     if (!m_main) delete m_frmprocess; // otherwise the main window owns it
 }
 
