@@ -17,6 +17,7 @@
 #include "shell/SplashWindow.h"
 #include "shell/Text1Box.h"
 #include "shell/TitleBar.h"
+#include "connection/MainWindowLink.h"
 #include "sms/SmsCommands.h"
 
 #include <QApplication>
@@ -236,6 +237,7 @@ void mainWindow::bindLinkLibrary() {
     appState().timer1ProgressMode = false;
     linkApi().sendAppPath(appState().appFolder);
     step("SendAppPath");
+    installLinkWindow(*this);
 }
 
 void mainWindow::startSplash() {

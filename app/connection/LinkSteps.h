@@ -1,0 +1,25 @@
+// LinkSteps.h - the dispatcher's link-state branches, the watchdog's link-lost reset and the
+// Timer1 and progress-window ticks.
+#pragma once
+
+#include "connection/StepRegistry.h"
+
+namespace corvane {
+
+// "W_ERROR", "W_RESERCH_MOBILE", "W_FOUND_MOBILE", "W_NO_FOUND_MOBILE", "W_MORE_CMDS",
+// "W_IS_A_NEW_SMS".
+void registerLinkSteps(StepRegistry& steps);
+
+// "W_CONNECTOK..." (any state): the heartbeat; the first one of a connection ends the connect.
+void connectedBranch(StepContext& ctx);
+// "W_DISCONNECT..." while a link session is active: the library closed the port.
+void disconnectedBranch(StepContext& ctx);
+
+// Ends every operation mode (backup, restore, pre-pass, import write, Outlook write) and closes
+// both progress windows; a lost link leaves none of them running.
+void endOperationModes(StepContext& ctx);
+
+// The watchdog declared the link lost.
+void linkLost(StepContext& ctx);
+
+}  // namespace corvane

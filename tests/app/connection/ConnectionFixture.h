@@ -1,0 +1,79 @@
+// ConnectionFixture.h - a Connection wired to recording stand-ins, with helpers to put the
+// link into each of its states.
+#pragma once
+
+#include "DispatchFakes.h"
+#include "RecordingLinkApi.h"
+#include "connection/Connection.h"
+#include "connection/LinkWindow.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << "{ ";
+    for (const QString& text : list) *os << '"' << text.toStdString() << "\" ";
+    *os << "}";
+}
+QT_END_NAMESPACE
+
+class ConnectionFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvane::appState() = corvane::AppState{};
+        window = testsupport::RecordingLinkWindow{};
+        api.clear();
+        api.modemLinkOn = false;
+        state().uiLanguage = 1;
+        corvane::setLinkApi(&api);
+        conn = std::make_unique<corvane::Connection>(state(), window);
+        window.onTextChanged = [this](const QString& text) { conn->onText(text); };
+    }
+    void TearDown() override { corvane::setLinkApi(nullptr); }
+
+    corvane::AppState& state() { return corvane::appState(); }
+    corvane::ProgressModel& progress() { return conn->progress(); }
+
+    // The library sets text on the box (a change, as the library's texts always are).
+    void deliver(const QString& text) {
+        window.text1 = text;
+        conn->onText(text);
+    }
+    // Clears what the set-up recorded, so a test sees only what its own step did.
+    void forget() {
+        window.actions.clear();
+        api.clear();
+    }
+
+    void makeConnecting() {
+        conn->procConnect();
+        forget();
+    }
+    void makeConnected() {
+        makeConnecting();
+        deliver("W_FOUND_MOBILE");
+        deliver("W_CONNECTOK");
+        window.runPosted();
+        forget();
+    }
+    void openProgress(const QString& label = "busy") {
+        progress().setLabel(label);
+        progress().show();
+        state().modalOpen = true;
+    }
+    int tickUntilLost(int maxTicks) {
+        for (int i = 1; i <= maxTicks; ++i) {
+            if (conn->timer1Tick()) return i;
+        }
+        return -1;
+    }
+
+    testsupport::RecordingLinkWindow window;
+    testsupport::RecordingLinkApi api;
+    std::unique_ptr<corvane::Connection> conn;
+};

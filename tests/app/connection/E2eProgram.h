@@ -1,0 +1,115 @@
+// E2eProgram.h - the real program (mainWindow and its start-up) on the real library, for
+// end-to-end tests against the simulated handset. One per test process: the library runs one
+// communication thread per process.
+#pragma once
+
+#include "ShellTestSupport.h"
+#include "connection/Connection.h"
+#include "connection/Dispatcher.h"
+#include "connection/Frmprocess.h"
+#include "connection/QtLinkWindow.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellCore.h"
+#include "shell/Text1Box.h"
+#include "shell/ToolbarLogic.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QThread>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace e2e {
+
+// A private folder for the process; the library's port record and work files go there.
+inline std::string makePrivateFolders() {
+    char pattern[] = "/tmp/corvane-dispatch-e2e-XXXXXX";
+    const char* root = mkdtemp(pattern);
+    if (!root) return {};
+    const std::string base(root);
+    QDir().mkpath(QString::fromStdString(base + "/config"));
+    QDir().mkpath(QString::fromStdString(base + "/work"));
+    setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    setenv("CORVANE_WORK_DIR", (base + "/work").c_str(), 1);
+    return base;
+}
+
+// Processes events until pred holds or timeoutMs passed; answers pred().
+inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    const int slices = timeoutMs / 10;
+    for (int i = 0; i < slices && !pred(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
+    return pred();
+}
+
+class Program {
+public:
+    explicit Program(const std::string& folder) {
+        testsupport::resetProgramState();
+        corvane::setMessageBox(&messages); // the reset put Qt's box back
+        corvane::setLinkApi(nullptr);
+        corvane::StartupOptions options;
+        options.workFolder = QString::fromStdString(folder + "/work");
+        options.lockPath = QString::fromStdString(folder + "/corvane.lock");
+        window = std::make_unique<corvane::mainWindow>(options);
+        started = window->Form_Load();
+        if (!started) return;
+        corvane::appState().uiLanguage = 1;
+        // Record the texts as they reach the dispatcher.
+        window->text1()->setChangeHandler([this](const QString& text) {
+            texts << text;
+            corvane::Text1_Change(text);
+        });
+        // The splash goes and the main window shows.
+        started = waitUntil([this] { return window->isVisible(); }, 10000);
+    }
+    ~Program() {
+        if (window && window->text1()) window->text1()->stopAccepting();
+        corvane::linkApi().quit();
+        window.reset();
+        corvane::shell().resetForTest();
+    }
+
+    void pressConnect() { corvane::shell().PictureButtons_Click(corvane::kConnectButton); }
+
+    corvane::AppState& state() { return corvane::appState(); }
+    const QString& status() const { return corvane::shell().statusText; }
+    corvane::Frmprocess* progressWindow() const {
+        return window->findChild<corvane::Frmprocess*>(QStringLiteral("Frmprocess"));
+    }
+    bool progressShown() const { return progressWindow() && progressWindow()->isVisible(); }
+    bool timer1Running() const { return corvane::shell().timer1Running; }
+    int visibleToolButtons() const { return corvane::shell().toolbar.visibleCount(); }
+
+    // Every text the box changed to, in order (printed when a test fails).
+    std::string trace() const { return texts.join(" | ").toStdString(); }
+
+    testsupport::ScriptedMessageBox messages;
+    QStringList texts;
+    std::unique_ptr<corvane::mainWindow> window;
+    bool started = false;
+};
+
+}  // namespace e2e
+
+// Each end-to-end program makes its private folders and its application object first.
+#define CORVANE_E2E_MAIN()                                                                           \
+    std::string g_e2eFolder;                                                                         \
+    int main(int argc, char** argv) {                                                                \
+        g_e2eFolder = e2e::makePrivateFolders();                                                     \
+        QApplication app(argc, argv);                                                                \
+        QApplication::setQuitOnLastWindowClosed(false);                                              \
+        ::testing::InitGoogleTest(&argc, argv);                                                      \
+        const int rc = RUN_ALL_TESTS();                                                              \
+        if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively();     \
+        return rc;                                                                                   \
+    }

@@ -1,0 +1,56 @@
+// End to end with the real program, the real library and the simulated handset: start-up,
+// Connect, heartbeat, free size, link loss.
+#include "E2eProgram.h"
+#include "HandsetProcess.h"
+
+extern std::string g_e2eFolder;
+
+namespace {
+
+TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
+    testsupport::HandsetProcess handset;
+    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
+    e2e::Program program(g_e2eFolder);
+    ASSERT_TRUE(program.started);
+    EXPECT_EQ(program.visibleToolButtons(), 1); // Connect only
+    program.state().freeSize = -1;
+
+    program.pressConnect();
+    // The progress window is up with the connect text while the library scans.
+    ASSERT_TRUE(program.progressShown());
+    EXPECT_EQ(program.progressWindow()->labelText(), "Connecting to handset...");
+    EXPECT_TRUE(program.progressWindow()->isModal());
+    EXPECT_TRUE(program.timer1Running());
+    EXPECT_EQ(program.state().timer1ProgressMode, 1);
+
+    // Found, then the first heartbeat ends the connect.
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, 15000)) << program.trace();
+    EXPECT_TRUE(program.state().linkSessionActive);
+    EXPECT_FALSE(program.state().connectPending);
+    EXPECT_FALSE(program.progressShown());
+    EXPECT_FALSE(program.timer1Running());
+    EXPECT_EQ(program.status(), "Handset and PC connected already");
+    EXPECT_TRUE(program.messages.texts.isEmpty());
+
+    // The free size is asked for once the window has closed, and read from its answer.
+    EXPECT_TRUE(handset.waitForCommand("at*freesize", 5000));
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().freeSize >= 0; }, 5000)) << program.trace();
+
+    // Heartbeats keep the link up.
+    const qsizetype before = program.texts.count("W_CONNECTOK");
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.texts.count("W_CONNECTOK") >= before + 2; }, 5000));
+    EXPECT_TRUE(program.state().linkConnected);
+
+    // The handset is pulled: the library's link check fails and the program shows it.
+    program.pressConnect(); // connected: the command does nothing
+    EXPECT_FALSE(program.progressShown());
+    ASSERT_TRUE(handset.setSilent(true));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkSessionActive; }, 15000)) << program.trace();
+    EXPECT_FALSE(program.state().linkConnected);
+    EXPECT_EQ(program.status(), "PC and handset disconnected");
+    EXPECT_EQ(program.visibleToolButtons(), 1);
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()

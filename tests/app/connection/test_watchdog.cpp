@@ -1,0 +1,124 @@
+// Timer1 in progress mode: watchdog limits, the stall guard, the link-lost reset and the bar
+// animation, all driven tick by tick.
+#include "ConnectionFixture.h"
+#include "connection/Watchdog.h"
+
+#include <functional>
+
+namespace {
+
+class Watchdog : public ConnectionFixture {};
+
+struct LimitRow {
+    const char* name;
+    std::function<void(corvane::AppState&)> mode;
+    int ticksToLoss; // Timer1 ticks after the count was set to 1
+};
+
+TEST_F(Watchdog, LimitsByOperation) {
+    const std::vector<LimitRow> rows{
+        {"silence", nullptr, 89},
+        {"read from the handset pending", [](corvane::AppState& s) { s.simReadPending = true; }, 289},
+        {"import write", [](corvane::AppState& s) { s.batchMode = true; }, 19},
+        {"Outlook write", [](corvane::AppState& s) { s.outlookSyncRow = 2; }, 19},
+        {"import write during a pending read: the first limit wins",
+         [](corvane::AppState& s) { s.simReadPending = s.batchMode = true; }, 19},
+    };
+    for (const LimitRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        makeConnecting(); // count starts at 1
+        if (row.mode) row.mode(state());
+        EXPECT_EQ(tickUntilLost(400), row.ticksToLoss);
+        TearDown();
+    }
+}
+
+TEST_F(Watchdog, EveryTextRestartsTheCount) {
+    makeConnecting();
+    for (int i = 0; i < 80; ++i) ASSERT_FALSE(conn->timer1Tick());
+    deliver("W_RESERCH_MOBILE");
+    for (int i = 0; i < 89; ++i) ASSERT_FALSE(conn->timer1Tick());
+    EXPECT_TRUE(conn->timer1Tick());
+}
+
+// The heartbeat of a live link must not keep a stalled operation's window up for ever.
+TEST_F(Watchdog, HeartbeatsDoNotHideAStalledOperation) {
+    makeConnected();
+    state().simReadPending = false;
+    state().timer1ProgressMode = 1;
+    openProgress("Reading SMS in handset, please wait...");
+    window.startTimer1(200);
+    state().watchdogTicks = 1;
+    int lostAt = -1;
+    for (int tick = 1; tick <= 200 && lostAt < 0; ++tick) {
+        if (tick % 3 == 0) deliver("W_CONNECTOK"); // about once a second at 200 ms
+        if (conn->timer1Tick()) lostAt = tick;
+    }
+    EXPECT_EQ(lostAt, 90);
+    EXPECT_FALSE(progress().isOpen());
+    EXPECT_FALSE(state().modalOpen);
+    EXPECT_FALSE(window.timer1Running);
+}
+
+TEST_F(Watchdog, OperationTextsKeepAnOperationAlive) {
+    makeConnected();
+    openProgress();
+    window.startTimer1(500);
+    for (int tick = 1; tick <= 300; ++tick) {
+        if (tick % 50 == 0) deliver("W_Count");
+        if (tick % 2 == 0) deliver("W_CONNECTOK");
+        ASSERT_FALSE(conn->timer1Tick()) << tick;
+    }
+}
+
+TEST_F(Watchdog, LinkLostResetsLinkAndEveryMode) {
+    makeConnected();
+    auto& s = state();
+    s.operationBusy = true;
+    s.bakupFileMode = s.restoreFileMode = s.checkSmsAndPbMode = true;
+    s.batchMode = true;
+    s.outlookSyncRow = 4;
+    s.outlookWriteActive = true;
+    s.simReadPending = true;
+    openProgress();
+    window.startTimer1(500);
+    forget();
+    ASSERT_EQ(tickUntilLost(100), 20);
+    EXPECT_FALSE(s.linkConnected || s.linkSessionActive || s.operationBusy);
+    EXPECT_FALSE(s.bakupFileMode || s.restoreFileMode || s.checkSmsAndPbMode || s.batchMode || s.outlookWriteActive);
+    EXPECT_EQ(s.outlookSyncRow, 0);
+    EXPECT_TRUE(s.simReadPending); // the read command starts it afresh
+    EXPECT_FALSE(s.modalOpen);
+    EXPECT_FALSE(progress().isOpen());
+    EXPECT_FALSE(window.timer1Running);
+    EXPECT_EQ(window.actions.first(), "status:PC and handset disconnected");
+    EXPECT_TRUE(window.actions.contains("closeBackupProgress"));
+    EXPECT_TRUE(window.actions.contains("connectOnly"));
+    EXPECT_TRUE(window.actions.contains("hideNoticeLabel"));
+}
+
+TEST_F(Watchdog, TimeoutWithoutTheWindowStopsTimer1Once) {
+    makeConnected();
+    window.startTimer1(500);
+    forget();
+    ASSERT_EQ(tickUntilLost(100), 90);
+    EXPECT_EQ(window.actions.count("stopTimer1"), 1);
+    EXPECT_FALSE(window.timer1Running);
+}
+
+TEST_F(Watchdog, BarCountsUpToItsMaximumAndStartsAgain) {
+    makeConnecting(); // bar 1..30, value 1
+    for (int i = 0; i < 29; ++i) conn->timer1Tick();
+    EXPECT_EQ(progress().bar().value, 30);
+    conn->timer1Tick();
+    EXPECT_EQ(progress().bar().value, 1);
+    // Each tick repaints, so the window's idle close cannot come while Timer1 animates.
+    for (int i = 0; i < 15; ++i) {
+        conn->timer1Tick();
+        conn->progressTick();
+    }
+    EXPECT_TRUE(progress().isOpen());
+}
+
+}  // namespace
