@@ -231,4 +231,19 @@ TEST_F(ReferenceTools, EncoderToolReadsBmpPngAndPpm) {
     writeBytes(dir.file("broken.bmp"), {'B', 'M', 0, 1});
     EXPECT_EQ(runTool({tool, dir.file("broken.bmp"), dir.file("broken.jpg")}), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("broken.jpg")));
+    // A file cut short - at its middle or by its last byte - is refused with the reason, and
+    // nothing is written.
+    for (const std::string input : {"in.bmp", "in.PNG", "in.ppm"}) {
+        const std::vector<uint8_t> whole = readBytes(dir.file(input));
+        for (const size_t keep : {whole.size() / 2, whole.size() - 1}) {
+            const std::string cut = dir.file("cut-" + input), jpg = dir.file("cut.jpg"), err = dir.file("err.txt");
+            writeBytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(keep)));
+            EXPECT_EQ(runTool({tool, cut, jpg}, {}, err), 1) << input << " cut to " << keep;
+            EXPECT_FALSE(std::filesystem::exists(jpg)) << input << " cut to " << keep;
+            const std::vector<uint8_t> message = readBytes(err);
+            const std::string text(message.begin(), message.end());
+            EXPECT_NE(text.find("cannot read " + cut + ": "), std::string::npos) << text;
+            EXPECT_NE(text.find("truncated"), std::string::npos) << text;
+        }
+    }
 }
