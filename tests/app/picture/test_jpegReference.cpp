@@ -228,6 +228,13 @@ TEST_F(ReferenceTools, EncoderToolReadsBmpPngAndPpm) {
     EXPECT_EQ(runTool({tool, dir.file("in.ppm"), out, "0"}), 2);
     EXPECT_EQ(runTool({tool, dir.file("in.ppm"), out, "75x"}), 2);
     EXPECT_EQ(runTool({tool, dir.file("in.gif"), out}), 2);
+    // The output may not be the input, under any of its names.
+    const std::vector<uint8_t> ppmBefore = readBytes(dir.file("in.ppm"));
+    std::filesystem::create_symlink(dir.file("in.ppm"), dir.file("link.ppm"));
+    EXPECT_EQ(runTool({tool, dir.file("in.ppm"), dir.file("in.ppm")}), 2);
+    EXPECT_EQ(runTool({tool, dir.file("in.ppm"), dir.file("link.ppm")}), 2);
+    EXPECT_EQ(runTool({tool, dir.file("link.ppm"), dir.path() + "/./in.ppm"}), 2);
+    EXPECT_EQ(readBytes(dir.file("in.ppm")), ppmBefore);
     writeBytes(dir.file("broken.bmp"), {'B', 'M', 0, 1});
     EXPECT_EQ(runTool({tool, dir.file("broken.bmp"), dir.file("broken.jpg")}), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("broken.jpg")));
