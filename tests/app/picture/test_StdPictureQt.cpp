@@ -85,28 +85,31 @@ QByteArray savedAs(const char* format, QImage::Format pixelFormat = QImage::Form
     return bytes;
 }
 
-// An 8-bit run-length (RLE8) BMP of 4 x 2 pixels: bottom row index 1 (red), then an end of
-// row, top row index 2 (green), then the end-of-picture mark.
-QByteArray rle8Bmp() {
-    const uint8_t runs[] = {4, 1, 0, 0, 4, 2, 0, 1};
+// Run-length BMPs of 4 x 2 pixels over a table of black, red and green.
+// RLE8: bottom row a run of index 1 (red), end of row, top row a run of index 2 (green), end
+// of picture. RLE4: bottom row a run alternating 1 and 2, end of row, top row four literal
+// pixels 1 2 1 2 (two bytes), end of picture.
+QByteArray runLengthBmp(bool rle8) {
+    const std::vector<uint8_t> runs = rle8 ? std::vector<uint8_t>{4, 1, 0, 0, 4, 2, 0, 1}
+                                           : std::vector<uint8_t>{4, 0x12, 0, 0, 0, 4, 0x12, 0x12, 0, 1};
     QByteArray b(14 + 40 + 3 * 4, '\0');
     auto put32 = [&b](int at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
     auto put16 = [&b](int at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); };
     b[0] = 'B';
     b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size() + sizeof runs));
+    put32(2, static_cast<uint32_t>(b.size() + runs.size()));
     put32(10, static_cast<uint32_t>(b.size()));
     put32(14, 40);
     put32(18, 4);
     put32(22, 2);
     put16(26, 1);
-    put16(28, 8);
-    put32(30, 1);  // BI_RLE8
-    put32(34, sizeof runs);
+    put16(28, rle8 ? 8 : 4);
+    put32(30, rle8 ? 1 : 2);  // BI_RLE8, BI_RLE4
+    put32(34, static_cast<uint32_t>(runs.size()));
     put32(46, 3);
     b[54 + 4 + 2] = static_cast<char>(255);  // entry 1 red (blue, green, red, 0)
     b[54 + 8 + 1] = static_cast<char>(255);  // entry 2 green
-    b.append(reinterpret_cast<const char*>(runs), sizeof runs);
+    b.append(reinterpret_cast<const char*>(runs.data()), static_cast<qsizetype>(runs.size()));
     return b;
 }
 
@@ -118,7 +121,8 @@ struct Fixture {
 std::vector<Fixture> wholeFiles() {
     return {{"24-bit BMP", savedAs("BMP")},
             {"8-bit BMP", savedAs("BMP", QImage::Format_Indexed8)},
-            {"RLE8 BMP", rle8Bmp()},
+            {"RLE8 BMP", runLengthBmp(true)},
+            {"RLE4 BMP", runLengthBmp(false)},
             {"PNG", savedAs("PNG")},
             {"PPM", savedAs("PPM")}};
 }
@@ -145,16 +149,22 @@ TEST(StdPictureQtDamage, EveryTruncationIsRefusedWithAReason) {
     const QByteArray png = savedAs("PNG");
     EXPECT_FALSE(decodeStdPicture(png.left(png.size() - 1), p, &error));
     EXPECT_NE(error.find("PNG file is truncated"), std::string::npos) << error;
-    const QByteArray rle = rle8Bmp();
+    const QByteArray rle = runLengthBmp(true);
     EXPECT_FALSE(decodeStdPicture(rle.left(rle.size() - 2), p, &error));
     EXPECT_NE(error.find("run-length"), std::string::npos) << error;
 }
 
 TEST(StdPictureQtDamage, RunLengthBmpIsReadWhole) {
+    const Rgb red{255, 0, 0}, green{0, 255, 0};
     StdPicture p;
-    ASSERT_TRUE(decodeStdPicture(rle8Bmp(), p));
-    EXPECT_EQ(p.pixel(3, 1), (Rgb{255, 0, 0}));
-    EXPECT_EQ(p.pixel(0, 0), (Rgb{0, 255, 0}));
+    ASSERT_TRUE(decodeStdPicture(runLengthBmp(true), p));
+    EXPECT_EQ(p.pixel(3, 1), red);
+    EXPECT_EQ(p.pixel(0, 0), green);
+    ASSERT_TRUE(decodeStdPicture(runLengthBmp(false), p));
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(p.pixel(x, 1), x % 2 ? green : red) << x;
+        EXPECT_EQ(p.pixel(x, 0), x % 2 ? green : red) << x;
+    }
 }
 
 TEST(StdPictureQtDamage, PixelOffsetPastTheEndIsRefused) {
