@@ -125,6 +125,32 @@ TEST_F(ReferenceTools, QualityScalesMatchJpegtranToo) {
     }
 }
 
+TEST_F(ReferenceTools, ExtremeQualitiesAndNoiseDecodeStrictly) {
+    // Noise at quality 100 gives the largest coefficients and differences there are; quality
+    // 1 the longest runs of zeros.
+    needs(djpeg, "djpeg");
+    cImage noise;
+    ASSERT_TRUE(noise.Create(37, 29, 24));
+    uint32_t seed = 5;
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, (seed >> 30) & 1 ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+        }
+    for (int quality : {1, 100}) {
+        for (const Sampling& s : {Sampling{1, 1, false}, Sampling{2, 2, false}, Sampling{4, 4, false},
+                                  Sampling{1, 1, true}}) {
+            const std::string file = dir.file("n.jpg");
+            writeBytes(file, encode(noise, s, quality));
+            Pixmap decoded;
+            ASSERT_TRUE(decode(file, decoded)) << "quality " << quality << " " << name(s);
+            if (quality == 100 && (s.grey || s.h == 1)) {
+                EXPECT_GT(psnr(decoded, noise), 30.0) << name(s);
+            }
+        }
+    }
+}
+
 TEST_F(ReferenceTools, CjpegWithOurTablesGivesTheSameSizeAndQuality) {
     needs(cjpeg, "cjpeg");
     needs(djpeg, "djpeg");
