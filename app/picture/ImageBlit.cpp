@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -58,13 +59,19 @@ private:
 // Clips a copy of length n from source position s to destination position d so that both
 // ranges lie in [0, srcLimit) and [0, dstLimit); returns the clipped length.
 int32_t clipSpan(int32_t& s, int32_t& d, int32_t n, int32_t srcLimit, int32_t dstLimit) {
-    int32_t skip = std::max({0, -s, -d});
-    s += skip;
-    d += skip;
-    n -= skip;
-    n = std::min({n, srcLimit - s, dstLimit - d});
-    return std::max(n, 0);
+    // In 64 bits, so that no position or length near the ends of the 32-bit range overflows.
+    const int64_t skip = std::max({int64_t{0}, -int64_t{s}, -int64_t{d}});
+    const int64_t s64 = s + skip, d64 = d + skip;
+    const int64_t left = std::min({int64_t{n} - skip, srcLimit - s64, dstLimit - d64});
+    if (left <= 0) return 0;
+    s = static_cast<int32_t>(s64);
+    d = static_cast<int32_t>(d64);
+    return static_cast<int32_t>(left);
 }
+
+// Copy of an image whose pixels a blit reads while it writes the same image: GDI copies an
+// overlapping rectangle of one bitmap as if from a copy of the source.
+std::unique_ptr<cImage> snapshot(const cImage& image) { return image.Resample(image.Width(), image.Height()); }
 
 // Source taps of one destination pixel along one axis: the source pixels its area covers
 // and the share of each.
@@ -84,7 +91,7 @@ AxisTaps areaTaps(int32_t srcStart, int32_t srcLen, int32_t dstLen, int32_t srcL
         for (auto s = static_cast<int32_t>(std::floor(lo)); s < hi; ++s) {
             const double overlap = std::min(hi, s + 1.0) - std::max(lo, static_cast<double>(s));
             if (overlap <= 1e-9) continue;
-            t.source.push_back(std::clamp(srcStart + s, 0, srcLimit - 1));
+            t.source.push_back(static_cast<int32_t>(std::clamp<int64_t>(int64_t{srcStart} + s, 0, srcLimit - 1)));
             t.weight.push_back(static_cast<float>(overlap / scale));
         }
     }
@@ -101,8 +108,8 @@ uint8_t toByte(float v) {
 bool shrinkByBoxes(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const cImage& src,
                    int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
     if (src.BitCount() != 24 || dst.BitCount() != 24 || sw % dw != 0 || sh % dh != 0) return false;
-    if (sx < 0 || sy < 0 || sx + sw > src.Width() || sy + sh > src.Height()) return false;
-    if (dx < 0 || dy < 0 || dx + dw > dst.Width() || dy + dh > dst.Height()) return false;
+    if (sx < 0 || sy < 0 || int64_t{sx} + sw > src.Width() || int64_t{sy} + sh > src.Height()) return false;
+    if (dx < 0 || dy < 0 || int64_t{dx} + dw > dst.Width() || int64_t{dy} + dh > dst.Height()) return false;
     const int32_t kx = sw / dw, ky = sh / dh;
     const uint32_t n = static_cast<uint32_t>(kx * ky);
     const double inverse = 1.0 / n;
@@ -177,7 +184,7 @@ void stretchHalftone(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh
     PixelWriter writer(dst);
     std::vector<float> acc(rowFloats);
     for (int32_t j = 0; j < dh; ++j) {
-        const int32_t y = dy + j;
+        const int64_t y = int64_t{dy} + j;
         if (y < 0 || y >= dst.Height()) continue;
         std::fill(acc.begin(), acc.end(), 0.0f);
         for (int32_t t = down.first[j]; t < down.first[j + 1]; ++t) {
@@ -186,9 +193,10 @@ void stretchHalftone(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh
             for (size_t k = 0; k < rowFloats; ++k) acc[k] += w * row[k];
         }
         for (int32_t i = 0; i < dw; ++i) {
-            const int32_t x = dx + i;
+            const int64_t x = int64_t{dx} + i;
             if (x < 0 || x >= dst.Width()) continue;
-            writer.put(x, y, Rgb{toByte(acc[3 * i + 2]), toByte(acc[3 * i + 1]), toByte(acc[3 * i])});
+            writer.put(static_cast<int32_t>(x), static_cast<int32_t>(y),
+                       Rgb{toByte(acc[3 * i + 2]), toByte(acc[3 * i + 1]), toByte(acc[3 * i])});
         }
     }
 }
@@ -197,14 +205,20 @@ void stretchNearest(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
                     int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
     const bool indices = dst.BitCount() < 24 && sameTables(dst, src);
     PixelWriter writer(dst);
+    auto nearest = [](int32_t start, int32_t i, int32_t srcLen, int32_t dstLen, int32_t limit) {
+        const int64_t at = int64_t{start} + static_cast<int64_t>((i + 0.5) * srcLen / dstLen);
+        return static_cast<int32_t>(std::clamp<int64_t>(at, 0, limit - 1));
+    };
     for (int32_t j = 0; j < dh; ++j) {
-        const int32_t y = dy + j;
-        if (y < 0 || y >= dst.Height()) continue;
-        const int32_t v = std::clamp(sy + static_cast<int32_t>((j + 0.5) * sh / dh), 0, src.Height() - 1);
+        const int64_t y64 = int64_t{dy} + j;
+        if (y64 < 0 || y64 >= dst.Height()) continue;
+        const auto y = static_cast<int32_t>(y64);
+        const int32_t v = nearest(sy, j, sh, dh, src.Height());
         for (int32_t i = 0; i < dw; ++i) {
-            const int32_t x = dx + i;
-            if (x < 0 || x >= dst.Width()) continue;
-            const int32_t u = std::clamp(sx + static_cast<int32_t>((i + 0.5) * sw / dw), 0, src.Width() - 1);
+            const int64_t x64 = int64_t{dx} + i;
+            if (x64 < 0 || x64 >= dst.Width()) continue;
+            const auto x = static_cast<int32_t>(x64);
+            const int32_t u = nearest(sx, i, sw, dw, src.Width());
             if (indices)
                 dst.setPixelIndex(x, y, src.pixelIndex(u, v));
             else
@@ -218,6 +232,10 @@ void stretchNearest(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
 bool bitBlt(cImage& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, const cImage& src,
             int32_t sx, int32_t sy, RasterOp rop) {
     if (dst.isEmpty() || src.isEmpty() || w < 1 || h < 1) return false;
+    if (&dst == &src) {
+        const auto copy = snapshot(src);
+        return copy && bitBlt(dst, dx, dy, w, h, *copy, sx, sy, rop);
+    }
     w = clipSpan(sx, dx, w, src.Width(), dst.Width());
     h = clipSpan(sy, dy, h, src.Height(), dst.Height());
     if (w == 0 || h == 0) return true;
@@ -248,6 +266,10 @@ bool bitBlt(cImage& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, const cIm
 bool stretchBlt(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const cImage& src,
                 int32_t sx, int32_t sy, int32_t sw, int32_t sh, StretchMode mode) {
     if (dst.isEmpty() || src.isEmpty() || dw < 1 || dh < 1 || sw < 1 || sh < 1) return false;
+    if (&dst == &src) {
+        const auto copy = snapshot(src);
+        return copy && stretchBlt(dst, dx, dy, dw, dh, *copy, sx, sy, sw, sh, mode);
+    }
     if (dw == sw && dh == sh) return bitBlt(dst, dx, dy, dw, dh, src, sx, sy, RasterOp::SrcCopy);
     if (mode == StretchMode::Halftone && shrinkByBoxes(dst, dx, dy, dw, dh, src, sx, sy, sw, sh))
         return true;
@@ -261,19 +283,25 @@ bool stretchBlt(cImage& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
 bool plgBlt(cImage& dst, const PlgPoint corners[3], const cImage& src, int32_t sx, int32_t sy,
             int32_t w, int32_t h) {
     if (dst.isEmpty() || src.isEmpty() || w < 1 || h < 1) return false;
+    if (&dst == &src) {
+        const auto copy = snapshot(src);
+        return copy && plgBlt(dst, corners, *copy, sx, sy, w, h);
+    }
     // Destination = p0 + u/w * (p1 - p0) + v/h * (p2 - p0); solve for (u, v) per pixel centre.
-    const double ax = (corners[1].x - corners[0].x) / static_cast<double>(w);
-    const double ay = (corners[1].y - corners[0].y) / static_cast<double>(w);
-    const double bx = (corners[2].x - corners[0].x) / static_cast<double>(h);
-    const double by = (corners[2].y - corners[0].y) / static_cast<double>(h);
+    const double ax = (static_cast<double>(corners[1].x) - corners[0].x) / w;
+    const double ay = (static_cast<double>(corners[1].y) - corners[0].y) / w;
+    const double bx = (static_cast<double>(corners[2].x) - corners[0].x) / h;
+    const double by = (static_cast<double>(corners[2].y) - corners[0].y) / h;
     const double det = ax * by - bx * ay;
     if (std::abs(det) < 1e-12) return false;
-    const int32_t xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[1].x + corners[2].x - corners[0].x};
-    const int32_t ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[1].y + corners[2].y - corners[0].y};
-    const int32_t x0 = std::max(0, *std::min_element(xs, xs + 4));
-    const int32_t x1 = std::min(dst.Width(), *std::max_element(xs, xs + 4));
-    const int32_t y0 = std::max(0, *std::min_element(ys, ys + 4));
-    const int32_t y1 = std::min(dst.Height(), *std::max_element(ys, ys + 4));
+    const int64_t xs[4] = {corners[0].x, corners[1].x, corners[2].x,
+                           int64_t{corners[1].x} + corners[2].x - corners[0].x};
+    const int64_t ys[4] = {corners[0].y, corners[1].y, corners[2].y,
+                           int64_t{corners[1].y} + corners[2].y - corners[0].y};
+    const auto x0 = static_cast<int32_t>(std::max<int64_t>(0, *std::min_element(xs, xs + 4)));
+    const auto x1 = static_cast<int32_t>(std::min<int64_t>(dst.Width(), *std::max_element(xs, xs + 4)));
+    const auto y0 = static_cast<int32_t>(std::max<int64_t>(0, *std::min_element(ys, ys + 4)));
+    const auto y1 = static_cast<int32_t>(std::min<int64_t>(dst.Height(), *std::max_element(ys, ys + 4)));
     const bool indices = dst.BitCount() < 24 && sameTables(dst, src);
     PixelWriter writer(dst);
     for (int32_t y = y0; y < y1; ++y) {
@@ -281,9 +309,10 @@ bool plgBlt(cImage& dst, const PlgPoint corners[3], const cImage& src, int32_t s
             const double px = x + 0.5 - corners[0].x, py = y + 0.5 - corners[0].y;
             const double u = (px * by - py * bx) / det;
             const double v = (ax * py - ay * px) / det;
-            if (u < 0 || v < 0 || u >= w || v >= h) continue;
-            const int32_t su = sx + static_cast<int32_t>(u), sv = sy + static_cast<int32_t>(v);
-            if (su < 0 || sv < 0 || su >= src.Width() || sv >= src.Height()) continue;
+            if (!(u >= 0 && v >= 0 && u < w && v < h)) continue;  // also NaN
+            const int64_t su64 = int64_t{sx} + static_cast<int64_t>(u), sv64 = int64_t{sy} + static_cast<int64_t>(v);
+            if (su64 < 0 || sv64 < 0 || su64 >= src.Width() || sv64 >= src.Height()) continue;
+            const auto su = static_cast<int32_t>(su64), sv = static_cast<int32_t>(sv64);
             if (indices)
                 dst.setPixelIndex(x, y, src.pixelIndex(su, sv));
             else

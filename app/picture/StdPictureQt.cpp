@@ -1,9 +1,14 @@
 // StdPictureQt.cpp - QImage to StdPicture and cImage to QImage.
 #include "picture/StdPictureQt.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QString>
 #include <cstring>
+#include <filesystem>
+
+#include "picture/PictureFileCheck.h"
 
 #include "picture/cImage.h"
 
@@ -59,15 +64,49 @@ StdPicture stdPictureFromQImage(const QImage& image) {
     return p;
 }
 
-bool loadStdPicture(const std::string& path, StdPicture& picture, std::string* error) {
-    QImageReader reader(QString::fromStdString(path));
-    QImage image = reader.read();
+bool decodeStdPicture(const QByteArray& bytes, StdPicture& picture, std::string* error) {
+    std::string reason;
+    if (!pictureDataComplete(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
+                         reason)) {
+        if (error) *error = reason;
+        return false;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
     if (image.isNull()) {
-        if (error) *error = reader.errorString().toStdString();
+        if (error) *error = "the picture is damaged, truncated or in a format that cannot be read (" +
+                            reader.errorString().toStdString() + ")";
         return false;
     }
     picture = stdPictureFromQImage(image);
     return true;
+}
+
+bool loadStdPicture(const std::string& path, StdPicture& picture, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = std::filesystem::exists(path, ec) ? "not a file" : "no such file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxPictureFileBytes) {
+        if (error) *error = ec ? ec.message() : "the file is too large for a picture";
+        return false;
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString().toStdString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString().toStdString();
+        return false;
+    }
+    return decodeStdPicture(bytes, picture, error);
 }
 
 QImage toQImage(const cImage& image) {

@@ -149,6 +149,8 @@ int32_t cJpeg::SampleHDC(const cImage* lHDC, int32_t lWidth, int32_t lHeight, in
         m_lastError = "Not enough memory to encode the picture.";
         return 1;
     }
+    m_sampledQuant[0] = m_quant[0];
+    m_sampledQuant[1] = m_quant[1];
     return 0;
 }
 
@@ -175,8 +177,8 @@ int32_t cJpeg::Encode(std::vector<uint8_t>& out) {
     WriteJFIF(sink);
     WriteCOM(sink, m_comment);
     WriteCOM(sink, creditComment());
-    WriteDQT(sink, 0, m_quant[0]);
-    if (colour) WriteDQT(sink, 1, m_quant[1]);
+    WriteDQT(sink, 0, m_sampledQuant[0]);
+    if (colour) WriteDQT(sink, 1, m_sampledQuant[1]);
     WriteSOF(sink, m_frame, m_components);
     WriteDHT(sink, 0, 0, tables.dc[0]);
     WriteDHT(sink, 1, 0, tables.ac[0]);

@@ -2,9 +2,9 @@
 //
 // Use: construct (quality 75, sampling 2x2, 1x1, 1x1), optionally SetSamplingFrequencies and
 // Quality, then SampleHDC on an image, then SaveFile (or Encode for the bytes in memory).
-// SampleHDC quantises with the tables in force then and SaveFile writes the tables in force
-// at its own call, so Quality must not change between the two; SetSamplingFrequencies
-// discards what SampleHDC produced.
+// SampleHDC quantises with the tables in force then, and SaveFile writes those same tables
+// even when Quality changed in between (a file whose tables differ from its quantisation
+// would decode to a wrong picture); SetSamplingFrequencies discards what SampleHDC produced.
 //
 // The work is done by the stages in jpeg/: JpegSampling (component pictures), JpegColour,
 // JpegDct, JpegQuantize, JpegHuffman (optimal tables), JpegMarkers and JpegEntropy (the scans,
@@ -78,6 +78,7 @@ private:
 
     int32_t m_quality = 0;
     jpeg::QuantTable m_quant[4];
+    jpeg::QuantTable m_sampledQuant[2];  // the tables SampleHDC quantised with
     std::vector<jpeg::JpegComponent> m_components;
     jpeg::FrameGeometry m_frame;
     std::string m_comment;

@@ -4,10 +4,12 @@
 //
 // INPUT is a BMP, PNG or PPM file. OUTPUT is written the way the picture download writes
 // its JPEG (the settings form at its defaults: colour, "2:2  [Default]", quality 75), or at
-// QUALITY (1..100) when given; an existing OUTPUT is replaced. Exit status 0 on success,
-// 1 when the picture cannot be read or encoded, 2 for a usage error.
+// QUALITY (1..100) when given; an existing OUTPUT is replaced, unless it is INPUT itself.
+// Exit status 0 on success, 1 when the picture cannot be read or encoded (a damaged or
+// truncated file among them), 2 for a usage error.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,13 @@ int main(int argc, char** argv) {
     const std::string kind = LowerAscii(FileExtension(input));
     if (kind != "bmp" && kind != "png" && kind != "ppm") {
         std::fprintf(stderr, "corvane-jpegenc: %s: expected a .bmp, .png or .ppm file\n", input.c_str());
+        return 2;
+    }
+    // The output is deleted before it is written: never let that be the picture itself.
+    std::error_code ec;
+    if (std::filesystem::equivalent(input, output, ec)) {
+        std::fprintf(stderr, "corvane-jpegenc: %s: OUTPUT names the input picture; give another name\n",
+                     output.c_str());
         return 2;
     }
     StdPicture picture;

@@ -149,14 +149,19 @@ inline std::string findTool(const std::string& name) {
     return {};
 }
 
-// Runs a program with arguments (no shell), stdout to `stdoutPath` when given, stderr
-// discarded; returns its exit status, or -1 when it could not run or was killed.
-inline int runTool(const std::vector<std::string>& argv, const std::string& stdoutPath = {}) {
+// Runs a program with arguments (no shell), stdout to `stdoutPath` and stderr to
+// `stderrPath` when given (else discarded); returns its exit status, or -1 when it could not
+// run or was killed.
+inline int runTool(const std::vector<std::string>& argv, const std::string& stdoutPath = {},
+                   const std::string& stderrPath = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!stdoutPath.empty())
         posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (stderrPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

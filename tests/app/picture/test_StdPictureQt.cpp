@@ -1,11 +1,17 @@
 // Tests of loading pictures through Qt into StdPicture and showing a cImage as a QImage.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "PictureTestSupport.h"
 #include "picture/StdPictureQt.h"
 #include "picture/cImage.h"
+#include "picture/cJpeg.h"
 
 TEST(StdPictureQt, TrueColourBecomes24BitWithTheSamePixels) {
     QImage q(5, 3, QImage::Format_RGB32);
@@ -62,4 +68,139 @@ TEST(StdPictureQt, UnreadableFilesAreReported) {
     EXPECT_FALSE(loadStdPicture(dir.file("bad.png"), p, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(loadStdPicture(dir.file("missing.bmp"), p, &error));
+}
+
+namespace {
+
+// A small picture saved by Qt in one of its formats, as the file's bytes.
+QByteArray savedAs(const char* format, QImage::Format pixelFormat = QImage::Format_RGB888) {
+    QImage q(7, 5, QImage::Format_RGB888);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) q.setPixel(x, y, qRgb(30 * x, 50 * y, 200 - 20 * x));
+    if (pixelFormat == QImage::Format_Indexed8) q = q.convertToFormat(QImage::Format_Indexed8);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(q.save(&buffer, format));
+    return bytes;
+}
+
+// Run-length BMPs of 4 x 2 pixels over a table of black, red and green.
+// RLE8: bottom row a run of index 1 (red), end of row, top row a run of index 2 (green), end
+// of picture. RLE4: bottom row a run alternating 1 and 2, end of row, top row four literal
+// pixels 1 2 1 2 (two bytes), end of picture.
+QByteArray runLengthBmp(bool rle8) {
+    const std::vector<uint8_t> runs = rle8 ? std::vector<uint8_t>{4, 1, 0, 0, 4, 2, 0, 1}
+                                           : std::vector<uint8_t>{4, 0x12, 0, 0, 0, 4, 0x12, 0x12, 0, 1};
+    QByteArray b(14 + 40 + 3 * 4, '\0');
+    auto put32 = [&b](int at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    auto put16 = [&b](int at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size() + runs.size()));
+    put32(10, static_cast<uint32_t>(b.size()));
+    put32(14, 40);
+    put32(18, 4);
+    put32(22, 2);
+    put16(26, 1);
+    put16(28, rle8 ? 8 : 4);
+    put32(30, rle8 ? 1 : 2);  // BI_RLE8, BI_RLE4
+    put32(34, static_cast<uint32_t>(runs.size()));
+    put32(46, 3);
+    b[54 + 4 + 2] = static_cast<char>(255);  // entry 1 red (blue, green, red, 0)
+    b[54 + 8 + 1] = static_cast<char>(255);  // entry 2 green
+    b.append(reinterpret_cast<const char*>(runs.data()), static_cast<qsizetype>(runs.size()));
+    return b;
+}
+
+struct Fixture {
+    const char* name;
+    QByteArray bytes;
+};
+
+std::vector<Fixture> wholeFiles() {
+    return {{"24-bit BMP", savedAs("BMP")},
+            {"8-bit BMP", savedAs("BMP", QImage::Format_Indexed8)},
+            {"RLE8 BMP", runLengthBmp(true)},
+            {"RLE4 BMP", runLengthBmp(false)},
+            {"PNG", savedAs("PNG")},
+            {"PPM", savedAs("PPM")}};
+}
+
+}  // namespace
+
+TEST(StdPictureQtDamage, EveryTruncationIsRefusedWithAReason) {
+    for (const Fixture& f : wholeFiles()) {
+        StdPicture p;
+        std::string error;
+        ASSERT_TRUE(decodeStdPicture(f.bytes, p, &error)) << f.name << ": " << error;
+        for (qsizetype cut = 0; cut < f.bytes.size(); ++cut) {
+            error.clear();
+            EXPECT_FALSE(decodeStdPicture(f.bytes.left(cut), p, &error)) << f.name << " cut to " << cut;
+            EXPECT_FALSE(error.empty()) << f.name << " cut to " << cut;
+        }
+    }
+    // The reasons say what is wrong.
+    std::string error;
+    StdPicture p;
+    const QByteArray bmp = savedAs("BMP");
+    EXPECT_FALSE(decodeStdPicture(bmp.left(bmp.size() - 1), p, &error));
+    EXPECT_NE(error.find("BMP file is truncated"), std::string::npos) << error;
+    const QByteArray png = savedAs("PNG");
+    EXPECT_FALSE(decodeStdPicture(png.left(png.size() - 1), p, &error));
+    EXPECT_NE(error.find("PNG file is truncated"), std::string::npos) << error;
+    const QByteArray rle = runLengthBmp(true);
+    EXPECT_FALSE(decodeStdPicture(rle.left(rle.size() - 2), p, &error));
+    EXPECT_NE(error.find("run-length"), std::string::npos) << error;
+}
+
+TEST(StdPictureQtDamage, RunLengthBmpIsReadWhole) {
+    const Rgb red{255, 0, 0}, green{0, 255, 0};
+    StdPicture p;
+    ASSERT_TRUE(decodeStdPicture(runLengthBmp(true), p));
+    EXPECT_EQ(p.pixel(3, 1), red);
+    EXPECT_EQ(p.pixel(0, 0), green);
+    ASSERT_TRUE(decodeStdPicture(runLengthBmp(false), p));
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(p.pixel(x, 1), x % 2 ? green : red) << x;
+        EXPECT_EQ(p.pixel(x, 0), x % 2 ? green : red) << x;
+    }
+}
+
+TEST(StdPictureQtDamage, PixelOffsetPastTheEndIsRefused) {
+    QByteArray bmp = savedAs("BMP");
+    const uint32_t offset = static_cast<uint32_t>(bmp.size()) + 100;
+    std::memcpy(bmp.data() + 10, &offset, 4);
+    StdPicture p;
+    std::string error;
+    EXPECT_FALSE(decodeStdPicture(bmp, p, &error));
+    EXPECT_NE(error.find("damaged or truncated"), std::string::npos) << error;
+}
+
+TEST(StdPictureQtDamage, DamagedBytesNeverCrashTheLoaderOrTheEncoder) {
+    // Every byte of each file spoiled in turn (and, in the headers, every bit): whatever the
+    // readers make of it is either refused or a picture the image class and the encoder take.
+    for (const Fixture& f : wholeFiles()) {
+        for (qsizetype at = 0; at < f.bytes.size(); ++at) {
+            for (int mask : {0xFF, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}) {
+                if (mask != 0xFF && at >= 64) break;
+                QByteArray spoiled = f.bytes;
+                spoiled[at] = static_cast<char>(spoiled[at] ^ mask);
+                StdPicture p;
+                std::string error;
+                if (!decodeStdPicture(spoiled, p, &error)) {
+                    EXPECT_FALSE(error.empty()) << f.name << " byte " << at;
+                    continue;
+                }
+                cImage image;
+                int16_t bits = 0;
+                if (!image.CopyStdPicture(p, bits)) continue;
+                cJpeg jpeg;
+                std::vector<uint8_t> out;
+                if (jpeg.SampleHDC(image.hDC(), image.Width(), image.Height()) == 0) {
+                    EXPECT_EQ(jpeg.Encode(out), cJpeg::SaveWritten) << f.name << " byte " << at;
+                }
+            }
+        }
+    }
 }

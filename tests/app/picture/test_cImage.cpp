@@ -1,6 +1,8 @@
 // Tests of cImage: creation and layout, colour tables, the copies and the new-image members.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PictureTestSupport.h"
 #include "picture/ImageBlit.h"
 #include "picture/StdPicture.h"
@@ -256,4 +258,62 @@ TEST(cImageNewImages, MirrorAndRotateMoveEveryPixel) {
     EXPECT_EQ(f.Rotate(45), nullptr);
     cImage empty;
     EXPECT_EQ(empty.Mirror(true), nullptr);
+}
+
+namespace {
+
+cImage ramp4() {
+    cImage image;
+    image.Create(4, 4, 24);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image.setPixel(x, y, Rgb{static_cast<uint8_t>(60 * x), static_cast<uint8_t>(60 * y), 7});
+    return image;
+}
+
+Rgb rampAt(int x, int y) { return Rgb{static_cast<uint8_t>(60 * x), static_cast<uint8_t>(60 * y), 7}; }
+
+}  // namespace
+
+TEST(cImageBlits, CopiesWithinOneImageReadTheSourceAsItWas) {
+    cImage down = ramp4();
+    ASSERT_TRUE(bitBlt(down, 0, 1, 4, 3, down, 0, 0));  // rows move down by one
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(down.pixel(x, y), rampAt(x, y == 0 ? 0 : y - 1)) << x << "," << y;
+
+    cImage right = ramp4();
+    right.PaintHDC(right.hDC(), 1, 0);  // the whole image one column to the right
+    for (int y = 0; y < 4; ++y)
+        for (int x = 1; x < 4; ++x) EXPECT_EQ(right.pixel(x, y), rampAt(x - 1, y)) << x << "," << y;
+
+    cImage grown = ramp4();
+    ASSERT_TRUE(stretchBlt(grown, 0, 0, 4, 4, grown, 0, 0, 2, 2, StretchMode::ColorOnColor));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(grown.pixel(x, y), rampAt(x / 2, y / 2)) << x << "," << y;
+
+    cImage mirrored = ramp4();
+    const PlgPoint corners[3] = {{4, 0}, {0, 0}, {4, 4}};
+    ASSERT_TRUE(plgBlt(mirrored, corners, mirrored, 0, 0, 4, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(mirrored.pixel(x, y), rampAt(3 - x, y)) << x << "," << y;
+}
+
+TEST(cImageBlits, PositionsAtTheEndsOfTheRangeAreClippedNotOverflowed) {
+    const int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const cImage source = ramp4();
+    cImage image = ramp4();
+    EXPECT_TRUE(bitBlt(image, hi, hi, hi, hi, source, lo, lo));
+    EXPECT_TRUE(bitBlt(image, lo, lo, hi, hi, source, hi, hi));
+    EXPECT_TRUE(bitBlt(image, -hi, 0, hi, 4, source, 0, 0));
+    for (StretchMode mode : {StretchMode::Halftone, StretchMode::ColorOnColor}) {
+        EXPECT_TRUE(stretchBlt(image, hi - 1, hi - 1, 3, 3, source, hi - 2, hi - 2, 5, 5, mode));
+        EXPECT_TRUE(stretchBlt(image, lo, lo, 3, 3, source, lo, lo, 5, 5, mode));
+        EXPECT_TRUE(stretchBlt(image, 0, 0, 4, 4, source, hi - 1, lo, 2, 2, mode));
+    }
+    const PlgPoint far[3] = {{hi, hi}, {lo, hi}, {hi, lo}};
+    plgBlt(image, far, source, hi - 1, lo, 4, 4);
+    // Nothing outside the images was read into them, and a clipped copy still lands.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(image.pixel(x, y).blue, 7) << x << "," << y;
+    EXPECT_TRUE(bitBlt(image, -1, 0, 4, 4, source, 0, 0));
+    EXPECT_EQ(image.pixel(0, 2), rampAt(1, 2));
 }

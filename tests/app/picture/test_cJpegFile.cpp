@@ -112,6 +112,24 @@ TEST(cJpegFile, UserCommentComesBeforeTheCreditAndIsBounded) {
     EXPECT_EQ(parseSegments(out)[2].payload.size(), 65533u);
 }
 
+TEST(cJpegFile, TablesWrittenAreTheOnesTheCoefficientsWereQuantisedWith) {
+    const cImage image = picturetest::photoLike(40, 24);
+    cJpeg steady, changed;
+    std::vector<uint8_t> expected, out;
+    ASSERT_EQ(steady.SampleHDC(image.hDC(), 40, 24), 0);
+    ASSERT_EQ(steady.Encode(expected), 0);
+    ASSERT_EQ(changed.SampleHDC(image.hDC(), 40, 24), 0);
+    changed.Quality(20);  // after sampling: the file keeps the quality-75 tables
+    ASSERT_EQ(changed.Encode(out), 0);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(parseSegments(out)[3].payload[1], 8);
+    // Sampled again, the new quality applies.
+    ASSERT_EQ(changed.SampleHDC(image.hDC(), 40, 24), 0);
+    ASSERT_EQ(changed.Encode(out), 0);
+    EXPECT_EQ(parseSegments(out)[3].payload[1], changed.quantTable(0).values[0]);
+    EXPECT_NE(out, expected);
+}
+
 TEST(cJpegFile, GreyscaleLayout) {
     const auto file = encode(picturetest::photoLike(30, 20), 2, 2, true);
     const auto segments = parseSegments(file);

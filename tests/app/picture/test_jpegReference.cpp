@@ -125,6 +125,32 @@ TEST_F(ReferenceTools, QualityScalesMatchJpegtranToo) {
     }
 }
 
+TEST_F(ReferenceTools, ExtremeQualitiesAndNoiseDecodeStrictly) {
+    // Noise at quality 100 gives the largest coefficients and differences there are; quality
+    // 1 the longest runs of zeros.
+    needs(djpeg, "djpeg");
+    cImage noise;
+    ASSERT_TRUE(noise.Create(37, 29, 24));
+    uint32_t seed = 5;
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, (seed >> 30) & 1 ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+        }
+    for (int quality : {1, 100}) {
+        for (const Sampling& s : {Sampling{1, 1, false}, Sampling{2, 2, false}, Sampling{4, 4, false},
+                                  Sampling{1, 1, true}}) {
+            const std::string file = dir.file("n.jpg");
+            writeBytes(file, encode(noise, s, quality));
+            Pixmap decoded;
+            ASSERT_TRUE(decode(file, decoded)) << "quality " << quality << " " << name(s);
+            if (quality == 100 && (s.grey || s.h == 1)) {
+                EXPECT_GT(psnr(decoded, noise), 30.0) << name(s);
+            }
+        }
+    }
+}
+
 TEST_F(ReferenceTools, CjpegWithOurTablesGivesTheSameSizeAndQuality) {
     needs(cjpeg, "cjpeg");
     needs(djpeg, "djpeg");
@@ -228,7 +254,29 @@ TEST_F(ReferenceTools, EncoderToolReadsBmpPngAndPpm) {
     EXPECT_EQ(runTool({tool, dir.file("in.ppm"), out, "0"}), 2);
     EXPECT_EQ(runTool({tool, dir.file("in.ppm"), out, "75x"}), 2);
     EXPECT_EQ(runTool({tool, dir.file("in.gif"), out}), 2);
+    // The output may not be the input, under any of its names.
+    const std::vector<uint8_t> ppmBefore = readBytes(dir.file("in.ppm"));
+    std::filesystem::create_symlink(dir.file("in.ppm"), dir.file("link.ppm"));
+    EXPECT_EQ(runTool({tool, dir.file("in.ppm"), dir.file("in.ppm")}), 2);
+    EXPECT_EQ(runTool({tool, dir.file("in.ppm"), dir.file("link.ppm")}), 2);
+    EXPECT_EQ(runTool({tool, dir.file("link.ppm"), dir.path() + "/./in.ppm"}), 2);
+    EXPECT_EQ(readBytes(dir.file("in.ppm")), ppmBefore);
     writeBytes(dir.file("broken.bmp"), {'B', 'M', 0, 1});
     EXPECT_EQ(runTool({tool, dir.file("broken.bmp"), dir.file("broken.jpg")}), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("broken.jpg")));
+    // A file cut short - at its middle or by its last byte - is refused with the reason, and
+    // nothing is written.
+    for (const std::string input : {"in.bmp", "in.PNG", "in.ppm"}) {
+        const std::vector<uint8_t> whole = readBytes(dir.file(input));
+        for (const size_t keep : {whole.size() / 2, whole.size() - 1}) {
+            const std::string cut = dir.file("cut-" + input), jpg = dir.file("cut.jpg"), err = dir.file("err.txt");
+            writeBytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(keep)));
+            EXPECT_EQ(runTool({tool, cut, jpg}, {}, err), 1) << input << " cut to " << keep;
+            EXPECT_FALSE(std::filesystem::exists(jpg)) << input << " cut to " << keep;
+            const std::vector<uint8_t> message = readBytes(err);
+            const std::string text(message.begin(), message.end());
+            EXPECT_NE(text.find("cannot read " + cut + ": "), std::string::npos) << text;
+            EXPECT_NE(text.find("truncated"), std::string::npos) << text;
+        }
+    }
 }
