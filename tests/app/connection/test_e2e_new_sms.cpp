@@ -4,6 +4,7 @@
 #include "HandsetProcess.h"
 
 #include <QDialog>
+#include <algorithm>
 
 extern std::string g_e2eFolder;
 
@@ -22,6 +23,12 @@ TEST(E2eNewSms, ArrivesWithAndWithoutAModalWindow) {
 
     program.pressConnect();
     ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
+    // The connect ends with the free-space query; the messages come once it has been answered.
+    auto freeSizeAnswered = [&] {
+        return std::any_of(program.texts.begin(), program.texts.end(),
+                           [](const QString& text) { return text.startsWith("WT_FREE_SIZE"); });
+    };
+    ASSERT_TRUE(e2e::waitUntil(freeSizeAnswered, e2e::kEventMs)) << program.trace();
 
     // No modal window: the question comes once the handler has returned. The message text
     // looks like a notification but is only data.
