@@ -51,7 +51,7 @@ Connection::Connection(AppState& state, LinkWindow& window)
     : m_state(state), m_dispatcher(state, window, m_progress) {
     // Closing the progress window ends the wait that Timer1 watches.
     m_progress.addClosedObserver([this] {
-        m_dispatcher.window().stopTimer1();
+        stopTimer1(m_state, m_dispatcher.window());
         m_state.stallTicks = 0;
     });
 }

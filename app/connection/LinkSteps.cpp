@@ -28,7 +28,7 @@ StepEnd scanError(StepContext& ctx) {
 
 StepEnd handsetFound(StepContext& ctx) {
     // The progress window of the connect stays until the first heartbeat closes it.
-    ctx.window.stopTimer1();
+    stopTimer1(ctx.state, ctx.window);
     ctx.state.stallTicks = 0;
     return StepEnd::Tail;
 }
@@ -38,7 +38,7 @@ StepEnd handsetNotFound(StepContext& ctx) {
     closeProgress(ctx);
     ctx.window.showMessage(linktext::notFound());
     ctx.state.linkConnected = false;
-    ctx.window.stopTimer1();
+    stopTimer1(ctx.state, ctx.window);
     ctx.state.stallTicks = 0;
     ctx.state.linkSessionActive = false;
     return StepEnd::Tail;
@@ -65,6 +65,10 @@ void registerLinkSteps(StepRegistry& steps) {
     steps.add(notify::NoFoundMobile, Step{"handset not found", sessionActive, handsetNotFound});
     steps.add(notify::MoreCmds, Step{"command chain announced", nullptr, chainAnnounced});
     steps.add(notify::NewSms, Step{"new SMS announced", nullptr, newSmsAnnounced});
+}
+
+void stopTimer1(AppState& state, LinkWindow& window) {
+    if (state.exitCountdown == 0) window.stopTimer1();
 }
 
 void connectedBranch(StepContext& ctx) {
@@ -110,6 +114,9 @@ void endOperationModes(StepContext& ctx) {
     s.batchMode = false;
     s.outlookSyncRow = 0;
     s.outlookWriteActive = false;
+    // A page's list read that the lost link cut off never ends by itself; left set, it would
+    // keep the page commands from ever running again.
+    s.operationBusy = false;
     if (backupWindowUp) {
         ctx.window.closeBackupProgress();
         s.modalOpen = false;
@@ -140,7 +147,7 @@ void linkLost(StepContext& ctx) {
     endOperationModes(ctx);
     const bool windowWasOpen = ctx.progress.isOpen();
     closeProgress(ctx);
-    if (!windowWasOpen) ctx.window.stopTimer1();
+    if (!windowWasOpen) stopTimer1(s, ctx.window);
     s.stallTicks = 0;
     ctx.window.procConnectOnly();
     ctx.window.hideNoticeLabel();

@@ -6,6 +6,9 @@
 
 namespace corvane {
 
+struct AppState;
+class LinkWindow;
+
 // "W_ERROR", "W_RESERCH_MOBILE", "W_FOUND_MOBILE", "W_NO_FOUND_MOBILE", "W_MORE_CMDS",
 // "W_IS_A_NEW_SMS".
 void registerLinkSteps(StepRegistry& steps);
@@ -15,11 +18,15 @@ void connectedBranch(StepContext& ctx);
 // "W_DISCONNECT..." while a link session is active: the library closed the port.
 void disconnectedBranch(StepContext& ctx);
 
-// Ends every operation mode (backup, restore, pre-pass, import write, Outlook write) and closes
-// both progress windows; a lost link leaves none of them running.
+// Ends every operation mode (backup, restore, pre-pass, import write, Outlook write, a page's
+// list read) and closes the backup progress window; a lost link leaves none of them running.
 void endOperationModes(StepContext& ctx);
 
 // The watchdog declared the link lost.
 void linkLost(StepContext& ctx);
+
+// Stops Timer1, except while the program exits: then its countdown must go on ticking until
+// it closes the main window.
+void stopTimer1(AppState& state, LinkWindow& window);
 
 }  // namespace corvane

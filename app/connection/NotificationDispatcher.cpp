@@ -104,7 +104,10 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
             m_progress.close();
             m_window->unloadOtherWindows();
         }
-        m_state.newSmsCaptureStep = 0;
+        // The library goes on while the question is up: a further message whose lines are
+        // still coming keeps its capture, so those lines stay data; it asks again once complete.
+        const bool captureRunning = m_state.newSmsCaptureStep >= 1 && m_state.newSmsCaptureStep <= 3;
+        if (!captureRunning) m_state.newSmsCaptureStep = 0;
         m_state.newSmsPending = false;
         if (ok) m_window->startReadNewSms();
     });

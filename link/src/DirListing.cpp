@@ -5,6 +5,7 @@
 #include "LinkRequest.h"
 #include "LinkSession.h"
 #include "TextConversion.h"
+#include "UnsolicitedFilter.h"
 
 namespace ravhelm {
 namespace {
@@ -22,7 +23,8 @@ bool ListDir(CLinkSession& session, const std::string& folder) {
         return false;
     }
     session.ReadRawAnswer(kRawAnswerWaitMs);
-    std::string listing = utf8ToGbk(session.TakeRawAnswer());
+    // A new SMS reported meanwhile is told to the program, not taken for a file.
+    std::string listing = utf8ToGbk(withoutUnsolicited(session, session.TakeRawAnswer()));
     std::string handOff = appFolder();
     if (handOff.empty() || !writeWholeFile(handOff + "List.temp", listing)) {
         session.PostResult(0, 52);
@@ -37,7 +39,7 @@ bool QueryFreeSize(CLinkSession& session) {
         return false;
     }
     session.ReadRawAnswer(kRawAnswerWaitMs);
-    std::string answer = utf8ToGbk(session.TakeRawAnswer());
+    std::string answer = utf8ToGbk(withoutUnsolicited(session, session.TakeRawAnswer()));
     session.SetText("WT_FREE_SIZE" + answer);
     session.SetText("");
     return true;

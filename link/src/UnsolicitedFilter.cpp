@@ -17,4 +17,35 @@ bool filterUnsolicited(CLinkSession& session, const std::string& line) {
     return taken;
 }
 
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string withoutUnsolicited(CLinkSession& session, const std::string& raw) {
+    std::string kept;
+    kept.reserve(raw.size());
+    size_t at = 0;
+    while (at < raw.size()) {
+        size_t start = at;
+        while (start < raw.size() && isLineEnd(raw[start])) ++start;
+        kept.append(raw, at, start - at);
+        size_t end = start;
+        while (end < raw.size() && !isLineEnd(raw[end])) ++end;
+        if (end == raw.size()) {  // an unfinished line stays as it came
+            kept.append(raw, start, end - start);
+            break;
+        }
+        // The terminator and one LF after it belong to the line, as in the line splitter.
+        size_t next = end + 1;
+        if (next < raw.size() && raw[next] == '\n' && raw[end] == '\r') ++next;
+        size_t first = start;
+        while (first < end && raw[first] == ' ') ++first;
+        if (!filterUnsolicited(session, raw.substr(first, end - first))) kept.append(raw, start, next - start);
+        at = next;
+    }
+    return kept;
+}
+
 }  // namespace ravhelm

@@ -13,4 +13,9 @@ class CLinkSession;
 // progress. Called by the line splitter for every line and by RouteLine.
 bool filterUnsolicited(CLinkSession& session, const std::string& line);
 
+// The same for an answer taken whole (a folder listing, the free-space answer): every complete
+// line passes filterUnsolicited as the line splitter would give it; the lines it takes are cut
+// out with their line ends. Everything else is kept byte for byte.
+std::string withoutUnsolicited(CLinkSession& session, const std::string& raw);
+
 }  // namespace ravhelm

@@ -234,6 +234,26 @@ TEST_F(SimCardEndToEnd, NewMessageWhileIdle) {
               (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:00:01", "A\nB"}));
 }
 
+// A report that comes in the middle of an answer taken whole (here the free-space answer) is
+// told to the program like anywhere else, and the answer comes without it.
+TEST_F(SimCardEndToEnd, NewMessageInsideTheFreeSpaceAnswer) {
+    start("capacity 10\n", kNoMessages);
+    ASSERT_TRUE(m_handset->failNext("AT*FREESIZE", 1,
+                                    "+CMT: \"00310030003000380036\",\"\",\"26/12/17,09:00:01+32\"\\r\\n"
+                                    "0057005F0043004F0055004E0054004F004B\\r\\n*FREESIZE: 6000000\\r\\n\\r\\nOK"));
+    size_t from = m_link->sink().textCount();
+    VBGetFreeSize();
+    std::string answer = m_link->sink().waitForTextPrefix("WT_FREE_SIZE", 10000, from);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(answer.find("+CMT"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("0057005F"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("*FREESIZE: 6000000"), std::string::npos) << answer;
+    Texts texts = withoutHeartbeats(m_link->sink().textsFrom(from));
+    auto report = std::find(texts.begin(), texts.end(), "W_IS_A_NEW_SMS");
+    ASSERT_GE(texts.end() - report, 4);
+    EXPECT_EQ(Texts(report, report + 4), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:00:01", "W_COUNTOK"}));
+}
+
 TEST_F(SimCardEndToEnd, ModelCheckKeepsOrDropsTheHandset) {
     start("capacity 10\n", kNoMessages);  // the simulated handset reports "CV7310"
     ravhelm::LinkRequest check;

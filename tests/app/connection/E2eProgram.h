@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QThread>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,16 +42,25 @@ inline std::string makePrivateFolders() {
     return base;
 }
 
-// Processes events until pred holds or timeoutMs passed; answers pred().
+// Runs the event loop until pred holds or timeoutMs of wall-clock time passed; answers pred().
+// Events are handled as they come (the library's thread waits for each text to be handled),
+// and pred is checked at least every 10 ms.
 inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    const int slices = timeoutMs / 10;
-    for (int i = 0; i < slices && !pred(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred() && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     QCoreApplication::processEvents();
     return pred();
 }
+
+// Generous bounds for waits on the library and the simulated handset: the suite runs in
+// parallel on loaded machines, and a bound is only reached when something is wrong.
+inline constexpr int kScanMs = 30000;   // a port scan, found or not
+inline constexpr int kEventMs = 20000;  // anything else the program waits for
 
 class Program {
 public:
@@ -70,7 +81,7 @@ public:
             corvane::Text1_Change(text);
         });
         // The splash goes and the main window shows.
-        started = waitUntil([this] { return window->isVisible(); }, 10000);
+        started = waitUntil([this] { return window->isVisible(); }, kEventMs);
     }
     ~Program() {
         if (window && window->text1()) window->text1()->stopAccepting();

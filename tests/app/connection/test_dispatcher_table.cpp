@@ -56,6 +56,9 @@ std::vector<Row> rows() {
          {false, false, false}, false},
         {"disconnect without a session runs only the frame", Link::Idle, nullptr, "W_DISCONNECT", {}, {},
          {false, false, false}, false},
+        {"disconnect while connecting ends the connect", Link::Connecting, nullptr, "W_DISCONNECT",
+         {"text1:", kDisconnected, "stopTimer1", "post", "connectOnly", "hideNoticeLabel", "hideOtherWindows"},
+         {"getFreeSize"}, {false, false, true}, false},
         {"scan error keeps the connect pending", Link::Connecting, nullptr, "W_ERROR",
          {"text1:", "stopTimer1", "post", "message:Can't connect with Handset\uFF0Cplease try later."}, {"getFreeSize"},
          {false, true, true}, false},
@@ -74,6 +77,15 @@ std::vector<Row> rows() {
          {false, false, true}, false},
         {"not found without a session runs only the frame", Link::Idle, nullptr, "W_NO_FOUND_MOBILE", {}, {},
          {false, false, false}, false},
+        {"not found while connected ends the session", Link::Connected, nullptr, "W_NO_FOUND_MOBILE",
+         {"text1:", "message:Handset not found, please check whether connected correctly.", "stopTimer1"}, {},
+         {false, false, false}, false},
+        {"handset found without a session only stops Timer1", Link::Idle, nullptr, "W_FOUND_MOBILE", {"stopTimer1"},
+         {}, {false, false, false}, false},
+        {"scan error while connected leaves the link as it is", Link::Connected, nullptr, "W_ERROR",
+         {"text1:", "message:Can't connect with Handset\uFF0Cplease try later."}, {}, {true, true, false}, false},
+        {"empty text while connected changes nothing", Link::Connected, nullptr, "", {}, {}, {true, true, false},
+         false},
         {"pending SMS page opens after the first heartbeat", Link::Connecting,
          [](AppState& s) { s.pendingPage = 2; }, "W_CONNECTOK",
          {"text1:", "stopTimer1", "post", "procPBdelall", kConnected, "post", "procSMS"}, {"getFreeSize"},
@@ -124,6 +136,19 @@ TEST_F(DispatcherTable, LinkStatesAndScanResults) {
     }
 }
 
+// Only the first heartbeat of a connection closes the progress window and empties the lists;
+// later ones leave a running operation alone.
+TEST_F(DispatcherTable, HeartbeatWhileConnectedLeavesAnOperationWindowUp) {
+    makeConnected();
+    openProgress("Reading phonebook, please wait...");
+    state().curPage = 1;
+    deliver("W_CONNECTOK");
+    EXPECT_TRUE(progress().isOpen());
+    EXPECT_TRUE(state().modalOpen);
+    EXPECT_EQ(state().curPage, 1);
+    EXPECT_FALSE(window.actions.contains("procPBdelall"));
+}
+
 TEST_F(DispatcherTable, HeartbeatAfterTimeoutLetsALaterDisconnectThrough) {
     makeConnected();
     ASSERT_GT(tickUntilLost(200), 0);
@@ -142,9 +167,11 @@ TEST_F(DispatcherTable, DisconnectEndsEveryOperationMode) {
     s.batchMode = true;
     s.outlookSyncRow = 3;
     s.outlookWriteActive = true;
+    s.operationBusy = true; // a page's list read: it would block the page commands for good
     openProgress();
     deliver("W_DISCONNECT");
     EXPECT_FALSE(s.bakupFileMode || s.restoreFileMode || s.checkSmsAndPbMode || s.batchMode || s.outlookWriteActive);
+    EXPECT_FALSE(s.operationBusy);
     EXPECT_EQ(s.outlookSyncRow, 0);
     EXPECT_FALSE(s.modalOpen);
     EXPECT_FALSE(progress().isOpen());

@@ -24,7 +24,7 @@ TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
     EXPECT_EQ(program.state().timer1ProgressMode, 1);
 
     // Found, then the first heartbeat ends the connect.
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, 15000)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
     EXPECT_TRUE(program.state().linkSessionActive);
     EXPECT_FALSE(program.state().connectPending);
     EXPECT_FALSE(program.progressShown());
@@ -33,19 +33,21 @@ TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
     EXPECT_TRUE(program.messages.texts.isEmpty());
 
     // The free size is asked for once the window has closed, and read from its answer.
-    EXPECT_TRUE(handset.waitForCommand("at*freesize", 5000));
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().freeSize >= 0; }, 5000)) << program.trace();
+    // (The event loop runs meanwhile: the request is made from it, and the library's thread
+    // waits for each heartbeat to be handled.)
+    EXPECT_TRUE(e2e::waitUntil([&] { return handset.waitForCommand("at*freesize", 0); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().freeSize >= 0; }, e2e::kEventMs)) << program.trace();
 
     // Heartbeats keep the link up.
     const qsizetype before = program.texts.count("W_CONNECTOK");
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.texts.count("W_CONNECTOK") >= before + 2; }, 5000));
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.texts.count("W_CONNECTOK") >= before + 2; }, e2e::kEventMs)) << program.trace();
     EXPECT_TRUE(program.state().linkConnected);
 
     // The handset is pulled: the library's link check fails and the program shows it.
     program.pressConnect(); // connected: the command does nothing
     EXPECT_FALSE(program.progressShown());
     ASSERT_TRUE(handset.setSilent(true));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkSessionActive; }, 15000)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkSessionActive; }, e2e::kEventMs)) << program.trace();
     EXPECT_FALSE(program.state().linkConnected);
     EXPECT_EQ(program.status(), "PC and handset disconnected");
     EXPECT_EQ(program.visibleToolButtons(), 1);

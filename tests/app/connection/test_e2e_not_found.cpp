@@ -14,7 +14,7 @@ TEST(E2eNotFound, ConnectWithoutHandset) {
     program.pressConnect();
     EXPECT_TRUE(program.progressShown());
     const QString notFound = "Handset not found, please check whether connected correctly.";
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(notFound); }, 15000)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(notFound); }, e2e::kScanMs)) << program.trace();
     EXPECT_FALSE(program.progressShown());
     EXPECT_FALSE(program.state().linkSessionActive);
     EXPECT_FALSE(program.state().linkConnected);
@@ -26,7 +26,7 @@ TEST(E2eNotFound, ConnectWithoutHandset) {
     program.pressConnect();
     EXPECT_TRUE(program.progressShown());
     EXPECT_TRUE(program.state().linkSessionActive);
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.count(notFound) == 2; }, 15000)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.count(notFound) == 2; }, e2e::kScanMs)) << program.trace();
     EXPECT_FALSE(program.progressShown());
     EXPECT_FALSE(program.state().linkSessionActive);
 }

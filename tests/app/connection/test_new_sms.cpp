@@ -114,6 +114,30 @@ TEST_F(NewSms, ASecondMessageDuringTheQuestionIsNotAskedSeparately) {
     EXPECT_EQ(state().newSmsBody, "6");
 }
 
+// The library goes on while the question is up: a further message may be half captured when
+// the user answers. Its remaining lines are still data, and it is asked about once complete.
+TEST_F(NewSms, AnAnswerDuringAFurtherCaptureLeavesItsLinesData) {
+    makeConnected();
+    arrive("1", "2", "3");
+    window.runPosted();
+    ASSERT_EQ(window.questions.size(), 1u);
+    deliver("W_IS_A_NEW_SMS");
+    deliver("+8613800000009");
+    window.answer(false);
+    deliver("W_DISCONNECT");
+    deliver("W_MORE_CMDS");
+    EXPECT_TRUE(state().linkConnected);
+    EXPECT_TRUE(state().linkSessionActive);
+    EXPECT_EQ(state().cmdQueueStep, 0);
+    EXPECT_FALSE(window.actions.contains("status:PC and handset disconnected"));
+    EXPECT_EQ(state().newSmsTime, "W_DISCONNECT");
+    EXPECT_EQ(state().newSmsBody, "W_MORE_CMDS");
+    EXPECT_TRUE(state().newSmsPending);
+    window.runPosted();
+    EXPECT_EQ(window.questions.size(), 1u); // the second message is asked about now
+    EXPECT_EQ(window.actions.count(kQuestion), 2);
+}
+
 TEST_F(NewSms, EmptyTextAdvancesTheCapture) {
     deliver("W_IS_A_NEW_SMS");
     deliver("");

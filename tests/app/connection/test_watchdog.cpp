@@ -2,6 +2,7 @@
 // animation, all driven tick by tick.
 #include "ConnectionFixture.h"
 #include "connection/Watchdog.h"
+#include "shell/Timer1Steps.h"
 
 #include <functional>
 
@@ -105,6 +106,35 @@ TEST_F(Watchdog, TimeoutWithoutTheWindowStopsTimer1Once) {
     ASSERT_EQ(tickUntilLost(100), 90);
     EXPECT_EQ(window.actions.count("stopTimer1"), 1);
     EXPECT_FALSE(window.timer1Running);
+}
+
+// The exit command counts down on Timer1: neither a time-out nor an idle close of the progress
+// window during that countdown may stop it, or the program would never close.
+TEST_F(Watchdog, ExitCountdownOutlivesATimeoutAndAnIdleClose) {
+    enum class Closer { TimeoutWithWindow, TimeoutWithoutWindow, IdleClose };
+    for (Closer closer : {Closer::TimeoutWithWindow, Closer::TimeoutWithoutWindow, Closer::IdleClose}) {
+        SCOPED_TRACE(static_cast<int>(closer));
+        SetUp();
+        corvane::Timer1Steps timer1([this] { return conn->timer1Tick(); });
+        makeConnecting(); // window up, Timer1 in progress mode
+        if (closer == Closer::TimeoutWithoutWindow) progress().close();
+        if (closer == Closer::IdleClose) deliver("W_FOUND_MOBILE"); // no repaints from Timer1 now
+        // The exit command: the session ends and Timer1 runs the countdown.
+        state().linkSessionActive = false;
+        state().exitCountdown = 1;
+        window.startTimer1(500);
+        if (closer == Closer::IdleClose) {
+            for (int i = 0; i < 10; ++i) conn->progressTick();
+            ASSERT_FALSE(progress().isOpen());
+        } else {
+            state().watchdogTicks = corvane::WatchdogLimits::kDefault - 1; // the first tick times out
+        }
+        bool unloaded = false;
+        for (int tick = 0; tick < 5 && window.timer1Running && !unloaded; ++tick) unloaded = timer1.tick(state()).unload;
+        EXPECT_TRUE(unloaded);
+        EXPECT_FALSE(progress().isOpen());
+        TearDown();
+    }
 }
 
 TEST_F(Watchdog, BarCountsUpToItsMaximumAndStartsAgain) {
