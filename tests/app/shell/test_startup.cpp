@@ -237,6 +237,92 @@ TEST_F(StartupTest, WidgetsReachTheirCommands) {
     EXPECT_EQ(reached, (QStringList{"procConnect", "procSMS", "procGame", "procSyncToOutlook"}));
 }
 
+// Every real widget, not only the shell's dispatch: each toolbar button, navigation picture and
+// menu item of the window reaches exactly its own procedure, and each label opens its own pop-up.
+TEST_F(StartupTest, EveryButtonPictureAndMenuItemOfTheWindowReachesItsProcedure) {
+    auto window = start();
+    QStringList reached;
+    struct Entry {
+        Command CommandTable::*member;
+        const char* name;
+    };
+    const Entry entries[] = {
+        {&CommandTable::procPBdelall, "procPBdelall"}, {&CommandTable::procDelItem, "procDelItem"},
+        {&CommandTable::procNewRec, "procNewRec"}, {&CommandTable::procPBEditRec, "procPBEditRec"},
+        {&CommandTable::procImport, "procImport"}, {&CommandTable::procCapacity, "procCapacity"},
+        {&CommandTable::procSendSMS, "procSendSMS"}, {&CommandTable::procUpPic, "procUpPic"},
+        {&CommandTable::procUpload, "procUpload"}, {&CommandTable::procDownPic, "procDownPic"},
+        {&CommandTable::procConnect, "procConnect"}, {&CommandTable::procWallPaper, "procWallPaper"},
+        {&CommandTable::procMiDi, "procMiDi"}, {&CommandTable::ProcPhoneBook, "ProcPhoneBook"},
+        {&CommandTable::procSMS, "procSMS"}, {&CommandTable::procPhoto, "procPhoto"},
+        {&CommandTable::procGame, "procGame"}, {&CommandTable::procSyncToOutlook, "procSyncToOutlook"},
+        {&CommandTable::procSyncFromOutlook, "procSyncFromOutlook"}, {&CommandTable::mnuBakup_Click, "mnuBakup_Click"},
+        {&CommandTable::mnuRestore_Click, "mnuRestore_Click"}, {&CommandTable::mnuModem_Click, "mnuModem_Click"},
+        {&CommandTable::mnuBook_Click, "mnuBook_Click"}, {&CommandTable::mnuabout_Click, "mnuabout_Click"},
+        {&CommandTable::pmnusendSMS_Click, "pmnusendSMS_Click"}, {&CommandTable::procInBox, "procInBox"},
+        {&CommandTable::procOutBox, "procOutBox"},
+    };
+    for (const Entry& e : entries) {
+        const QString name = QString::fromLatin1(e.name);
+        commands().*e.member = [&reached, name] { reached << name; };
+    }
+    testsupport::ScriptedMessageBox box;  // the Empty list warning on an unread phonebook
+
+    const char* toolbar[] = {"procPBdelall", "procDelItem", "procNewRec", "procPBEditRec", "procImport", "procCapacity",
+                             "procSendSMS", "procUpPic", "procUpload", "procDownPic", "procConnect"};
+    for (int i = 0; i < 11; ++i) {
+        reached.clear();
+        emit static_cast<SkinPicture*>(w(*window, qPrintable(QStringLiteral("PictureButtons%1").arg(i))))->clicked();
+        EXPECT_EQ(reached, QStringList{toolbar[i]}) << "button " << i;
+    }
+    const char* pictures[][2] = {{"PictureWallPaper", "procWallPaper"}, {"PictureMiDi", "procMiDi"},
+                                 {"PicturePhoneBook", "ProcPhoneBook"}, {"PictureSMS", "procSMS"},
+                                 {"PicturePhoto", "procPhoto"},         {"PictureGame", "procGame"}};
+    for (const auto& picture : pictures) {
+        reached.clear();
+        emit static_cast<SkinPicture*>(w(*window, picture[0]))->clicked();
+        EXPECT_EQ(reached, QStringList{picture[1]}) << picture[0];
+    }
+    const char* items[][2] = {
+        {"mnuToutlook", "procSyncToOutlook"}, {"mnuFoutlook", "procSyncFromOutlook"}, {"mnuModem", "mnuModem_Click"},
+        {"mnuBakup", "mnuBakup_Click"},       {"mnuRestore", "mnuRestore_Click"},     {"mnuLink", "procConnect"},
+        {"mnuwallpaper", "procWallPaper"},    {"mnumidi", "procMiDi"},                {"mnuphonebook", "ProcPhoneBook"},
+        {"mnusms", "procSMS"},                {"mnuphoto", "procPhoto"},              {"mnugame", "procGame"},
+        {"mnuBook", "mnuBook_Click"},         {"mnuabout", "mnuabout_Click"},         {"pmnusendSMS", "pmnusendSMS_Click"},
+    };
+    for (const auto& item : items) {
+        reached.clear();
+        QAction* action = window->findChild<QAction*>(item[0]);
+        ASSERT_NE(action, nullptr) << item[0];
+        action->trigger();
+        EXPECT_EQ(reached, QStringList{item[1]}) << item[0];
+    }
+
+    // Each label opens its own pop-up, with the label framed sunken while it is open.
+    const char* labels[][2] = {{"mnuFile", "mnufile00"}, {"mnuView", "mnuview00"}, {"mnuHelp", "mnuhelp00"}};
+    for (const auto& label : labels) {
+        QString opened;
+        bool framed = false;
+        QTimer::singleShot(0, [&] {
+            framed = shell().border.visible && shell().border.lines[0].dark;
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        emit static_cast<SkinPicture*>(w(*window, label[0]))->clicked();
+        EXPECT_EQ(opened, label[1]) << label[0];
+        EXPECT_TRUE(framed) << label[0];
+    }
+
+    // Exit from the File menu runs the exit command itself.
+    reached.clear();
+    window->findChild<QAction*>("mnuExit")->trigger();
+    EXPECT_TRUE(reached.isEmpty());
+    EXPECT_EQ(appState().exitCountdown, 1);
+    EXPECT_TRUE(shell().quitRunner.started());
+}
+
 TEST_F(StartupTest, HoverLoadsTheLitPictureFromTheWorkFolder) {
     auto window = start();
     auto* sms = static_cast<SkinPicture*>(w(*window, "PictureSMS"));
