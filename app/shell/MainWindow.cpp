@@ -104,7 +104,10 @@ bool mainWindow::Form_Load() {
     setWindowTitle(s.appTitle);
     s.chosenFolder = defaultChosenFolder();
     s.simPbTotal = 100;
+    s.outboxFilled = false;
+    s.smsReadIssued = false;
     s.pbLoaded = false;
+    s.smsLoaded = false;
     m_list2->setGeometry(m_list1->geometry());
     s.linkConnected = false;
     s.opPhase = 0;

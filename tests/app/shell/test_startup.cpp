@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/AppState.h"
+#include "shell/CaptionTable.h"
 #include "shell/HelpFrame.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
@@ -73,6 +74,43 @@ TEST_F(StartupTest, RunsItsStepsInOrder) {
                                "ShowTitleBar", "CutToolButtons", "procConnectOnly", "initSMSBar", "clearMnuCheck",
                                "status", "initSMSBuffer"};
     EXPECT_EQ(window->startupLog(), expected);
+}
+
+// What start-up has already done, and not yet done, when it hands the library the text box and
+// the work folder: words, captions, edition, title, folders and capacities come before; the
+// splash, the skin and the toolbar after.
+TEST_F(StartupTest, TheLibraryIsBoundAfterTheSettingsAndBeforeTheSkin) {
+    qputenv("CORVANE_LANGUAGE", "1");
+    appState().smsLoaded = appState().outboxFilled = appState().smsReadIssued = appState().pbLoaded = true;
+    appState().linkConnected = true;
+    appState().timer1ProgressMode = true;
+    std::unique_ptr<mainWindow> window = std::make_unique<mainWindow>(options);
+    mainWindow* raw = window.get();
+    QStringList seen;
+    link.api().onCall = [&](const QString& call) {
+        const AppState& s = appState();
+        auto* close = static_cast<SkinPicture*>(raw->control("PictureClose"));
+        auto* status = static_cast<QLabel*>(raw->control("LabelStatus"));
+        seen << QStringLiteral("%1 title=%2 words=%3 menus=%4 chosen=%5 sim=%6 pb=%7 flags=%8 link=%9 mode=%10 splash=%11 "
+                               "skin=%12 status=%13 lists=%14")
+                    .arg(call.section('(', 0, 0), raw->windowTitle() == s.appTitle && !s.appTitle.isEmpty() ? "y" : "n",
+                         captions().CapMobilePhone, raw->findChild<QAction*>("mnuExit")->text(),
+                         s.chosenFolder.isEmpty() ? "n" : "y", QString::number(s.simPbTotal),
+                         QString::number(s.handsetPbTotal),
+                         QString::number(s.smsLoaded + s.outboxFilled + s.smsReadIssued + s.pbLoaded),
+                         QString::number(s.linkConnected))
+                    .arg(s.timer1ProgressMode ? 1 : 0)
+                    .arg(raw->splash() ? "y" : "n", close->pixmap().isNull() ? "n" : "y",
+                         status->text().isEmpty() ? "n" : "y",
+                         raw->control("ListView2")->geometry() == raw->control("ListView1")->geometry() ? "y" : "n");
+    };
+    loaded = window->Form_Load();
+    link.api().onCall = nullptr;
+    ASSERT_TRUE(loaded);
+    const QString before = "title=y words=Mobile phone menus=Exit chosen=y sim=100 pb=1000 flags=0 link=0";
+    EXPECT_EQ(seen, (QStringList{"sendhWnd " + before + " mode=1 splash=n skin=n status=n lists=y",
+                                 "choiceMobile " + before + " mode=1 splash=n skin=n status=n lists=y",
+                                 "sendAppPath " + before + " mode=0 splash=n skin=n status=n lists=y"}));
 }
 
 TEST_F(StartupTest, FixesTheSettingsOfThisBuild) {
