@@ -239,6 +239,23 @@ TEST_F(StartupTest, KeepsPixelsAt120Dpi) {
     EXPECT_EQ(w(*window, "PictureClose")->x(), 757);
 }
 
+// The splash is designed at 96 dots per inch; scaled by the factors it keeps its picture's size
+// in pixels at either resolution, so the grown splash shows the whole picture.
+TEST_F(StartupTest, TheGrownSplashShowsTheWholePictureAt96And120Dpi) {
+    for (double dpi : {96.0, 120.0}) {
+        testsupport::resetProgramState();
+        options.dpiX = options.dpiY = dpi;
+        options.lockPath = temp.path() + QStringLiteral("/corvane-%1.lock").arg(dpi);
+        auto window = start();
+        ASSERT_TRUE(loaded) << dpi;
+        SplashWindow* splash = window->splash();
+        const QSize full = splash->fullSize();
+        EXPECT_EQ(full, QSize(480, 240)) << dpi;
+        for (int tick = 0; tick < 4; ++tick) shell().Timer1_Timer();  // steps 0 to 3
+        EXPECT_EQ(splash->size(), full) << dpi;
+    }
+}
+
 TEST_F(StartupTest, EnglishCaptionsAndStatus) {
     qputenv("CORVANE_LANGUAGE", "1");
     auto window = start();
