@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -189,6 +190,26 @@ TEST_F(StartupTest, SplashGrowsAndTheWindowShowsOnTheSeventhTick) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(splash->isVisible());
     EXPECT_FALSE(window->timer("Timer1")->isActive());
+}
+
+TEST_F(StartupTest, AKeyHidesTheSplashEarlyAndTheWindowStillShowsOnItsTick) {
+    auto window = start();
+    SplashWindow* splash = window->splash();
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();  // a third of the size
+    ASSERT_TRUE(splash->isVisible());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(splash, &key);
+    EXPECT_FALSE(splash->isVisible());
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();  // full size: the splash stays hidden
+    EXPECT_FALSE(splash->isVisible());
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();
+    EXPECT_FALSE(window->isVisible());
+    shell().Timer1_Timer();  // the seventh tick
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(splash->isVisible());
 }
 
 TEST_F(StartupTest, ASecondCopyEndsWithoutTouchingTheLibrary) {
