@@ -458,6 +458,22 @@ TEST_F(StartupTest, MinimisePicture) {
     EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
 }
 
+TEST_F(StartupTest, TheNormalWindowKeepsItsSizeAndTheGuardLeavesMinimiseAlone) {
+    auto window = start();
+    for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
+    ASSERT_TRUE(window->isVisible());
+    const QPoint corner = window->pos();
+    for (QSize asked : {QSize(500, 300), QSize(1000, 700), QSize(784, 300)}) {
+        window->resize(asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), QSize(784, 534)) << asked.width() << "x" << asked.height();
+        EXPECT_EQ(window->pos(), corner);
+    }
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
 TEST_F(StartupTest, ExitRemovesWorkFilesAndUnloadsTheWindow) {
     auto window = start();
     for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
