@@ -427,6 +427,28 @@ TEST_F(StartupTest, HelpOpensOneBrowserPerLanguage) {
     frame->close();
 }
 
+TEST_F(StartupTest, TheHelpFrameTakesTheLabelFrameAwayEachTimeItOpens) {
+    auto window = start();
+    QAction* manual = window->findChild<QAction*>("mnuBook");
+    shell().ShowBorder(1710, 555, 690, 300, true);
+    manual->trigger();
+    EXPECT_FALSE(shell().border.visible);  // the first opening
+
+    shell().ShowBorder(1710, 555, 690, 300, true);
+    manual->trigger();
+    EXPECT_TRUE(shell().border.visible);  // already open: the same frame only navigates again
+
+    QWidget* frame = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "MDIForm1") frame = top;
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    manual->trigger();
+    EXPECT_FALSE(shell().border.visible);  // opened again after it was closed
+    EXPECT_TRUE(frame->isVisible());
+    frame->close();
+}
+
 TEST_F(StartupTest, AboutBoxSetsModalOpenWhileItIsUp) {
     auto window = start();
     bool modalWhileOpen = false;
