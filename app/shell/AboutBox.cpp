@@ -13,8 +13,8 @@ namespace corvane {
 namespace {
 
 const char* const kDesignedNotice = "Lintora handset manager. All rights reserved.";
-const char* const kNoticeAChinese = "Lintora 手机助手\n版权所有 © 2026 Vandrel。保留所有权利。";
-const char* const kNoticeAEnglish = "Lintora handset manager\nCopyright © 2026 Vandrel. All rights reserved.";
+const char* const kNoticeAChinese = "版权所有 © 2026 Vandrel。保留所有权利。";
+const char* const kNoticeAEnglish = "Copyright © 2026 Vandrel. All rights reserved.";
 const char* const kNoticeB = "Copyright © 2026 Qenta. All rights reserved.";
 
 }  // namespace

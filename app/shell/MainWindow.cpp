@@ -104,7 +104,10 @@ bool mainWindow::Form_Load() {
     setWindowTitle(s.appTitle);
     s.chosenFolder = defaultChosenFolder();
     s.simPbTotal = 100;
+    s.outboxFilled = false;
+    s.smsReadIssued = false;
     s.pbLoaded = false;
+    s.smsLoaded = false;
     m_list2->setGeometry(m_list1->geometry());
     s.linkConnected = false;
     s.opPhase = 0;
@@ -243,9 +246,11 @@ void mainWindow::bindLinkLibrary() {
 void mainWindow::startSplash() {
     shell().timer1.splashStep = 0;
     m_splash = new SplashWindow(resource("splash.bmp"));
+    // The splash is designed at 96 dots per inch, where its twips are its picture's pixels; the
+    // factors then bring it back to the same pixels at the screen's resolution.
     const QSize full = m_splash->fullSize();
-    shell().timer1.splashFullHeight = std::round(pixelsToTwips(full.height(), m_dpiY) * appState().yScale);
-    shell().timer1.splashFullWidth = std::round(pixelsToTwips(full.width(), m_dpiX) * appState().xScale);
+    shell().timer1.splashFullHeight = std::round(pixelsToTwips(full.height(), kDesignDpi) * appState().yScale);
+    shell().timer1.splashFullWidth = std::round(pixelsToTwips(full.width(), kDesignDpi) * appState().xScale);
     m_splash->setSplashSize(QSize(0, 0));
     shell().timer1Running = true;
     shell().timer1IntervalMs = 300;

@@ -6,6 +6,7 @@
 #include "shell/HelpFrame.h"
 #include "shell/MainLayout.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellServices.h"
 #include "shell/SplashWindow.h"
 
 #include <QApplication>
@@ -70,6 +71,9 @@ void mainWindow::showAbout() {
 }
 
 void mainWindow::showHelp() {
+    // Closing the frame unloads it: opening it again loads it anew, and its load takes the
+    // frame away from the menu label, as the first opening did.
+    if (m_help && !m_help->isVisible()) HideBorder();
     if (!m_help) m_help = new HelpFrame();
     m_help->show();
     m_help->raise();

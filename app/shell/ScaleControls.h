@@ -22,6 +22,9 @@ struct ScaleFactors {
 // position in whole screen pixels at dpi gives xScale = 320 / left and yScale = 280 / top.
 ScaleFactors scaleFactorsForDpi(double dpiX, double dpiY);
 
+// The resolution the skinned windows are designed at.
+inline constexpr double kDesignDpi = 96.0;
+
 // Twips to whole pixels (and back) at a resolution.
 int twipsToPixels(double twips, double dpi);
 double pixelsToTwips(double pixels, double dpi);

@@ -21,8 +21,11 @@ QStringList RecordingLinkApi::callsNamed(const QString& name) const {
 }
 
 void RecordingLinkApi::record(const QString& line) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_calls << line;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls << line;
+    }
+    if (onCall) onCall(line);
 }
 
 bool RecordingLinkApi::sendhWnd(const RavhelmSink* sink) {

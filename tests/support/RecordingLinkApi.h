@@ -36,6 +36,9 @@ public:
     int flashSmsResult = 0;
     int smsNumInFlash = 0;
     bool boolResult = true;
+    // Runs after each call is recorded, on the caller's thread (e.g. to look at the program's
+    // state at that moment).
+    std::function<void(const QString&)> onCall;
     // Runs inside quit() (e.g. to hold it up or to set a text meanwhile).
     std::function<void()> onQuit;
 

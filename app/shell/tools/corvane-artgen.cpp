@@ -306,6 +306,15 @@ void glyphFit(QPainter& p, QRectF r, const QColor& c) {
 
 // ---- pieces ----
 
+// The toolbar strip's vertical gradient, for a picture whose top stands `top` pixels down the strip.
+constexpr int kToolButtonTopPx = 4;
+QLinearGradient toolbarGradient(int top) {
+    QLinearGradient g(0, -top, 0, 48 - top);
+    g.setColorAt(0, QColor(0xfb, 0xfc, 0xfe));
+    g.setColorAt(1, QColor(0xee, 0xf2, 0xf7));
+    return g;
+}
+
 void drawNavCell(QPainter& p, int x, const Glyph& glyph, const QString& zh, const QString& en, bool lit) {
     const QRectF cell(x, 0, 78, 66);
     p.fillRect(cell, kWhite);
@@ -339,8 +348,11 @@ void makeNavSheet() {
 }
 
 void makeButtonSheet() {
-    QImage sheet = canvas(1100, 40, QColor(0xf6, 0xf8, 0xfb));
+    QImage sheet = canvas(1100, 40, kWhite);
     QPainter p(&sheet);
+    // The buttons stand 4 pixels down the toolbar strip: their cells carry the strip's gradient
+    // from there, so no lighter box shows around a button.
+    p.fillRect(0, 0, 1100, 40, toolbarGradient(kToolButtonTopPx));
     p.setRenderHint(QPainter::Antialiasing);
     const Glyph glyphs[11] = {
         glyphTrashAll, glyphTrash, glyphPlus, glyphPencil, glyphImport, glyphGauge, glyphSend,
@@ -461,7 +473,8 @@ void makeWindowSkin() {
     QImage hide = canvas(22, 22, kNavy);
     {
         QPainter p(&hide);
-        QLinearGradient g(0, 0, 0, 22);
+        // The title strip's own gradient (30 pixels tall), so the button does not show as a box.
+        QLinearGradient g(0, 0, 0, 30);
         g.setColorAt(0, kNavyLight);
         g.setColorAt(1, kNavy);
         p.fillRect(0, 0, 22, 22, g);
@@ -482,12 +495,12 @@ void makeWindowSkin() {
     QImage strip = canvas(784, 48, kWhite);
     {
         QPainter p(&strip);
-        QLinearGradient g(0, 0, 0, 48);
-        g.setColorAt(0, QColor(0xfb, 0xfc, 0xfe));
-        g.setColorAt(1, QColor(0xee, 0xf2, 0xf7));
-        p.fillRect(0, 0, 784, 48, g);
+        p.fillRect(0, 0, 784, 48, toolbarGradient(0));
         p.fillRect(0, 0, 784, 1, kLine);
         p.fillRect(0, 47, 784, 1, kLine);
+        // The strip spans the whole window: carry the window's outline across it.
+        p.fillRect(0, 0, 1, 48, kNavy);
+        p.fillRect(783, 0, 1, 48, kNavy);
     }
     save(strip, "toolbar-back.bmp");
 }

@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/AppState.h"
+#include "shell/CaptionTable.h"
 #include "shell/HelpFrame.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -73,6 +75,43 @@ TEST_F(StartupTest, RunsItsStepsInOrder) {
                                "ShowTitleBar", "CutToolButtons", "procConnectOnly", "initSMSBar", "clearMnuCheck",
                                "status", "initSMSBuffer"};
     EXPECT_EQ(window->startupLog(), expected);
+}
+
+// What start-up has already done, and not yet done, when it hands the library the text box and
+// the work folder: words, captions, edition, title, folders and capacities come before; the
+// splash, the skin and the toolbar after.
+TEST_F(StartupTest, TheLibraryIsBoundAfterTheSettingsAndBeforeTheSkin) {
+    qputenv("CORVANE_LANGUAGE", "1");
+    appState().smsLoaded = appState().outboxFilled = appState().smsReadIssued = appState().pbLoaded = true;
+    appState().linkConnected = true;
+    appState().timer1ProgressMode = true;
+    std::unique_ptr<mainWindow> window = std::make_unique<mainWindow>(options);
+    mainWindow* raw = window.get();
+    QStringList seen;
+    link.api().onCall = [&](const QString& call) {
+        const AppState& s = appState();
+        auto* close = static_cast<SkinPicture*>(raw->control("PictureClose"));
+        auto* status = static_cast<QLabel*>(raw->control("LabelStatus"));
+        seen << QStringLiteral("%1 title=%2 words=%3 menus=%4 chosen=%5 sim=%6 pb=%7 flags=%8 link=%9 mode=%10 splash=%11 "
+                               "skin=%12 status=%13 lists=%14")
+                    .arg(call.section('(', 0, 0), raw->windowTitle() == s.appTitle && !s.appTitle.isEmpty() ? "y" : "n",
+                         captions().CapMobilePhone, raw->findChild<QAction*>("mnuExit")->text(),
+                         s.chosenFolder.isEmpty() ? "n" : "y", QString::number(s.simPbTotal),
+                         QString::number(s.handsetPbTotal),
+                         QString::number(s.smsLoaded + s.outboxFilled + s.smsReadIssued + s.pbLoaded),
+                         QString::number(s.linkConnected))
+                    .arg(s.timer1ProgressMode ? 1 : 0)
+                    .arg(raw->splash() ? "y" : "n", close->pixmap().isNull() ? "n" : "y",
+                         status->text().isEmpty() ? "n" : "y",
+                         raw->control("ListView2")->geometry() == raw->control("ListView1")->geometry() ? "y" : "n");
+    };
+    loaded = window->Form_Load();
+    link.api().onCall = nullptr;
+    ASSERT_TRUE(loaded);
+    const QString before = "title=y words=Mobile phone menus=Exit chosen=y sim=100 pb=1000 flags=0 link=0";
+    EXPECT_EQ(seen, (QStringList{"sendhWnd " + before + " mode=1 splash=n skin=n status=n lists=y",
+                                 "choiceMobile " + before + " mode=1 splash=n skin=n status=n lists=y",
+                                 "sendAppPath " + before + " mode=0 splash=n skin=n status=n lists=y"}));
 }
 
 TEST_F(StartupTest, FixesTheSettingsOfThisBuild) {
@@ -153,6 +192,26 @@ TEST_F(StartupTest, SplashGrowsAndTheWindowShowsOnTheSeventhTick) {
     EXPECT_FALSE(window->timer("Timer1")->isActive());
 }
 
+TEST_F(StartupTest, AKeyHidesTheSplashEarlyAndTheWindowStillShowsOnItsTick) {
+    auto window = start();
+    SplashWindow* splash = window->splash();
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();  // a third of the size
+    ASSERT_TRUE(splash->isVisible());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(splash, &key);
+    EXPECT_FALSE(splash->isVisible());
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();  // full size: the splash stays hidden
+    EXPECT_FALSE(splash->isVisible());
+    shell().Timer1_Timer();
+    shell().Timer1_Timer();
+    EXPECT_FALSE(window->isVisible());
+    shell().Timer1_Timer();  // the seventh tick
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(splash->isVisible());
+}
+
 TEST_F(StartupTest, ASecondCopyEndsWithoutTouchingTheLibrary) {
     SingleInstance first(options.lockPath);
     ASSERT_TRUE(first.acquire());
@@ -201,6 +260,23 @@ TEST_F(StartupTest, KeepsPixelsAt120Dpi) {
     EXPECT_EQ(w(*window, "PictureClose")->x(), 757);
 }
 
+// The splash is designed at 96 dots per inch; scaled by the factors it keeps its picture's size
+// in pixels at either resolution, so the grown splash shows the whole picture.
+TEST_F(StartupTest, TheGrownSplashShowsTheWholePictureAt96And120Dpi) {
+    for (double dpi : {96.0, 120.0}) {
+        testsupport::resetProgramState();
+        options.dpiX = options.dpiY = dpi;
+        options.lockPath = temp.path() + QStringLiteral("/corvane-%1.lock").arg(dpi);
+        auto window = start();
+        ASSERT_TRUE(loaded) << dpi;
+        SplashWindow* splash = window->splash();
+        const QSize full = splash->fullSize();
+        EXPECT_EQ(full, QSize(480, 240)) << dpi;
+        for (int tick = 0; tick < 4; ++tick) shell().Timer1_Timer();  // steps 0 to 3
+        EXPECT_EQ(splash->size(), full) << dpi;
+    }
+}
+
 TEST_F(StartupTest, EnglishCaptionsAndStatus) {
     qputenv("CORVANE_LANGUAGE", "1");
     auto window = start();
@@ -237,6 +313,92 @@ TEST_F(StartupTest, WidgetsReachTheirCommands) {
     EXPECT_EQ(reached, (QStringList{"procConnect", "procSMS", "procGame", "procSyncToOutlook"}));
 }
 
+// Every real widget, not only the shell's dispatch: each toolbar button, navigation picture and
+// menu item of the window reaches exactly its own procedure, and each label opens its own pop-up.
+TEST_F(StartupTest, EveryButtonPictureAndMenuItemOfTheWindowReachesItsProcedure) {
+    auto window = start();
+    QStringList reached;
+    struct Entry {
+        Command CommandTable::*member;
+        const char* name;
+    };
+    const Entry entries[] = {
+        {&CommandTable::procPBdelall, "procPBdelall"}, {&CommandTable::procDelItem, "procDelItem"},
+        {&CommandTable::procNewRec, "procNewRec"}, {&CommandTable::procPBEditRec, "procPBEditRec"},
+        {&CommandTable::procImport, "procImport"}, {&CommandTable::procCapacity, "procCapacity"},
+        {&CommandTable::procSendSMS, "procSendSMS"}, {&CommandTable::procUpPic, "procUpPic"},
+        {&CommandTable::procUpload, "procUpload"}, {&CommandTable::procDownPic, "procDownPic"},
+        {&CommandTable::procConnect, "procConnect"}, {&CommandTable::procWallPaper, "procWallPaper"},
+        {&CommandTable::procMiDi, "procMiDi"}, {&CommandTable::ProcPhoneBook, "ProcPhoneBook"},
+        {&CommandTable::procSMS, "procSMS"}, {&CommandTable::procPhoto, "procPhoto"},
+        {&CommandTable::procGame, "procGame"}, {&CommandTable::procSyncToOutlook, "procSyncToOutlook"},
+        {&CommandTable::procSyncFromOutlook, "procSyncFromOutlook"}, {&CommandTable::mnuBakup_Click, "mnuBakup_Click"},
+        {&CommandTable::mnuRestore_Click, "mnuRestore_Click"}, {&CommandTable::mnuModem_Click, "mnuModem_Click"},
+        {&CommandTable::mnuBook_Click, "mnuBook_Click"}, {&CommandTable::mnuabout_Click, "mnuabout_Click"},
+        {&CommandTable::pmnusendSMS_Click, "pmnusendSMS_Click"}, {&CommandTable::procInBox, "procInBox"},
+        {&CommandTable::procOutBox, "procOutBox"},
+    };
+    for (const Entry& e : entries) {
+        const QString name = QString::fromLatin1(e.name);
+        commands().*e.member = [&reached, name] { reached << name; };
+    }
+    testsupport::ScriptedMessageBox box;  // the Empty list warning on an unread phonebook
+
+    const char* toolbar[] = {"procPBdelall", "procDelItem", "procNewRec", "procPBEditRec", "procImport", "procCapacity",
+                             "procSendSMS", "procUpPic", "procUpload", "procDownPic", "procConnect"};
+    for (int i = 0; i < 11; ++i) {
+        reached.clear();
+        emit static_cast<SkinPicture*>(w(*window, qPrintable(QStringLiteral("PictureButtons%1").arg(i))))->clicked();
+        EXPECT_EQ(reached, QStringList{toolbar[i]}) << "button " << i;
+    }
+    const char* pictures[][2] = {{"PictureWallPaper", "procWallPaper"}, {"PictureMiDi", "procMiDi"},
+                                 {"PicturePhoneBook", "ProcPhoneBook"}, {"PictureSMS", "procSMS"},
+                                 {"PicturePhoto", "procPhoto"},         {"PictureGame", "procGame"}};
+    for (const auto& picture : pictures) {
+        reached.clear();
+        emit static_cast<SkinPicture*>(w(*window, picture[0]))->clicked();
+        EXPECT_EQ(reached, QStringList{picture[1]}) << picture[0];
+    }
+    const char* items[][2] = {
+        {"mnuToutlook", "procSyncToOutlook"}, {"mnuFoutlook", "procSyncFromOutlook"}, {"mnuModem", "mnuModem_Click"},
+        {"mnuBakup", "mnuBakup_Click"},       {"mnuRestore", "mnuRestore_Click"},     {"mnuLink", "procConnect"},
+        {"mnuwallpaper", "procWallPaper"},    {"mnumidi", "procMiDi"},                {"mnuphonebook", "ProcPhoneBook"},
+        {"mnusms", "procSMS"},                {"mnuphoto", "procPhoto"},              {"mnugame", "procGame"},
+        {"mnuBook", "mnuBook_Click"},         {"mnuabout", "mnuabout_Click"},         {"pmnusendSMS", "pmnusendSMS_Click"},
+    };
+    for (const auto& item : items) {
+        reached.clear();
+        QAction* action = window->findChild<QAction*>(item[0]);
+        ASSERT_NE(action, nullptr) << item[0];
+        action->trigger();
+        EXPECT_EQ(reached, QStringList{item[1]}) << item[0];
+    }
+
+    // Each label opens its own pop-up, with the label framed sunken while it is open.
+    const char* labels[][2] = {{"mnuFile", "mnufile00"}, {"mnuView", "mnuview00"}, {"mnuHelp", "mnuhelp00"}};
+    for (const auto& label : labels) {
+        QString opened;
+        bool framed = false;
+        QTimer::singleShot(0, [&] {
+            framed = shell().border.visible && shell().border.lines[0].dark;
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        emit static_cast<SkinPicture*>(w(*window, label[0]))->clicked();
+        EXPECT_EQ(opened, label[1]) << label[0];
+        EXPECT_TRUE(framed) << label[0];
+    }
+
+    // Exit from the File menu runs the exit command itself.
+    reached.clear();
+    window->findChild<QAction*>("mnuExit")->trigger();
+    EXPECT_TRUE(reached.isEmpty());
+    EXPECT_EQ(appState().exitCountdown, 1);
+    EXPECT_TRUE(shell().quitRunner.started());
+}
+
 TEST_F(StartupTest, HoverLoadsTheLitPictureFromTheWorkFolder) {
     auto window = start();
     auto* sms = static_cast<SkinPicture*>(w(*window, "PictureSMS"));
@@ -262,6 +424,28 @@ TEST_F(StartupTest, HelpOpensOneBrowserPerLanguage) {
     ASSERT_EQ(frames, 1);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("使用说明"))) << qPrintable(frame->windowTitle());
+    frame->close();
+}
+
+TEST_F(StartupTest, TheHelpFrameTakesTheLabelFrameAwayEachTimeItOpens) {
+    auto window = start();
+    QAction* manual = window->findChild<QAction*>("mnuBook");
+    shell().ShowBorder(1710, 555, 690, 300, true);
+    manual->trigger();
+    EXPECT_FALSE(shell().border.visible);  // the first opening
+
+    shell().ShowBorder(1710, 555, 690, 300, true);
+    manual->trigger();
+    EXPECT_TRUE(shell().border.visible);  // already open: the same frame only navigates again
+
+    QWidget* frame = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "MDIForm1") frame = top;
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    manual->trigger();
+    EXPECT_FALSE(shell().border.visible);  // opened again after it was closed
+    EXPECT_TRUE(frame->isVisible());
     frame->close();
 }
 
@@ -293,6 +477,22 @@ TEST_F(StartupTest, MinimisePicture) {
     auto window = start();
     for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
     emit static_cast<SkinPicture*>(w(*window, "PictureHide"))->clicked();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(StartupTest, TheNormalWindowKeepsItsSizeAndTheGuardLeavesMinimiseAlone) {
+    auto window = start();
+    for (int i = 0; i < 7; ++i) shell().Timer1_Timer();
+    ASSERT_TRUE(window->isVisible());
+    const QPoint corner = window->pos();
+    for (QSize asked : {QSize(500, 300), QSize(1000, 700), QSize(784, 300)}) {
+        window->resize(asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), QSize(784, 534)) << asked.width() << "x" << asked.height();
+        EXPECT_EQ(window->pos(), corner);
+    }
+    window->showMinimized();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
 }
 
