@@ -281,6 +281,17 @@ TEST_F(StoreLink, SimEntryWrite) {
     ASSERT_TRUE(s_sink->waitForResults(results + 1, kStepMs));
     EXPECT_EQ(s_sink->results()[results].status, 1);
     EXPECT_NE(readFile(handsetFile("/sim/phonebook.txt")).find("4\t13800\t" + kZhangSanUtf8), std::string::npos);
+
+    // The same entry changed: VBModPBItem stages it, mode 1 takes it in at its own position.
+    runAndWait([] { EXPECT_TRUE(VBModPBItem("Li Si", "+8613900", 4)); }, "W_CMD_DWLOAD_FILE");
+    const size_t changed = s_sink->resultCount();
+    runAndWait([] { EXPECT_EQ(VBSYPH("", "", 1), 1); }, "W_DEFAULT_PROCESS");
+    EXPECT_TRUE(waitForCommand("AT*SYPH=1,0,4,3"));
+    ASSERT_TRUE(s_sink->waitForResults(changed + 1, kStepMs));
+    EXPECT_EQ(s_sink->results()[changed].status, 1);
+    const std::string book = readFile(handsetFile("/sim/phonebook.txt"));
+    EXPECT_NE(book.find("4\t+8613900\tLi Si"), std::string::npos) << book;
+    EXPECT_EQ(book.find(kZhangSanUtf8), std::string::npos) << book;
 }
 
 TEST_F(StoreLink, SimReadRequestsReachTheCommunicationThread) {
