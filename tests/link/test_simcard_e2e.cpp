@@ -144,6 +144,12 @@ TEST_F(SimCardEndToEnd, PhonebookErrorStillEndsWithItsText) {
     EXPECT_EQ(readSim(ravhelm::CMD_GET_SIM_PHONEBOOK, "pb.sim"), Texts{"W_CMD_GET_SIM_PHONEBOOK"});
     EXPECT_EQ(handoff("pb.sim"), "10,1\r\n");
     EXPECT_EQ(finalStatus(), 0);
+
+    // A card the handset cannot open ("SIM not inserted"): an empty store, not the last list.
+    ASSERT_TRUE(m_handset->failNext("AT+CPBS=", 1, "+CME ERROR: 10"));
+    EXPECT_EQ(readSim(ravhelm::CMD_GET_SIM_PHONEBOOK, "pb.sim"), Texts{"W_CMD_GET_SIM_PHONEBOOK"});
+    EXPECT_EQ(handoff("pb.sim"), "0,0\r\n");
+    EXPECT_EQ(finalStatus(), 0);
 }
 
 TEST_F(SimCardEndToEnd, MessagesIntoSmsSim) {
