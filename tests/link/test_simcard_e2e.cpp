@@ -98,6 +98,12 @@ protected:
     int finalStatus() const { return m_lastResults.empty() ? -1 : m_lastResults.back().status; }
     std::string handoff(const std::string& file) const { return readFileBytes(m_link->appFolder() + file); }
     std::string sentLog() const { return readFileBytes(m_handset->rootPath() + "/sent.log"); }
+    // The commands the handset received, for the message of a failed check.
+    std::string commandTrail() const {
+        std::string trail = "handset received:";
+        for (const auto& command : m_handset->receivedCommands()) trail += "\n  " + command;
+        return trail;
+    }
 
     std::unique_ptr<HandsetFolder> m_folder;
     std::unique_ptr<HandsetProcess> m_handset;
@@ -137,6 +143,12 @@ TEST_F(SimCardEndToEnd, PhonebookErrorStillEndsWithItsText) {
     ASSERT_TRUE(m_handset->failNext("AT+CPBR", 1, "+CME ERROR: 21"));
     EXPECT_EQ(readSim(ravhelm::CMD_GET_SIM_PHONEBOOK, "pb.sim"), Texts{"W_CMD_GET_SIM_PHONEBOOK"});
     EXPECT_EQ(handoff("pb.sim"), "10,1\r\n");
+    EXPECT_EQ(finalStatus(), 0);
+
+    // A card the handset cannot open ("SIM not inserted"): an empty store, not the last list.
+    ASSERT_TRUE(m_handset->failNext("AT+CPBS=", 1, "+CME ERROR: 10"));
+    EXPECT_EQ(readSim(ravhelm::CMD_GET_SIM_PHONEBOOK, "pb.sim"), Texts{"W_CMD_GET_SIM_PHONEBOOK"});
+    EXPECT_EQ(handoff("pb.sim"), "0,0\r\n");
     EXPECT_EQ(finalStatus(), 0);
 }
 
@@ -189,7 +201,7 @@ TEST_F(SimCardEndToEnd, SendErrorAndSilence) {
     EXPECT_EQ(finalStatus(), 0);
 
     // The link is still good for the next message.
-    EXPECT_EQ(send("10086", "again", "W_CMD_SEND_SMS"), Texts{"W_CMD_SEND_SMS"});
+    EXPECT_EQ(send("10086", "again", "W_CMD_SEND_SMS"), Texts{"W_CMD_SEND_SMS"}) << commandTrail();
     EXPECT_EQ(sentLog(), "10086\t129\tagain\n");
 }
 

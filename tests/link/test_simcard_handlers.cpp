@@ -113,11 +113,17 @@ TEST_F(SimHandlers, PhonebookShortOfEntriesOrBrokenFails) {
     EXPECT_EQ(handset.results, std::vector<int>{0});
 }
 
-TEST_F(SimHandlers, PhonebookSetUpErrorFailsWithoutFile) {
-    handset.script["AT+CSCS=\"UCS2\"\r"] = {"+CME ERROR: 3"};
-    EXPECT_FALSE(readSimPhonebook(handset, path));
-    EXPECT_EQ(access(path.c_str(), F_OK), -1);
-    EXPECT_EQ(handset.results, std::vector<int>{0});
+// A SIM that cannot be read leaves an empty store in pb.sim, never the list of an earlier read.
+TEST_F(SimHandlers, PhonebookSetUpOrStatusErrorLeavesAnEmptyStore) {
+    for (const char* failing : {"AT+CPBS=\"SM\"\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS?\r", "AT+CPBW=?\r"}) {
+        ScriptedHandset fresh;
+        fresh.script[failing] = {"+CME ERROR: 10"};
+        std::ofstream(path, std::ios::binary) << "100,1\r\n 1,10086,Old card\r\n";
+        EXPECT_FALSE(readSimPhonebook(fresh, path)) << failing;
+        EXPECT_EQ(fileText(), "0,0\r\n") << failing;
+        EXPECT_EQ(fresh.results, std::vector<int>{0}) << failing;
+        EXPECT_TRUE(fresh.texts.empty()) << failing;
+    }
 }
 
 TEST_F(SimHandlers, MessagesIntoSmsSimInListOrder) {
@@ -175,12 +181,17 @@ TEST_F(SimHandlers, MessageListErrorFails) {
     EXPECT_EQ(fileText(), "30,1");
 }
 
-TEST_F(SimHandlers, SetUpFailureEndsMessageReadWithoutFile) {
-    handset.script["AT+CSMP=,,,8\r"] = {"ERROR"};
-    EXPECT_FALSE(readSimSms(handset, path));
-    EXPECT_EQ(access(path.c_str(), F_OK), -1);
-    EXPECT_EQ(handset.results, std::vector<int>{0});
-    EXPECT_TRUE(handset.texts.empty());
+// Messages that cannot be listed leave an empty store in sms.sim, never an earlier list.
+TEST_F(SimHandlers, SetUpOrStatusFailureLeavesAnEmptyStore) {
+    for (const char* failing : {"AT+CSMP=,,,8\r", "AT+CPMS?\r"}) {
+        ScriptedHandset fresh;
+        fresh.script[failing] = {"ERROR"};
+        std::ofstream(path, std::ios::binary) << "30,1\r\n 1,REC READ,1,05/03/07,14:05,old\r\n";
+        EXPECT_FALSE(readSimSms(fresh, path)) << failing;
+        EXPECT_EQ(fileText(), "0,0") << failing;
+        EXPECT_EQ(fresh.results, std::vector<int>{0}) << failing;
+        EXPECT_TRUE(fresh.texts.empty()) << failing;
+    }
 }
 
 struct SendCase {

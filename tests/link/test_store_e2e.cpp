@@ -221,6 +221,29 @@ TEST_F(StoreLink, RecordWriteRoundTrip) {
         << fpb;
 }
 
+TEST_F(StoreLink, ChangedRecordRoundTrip) {
+    writeFile(handsetFile("/app/dir/smpbtab"), indexImage({1, 2, 3}));
+    writeFile(handsetFile("/app/dir/smpb0"), record("a") + record("b") + record("c"));
+    ASSERT_NE(readHandsetPhonebook().find("2,b,"), std::string::npos);
+
+    // Record 2 rewritten as 张三 with an office number as its default, group 5.
+    EXPECT_EQ(VBModFlashPB(kZhangSanGbk.c_str(), "", 35, 2, 0), 1);
+    EXPECT_EQ(VBModFlashPB("", "+8610p12", 102, 2, 0), 1);
+    runAndWait([] { EXPECT_EQ(VBModFlashPB("", "", 40, 2, 2), 1); }, "W_CMD_DWLOAD_FILE");
+    const size_t results = s_sink->resultCount();
+    runAndWait([] { EXPECT_EQ(VBSYPH("", "", 1), 1); }, "W_DEFAULT_PROCESS");
+    EXPECT_TRUE(waitForCommand("AT*SYPH=1,1,2,1"));
+    ASSERT_TRUE(s_sink->waitForResults(results + 1, kStepMs));
+    ASSERT_EQ(s_sink->results()[results].status, 1) << s_sink->results()[results].text;
+
+    const std::string office = "\xB0\xEC\xB9\xAB\xB5\xE7\xBB\xB0";  // 办公电话
+    const std::string privateGroup = "\xCB\xBD\xC8\xCB";           // 私人
+    const std::string fpb = readHandsetPhonebook();
+    EXPECT_EQ(fpb, "1,a," + std::string(",") + kDefault + "," + kMobile + "," + kHandset + "\r\n" + "2," +
+                       kZhangSanGbk + "," + office + ":+8610p12;," + privateGroup + "," + office + "," + kHandset +
+                       "\r\n" + "3,c,," + kDefault + "," + kMobile + "," + kHandset + "\r\n");
+}
+
 TEST_F(StoreLink, DeletesRemoveTheEntryAndTheMessage) {
     writeFile(handsetFile("/app/dir/smpbtab"), indexImage({1, 2, 22}));
     writeFile(handsetFile("/app/dir/smpb0"), record("a") + record("b"));
@@ -258,6 +281,17 @@ TEST_F(StoreLink, SimEntryWrite) {
     ASSERT_TRUE(s_sink->waitForResults(results + 1, kStepMs));
     EXPECT_EQ(s_sink->results()[results].status, 1);
     EXPECT_NE(readFile(handsetFile("/sim/phonebook.txt")).find("4\t13800\t" + kZhangSanUtf8), std::string::npos);
+
+    // The same entry changed: VBModPBItem stages it, mode 1 takes it in at its own position.
+    runAndWait([] { EXPECT_TRUE(VBModPBItem("Li Si", "+8613900", 4)); }, "W_CMD_DWLOAD_FILE");
+    const size_t changed = s_sink->resultCount();
+    runAndWait([] { EXPECT_EQ(VBSYPH("", "", 1), 1); }, "W_DEFAULT_PROCESS");
+    EXPECT_TRUE(waitForCommand("AT*SYPH=1,0,4,3"));
+    ASSERT_TRUE(s_sink->waitForResults(changed + 1, kStepMs));
+    EXPECT_EQ(s_sink->results()[changed].status, 1);
+    const std::string book = readFile(handsetFile("/sim/phonebook.txt"));
+    EXPECT_NE(book.find("4\t+8613900\tLi Si"), std::string::npos) << book;
+    EXPECT_EQ(book.find(kZhangSanUtf8), std::string::npos) << book;
 }
 
 TEST_F(StoreLink, SimReadRequestsReachTheCommunicationThread) {

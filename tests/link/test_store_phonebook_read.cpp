@@ -212,6 +212,18 @@ TEST(FpbFile, MissingRecordFileAnswersZero) {
     EXPECT_EQ(service.writeFpb(folder.context, 1), 0);
 }
 
+TEST(FpbFile, BadOrImpossibleCountLeavesNoOlderList) {
+    StoreFolder folder;
+    folder.write("smpbtab", indexImage({1}));
+    folder.write("smpb0", named("a"));
+    PhonebookService service(kShortRetry);
+    for (int files : {-1, 51}) {
+        folder.writeText("FPB.txt", "9,old\r\n");
+        EXPECT_EQ(service.writeFpb(folder.context, files), 0) << files;
+        EXPECT_EQ(folder.read("FPB.txt"), "") << "an older list stays after " << files;
+    }
+}
+
 // --- fetch requests ---------------------------------------------------------------------
 
 TEST(PhonebookFetch, IndexAndSimReadRequests) {

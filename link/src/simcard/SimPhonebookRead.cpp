@@ -41,19 +41,25 @@ bool readSimPbEntries(SimLink& link, const StoreCount& count, const std::string&
     return file.close() && read == count.used;
 }
 
+// A SIM that could not be read at all (no card, card not ready, link gone) leaves pb.sim
+// saying so: an empty store. The program reads pb.sim after every read, and an older list
+// (perhaps of another card) must not pass for this card's.
+bool unreadable(SimLink& link, const std::string& path) {
+    HandoffFile file(path);
+    file.write(pbSimHeader(StoreCount{}));
+    file.close();
+    link.postResult(0);
+    return false;
+}
+
 }  // namespace
 
 bool readSimPhonebook(SimLink& link, const std::string& path) {
     if (!commandAnsweredOk(link, "AT+CPBS=\"SM\"\r") ||
-        !commandAnsweredOk(link, "AT+CSCS=\"UCS2\"\r")) {
-        link.postResult(0);
-        return false;
-    }
+        !commandAnsweredOk(link, "AT+CSCS=\"UCS2\"\r"))
+        return unreadable(link, path);
     auto count = simPbStatus(link);
-    if (!count) {
-        link.postResult(0);
-        return false;
-    }
+    if (!count) return unreadable(link, path);
     bool done = readSimPbEntries(link, *count, path);
     link.postResult(done ? 1 : 0);
     return done;

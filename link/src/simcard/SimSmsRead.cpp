@@ -51,9 +51,19 @@ struct ListReader {
     }
 };
 
+// Messages that could not be listed at all leave sms.sim saying so: an empty store, not an
+// older list that the program would show as this card's.
+void markUnread(const std::string& path) {
+    HandoffFile file(path);
+    file.write(smsSimHeader(StoreCount{}));
+}
+
 bool readSimSmsList(SimLink& link, const std::string& path) {
     auto count = simSmsStatus(link);
-    if (!count) return false;
+    if (!count) {
+        markUnread(path);
+        return false;
+    }
     HandoffFile file(path);
     if (!file.isOpen()) return false;
     file.write(smsSimHeader(*count));
@@ -71,7 +81,10 @@ bool readSimSmsList(SimLink& link, const std::string& path) {
 }  // namespace
 
 bool readSimSms(SimLink& link, const std::string& path) {
-    if (!initSmsMode(link)) return false;
+    if (!initSmsMode(link)) {
+        markUnread(path);
+        return false;
+    }
     bool done = readSimSmsList(link, path);
     link.postResult(done ? 1 : 0);
     return done;

@@ -47,10 +47,12 @@ uint8_t PhonebookService::fetchRecordFile(const StoreContext& context, int file)
 }
 
 uint8_t PhonebookService::writeFpb(const StoreContext& context, int files) {
-    if (files < 0 || files > kMaxRecordFiles) return 0;
     std::lock_guard lock(m_mutex);
-    // FPB.txt is created before the index is read, so a failure leaves no stale list.
+    // FPB.txt is emptied before anything else, so neither a failure nor a refused count (-1
+    // from an index that could not be read) leaves an older handset's list behind for the
+    // readers, which read FPB.txt whatever this answers.
     if (!writeFpbFile(context.folder, 0, m_table)) return 0;
+    if (files < 0 || files > kMaxRecordFiles) return 0;
     loadIndex(context);
     return writeFpbFile(context.folder, files, m_table) ? 1 : 0;
 }
