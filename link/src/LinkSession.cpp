@@ -156,6 +156,12 @@ Response CLinkSession::ReadResponse(int ms) {
     return response;
 }
 
+Response CLinkSession::ReadAnswerLine() {
+    long long left = m_wholeAnswerMs - msSince(m_commandWritten);
+    if (left <= 0) return {};
+    return ReadResponse(static_cast<int>(std::min<long long>(kAnswerWaitMs, left)));
+}
+
 Response CLinkSession::ReadProbeResponse() {
     Response response;
     response.line = WaitLine(kProbeWaitMs);
@@ -165,7 +171,7 @@ Response CLinkSession::ReadProbeResponse() {
 
 bool CLinkSession::WaitOk() {
     for (;;) {
-        Response r = ReadResponse(kAnswerWaitMs);
+        Response r = ReadAnswerLine();
         if (!r.line) return false;
         if (r.code == kAnswerOk) return true;
         if (r.code == kAnswerError || r.code == kAnswerCmeError) return false;
@@ -214,6 +220,7 @@ bool CLinkSession::WriteCommand(const std::string& line, int ms, Settle settle) 
     if (settle == Settle::OwedAnswers) dropOwedAnswers(kLateReplyWaitMs);
     if (!WriteWithDeadline(line.data(), line.size(), ms)) return false;
     ++m_owedAnswers;
+    m_commandWritten = Clock::now();
     return true;
 }
 

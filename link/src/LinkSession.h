@@ -35,6 +35,9 @@ constexpr int kAnswerWaitMs = 6000;
 constexpr int kProbeWaitMs = 1200;
 constexpr int kLateReplyWaitMs = 3000;
 constexpr int kLinkCheckEveryMs = 10000;
+// The whole answer of one command (every line up to its final one) comes within this, however
+// many other lines a chatty device sends meanwhile.
+constexpr int kWholeAnswerMs = 60000;
 
 class CLinkSession {
 public:
@@ -65,8 +68,14 @@ public:
     std::string TakeRawAnswer();  // everything ReadRawAnswer gathered; the buffer is emptied
     bool WaitExactLine(const std::string& text, int ms);
     Response ReadResponse(int ms);
+    // The next line of the last command's answer: ReadResponse(6,000 ms), and no line at all
+    // once the whole answer has taken longer than its bound since the command was written.
+    Response ReadAnswerLine();
     Response ReadProbeResponse();
+    // True when "OK" ends the last command's answer; an error line, silence or an answer
+    // past its bound gives false.
     bool WaitOk();
+    void setWholeAnswerBoundMs(int ms) { m_wholeAnswerMs = ms; }  // tests shorten it
     void ResetReceiveBuffer() { m_buffer.reset(); }
     bool ErrorSeen() const { return m_buffer.errorSeen(); }
     void SetErrorSeen(bool seen) { m_buffer.setErrorSeen(seen); }
@@ -119,6 +128,8 @@ private:
     std::string m_rawSpill;  // a raw answer's bytes that no longer fitted the buffer
     LinkState m_linkState = LinkState::Closed;
     int m_owedAnswers = 0;
+    Clock::time_point m_commandWritten = Clock::now();
+    int m_wholeAnswerMs = kWholeAnswerMs;
 
     uint16_t m_commandId = kIdleCommand;
     bool m_busy = false;

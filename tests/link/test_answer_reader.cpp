@@ -1,10 +1,18 @@
 // The answer reader: line splitting, classes and answer numbers, on raw wire strings.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnswerNumbers.h"
+#include "LinkNotifier.h"
+#include "LinkSession.h"
 #include "ReceiveBuffer.h"
 #include "ResponseCode.h"
 
@@ -165,6 +173,81 @@ TEST(AnswerNumbersTest, Table) {
         EXPECT_EQ(AnswerNumberAfterComma(row.line), row.afterComma) << row.line;
         EXPECT_EQ(SizeAfterColon(row.line), row.size) << row.line;
     }
+}
+
+// A pseudo-terminal: the session opens its device end, the test plays the handset on the other.
+class PtyPair {
+public:
+    PtyPair() {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_device = ::ptsname(m_master);
+    }
+    ~PtyPair() {
+        if (m_master >= 0) ::close(m_master);
+    }
+    const std::string& device() const { return m_device; }
+    void send(const std::string& bytes) { (void)!::write(m_master, bytes.data(), bytes.size()); }
+
+private:
+    int m_master = -1;
+    std::string m_device;
+};
+
+using Clock = std::chrono::steady_clock;
+
+TEST(LinkSessionTest, WriteToAClosedPortKeepsFailingUntilItsDeadline) {
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    auto start = Clock::now();
+    EXPECT_FALSE(session.WriteWithDeadline("AT\r", 3, 300));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(session.WriteWithDeadline("", 0, 300)) << "nothing to write fails";
+}
+
+TEST(LinkSessionTest, LinesSplitAcrossReadsAreJoined) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    std::thread handset([&] {
+        pty.send("*STARTUL: 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty.send("2\r\nOK\r\n");
+    });
+    Response first = session.ReadResponse(5000);
+    Response second = session.ReadResponse(5000);
+    handset.join();
+    EXPECT_EQ(first.line, std::optional<std::string>("*STARTUL: 12"));
+    EXPECT_EQ(first.code, kAnswerStartUl);
+    EXPECT_EQ(second.code, kAnswerOk);
+}
+
+// A device that keeps sending lines that end nothing must not hold a command's wait forever:
+// the whole answer has a bound, however often single lines come.
+TEST(LinkSessionTest, ChattyDeviceCannotHoldAnAnswerWaitForever) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setWholeAnswerBoundMs(1000);
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        for (int i = 0; i < 600 && !stop; ++i) {  // at most 30 s
+            pty.send("*VOLUME: chatter\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    ASSERT_TRUE(session.WriteCommand("AT*END\r", kWriteDeadlineMs, CLinkSession::Settle::None));
+    auto start = Clock::now();
+    bool ok = session.WaitOk();
+    auto took = Clock::now() - start;
+    stop = true;
+    chatter.join();
+    EXPECT_FALSE(ok);
+    EXPECT_LT(took, std::chrono::seconds(20)) << "the wait ended at its bound, not with the chatter";
 }
 
 }  // namespace

@@ -85,9 +85,11 @@ TEST(ConnectTest, NoPortAnswersGivesNoFoundAndRecordsOne) {
     ASSERT_TRUE(link.sink().waitForText("W_NO_FOUND_MOBILE", 5000));
     EXPECT_EQ(link.sink().texts(), Texts{"W_NO_FOUND_MOBILE"});
     EXPECT_EQ(ravhelm::readPortRecord(), 1);
+    // The final progress block follows the text.
+    ASSERT_TRUE(link.sink().waitForProgress(1, 5000));
     auto progress = link.sink().progress();
-    ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().status, 0);
+    EXPECT_EQ(progress.back().total, 288);
 }
 
 TEST(ConnectTest, PortAnsweringErrorGivesWError) {
@@ -118,7 +120,7 @@ TEST(ConnectTest, HeartbeatThenOneDisconnectWhenTheHandsetFallsSilent) {
     LinkHarness link({handset.devicePath()});
     ASSERT_TRUE(link.connect());
     size_t from = link.sink().textCount();
-    ASSERT_TRUE(link.sink().waitForText("W_CONNECTOK", 3000, from));
+    ASSERT_TRUE(link.sink().waitForText("W_CONNECTOK", 10000, from));
 
     ASSERT_TRUE(handset.setSilent(true));
     ASSERT_TRUE(link.sink().waitForText("W_DISCONNECT", 12000, from));

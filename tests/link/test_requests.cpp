@@ -26,6 +26,15 @@ Texts withoutHeartbeats(const Texts& texts) {
     return kept;
 }
 
+// A failed send posts its result before the dispatcher sets its texts: wait for the texts
+// themselves (heartbeats aside) before looking at them.
+bool waitForTextsBesidesHeartbeats(const testsupport::RecordingSink& sink, size_t from,
+                                   size_t count, int timeoutMs = 8000) {
+    return sink.waitForTexts(
+        [count](const Texts& texts) { return withoutHeartbeats(texts).size() >= count; },
+        timeoutMs, from);
+}
+
 class RequestTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(link.connect()); }
@@ -162,7 +171,7 @@ TEST_F(RequestTest, CommandTextsWithControlBytesAreNeverWritten) {
     EXPECT_EQ(results[0].error, 52);
     EXPECT_EQ(results[1].error, 51) << "a text too long for its field";
     EXPECT_EQ(results[2].error, 50);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(waitForTextsBesidesHeartbeats(link.sink(), from, 6));
     EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)),
               (Texts{"W_DEFAULT_PROCESS", "", "W_DEFAULT_PROCESS", "", "W_DEFAULT_PROCESS", ""}));
     for (const auto& c : handset.receivedCommands()) {
@@ -222,7 +231,9 @@ TEST(ClosedLinkTest, TransfersAreDroppedSilentlyOtherRequestsFail) {
     VBMaskCall();
     ASSERT_TRUE(link.sink().waitForResults(1, 5000));
     EXPECT_EQ(link.sink().results()[0].error, 52) << "the write to the closed port fails";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(waitForTextsBesidesHeartbeats(link.sink(), 0, 2));
+    // Nothing more may come: the transfers before the command were dropped without a text.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(link.sink().texts(), (Texts{"W_DEFAULT_PROCESS", ""}));
 }
 
