@@ -14,6 +14,7 @@
 #include "LinkNotifier.h"
 #include "LinkSession.h"
 #include "ReceiveBuffer.h"
+#include "RecordingSink.h"
 #include "ResponseCode.h"
 
 using namespace ravhelm;
@@ -248,6 +249,22 @@ TEST(LinkSessionTest, ChattyDeviceCannotHoldAnAnswerWaitForever) {
     chatter.join();
     EXPECT_FALSE(ok);
     EXPECT_LT(took, std::chrono::seconds(20)) << "the wait ended at its bound, not with the chatter";
+}
+
+// A result block holds 399 bytes of text: a longer answer line is cut, never inside a
+// character ("天" is three bytes in UTF-8).
+TEST(LinkNotifierTest, ResultTextIsCutAtACharacterBoundary) {
+    testsupport::RecordingSink sink;
+    LinkNotifier notifier;
+    notifier.setSink(*sink.sink());
+    notifier.postResult(2, 0, std::string(398, 'a') + "\xE5\xA4\xA9tail");
+    notifier.postResult(2, 0, std::string(500, 'b'));
+    notifier.postResult(2, 0, std::string(396, 'c') + "\xE5\xA4\xA9");
+    auto results = sink.results();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].text, std::string(398, 'a'));
+    EXPECT_EQ(results[1].text, std::string(399, 'b'));
+    EXPECT_EQ(results[2].text, std::string(396, 'c') + "\xE5\xA4\xA9") << "a whole fit is kept";
 }
 
 }  // namespace

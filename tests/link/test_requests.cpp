@@ -128,6 +128,20 @@ TEST_F(RequestTest, RemoveReportsTheHandsetsErrorNumber) {
     EXPECT_FALSE(testsupport::fileExists(handset.rootPath() + "/a/old.txt"));
 }
 
+// "+CMS ERROR:" is no answer to a remove: the request keeps waiting and ends by its time-out.
+TEST_F(RequestTest, RemoveWaitsPastACmsErrorLineUntilItsTimeOut) {
+    ASSERT_TRUE(handset.failNext("AT*REMOVE", 1, "+CMS ERROR: 500"));
+    size_t from = link.sink().textCount();
+    size_t mark = link.sink().resultCount();
+    VBDeleteFile("/a/none.txt");
+    auto results = newResults(mark, 1, 20000);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].error, 53);
+    EXPECT_EQ(link.sink().countText("W_SENDSMS_FAIL"), 0);
+    EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)), (Texts{"W_DEFAULT_PROCESS", ""}));
+}
+
 // The mask command is answered 8 s late, after its 6 s time-out. The remove that follows
 // must get its own answer (+CME ERROR: 2), not the late "OK".
 TEST_F(RequestTest, LateReplyIsNotTakenAsTheNextCommandsAnswer) {

@@ -170,6 +170,35 @@ TEST_F(TransferTest, PutGoesOnFromTheChunkTheHandsetAsksFor) {
     EXPECT_EQ(commandsStartingWith("AT*PUT=5,"), 4) << "a chunk number beyond the file resends chunk 5";
 }
 
+// A chunk that is never answered ends the put as failed at once, without "*END" (the
+// handset is not answering) and without "W_CountOK".
+TEST_F(TransferTest, UnansweredChunkFailsThePut) {
+    std::string bytes = testsupport::randomBytes(6 * 108, 13);
+    ASSERT_TRUE(handset.failAfter("AT*PUT", 3, 1, "<silence>"));
+    int endsBefore = commandsStartingWith("AT*END");
+    Texts texts = put("/a/cut.bin", bytes);
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_FALSE(contains(texts, "W_CountOK"));
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
+    EXPECT_EQ(commandsStartingWith("AT*PUT="), 4) << "nothing after the unanswered chunk 3";
+    EXPECT_EQ(commandsStartingWith("AT*END"), endsBefore);
+}
+
+// An error line to a "*GET" ends the get as failed with "*END"; the bytes fetched before it
+// stay in the PC file.
+TEST_F(TransferTest, ErrorLineInTheMiddleOfAGetFailsIt) {
+    ASSERT_TRUE(handset.setGetBlockSize(100));
+    std::string bytes = testsupport::randomBytes(1000, 17);
+    writeFileBytes(handset.rootPath() + "/a/part.bin", bytes);
+    ASSERT_TRUE(handset.failAfter("AT*GET", 2, 1, "+CME ERROR: 5"));
+    int endsBefore = commandsStartingWith("AT*END");
+    Texts texts = get("/a/part.bin", "part.bin");
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
+    EXPECT_EQ(commandsStartingWith("AT*END") - endsBefore, 1);
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/part.bin"), bytes.substr(0, 200));
+}
+
 TEST_F(TransferTest, StartAnsweredCme1ClosesTheOldTransferAndStartsAgainBounded) {
     std::string bytes = testsupport::randomBytes(300, 1);
     ASSERT_TRUE(handset.failNext("AT*STARTDL", 1, "+CME ERROR: 1"));
