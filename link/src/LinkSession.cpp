@@ -119,9 +119,13 @@ void CLinkSession::ReadRawAnswer(int ms) {
             m_rawSpill += m_buffer.unreadText();
             m_buffer.reset();
         }
-        long long left = ms - msSince(start);
-        if (left <= 0) break;
-        ReadIntoBuffer(static_cast<int>(left));
+        long long elapsed = msSince(start);
+        if (elapsed >= m_wholeAnswerMs) break;  // a device that never stops talking
+        // Before ms: wait for bytes. After it: go on only while they keep coming; a quiet
+        // line (kRawQuietMs without a byte) ends the answer.
+        int wait = elapsed < ms ? static_cast<int>(ms - elapsed) : kRawQuietMs;
+        // Ends only after a read that was given the whole quiet window.
+        if (ReadIntoBuffer(wait) <= 0 && elapsed >= ms) break;
     }
 }
 

@@ -38,6 +38,10 @@ constexpr int kLinkCheckEveryMs = 10000;
 // The whole answer of one command (every line up to its final one) comes within this, however
 // many other lines a chatty device sends meanwhile.
 constexpr int kWholeAnswerMs = 60000;
+// A raw answer still coming once its wait is over ends at the first silence this long. A
+// handset sending its answer leaves no such gap (about 5,700 bytes of a 115,200-baud line);
+// an answer that ends with "OK" never waits for it.
+constexpr int kRawQuietMs = 500;
 
 class CLinkSession {
 public:
@@ -62,8 +66,10 @@ public:
     std::optional<std::string> NextLine();
     std::optional<std::string> PollLine();
     std::optional<std::string> WaitLine(int ms);
-    // Reads until the bytes end with "OK" CR LF or ms pass; an answer longer than the buffer
-    // is kept whole.
+    // Reads until the bytes end with "OK" CR LF, or until ms have passed and the line has then
+    // been quiet for kRawQuietMs: an answer still coming after ms (a long listing on a
+    // 115,200-baud line) is read on, and an answer longer than the buffer is kept whole. No
+    // answer is read for longer than the whole-answer bound.
     void ReadRawAnswer(int ms);
     std::string TakeRawAnswer();  // everything ReadRawAnswer gathered; the buffer is emptied
     bool WaitExactLine(const std::string& text, int ms);

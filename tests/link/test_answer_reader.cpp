@@ -251,6 +251,41 @@ TEST(LinkSessionTest, ChattyDeviceCannotHoldAnAnswerWaitForever) {
     EXPECT_LT(took, std::chrono::seconds(20)) << "the wait ended at its bound, not with the chatter";
 }
 
+// A raw answer (listing, free size) is read on while its bytes keep coming after its wait,
+// and ends at the first quiet moment after that; one that never stops ends at the bound.
+TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setWholeAnswerBoundMs(3000);
+
+    std::atomic<int> linesLeft{15};  // 15 lines, 50 ms apart: well past the 200 ms wait
+    std::atomic<bool> stop{false};
+    auto feed = [&] {
+        while (!stop && linesLeft-- > 0) {
+            pty.send("0,file.bin,1\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    std::thread finite(feed);
+    session.ReadRawAnswer(200);
+    finite.join();
+    std::string text = session.TakeRawAnswer();
+    EXPECT_EQ(text.size(), 15 * std::string("0,file.bin,1\r\n").size()) << text;
+
+    linesLeft = 600;  // at most 30 s of chatter
+    std::thread endless(feed);
+    auto start = Clock::now();
+    session.ReadRawAnswer(200);
+    auto took = Clock::now() - start;
+    stop = true;
+    endless.join();
+    EXPECT_LT(took, std::chrono::seconds(20)) << "the read ended at its bound";
+    EXPECT_FALSE(session.TakeRawAnswer().empty());
+}
+
 // A result block holds 399 bytes of text: a longer answer line is cut, never inside a
 // character ("天" is three bytes in UTF-8).
 TEST(LinkNotifierTest, ResultTextIsCutAtACharacterBoundary) {

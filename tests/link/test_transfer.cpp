@@ -319,6 +319,29 @@ TEST_F(TransferTest, ListingLongerThanTheReceiveBufferIsKeptWhole) {
     EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"), expected);
 }
 
+// On a real line a long listing takes more than the 2 s after which a quiet line ends the raw
+// answer: it is still taken whole while its bytes keep coming.
+TEST(PacedTransferTest, ListingSlowerThanTwoSecondsIsKeptWhole) {
+    HandsetOptions options;
+    options.baud = 115200;
+    HandsetProcess handset(options);
+    LinkHarness link({handset.devicePath()});
+    ASSERT_TRUE(link.connect(30000));
+    std::string expected = "*LIST: /app3/photo\r\n";
+    for (int i = 0; i < 900; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "holiday-photo-number-%04d.jpg", i);
+        writeFileBytes(handset.rootPath() + "/app3/photo/" + name, "j");
+        expected += std::string("0,") + name + ",1\r\n";
+    }
+    expected += "OK\r\n";
+    ASSERT_GT(expected.size(), 2 * 11520u) << "more than two seconds of the line";
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/photo");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 30000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"), expected);
+}
+
 TEST_F(TransferTest, FreeSizeCarriesTheRawAnswer) {
     ASSERT_TRUE(handset.control("freesize 123456"));
     size_t from = link.sink().textCount();
