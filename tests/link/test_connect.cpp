@@ -1,9 +1,11 @@
 // Port scan, set-up and heartbeat against simulated handsets.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "LinkHarness.h"
@@ -25,6 +27,16 @@ const Texts kSetUpCommands = {"ATE0",           "AT+CMGF=1", "AT+CSMP=,,,8", "AT
 int threadCount() {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.') ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+int openDescriptorCount() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
         while (dirent* e = ::readdir(dir))
             if (e->d_name[0] != '.') ++count;
         ::closedir(dir);
@@ -133,6 +145,29 @@ TEST(ConnectTest, HeartbeatThenOneDisconnectWhenTheHandsetFallsSilent) {
     EXPECT_EQ(link.sink().linkLostCount(), 1);
 }
 
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The handset unplugged: its device hangs up. The link is reported lost once, and the thread
+// does not spin on the dead device afterwards.
+TEST(ConnectTest, HandsetThatHangsUpIsLostOnceWithoutSpinning) {
+    auto handset = std::make_unique<HandsetProcess>();
+    LinkHarness link({handset->devicePath()});
+    ASSERT_TRUE(link.connect());
+    size_t from = link.sink().textCount();
+    handset.reset();
+    ASSERT_TRUE(link.sink().waitForText("W_DISCONNECT", 20000, from));
+    double cpuBefore = processCpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_LT(processCpuSeconds() - cpuBefore, 1.0) << "nobody polls a dead device in a loop";
+    EXPECT_EQ(link.sink().countText("W_DISCONNECT"), 1);
+    EXPECT_EQ(link.sink().linkLostCount(), 1);
+}
+
 TEST(ConnectTest, ScanWhileConnectedStartsOver) {
     HandsetProcess handset;
     LinkHarness link({handset.devicePath()});
@@ -165,6 +200,25 @@ TEST(ConnectTest, QuitIsBoundedWhileRequestsWait) {
     ravhelm::LinkRequest late;
     late.id = ravhelm::CMD_AT;
     EXPECT_FALSE(ravhelm::postRequest(std::move(late)));
+}
+
+// A scan over a port that answers nothing, a connect, a transfer and the quit: every port,
+// file and wake-up descriptor the library opened is closed again.
+TEST(ConnectTest, QuitLeavesNoDescriptorOpen) {
+    HandsetProcess silent;
+    ASSERT_TRUE(silent.setSilent(true));
+    HandsetProcess handset;
+    testsupport::writeFileBytes(handset.rootPath() + "/a/f.txt", "hello");
+    int before = openDescriptorCount();
+    {
+        LinkHarness link({silent.devicePath(), handset.devicePath()});
+        ASSERT_TRUE(link.connect());
+        size_t from = link.sink().textCount();
+        VBGetFile("/a/f.txt", "f.txt", link.pcFolder().c_str());
+        VBGetList(0, "/a");
+        ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 15000, from));
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
 }
 
 TEST(ConnectTest, SendhWndRefusesAMissingSink) {
