@@ -142,14 +142,16 @@ TEST_F(RequestTest, RemoveWaitsPastACmsErrorLineUntilItsTimeOut) {
     EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)), (Texts{"W_DEFAULT_PROCESS", ""}));
 }
 
-// The mask command is answered 8 s late, after its 6 s time-out. The remove that follows
-// must get its own answer (+CME ERROR: 2), not the late "OK".
+// The mask command's "OK" comes only after its 6 s time-out, as the next command is about to
+// be written. The remove must get its own answer (+CME ERROR: 2), not the late "OK".
 TEST_F(RequestTest, LateReplyIsNotTakenAsTheNextCommandsAnswer) {
-    ASSERT_TRUE(handset.delayNext("AT*MASKCALL", 1, 8000));
+    ASSERT_TRUE(handset.failNext("AT*MASKCALL", 1, "<silence>"));
     size_t mark = link.sink().resultCount();
     auto start = Clock::now();
     VBMaskCall();
     VBDeleteFile("/a/none.txt");
+    ASSERT_TRUE(link.sink().waitForResults(mark + 1, 20000));
+    ASSERT_TRUE(handset.injectLine("OK")) << "the late answer";
     auto results = newResults(mark, 2, 20000);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].status, 0);
