@@ -83,7 +83,7 @@ std::optional<std::string> CLinkSession::PollLine() {
 std::optional<std::string> CLinkSession::WaitLine(int ms) {
     if (auto line = NextLine()) return line;
     const auto start = Clock::now();
-    long long nextCheck = kLinkCheckEveryMs;
+    long long nextCheck = m_linkCheckEveryMs;
     for (;;) {
         if (aborted()) return std::nullopt;
         long long elapsed = msSince(start);
@@ -95,7 +95,7 @@ std::optional<std::string> CLinkSession::WaitLine(int ms) {
         }
         if (msSince(start) >= nextCheck) {
             // A long silence: make sure the handset is still there.
-            nextCheck += kLinkCheckEveryMs;
+            nextCheck += m_linkCheckEveryMs;
             CheckLink(*this, LinkCheckPlace::InsideWait);
             if (!connected()) return std::nullopt;
         }

@@ -82,6 +82,8 @@ public:
     // past its bound gives false.
     bool WaitOk();
     void setWholeAnswerBoundMs(int ms) { m_wholeAnswerMs = ms; }  // tests shorten it
+    // Tests shorten it; it must stay above the probe's own 1,200 ms wait.
+    void setLinkCheckEveryMs(int ms) { m_linkCheckEveryMs = ms; }
     void ResetReceiveBuffer() { m_buffer.reset(); }
     bool ErrorSeen() const { return m_buffer.errorSeen(); }
     void SetErrorSeen(bool seen) { m_buffer.setErrorSeen(seen); }
@@ -136,6 +138,7 @@ private:
     int m_owedAnswers = 0;
     Clock::time_point m_commandWritten = Clock::now();
     int m_wholeAnswerMs = kWholeAnswerMs;
+    int m_linkCheckEveryMs = kLinkCheckEveryMs;
 
     uint16_t m_commandId = kIdleCommand;
     bool m_busy = false;

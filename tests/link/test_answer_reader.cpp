@@ -1,6 +1,7 @@
 // The answer reader: line splitting, classes and answer numbers, on raw wire strings.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -189,6 +190,14 @@ public:
     }
     const std::string& device() const { return m_device; }
     void send(const std::string& bytes) { (void)!::write(m_master, bytes.data(), bytes.size()); }
+    // Bytes the session wrote, waiting up to ms for the first of them.
+    std::string receive(int ms) {
+        pollfd p{m_master, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return {};
+        char buffer[512];
+        ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    }
 
 private:
     int m_master = -1;
@@ -284,6 +293,46 @@ TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
     endless.join();
     EXPECT_LT(took, std::chrono::seconds(20)) << "the read ended at its bound";
     EXPECT_FALSE(session.TakeRawAnswer().empty());
+}
+
+// A long wait checks the link every interval (10 s in the library): the first check is
+// answered, the second is not, and the wait ends at once with the link closed.
+TEST(LinkSessionTest, LongWaitChecksTheLinkAndEndsWhenItIsLost) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    testsupport::RecordingSink sink;
+    LinkNotifier notifier;
+    notifier.setSink(*sink.sink());
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setLinkState(LinkState::Connected);
+    session.setLinkCheckEveryMs(1500);  // longer than a probe's own 1,200 ms wait
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> probes{0};
+    std::thread handset([&] {
+        std::string received;
+        while (!stop) {
+            received += pty.receive(50);
+            for (size_t at; (at = received.find("AT*CONNECT\r")) != std::string::npos;) {
+                received.erase(0, at + 11);
+                if (++probes == 1) pty.send("\r\nOK\r\n");  // then the handset falls silent
+            }
+        }
+    });
+    auto start = Clock::now();
+    std::optional<std::string> line = session.WaitLine(60000);
+    auto took = Clock::now() - start;
+    stop = true;
+    handset.join();
+
+    EXPECT_FALSE(line);
+    EXPECT_FALSE(session.connected());
+    EXPECT_FALSE(session.port().isOpen());
+    EXPECT_EQ(probes, 3) << "one answered check, then the two probes of the failed one";
+    EXPECT_EQ(sink.texts(), (std::vector<std::string>{"W_CONNECTOK", "W_DISCONNECT"}));
+    EXPECT_EQ(sink.linkLostCount(), 1);
+    EXPECT_LT(took, std::chrono::seconds(30)) << "the wait ended with the link, not at 60 s";
 }
 
 // A result block holds 399 bytes of text: a longer answer line is cut, never inside a
