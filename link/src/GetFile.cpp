@@ -34,7 +34,7 @@ enum class StartOutcome { Go, EmptyFile, Failed };
 StartOutcome startGet(CLinkSession& session, const std::string& handsetPath, long long& size) {
     if (!session.WriteCommand("AT*STARTUL=" + handsetPath + "\r")) return StartOutcome::Failed;
     for (;;) {
-        Response r = session.ReadResponse(kAnswerWaitMs);
+        Response r = session.ReadAnswerLine();
         if (!r.line) return StartOutcome::Failed;
         if (r.code == kAnswerStartUl) size = SizeAfterColon(*r.line);
         if (r.code == kAnswerOk) return StartOutcome::Go;
@@ -55,7 +55,7 @@ BlockOutcome fetchBlock(CLinkSession& session, int fd, long long& appended) {
     bool sawData = false;
     bool sawEnd = false;
     for (;;) {
-        Response r = session.ReadResponse(kAnswerWaitMs);
+        Response r = session.ReadAnswerLine();
         if (!r.line) return BlockOutcome::Failed;
         if (r.code == kAnswerOk) break;
         if (r.code == kAnswerError || r.code == kAnswerCmeError) return BlockOutcome::FailedEnd;

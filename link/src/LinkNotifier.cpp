@@ -10,6 +10,15 @@
 namespace ravhelm {
 namespace {
 
+// The longest start of text that fits max bytes without splitting a UTF-8 character (handset
+// answer lines and command texts are UTF-8 or ASCII).
+size_t fittingLength(const std::string& text, size_t max) {
+    if (text.size() <= max) return text.size();
+    size_t length = max;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return length;
+}
+
 int32_t clampCount(long long value) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
@@ -51,7 +60,7 @@ void LinkNotifier::postResult(int status, int error, const std::string& text) co
     RavhelmLinkResult block{};
     block.status = status;
     block.error = error;
-    size_t length = std::min(text.size(), sizeof(block.text) - 1);
+    size_t length = fittingLength(text, sizeof(block.text) - 1);
     std::memcpy(block.text, text.data(), length);
     block.text[length] = '\0';
     sink.post(sink.context, RAVHELM_WM_LINK_RESULT, 0, &block);

@@ -20,7 +20,8 @@ public:
     void setText(const char* text) const;
     void setText(const std::string& text) const { setText(text.c_str()); }
 
-    // post(RAVHELM_WM_LINK_RESULT, ...) with a result block; text cut to 399 bytes.
+    // post(RAVHELM_WM_LINK_RESULT, ...) with a result block; text cut to 399 bytes at a
+    // character boundary.
     void postResult(int status, int error, const std::string& text) const;
     // post(RAVHELM_WM_LINK_RESULT, is_progress = 1, ...) with a progress block.
     void postProgress(int status, int error, long long done, long long total) const;

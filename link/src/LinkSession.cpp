@@ -83,7 +83,7 @@ std::optional<std::string> CLinkSession::PollLine() {
 std::optional<std::string> CLinkSession::WaitLine(int ms) {
     if (auto line = NextLine()) return line;
     const auto start = Clock::now();
-    long long nextCheck = kLinkCheckEveryMs;
+    long long nextCheck = m_linkCheckEveryMs;
     for (;;) {
         if (aborted()) return std::nullopt;
         long long elapsed = msSince(start);
@@ -95,7 +95,7 @@ std::optional<std::string> CLinkSession::WaitLine(int ms) {
         }
         if (msSince(start) >= nextCheck) {
             // A long silence: make sure the handset is still there.
-            nextCheck += kLinkCheckEveryMs;
+            nextCheck += m_linkCheckEveryMs;
             CheckLink(*this, LinkCheckPlace::InsideWait);
             if (!connected()) return std::nullopt;
         }
@@ -119,9 +119,13 @@ void CLinkSession::ReadRawAnswer(int ms) {
             m_rawSpill += m_buffer.unreadText();
             m_buffer.reset();
         }
-        long long left = ms - msSince(start);
-        if (left <= 0) break;
-        ReadIntoBuffer(static_cast<int>(left));
+        long long elapsed = msSince(start);
+        if (elapsed >= m_wholeAnswerMs) break;  // a device that never stops talking
+        // Before ms: wait for bytes. After it: go on only while they keep coming; a quiet
+        // line (kRawQuietMs without a byte) ends the answer.
+        int wait = elapsed < ms ? static_cast<int>(ms - elapsed) : kRawQuietMs;
+        // Ends only after a read that was given the whole quiet window.
+        if (ReadIntoBuffer(wait) <= 0 && elapsed >= ms) break;
     }
 }
 
@@ -156,6 +160,12 @@ Response CLinkSession::ReadResponse(int ms) {
     return response;
 }
 
+Response CLinkSession::ReadAnswerLine() {
+    long long left = m_wholeAnswerMs - msSince(m_commandWritten);
+    if (left <= 0) return {};
+    return ReadResponse(static_cast<int>(std::min<long long>(kAnswerWaitMs, left)));
+}
+
 Response CLinkSession::ReadProbeResponse() {
     Response response;
     response.line = WaitLine(kProbeWaitMs);
@@ -165,7 +175,7 @@ Response CLinkSession::ReadProbeResponse() {
 
 bool CLinkSession::WaitOk() {
     for (;;) {
-        Response r = ReadResponse(kAnswerWaitMs);
+        Response r = ReadAnswerLine();
         if (!r.line) return false;
         if (r.code == kAnswerOk) return true;
         if (r.code == kAnswerError || r.code == kAnswerCmeError) return false;
@@ -214,6 +224,7 @@ bool CLinkSession::WriteCommand(const std::string& line, int ms, Settle settle) 
     if (settle == Settle::OwedAnswers) dropOwedAnswers(kLateReplyWaitMs);
     if (!WriteWithDeadline(line.data(), line.size(), ms)) return false;
     ++m_owedAnswers;
+    m_commandWritten = Clock::now();
     return true;
 }
 

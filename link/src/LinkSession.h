@@ -35,6 +35,13 @@ constexpr int kAnswerWaitMs = 6000;
 constexpr int kProbeWaitMs = 1200;
 constexpr int kLateReplyWaitMs = 3000;
 constexpr int kLinkCheckEveryMs = 10000;
+// The whole answer of one command (every line up to its final one) comes within this, however
+// many other lines a chatty device sends meanwhile.
+constexpr int kWholeAnswerMs = 60000;
+// A raw answer still coming once its wait is over ends at the first silence this long. A
+// handset sending its answer leaves no such gap (about 5,700 bytes of a 115,200-baud line);
+// an answer that ends with "OK" never waits for it.
+constexpr int kRawQuietMs = 500;
 
 class CLinkSession {
 public:
@@ -59,14 +66,24 @@ public:
     std::optional<std::string> NextLine();
     std::optional<std::string> PollLine();
     std::optional<std::string> WaitLine(int ms);
-    // Reads until the bytes end with "OK" CR LF or ms pass; an answer longer than the buffer
-    // is kept whole.
+    // Reads until the bytes end with "OK" CR LF, or until ms have passed and the line has then
+    // been quiet for kRawQuietMs: an answer still coming after ms (a long listing on a
+    // 115,200-baud line) is read on, and an answer longer than the buffer is kept whole. No
+    // answer is read for longer than the whole-answer bound.
     void ReadRawAnswer(int ms);
     std::string TakeRawAnswer();  // everything ReadRawAnswer gathered; the buffer is emptied
     bool WaitExactLine(const std::string& text, int ms);
     Response ReadResponse(int ms);
+    // The next line of the last command's answer: ReadResponse(6,000 ms), and no line at all
+    // once the whole answer has taken longer than its bound since the command was written.
+    Response ReadAnswerLine();
     Response ReadProbeResponse();
+    // True when "OK" ends the last command's answer; an error line, silence or an answer
+    // past its bound gives false.
     bool WaitOk();
+    void setWholeAnswerBoundMs(int ms) { m_wholeAnswerMs = ms; }  // tests shorten it
+    // Tests shorten it; it must stay above the probe's own 1,200 ms wait.
+    void setLinkCheckEveryMs(int ms) { m_linkCheckEveryMs = ms; }
     void ResetReceiveBuffer() { m_buffer.reset(); }
     bool ErrorSeen() const { return m_buffer.errorSeen(); }
     void SetErrorSeen(bool seen) { m_buffer.setErrorSeen(seen); }
@@ -119,6 +136,9 @@ private:
     std::string m_rawSpill;  // a raw answer's bytes that no longer fitted the buffer
     LinkState m_linkState = LinkState::Closed;
     int m_owedAnswers = 0;
+    Clock::time_point m_commandWritten = Clock::now();
+    int m_wholeAnswerMs = kWholeAnswerMs;
+    int m_linkCheckEveryMs = kLinkCheckEveryMs;
 
     uint16_t m_commandId = kIdleCommand;
     bool m_busy = false;

@@ -39,7 +39,7 @@ bool startPut(CLinkSession& session, const std::string& handsetPath, long long s
     for (int restarts = 0;; ++restarts) {
         if (!session.WriteCommand(command)) return false;
         for (;;) {
-            Response r = session.ReadResponse(kAnswerWaitMs);
+            Response r = session.ReadAnswerLine();
             if (!r.line) return false;
             if (r.code == kAnswerOk) return true;
             if (r.code != kAnswerError && r.code != kAnswerCmeError) continue;
@@ -73,7 +73,7 @@ struct ErrorCounts {
 ChunkOutcome awaitChunkAnswer(CLinkSession& session, long long& k, long long chunks,
                               ErrorCounts& errors) {
     for (;;) {
-        Response r = session.ReadResponse(kAnswerWaitMs);
+        Response r = session.ReadAnswerLine();
         if (!r.line) return ChunkOutcome::FailedNoEnd;
         if (r.code == kAnswerOk) {
             errors = {};

@@ -1,11 +1,21 @@
 // The answer reader: line splitting, classes and answer numbers, on raw wire strings.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnswerNumbers.h"
+#include "LinkNotifier.h"
+#include "LinkSession.h"
 #include "ReceiveBuffer.h"
+#include "RecordingSink.h"
 #include "ResponseCode.h"
 
 using namespace ravhelm;
@@ -165,6 +175,180 @@ TEST(AnswerNumbersTest, Table) {
         EXPECT_EQ(AnswerNumberAfterComma(row.line), row.afterComma) << row.line;
         EXPECT_EQ(SizeAfterColon(row.line), row.size) << row.line;
     }
+}
+
+// A pseudo-terminal: the session opens its device end, the test plays the handset on the other.
+class PtyPair {
+public:
+    PtyPair() {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_device = ::ptsname(m_master);
+    }
+    ~PtyPair() {
+        if (m_master >= 0) ::close(m_master);
+    }
+    const std::string& device() const { return m_device; }
+    void send(const std::string& bytes) { (void)!::write(m_master, bytes.data(), bytes.size()); }
+    // Bytes the session wrote, waiting up to ms for the first of them.
+    std::string receive(int ms) {
+        pollfd p{m_master, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return {};
+        char buffer[512];
+        ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    }
+
+private:
+    int m_master = -1;
+    std::string m_device;
+};
+
+using Clock = std::chrono::steady_clock;
+
+TEST(LinkSessionTest, WriteToAClosedPortKeepsFailingUntilItsDeadline) {
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    auto start = Clock::now();
+    EXPECT_FALSE(session.WriteWithDeadline("AT\r", 3, 300));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(session.WriteWithDeadline("", 0, 300)) << "nothing to write fails";
+}
+
+TEST(LinkSessionTest, LinesSplitAcrossReadsAreJoined) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    std::thread handset([&] {
+        pty.send("*STARTUL: 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty.send("2\r\nOK\r\n");
+    });
+    Response first = session.ReadResponse(5000);
+    Response second = session.ReadResponse(5000);
+    handset.join();
+    EXPECT_EQ(first.line, std::optional<std::string>("*STARTUL: 12"));
+    EXPECT_EQ(first.code, kAnswerStartUl);
+    EXPECT_EQ(second.code, kAnswerOk);
+}
+
+// A device that keeps sending lines that end nothing must not hold a command's wait forever:
+// the whole answer has a bound, however often single lines come.
+TEST(LinkSessionTest, ChattyDeviceCannotHoldAnAnswerWaitForever) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setWholeAnswerBoundMs(1000);
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        for (int i = 0; i < 600 && !stop; ++i) {  // at most 30 s
+            pty.send("*VOLUME: chatter\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    ASSERT_TRUE(session.WriteCommand("AT*END\r", kWriteDeadlineMs, CLinkSession::Settle::None));
+    auto start = Clock::now();
+    bool ok = session.WaitOk();
+    auto took = Clock::now() - start;
+    stop = true;
+    chatter.join();
+    EXPECT_FALSE(ok);
+    EXPECT_LT(took, std::chrono::seconds(20)) << "the wait ended at its bound, not with the chatter";
+}
+
+// A raw answer (listing, free size) is read on while its bytes keep coming after its wait,
+// and ends at the first quiet moment after that; one that never stops ends at the bound.
+TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    LinkNotifier notifier;
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setWholeAnswerBoundMs(3000);
+
+    std::atomic<int> linesLeft{15};  // 15 lines, 50 ms apart: well past the 200 ms wait
+    std::atomic<bool> stop{false};
+    auto feed = [&] {
+        while (!stop && linesLeft-- > 0) {
+            pty.send("0,file.bin,1\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    std::thread finite(feed);
+    session.ReadRawAnswer(200);
+    finite.join();
+    std::string text = session.TakeRawAnswer();
+    EXPECT_EQ(text.size(), 15 * std::string("0,file.bin,1\r\n").size()) << text;
+
+    linesLeft = 600;  // at most 30 s of chatter
+    std::thread endless(feed);
+    auto start = Clock::now();
+    session.ReadRawAnswer(200);
+    auto took = Clock::now() - start;
+    stop = true;
+    endless.join();
+    EXPECT_LT(took, std::chrono::seconds(20)) << "the read ended at its bound";
+    EXPECT_FALSE(session.TakeRawAnswer().empty());
+}
+
+// A long wait checks the link every interval (10 s in the library): the first check is
+// answered, the second is not, and the wait ends at once with the link closed.
+TEST(LinkSessionTest, LongWaitChecksTheLinkAndEndsWhenItIsLost) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    testsupport::RecordingSink sink;
+    LinkNotifier notifier;
+    notifier.setSink(*sink.sink());
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setLinkState(LinkState::Connected);
+    session.setLinkCheckEveryMs(1500);  // longer than a probe's own 1,200 ms wait
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> probes{0};
+    std::thread handset([&] {
+        std::string received;
+        while (!stop) {
+            received += pty.receive(50);
+            for (size_t at; (at = received.find("AT*CONNECT\r")) != std::string::npos;) {
+                received.erase(0, at + 11);
+                if (++probes == 1) pty.send("\r\nOK\r\n");  // then the handset falls silent
+            }
+        }
+    });
+    auto start = Clock::now();
+    std::optional<std::string> line = session.WaitLine(60000);
+    auto took = Clock::now() - start;
+    stop = true;
+    handset.join();
+
+    EXPECT_FALSE(line);
+    EXPECT_FALSE(session.connected());
+    EXPECT_FALSE(session.port().isOpen());
+    EXPECT_EQ(probes, 3) << "one answered check, then the two probes of the failed one";
+    EXPECT_EQ(sink.texts(), (std::vector<std::string>{"W_CONNECTOK", "W_DISCONNECT"}));
+    EXPECT_EQ(sink.linkLostCount(), 1);
+    EXPECT_LT(took, std::chrono::seconds(30)) << "the wait ended with the link, not at 60 s";
+}
+
+// A result block holds 399 bytes of text: a longer answer line is cut, never inside a
+// character ("天" is three bytes in UTF-8).
+TEST(LinkNotifierTest, ResultTextIsCutAtACharacterBoundary) {
+    testsupport::RecordingSink sink;
+    LinkNotifier notifier;
+    notifier.setSink(*sink.sink());
+    notifier.postResult(2, 0, std::string(398, 'a') + "\xE5\xA4\xA9tail");
+    notifier.postResult(2, 0, std::string(500, 'b'));
+    notifier.postResult(2, 0, std::string(396, 'c') + "\xE5\xA4\xA9");
+    auto results = sink.results();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].text, std::string(398, 'a'));
+    EXPECT_EQ(results[1].text, std::string(399, 'b'));
+    EXPECT_EQ(results[2].text, std::string(396, 'c') + "\xE5\xA4\xA9") << "a whole fit is kept";
 }
 
 }  // namespace

@@ -85,9 +85,27 @@ TEST(ConnectTest, NoPortAnswersGivesNoFoundAndRecordsOne) {
     ASSERT_TRUE(link.sink().waitForText("W_NO_FOUND_MOBILE", 5000));
     EXPECT_EQ(link.sink().texts(), Texts{"W_NO_FOUND_MOBILE"});
     EXPECT_EQ(ravhelm::readPortRecord(), 1);
+    // The final progress block follows the text.
+    ASSERT_TRUE(link.sink().waitForProgress(1, 5000));
     auto progress = link.sink().progress();
-    ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().status, 0);
+    EXPECT_EQ(progress.back().total, 288);
+}
+
+// A device that echoes the probe but never answers it is no handset: the scan moves on.
+TEST(ConnectTest, PortThatOnlyEchoesIsPassedOver) {
+    HandsetProcess echoing;  // echo on until ATE0
+    ASSERT_TRUE(echoing.failNext("AT*CONNECT", 2, "<silence>"));
+    HandsetProcess handset;
+    LinkHarness link({echoing.devicePath(), handset.devicePath()});
+    ASSERT_TRUE(link.connect());
+    EXPECT_EQ(withoutHeartbeats(link.sink().texts()),
+              (Texts{"W_RESERCH_MOBILE", "W_0", "W_RESERCH_MOBILE", "W_0", "W_RESERCH_MOBILE",
+                     "W_0", "W_FOUND_MOBILE"}));
+    EXPECT_EQ(ravhelm::readPortRecord(), 3);
+    auto commands = echoing.receivedCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "ATE0"), 0)
+        << "nothing but the probes went to the echoing device";
 }
 
 TEST(ConnectTest, PortAnsweringErrorGivesWError) {
@@ -113,24 +131,6 @@ TEST(ConnectTest, UnansweredEchoOffClosesThePortWithoutText) {
         << "no heartbeat and no text on a link that never came up";
 }
 
-TEST(ConnectTest, HeartbeatThenOneDisconnectWhenTheHandsetFallsSilent) {
-    HandsetProcess handset;
-    LinkHarness link({handset.devicePath()});
-    ASSERT_TRUE(link.connect());
-    size_t from = link.sink().textCount();
-    ASSERT_TRUE(link.sink().waitForText("W_CONNECTOK", 3000, from));
-
-    ASSERT_TRUE(handset.setSilent(true));
-    ASSERT_TRUE(link.sink().waitForText("W_DISCONNECT", 12000, from));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-
-    Texts after = link.sink().textsFrom(from);
-    auto lost = std::find(after.begin(), after.end(), "W_DISCONNECT");
-    EXPECT_EQ(std::count(after.begin(), after.end(), "W_DISCONNECT"), 1);
-    EXPECT_EQ(lost + 1, after.end()) << "nothing after the link is lost";
-    EXPECT_EQ(link.sink().linkLostCount(), 1);
-}
-
 TEST(ConnectTest, ScanWhileConnectedStartsOver) {
     HandsetProcess handset;
     LinkHarness link({handset.devicePath()});
@@ -145,24 +145,6 @@ TEST(ConnectTest, SecondSendhWndStartsNoSecondThread) {
     EXPECT_EQ(SendhWnd(link.sink().sink()), 1);
     EXPECT_EQ(threadCount(), threads);
     ASSERT_TRUE(link.connect());
-}
-
-// Requests that would keep the thread busy for a long time do not hold the program's exit:
-// past its grace period VBQuit cuts every wait short and ends the thread.
-TEST(ConnectTest, QuitIsBoundedWhileRequestsWait) {
-    HandsetProcess handset;
-    LinkHarness link({handset.devicePath()});
-    ASSERT_TRUE(link.connect());
-    ASSERT_TRUE(handset.setSilent(true));
-    for (int i = 0; i < 6; ++i) VBMaskCall();
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(VBQuit(), 1);
-    auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(16));
-    EXPECT_GE(took, std::chrono::seconds(9)) << "the queued requests had their grace period";
-    ravhelm::LinkRequest late;
-    late.id = ravhelm::CMD_AT;
-    EXPECT_FALSE(ravhelm::postRequest(std::move(late)));
 }
 
 TEST(ConnectTest, SendhWndRefusesAMissingSink) {

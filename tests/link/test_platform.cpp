@@ -107,7 +107,9 @@ TEST(ConvertedCopyTest, WritesTheZeroTwinAndWaitsForTheSource) {
 
     std::thread late([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        writeFileBytes(folder.path() + "/late.txt", "late");
+        // Whole at once: a reader must not catch the file between its creation and its bytes.
+        writeFileBytes(folder.path() + "/late.part", "late");
+        fs::rename(folder.path() + "/late.part", folder.path() + "/late.txt");
     });
     EXPECT_TRUE(writeConvertedCopy(folder.path(), "late.txt", CopyDirection::Utf8ToGbk, 3000));
     late.join();

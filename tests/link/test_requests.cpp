@@ -26,6 +26,15 @@ Texts withoutHeartbeats(const Texts& texts) {
     return kept;
 }
 
+// A failed send posts its result before the dispatcher sets its texts: wait for the texts
+// themselves (heartbeats aside) before looking at them.
+bool waitForTextsBesidesHeartbeats(const testsupport::RecordingSink& sink, size_t from,
+                                   size_t count, int timeoutMs = 8000) {
+    return sink.waitForTexts(
+        [count](const Texts& texts) { return withoutHeartbeats(texts).size() >= count; },
+        timeoutMs, from);
+}
+
 class RequestTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(link.connect()); }
@@ -119,14 +128,30 @@ TEST_F(RequestTest, RemoveReportsTheHandsetsErrorNumber) {
     EXPECT_FALSE(testsupport::fileExists(handset.rootPath() + "/a/old.txt"));
 }
 
-// The mask command is answered 8 s late, after its 6 s time-out. The remove that follows
-// must get its own answer (+CME ERROR: 2), not the late "OK".
+// "+CMS ERROR:" is no answer to a remove: the request keeps waiting and ends by its time-out.
+TEST_F(RequestTest, RemoveWaitsPastACmsErrorLineUntilItsTimeOut) {
+    ASSERT_TRUE(handset.failNext("AT*REMOVE", 1, "+CMS ERROR: 500"));
+    size_t from = link.sink().textCount();
+    size_t mark = link.sink().resultCount();
+    VBDeleteFile("/a/none.txt");
+    auto results = newResults(mark, 1, 20000);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].error, 53);
+    EXPECT_EQ(link.sink().countText("W_SENDSMS_FAIL"), 0);
+    EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)), (Texts{"W_DEFAULT_PROCESS", ""}));
+}
+
+// The mask command's "OK" comes only after its 6 s time-out, as the next command is about to
+// be written. The remove must get its own answer (+CME ERROR: 2), not the late "OK".
 TEST_F(RequestTest, LateReplyIsNotTakenAsTheNextCommandsAnswer) {
-    ASSERT_TRUE(handset.delayNext("AT*MASKCALL", 1, 8000));
+    ASSERT_TRUE(handset.failNext("AT*MASKCALL", 1, "<silence>"));
     size_t mark = link.sink().resultCount();
     auto start = Clock::now();
     VBMaskCall();
     VBDeleteFile("/a/none.txt");
+    ASSERT_TRUE(link.sink().waitForResults(mark + 1, 20000));
+    ASSERT_TRUE(handset.injectLine("OK")) << "the late answer";
     auto results = newResults(mark, 2, 20000);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].status, 0);
@@ -162,7 +187,7 @@ TEST_F(RequestTest, CommandTextsWithControlBytesAreNeverWritten) {
     EXPECT_EQ(results[0].error, 52);
     EXPECT_EQ(results[1].error, 51) << "a text too long for its field";
     EXPECT_EQ(results[2].error, 50);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(waitForTextsBesidesHeartbeats(link.sink(), from, 6));
     EXPECT_EQ(withoutHeartbeats(link.sink().textsFrom(from)),
               (Texts{"W_DEFAULT_PROCESS", "", "W_DEFAULT_PROCESS", "", "W_DEFAULT_PROCESS", ""}));
     for (const auto& c : handset.receivedCommands()) {
@@ -222,7 +247,9 @@ TEST(ClosedLinkTest, TransfersAreDroppedSilentlyOtherRequestsFail) {
     VBMaskCall();
     ASSERT_TRUE(link.sink().waitForResults(1, 5000));
     EXPECT_EQ(link.sink().results()[0].error, 52) << "the write to the closed port fails";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(waitForTextsBesidesHeartbeats(link.sink(), 0, 2));
+    // Nothing more may come: the transfers before the command were dropped without a text.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(link.sink().texts(), (Texts{"W_DEFAULT_PROCESS", ""}));
 }
 

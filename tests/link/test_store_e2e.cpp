@@ -108,12 +108,23 @@ protected:
     std::string handsetFile(const std::string& path) const { return s_handset->rootPath() + path; }
     std::string localFile(const std::string& name) const { return s_folder + name; }
 
-    // Runs a request export and waits for the text that ends it.
+    // Runs a request export and waits for the text that ends it, and for the empty text
+    // that follows the completion texts of transfers and plain commands, so that no text of
+    // this request comes in among the texts of the next step.
     template <typename Call>
     void runAndWait(Call&& call, const std::string& endText) {
         const size_t from = s_sink->textCount();
         call();
-        ASSERT_TRUE(s_sink->waitForText(endText, kStepMs, from)) << "no " << endText;
+        const bool emptyFollows = endText == "W_CMD_UPLOAD_FILE" || endText == "W_CMD_DWLOAD_FILE" ||
+                                  endText == "W_DEFAULT_PROCESS";
+        ASSERT_TRUE(s_sink->waitForTexts(
+            [&](const std::vector<std::string>& texts) {
+                auto at = std::find(texts.begin(), texts.end(), endText);
+                if (at == texts.end()) return false;
+                return !emptyFollows || std::find(at + 1, texts.end(), "") != texts.end();
+            },
+            kStepMs, from))
+            << "no " << endText;
     }
 
     // The handset phonebook read as the program runs it; answers FPB.txt.

@@ -170,6 +170,35 @@ TEST_F(TransferTest, PutGoesOnFromTheChunkTheHandsetAsksFor) {
     EXPECT_EQ(commandsStartingWith("AT*PUT=5,"), 4) << "a chunk number beyond the file resends chunk 5";
 }
 
+// A chunk that is never answered ends the put as failed at once, without "*END" (the
+// handset is not answering) and without "W_CountOK".
+TEST_F(TransferTest, UnansweredChunkFailsThePut) {
+    std::string bytes = testsupport::randomBytes(6 * 108, 13);
+    ASSERT_TRUE(handset.failAfter("AT*PUT", 3, 1, "<silence>"));
+    int endsBefore = commandsStartingWith("AT*END");
+    Texts texts = put("/a/cut.bin", bytes);
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_FALSE(contains(texts, "W_CountOK"));
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
+    EXPECT_EQ(commandsStartingWith("AT*PUT="), 4) << "nothing after the unanswered chunk 3";
+    EXPECT_EQ(commandsStartingWith("AT*END"), endsBefore);
+}
+
+// An error line to a "*GET" ends the get as failed with "*END"; the bytes fetched before it
+// stay in the PC file.
+TEST_F(TransferTest, ErrorLineInTheMiddleOfAGetFailsIt) {
+    ASSERT_TRUE(handset.setGetBlockSize(100));
+    std::string bytes = testsupport::randomBytes(1000, 17);
+    writeFileBytes(handset.rootPath() + "/a/part.bin", bytes);
+    ASSERT_TRUE(handset.failAfter("AT*GET", 2, 1, "+CME ERROR: 5"));
+    int endsBefore = commandsStartingWith("AT*END");
+    Texts texts = get("/a/part.bin", "part.bin");
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
+    EXPECT_EQ(commandsStartingWith("AT*END") - endsBefore, 1);
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/part.bin"), bytes.substr(0, 200));
+}
+
 TEST_F(TransferTest, StartAnsweredCme1ClosesTheOldTransferAndStartsAgainBounded) {
     std::string bytes = testsupport::randomBytes(300, 1);
     ASSERT_TRUE(handset.failNext("AT*STARTDL", 1, "+CME ERROR: 1"));
@@ -287,6 +316,29 @@ TEST_F(TransferTest, ListingLongerThanTheReceiveBufferIsKeptWhole) {
     size_t from = link.sink().textCount();
     VBGetList(0, "/app3/photo");
     ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"), expected);
+}
+
+// On a real line a long listing takes more than the 2 s after which a quiet line ends the raw
+// answer: it is still taken whole while its bytes keep coming.
+TEST(PacedTransferTest, ListingSlowerThanTwoSecondsIsKeptWhole) {
+    HandsetOptions options;
+    options.baud = 115200;
+    HandsetProcess handset(options);
+    LinkHarness link({handset.devicePath()});
+    ASSERT_TRUE(link.connect(30000));
+    std::string expected = "*LIST: /app3/photo\r\n";
+    for (int i = 0; i < 900; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "holiday-photo-number-%04d.jpg", i);
+        writeFileBytes(handset.rootPath() + "/app3/photo/" + name, "j");
+        expected += std::string("0,") + name + ",1\r\n";
+    }
+    expected += "OK\r\n";
+    ASSERT_GT(expected.size(), 2 * 11520u) << "more than two seconds of the line";
+    size_t from = link.sink().textCount();
+    VBGetList(0, "/app3/photo");
+    ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 30000, from));
     EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"), expected);
 }
 

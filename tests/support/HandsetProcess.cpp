@@ -26,8 +26,8 @@ namespace testsupport {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto kStartTimeout = std::chrono::seconds(10);
-constexpr int kControlTimeoutMs = 5000;
+constexpr auto kStartTimeout = std::chrono::seconds(30);  // generous: a loaded CI machine
+constexpr int kControlTimeoutMs = 15000;
 
 std::string makeScratchFolder() {
     // Unix socket paths are short; keep the folder near the top of /tmp.

@@ -115,4 +115,20 @@ bool RecordingSink::waitForResults(size_t count, int timeoutMs) const {
                               [&] { return m_results.size() >= count; });
 }
 
+bool RecordingSink::waitForProgress(size_t count, int timeoutMs) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_progress.size() >= count; });
+}
+
+bool RecordingSink::waitForTexts(
+    const std::function<bool(const std::vector<std::string>&)>& done, int timeoutMs,
+    size_t from) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        if (from >= m_texts.size()) return done({});
+        return done({m_texts.begin() + static_cast<long>(from), m_texts.end()});
+    });
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     std::string waitForTextPrefix(const std::string& prefix, int timeoutMs, size_t from = 0) const;
     // Waits until at least count results have been posted.
     bool waitForResults(size_t count, int timeoutMs) const;
+    // Waits until at least count progress blocks have been posted.
+    bool waitForProgress(size_t count, int timeoutMs) const;
+    // Waits until done(texts from index from on) holds; true when it did in time.
+    bool waitForTexts(const std::function<bool(const std::vector<std::string>&)>& done,
+                      int timeoutMs, size_t from = 0) const;
 
 private:
     static void onText(void* context, const char* text);
