@@ -35,6 +35,10 @@ public:
 FileListView& fileListView();
 void setFileListView(FileListView* view); // nullptr puts the main window's back
 
+// Binds the main window's ListView1 once it exists: a picked row sets ItemSelected, the Delete
+// key runs procDelItem.
+void watchListView1();
+
 // The row that the single-row commands act on: the first selected row, or -1.
 int selectedFileRow();
 
