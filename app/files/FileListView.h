@@ -20,7 +20,7 @@ public:
     virtual void clearRows() = 0;
     // Column headers with their widths as fractions of the list's width.
     virtual void setColumns(const QStringList& headers, const std::vector<double>& widthShares) = 0;
-    // Single selection (on), or the list's selection as it was set before (off leaves it).
+    // One row at a time (MultiSelect off); it stays so for the pages shown after.
     virtual void setSingleSelection() = 0;
     virtual void showList() = 0;
     // Replaces every row, in one pass.

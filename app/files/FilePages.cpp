@@ -32,7 +32,7 @@ struct ToolButtonTip {
 struct MediaPage {
     int page;
     int listRequest;
-    QString (*progressText)();
+    filetext::TextPair (*progressText)();
     std::vector<ToolButtonTip> buttons; // from the Connect button leftwards
 };
 
@@ -67,11 +67,11 @@ void hideControl(const char* name) {
 bool passesGuards(int page) {
     AppState& s = appState();
     if (!s.driveReady) {
-        showMessage(QStringLiteral("手机上的硬盘驱动器未准备好"), QStringLiteral("Disk in handset is not ready"));
+        filetext::show(filetext::diskNotReady());
         return false;
     }
     if (!s.linkConnected) {
-        showMessage(QStringLiteral("手机尚未与PC机相连"), QStringLiteral("Handset is not connected to PC yet"));
+        filetext::show(filetext::notConnected());
         if (page == PagePictures) s.operationBusy = false;
         return false;
     }
@@ -136,9 +136,11 @@ void enterMediaPage(int page) {
     s.itemSelected = false;
 
     ProgressModel& progress = progressWindow();
-    progress.setLabel(p.progressText());
+    progress.setLabel(p.progressText().text());
     s.modalOpen = true;
     progress.setAfterClose([page] {
+        // A listing that comes after this has no window of its own to close.
+        for (PendingListing& listing : filePages().listings) listing.closesProgress = false;
         placePageButtons(page);
         appState().operationBusy = false;
     });
