@@ -1,6 +1,7 @@
 #include "files/FilePages.h"
 
 #include "connection/Dispatcher.h"
+#include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
 #include "connection/LinkResults.h"
@@ -157,18 +158,16 @@ void proc_EXEC(int selectProc) {
 
 namespace {
 
-bool outsideBackupModes(const StepContext& ctx) {
+// Listings that the file pages asked for; the backup and restore engines read their own.
+bool pageListingDue(const StepContext& ctx) {
     const AppState& s = ctx.state;
-    return !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+    return !filePages().listings.empty() && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
 }
 
 StepEnd fillListing(StepContext& ctx) {
     FilePagesState& f = filePages();
-    PendingListing listing{ctx.state.curPage, true, false};
-    if (!f.listings.empty()) {
-        listing = f.listings.front();
-        f.listings.pop_front();
-    }
+    const PendingListing listing = f.listings.front();
+    f.listings.pop_front();
     const QString text = takeListingText();
     // The user has gone on to another page: its list is not this listing's.
     if (listing.page != ctx.state.curPage) return StepEnd::Tail;
@@ -193,8 +192,8 @@ StepEnd fillListing(StepContext& ctx) {
 }  // namespace
 
 void registerFileSteps(StepRegistry& steps) {
-    steps.add(QStringLiteral("W_CMD_GET_DIR_LIST"), Step{"file page listing", outsideBackupModes, fillListing});
-    steps.add(QStringLiteral("W_CMD_UPLOAD_FILE"), Step{"file page fetch", fetchStepApplies, fetchFinished});
+    steps.add(notify::GetDirList, Step{"file page listing", pageListingDue, fillListing});
+    steps.add(notify::UploadFile, Step{"file page fetch", fetchStepApplies, fetchFinished});
 }
 
 }  // namespace corvane
