@@ -24,6 +24,10 @@ struct PhonebookState {
     int simPbTotalAtRead = 0, simPbUsedAtRead = 0;
     int handsetPbTotalAtRead = 0, handsetPbUsedAtRead = 0;
     bool pbReloadNeeded = false;  // the handset phonebook changed since the last read
+    bool readInFlight = false;    // a read from the handset has not yet filled the lists
+    bool pbWriting = false;       // the save-to-handset command writes an imported list
+    QString tempPath;             // the import file remembered since the page was shown
+    int selected1 = -1;           // selected row of ListView1 when no list widget exists
 
     // Read steps of the dispatcher.
     int pbFilesFetched = 0;  // 0: the next upload answers the index fetch
@@ -56,6 +60,10 @@ struct PhonebookHooks {
     // Recipient pick: adds (name, number) to the SMS window and shows it modally.
     std::function<void(const QString& name, const QString& number)> pickRecipient;
     std::function<void()> sendSmsToSelected; // pop-up item pmnusendSMS
+    // The batch write of imported records (procDownPC), row SelectedRow.
+    std::function<void()> procDownPC;
+    // Shows the capacity window modally; empty: the program's own window.
+    std::function<void()> showCapability;
 };
 
 PhonebookHooks& phonebookHooks();
