@@ -6,6 +6,7 @@
 #include "connection/QtLinkWindow.h"
 #include "files/FileListView.h"
 #include "files/FilePages.h"
+#include "phonebook/ListViewEvents.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
@@ -13,6 +14,7 @@
 #include "shell/Text1Box.h"
 
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace corvane {
 
@@ -78,6 +80,8 @@ void installLinkWindow(mainWindow& window) {
     // The page list is built later in the start-up.
     QTimer::singleShot(0, link, [] { watchListView1(); });
     connectNewSmsTimers(window, link);
+    installListViewEvents(qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView1"))),
+                          qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView2"))));
 }
 
 }  // namespace corvane

@@ -7,7 +7,6 @@
 
 #include <QHeaderView>
 #include <QPointer>
-#include <QShortcut>
 #include <QTreeWidget>
 
 namespace corvane {
@@ -75,16 +74,6 @@ public:
     }
 
 private:
-    // ListView1_KeyDown: the Delete key deletes the selected entry of the page on show.
-    static void bindDeleteKey(QTreeWidget* list) {
-        const QString name = QStringLiteral("ListView1_KeyDown");
-        if (list->findChild<QShortcut*>(name)) return;
-        auto* key = new QShortcut(QKeySequence(Qt::Key_Delete), list, nullptr, nullptr, Qt::WidgetShortcut);
-        key->setObjectName(name);
-        QObject::connect(key, &QShortcut::activated, list, [] {
-            if (commands().procDelItem) commands().procDelItem();
-        });
-    }
     // A row the user picks marks the list as having a selection (ItemSelected), which the
     // page commands check first.
     QTreeWidget* widget() const {
@@ -94,7 +83,6 @@ private:
             QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list] {
                 if (!list->selectedItems().isEmpty()) appState().itemSelected = true;
             });
-            bindDeleteKey(list);
         }
         return list;
     }
