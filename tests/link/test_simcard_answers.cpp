@@ -79,7 +79,7 @@ TEST(SimAnswers, MessageListHeaders) {
     ASSERT_TRUE(received);
     EXPECT_EQ(received->index, " 1");
     EXPECT_EQ(received->status, "REC READ");
-    EXPECT_EQ(received->numberHex, "002B0038003600310033");
+    EXPECT_EQ(received->number, "002B0038003600310033");
     ASSERT_TRUE(received->hasStamp);
     EXPECT_EQ(received->date, "05/03/07");
     EXPECT_EQ(received->time, "14:05");
@@ -113,7 +113,7 @@ TEST(SimAnswers, NewMessageHeaders) {
     struct Case {
         const char* name;
         const char* line;
-        const char* numberHex;  // nullptr: not found
+        const char* number;  // nullptr: not found
         const char* stamp;
     } cases[] = {
         {"number, empty name, stamp with zone",
@@ -128,9 +128,9 @@ TEST(SimAnswers, NewMessageHeaders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto header = parseCmtLine(c.line);
-        ASSERT_EQ(header.numberHex.has_value(), c.numberHex != nullptr);
-        if (c.numberHex) {
-            EXPECT_EQ(*header.numberHex, c.numberHex);
+        ASSERT_EQ(header.number.has_value(), c.number != nullptr);
+        if (c.number) {
+            EXPECT_EQ(*header.number, c.number);
         }
         ASSERT_EQ(header.stamp.has_value(), c.stamp != nullptr);
         if (c.stamp) {
