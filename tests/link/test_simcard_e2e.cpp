@@ -295,6 +295,7 @@ struct AnswerVariant {
     const char* name;
     std::vector<std::string> controls;
 };
+void PrintTo(const AnswerVariant& variant, std::ostream* out) { *out << variant.name; }
 
 class SimCardAnswerVariants : public SimCardEndToEnd, public ::testing::WithParamInterface<AnswerVariant> {
 protected:
