@@ -266,6 +266,26 @@ TEST_F(SimCardEndToEnd, NewMessageInsideTheFreeSpaceAnswer) {
     EXPECT_EQ(Texts(report, report + 4), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:00:01", "W_COUNTOK"}));
 }
 
+// A report with an empty body inside a folder listing: the body is the empty line, so the
+// file line after it stays in List.temp.
+TEST_F(SimCardEndToEnd, EmptyNewMessageInsideAListingLosesNoFile) {
+    start("capacity 10\n", kNoMessages);
+    ASSERT_TRUE(m_handset->failNext("AT*LIST", 1,
+                                    "*LIST: /app3/mp3\\r\\n+CMT: \"0031\",,\"26/12/17,09:30:00+32\"\\r\\n\\r\\n"
+                                    "0,a.mp3,5\\r\\n0,b.mp3,6\\r\\nOK"));
+    size_t from = m_link->sink().textCount();
+    VBGetList(0, "/app3/mp3");
+    ASSERT_TRUE(m_link->sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    std::string listing = handoff("List.temp");
+    EXPECT_NE(listing.find("0,a.mp3,5"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("0,b.mp3,6"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("+CMT"), std::string::npos) << listing;
+    Texts texts = withoutHeartbeats(m_link->sink().textsFrom(from));
+    auto report = std::find(texts.begin(), texts.end(), "W_IS_A_NEW_SMS");
+    ASSERT_GE(texts.end() - report, 4);
+    EXPECT_EQ(Texts(report, report + 4), (Texts{"W_IS_A_NEW_SMS", "1", "26/12/17 09:30:00", ""}));
+}
+
 TEST_F(SimCardEndToEnd, ModelCheckKeepsOrDropsTheHandset) {
     start("capacity 10\n", kNoMessages);  // the simulated handset reports "CV7310"
     ravhelm::LinkRequest check;
