@@ -274,14 +274,16 @@ TEST(SimAnswers, AnswerFormsOfRealHandsets) {
     }
 }
 
-TEST(SimAnswers, NumbersAreHexOnlyWhenTheyReadAsADialString) {
+TEST(SimAnswers, NumbersAreHexOnlyWhenTheyReadAsText) {
     const std::pair<const char*, const char*> cases[] = {
         {"00310030003000380036", "10086"},
         {"002B00380036", "+86"},
         {"10086", "10086"},
         {"+8613600136000", "+8613600136000"},
         {"13800138", "13800138"},      // four-digit groups that are no dial characters
-        {"00310041", "00310041"},      // "1A" is no number
+        {"0041004200430044", "ABCD"},  // an alphanumeric sender
+        {"004D0062", "Mb"},
+        {"12345678", "12345678"},      // hex-shaped, but no "00xx" character
         {"", ""},
     };
     for (const auto& [field, text] : cases) EXPECT_EQ(numberText(field), text) << field;

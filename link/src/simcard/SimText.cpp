@@ -52,6 +52,19 @@ bool isConcatenationHeader(std::string_view hex, int headerLength) {
 
 std::string numberText(std::string_view field) {
     if (isUcs2DialString(field)) return charset::ucs2HexToGbk(field);
+    // An alphanumeric sender ("China Mobile") comes as UCS-2 hex that is no dial string: it
+    // holds hex letters, or every group is a "00xx" printable character (which no plain
+    // number of that length is).
+    bool ucs2Hex = !field.empty() && field.size() % 4 == 0, hexLetter = false, asciiGroups = ucs2Hex;
+    for (char c : field) {
+        ucs2Hex = ucs2Hex && hexValue(c) >= 0;
+        hexLetter = hexLetter || (hexValue(c) >= 10);
+    }
+    for (std::size_t i = 0; ucs2Hex && i + 3 < field.size(); i += 4) {
+        int high = octetAt(field, i / 2), low = octetAt(field, i / 2 + 1);
+        asciiGroups = asciiGroups && high == 0 && low >= 0x20 && low < 0x7F;
+    }
+    if (ucs2Hex && (hexLetter || asciiGroups)) return charset::ucs2HexToGbk(field);
     return std::string(field);
 }
 

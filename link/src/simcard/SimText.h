@@ -24,8 +24,10 @@ std::string gbkFromUcs2Hex(std::string_view hex, std::size_t maxUnits = SIZE_MAX
 
 // A number field of a SIM or SMS answer as GBK text. Handsets send numbers either as UCS-2
 // hex (each character a "00xx" group) or as the plain number ("+8613600136000", "10086").
-// The field is read as hex only when every group is a character a phone number holds
-// (digits, "+", "*", "#", "p", "w", ","), so plain digits never turn into "?".
+// The field is read as hex when every group is a character a phone number holds (digits,
+// "+", "*", "#", "p", "w", ","), or, for an alphanumeric sender such as a network operator's
+// name, when it is hex with hex letters in it or with every group a "00xx" printable
+// character; anything else is the plain number, so plain digits never turn into "?".
 std::string numberText(std::string_view field);
 
 // The body hex of a message part without its user-data header (TS 23.040): the first octet
