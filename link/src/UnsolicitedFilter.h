@@ -1,6 +1,6 @@
 // UnsolicitedFilter.h - the seam where lines the handset sends on its own (a new SMS: a
-// "+CMT:" header and its body line) are taken out of the answer stream before any request
-// sees them.
+// "+CMT:" header and its body line; registration, indication and vendor codes) are taken out
+// of the answer stream before any request sees them.
 #pragma once
 
 #include <string>
