@@ -40,17 +40,14 @@ std::optional<AnswerField> fieldAt(const std::vector<AnswerField>& fields, std::
     return fields[i];
 }
 
-// The text between the colon and the first comma after it, unchanged.
-struct IndexField {
-    std::string index;
-    std::size_t rest = 0;  // position after the comma
-};
-std::optional<IndexField> indexField(std::string_view line) {
+// The text between the colon and the first comma after it, unchanged (a blank the handset
+// puts after the colon stays: the program shows the index as written).
+std::optional<std::string> indexField(std::string_view line) {
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     auto comma = line.find(',', colon + 1);
     if (comma == std::string_view::npos) return std::nullopt;
-    return IndexField{std::string(line.substr(colon + 1, comma - colon - 1)), comma + 1};
+    return std::string(line.substr(colon + 1, comma - colon - 1));
 }
 
 bool isListStatus(std::string_view word) {
@@ -108,7 +105,7 @@ std::optional<CpbrEntry> parseCpbrLine(std::string_view line) {
     auto number = fieldAt(fields, 1);
     auto name = fieldAt(fields, 3);
     if (!number || !name) return std::nullopt;
-    return CpbrEntry{index->index, std::string(number->text), std::string(name->text)};
+    return CpbrEntry{*index, std::string(number->text), std::string(name->text)};
 }
 
 bool isCmglLine(std::string_view line) { return line.starts_with("+CMGL:"); }
@@ -118,7 +115,7 @@ std::optional<CmglHeader> parseCmglLine(std::string_view line) {
     auto index = indexField(line);
     if (!index) return std::nullopt;
     CmglHeader header;
-    header.index = index->index;
+    header.index = *index;
     auto fields = answerFields(line);  // index, status, number, name, stamp, type, length
     auto status = fieldAt(fields, 1);
     if (!status || !isListStatus(status->text)) return header;
