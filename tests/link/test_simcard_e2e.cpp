@@ -223,6 +223,9 @@ TEST_F(SimCardEndToEnd, NewMessageWhileAFileIsFetched) {
     ASSERT_TRUE(m_handset->waitForCommand("AT*GET", 10000));
     ASSERT_TRUE(m_handset->injectSms("+8613912345678", "26/12/17,12:30:05+32",
                                      kNiHaoUtf8 + " @_$ [x]"));
+    // An empty-bodied report too: its body is its own empty line, never the next "*GET" line.
+    ASSERT_TRUE(m_link->sink().waitForText("W_IS_A_NEW_SMS", 10000, from));
+    ASSERT_TRUE(m_handset->injectSms("10086", "26/12/17,12:30:06+32", ""));
     ASSERT_TRUE(m_link->sink().waitForText("W_CMD_UPLOAD_FILE", 30000, from));
 
     Texts texts = withoutHeartbeats(m_link->sink().textsFrom(from));
@@ -234,6 +237,9 @@ TEST_F(SimCardEndToEnd, NewMessageWhileAFileIsFetched) {
     EXPECT_LT(report - texts.begin(),
               std::find(texts.begin(), texts.end(), "W_CMD_UPLOAD_FILE") - texts.begin())
         << "reported while the transfer ran";
+    auto empty = std::find(report + 1, texts.end(), "W_IS_A_NEW_SMS");
+    ASSERT_GE(texts.end() - empty, 4);
+    EXPECT_EQ(Texts(empty, empty + 4), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 12:30:06", ""}));
     EXPECT_EQ(readFileBytes(m_link->pcFolder() + "big.bin"), content);
 }
 
