@@ -6,15 +6,35 @@
 
 namespace ravhelm {
 
+namespace {
+
+// The length field holds digits, blanks around them allowed.
+bool isLengthField(std::string_view field) {
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (field.empty()) return false;
+    for (char c : field)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
 GetBlock parseGetLine(std::string_view line) {
     GetBlock block;
+    // "*GET:" itself, not "*GETVER:" or another answer that starts alike.
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return block;
+    std::string_view word = line.substr(0, colon);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    if (word.size() != 4) return block;
+    size_t comma = line.find(',', colon + 1);
+    if (!isLengthField(line.substr(colon + 1, comma == std::string_view::npos ? comma : comma - colon - 1)))
+        return block;
     if (AnswerNumber(line) == 0) {
         block.kind = GetBlock::EndOfFile;
         return block;
     }
-    size_t comma = line.find(',', colon + 1);
     if (comma == std::string_view::npos) return block;
     size_t end = line.find(',', comma + 1);
     std::string_view data = line.substr(comma + 1, end == std::string_view::npos

@@ -8,7 +8,8 @@
 namespace ravhelm {
 
 // "*GET: <length>,<Base64 data>,<check>": the end-of-file line has length 0. A line without
-// its colon or without the comma before the data is Malformed (passed over); data that do not
+// its colon, without the comma before the data, with a length field that is not a number, or
+// of another answer ("*GETVER:") is Malformed (passed over); data that do not
 // decode are Undecodable (the get fails). The check field is not compared: its form is the
 // handset's.
 struct GetBlock {

@@ -37,8 +37,11 @@ bool CLinkSession::aborted() const {
 // ---------------------------------------------------------------- receive side
 
 std::optional<std::string> CLinkSession::NextLine() {
-    std::optional<std::string> line =
-        m_buffer.nextLine([this](const std::string& l) { return filterUnsolicited(*this, l); });
+    std::optional<std::string> line = m_buffer.nextLine([this](const std::string& l) {
+        bool taken = filterUnsolicited(*this, l);
+        if (taken && unsolicitedLineDue()) m_buffer.takeNextLineAsItComes();
+        return taken;
+    });
     if (line && m_owedAnswers > 0 && isFinalResult(classifyLine(*line))) --m_owedAnswers;
     return line;
 }
@@ -225,6 +228,7 @@ bool CLinkSession::WriteCommand(const std::string& line, int ms, Settle settle) 
     if (!WriteWithDeadline(line.data(), line.size(), ms)) return false;
     ++m_owedAnswers;
     m_commandWritten = Clock::now();
+    m_lastCommand = line;
     return true;
 }
 

@@ -104,6 +104,8 @@ public:
     // Purges the port both ways and the receive buffer; nothing is owed afterwards.
     void PurgeAll();
     int owedAnswers() const { return m_owedAnswers; }
+    // The command line written last (unsolicited codes that answer it are kept).
+    const std::string& lastCommand() const { return m_lastCommand; }
 
     // ---- request in progress
     uint16_t commandId() const { return m_commandId; }
@@ -137,6 +139,7 @@ private:
     LinkState m_linkState = LinkState::Closed;
     int m_owedAnswers = 0;
     Clock::time_point m_commandWritten = Clock::now();
+    std::string m_lastCommand;
     int m_wholeAnswerMs = kWholeAnswerMs;
     int m_linkCheckEveryMs = kLinkCheckEveryMs;
 

@@ -47,7 +47,33 @@ std::string ReceiveBuffer::unreadText() const {
     return std::string(m_data + m_read, static_cast<size_t>(m_fill - m_read));
 }
 
+std::optional<std::string> ReceiveBuffer::splitAsItComes() {
+    if (m_lfMayFollow && m_read < m_fill && m_data[m_read] == '\n') ++m_read;  // the CR's own LF
+    m_lfMayFollow = false;
+    int end = m_read;
+    while (end < m_fill && !isLineEnd(m_data[end])) ++end;
+    if (end == m_fill) return std::nullopt;  // not complete yet; the unread bytes stay
+    std::string line(m_data + m_read, static_cast<size_t>(end - m_read));
+    m_read = end + 1;
+    if (m_read < m_fill && m_data[m_read] == '\n' && m_data[end] == '\r') ++m_read;
+    m_lfMayFollow = m_read == m_fill && m_data[end] == '\r';
+    m_nextLineAsItComes = false;
+    return line;
+}
+
 std::optional<std::string> ReceiveBuffer::splitOne() {
+    if (m_nextLineAsItComes) {
+        if (auto line = splitAsItComes()) return line;
+        if (m_read != 0) {
+            std::memmove(m_data, m_data + m_read, static_cast<size_t>(m_fill - m_read));
+            m_fill -= m_read;
+            m_read = 0;
+        } else if (m_fill >= kMaxFill) {
+            reset();
+            m_nextLineAsItComes = false;
+        }
+        return std::nullopt;
+    }
     int start = m_read;
     while (start < m_fill && isLineEnd(m_data[start])) ++start;
     int end = start;
@@ -56,13 +82,16 @@ std::optional<std::string> ReceiveBuffer::splitOne() {
         // Complete line [start, end); the terminator and one LF after it go with it.
         m_read = end + 1;
         if (m_read < m_fill && m_data[m_read] == '\n') ++m_read;
+        m_lfMayFollow = m_read == m_fill && m_data[end] == '\r';
         int first = start;
         while (first < end && (m_data[first] == ' ' || isLineEnd(m_data[first]))) ++first;
         return std::string(m_data + first, static_cast<size_t>(end - first));
     }
     // No complete line.
     m_read = start;
-    if (m_fill - m_read == 2 && m_data[m_read] == '>' && m_data[m_read + 1] == ' ') {
+    const int left = m_fill - m_read;
+    if ((left == 1 && m_data[m_read] == '>') ||
+        (left == 2 && m_data[m_read] == '>' && m_data[m_read + 1] == ' ')) {
         m_read = m_fill;  // the SMS text prompt comes without a line end
         return std::string("> ");
     }

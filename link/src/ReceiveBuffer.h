@@ -29,11 +29,15 @@ public:
 
     // The next complete answer line, or none. A CR or LF after at least one other byte ends a
     // line; one LF right after it goes with it; leading CR, LF and blanks are cut off.
-    // ">" and a blank as the only bytes left are the SMS text prompt "> ". "RING",
+    // ">", with or without a blank, as the only bytes left is the SMS text prompt "> ". "RING",
     // "NO CARRIER" and lines the filter takes are dropped. An exact "ERROR" or "RING"
     // sets errorSeen. When nothing is complete the unread rest moves to the front, and a full
     // buffer without a line end is emptied so that reading can go on.
     std::optional<std::string> nextLine(const LineFilter& filter = {});
+
+    // The next line is taken as it comes, up to its CR or LF, even when empty and without
+    // cutting leading blanks (the body line of a new-SMS report, which may be empty).
+    void takeNextLineAsItComes() { m_nextLineAsItComes = true; }
 
     // True when a complete line (a CR or LF after a non-CR/LF byte) waits unread.
     bool hasCompleteLine() const;
@@ -44,18 +48,25 @@ public:
     int unreadCount() const { return m_fill - m_read; }
     int fill() const { return m_fill; }
 
-    void reset() { m_fill = 0; m_read = 0; }
+    void reset() {
+        m_fill = 0;
+        m_read = 0;
+        m_lfMayFollow = false;
+    }
 
     bool errorSeen() const { return m_errorSeen; }
     void setErrorSeen(bool seen) { m_errorSeen = seen; }
 
 private:
     std::optional<std::string> splitOne();
+    std::optional<std::string> splitAsItComes();
 
     char m_data[kSize];
     int m_fill = 0;
     int m_read = 0;
     bool m_errorSeen = false;
+    bool m_nextLineAsItComes = false;
+    bool m_lfMayFollow = false;  // the last line ended with a CR that was the last byte read
 };
 
 }  // namespace ravhelm

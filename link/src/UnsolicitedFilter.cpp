@@ -6,22 +6,70 @@
 #include "LinkSession.h"
 #include "simcard/NewSmsFilter.h"
 
-namespace ravhelm {
+#include <cctype>
 
-bool filterUnsolicited(CLinkSession& session, const std::string& line) {
-    // Whether a body is due belongs to the communication thread, the one reader of the line.
-    thread_local simcard::NewSmsFilter filter;
-    std::vector<std::string> texts;
-    bool taken = filter.take(line, texts);
-    for (const std::string& text : texts) session.SetText(text);
-    return taken;
-}
+namespace ravhelm {
 
 namespace {
 
+// Whether a body is due belongs to the communication thread, the one reader of the line.
+simcard::NewSmsFilter& newSmsFilter() {
+    thread_local simcard::NewSmsFilter filter;
+    return filter;
+}
+
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// Result codes a handset sends on its own (TS 27.005, 27.007): registration, message and
+// status-report indications, and the vendors' "^" lines ("^RSSI:15", "^BOOT:..."). "RING" and
+// "NO CARRIER" the line splitter drops itself.
+constexpr std::string_view kUnsolicitedPrefixes[] = {"+CREG:", "+CGREG:", "+CEREG:", "+CMTI:",
+                                                     "+CDSI:", "+CDS:",   "+CBMI:",  "+CUSD:",
+                                                     "+CIEV:", "+CRING:", "^"};
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The command's name as its answer lines start: "AT+CREG?" -> "+CREG".
+std::string_view commandName(std::string_view command) {
+    if (startsWithNoCase(command, "AT")) command.remove_prefix(2);
+    size_t end = command.find_first_of("=?\r\n");
+    return command.substr(0, end);
+}
+
 }  // namespace
+
+bool isUnsolicitedCode(std::string_view line, std::string_view lastCommand) {
+    for (std::string_view prefix : kUnsolicitedPrefixes) {
+        if (!startsWithNoCase(line, prefix)) continue;
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return true;  // a "^" line that answers nothing
+        std::string_view name = line.substr(0, colon);
+        std::string_view asked = commandName(lastCommand);
+        return asked.size() != name.size() || !startsWithNoCase(name, upperAscii(asked));
+    }
+    return false;
+}
+
+bool filterUnsolicited(CLinkSession& session, const std::string& line) {
+    std::vector<std::string> texts;
+    bool taken = newSmsFilter().take(line, texts);
+    for (const std::string& text : texts) session.SetText(text);
+    if (taken) return true;
+    return isUnsolicitedCode(line, session.lastCommand());
+}
+
+bool unsolicitedLineDue() { return newSmsFilter().lineDue(); }
 
 std::string withoutUnsolicited(CLinkSession& session, const std::string& raw) {
     std::string kept;
@@ -29,7 +77,9 @@ std::string withoutUnsolicited(CLinkSession& session, const std::string& raw) {
     size_t at = 0;
     while (at < raw.size()) {
         size_t start = at;
-        while (start < raw.size() && isLineEnd(raw[start])) ++start;
+        // A line due to a report (an empty SMS body) is taken as it comes.
+        if (!unsolicitedLineDue())
+            while (start < raw.size() && isLineEnd(raw[start])) ++start;
         kept.append(raw, at, start - at);
         size_t end = start;
         while (end < raw.size() && !isLineEnd(raw[end])) ++end;

@@ -1,6 +1,6 @@
 // UnsolicitedFilter.h - the seam where lines the handset sends on its own (a new SMS: a
-// "+CMT:" header and its body line) are taken out of the answer stream before any request
-// sees them.
+// "+CMT:" header and its body line; registration, indication and vendor codes) are taken out
+// of the answer stream before any request sees them.
 #pragma once
 
 #include <string>
@@ -9,9 +9,18 @@ namespace ravhelm {
 
 class CLinkSession;
 
-// True when the line was taken (reported as a new SMS) and must not reach the request in
-// progress. Called by the line splitter for every line and by RouteLine.
+// True when the line was taken (reported as a new SMS, or an unsolicited result code of the
+// standards such as "+CREG:", "+CMTI:" or a "^" line) and must not reach the request in
+// progress. A code is kept when it answers the command written last ("+CREG: 0,1" after
+// "AT+CREG?"). Called by the line splitter for every line.
 bool filterUnsolicited(CLinkSession& session, const std::string& line);
+
+// True when the line after the one taken last belongs to the same report, even when it is
+// empty (the body of a new SMS): the reader must hand it over as it comes.
+bool unsolicitedLineDue();
+
+// True for an unsolicited result code that is not the answer of lastCommand.
+bool isUnsolicitedCode(std::string_view line, std::string_view lastCommand);
 
 // The same for an answer taken whole (a folder listing, the free-space answer): every complete
 // line passes filterUnsolicited as the line splitter would give it; the lines it takes are cut

@@ -6,7 +6,16 @@
 
 namespace handset::answer {
 
-inline std::string line(std::string_view text) { return "\r\n" + std::string(text) + "\r\n"; }
+// Answer framing: verbose result codes come as CR LF <text> CR LF (TS 27.007 with V1); some
+// handsets send <text> CR LF only ("single framing"). One setting for the whole handset.
+inline bool& singleFraming() {
+    static bool single = false;
+    return single;
+}
+
+inline std::string line(std::string_view text) {
+    return (singleFraming() ? "" : "\r\n") + std::string(text) + "\r\n";
+}
 inline std::string ok() { return line("OK"); }
 inline std::string error() { return line("ERROR"); }
 inline std::string cme(int code) { return line("+CME ERROR: " + std::to_string(code)); }

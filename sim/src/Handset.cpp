@@ -40,6 +40,20 @@ Handset::~Handset() = default;
 
 void Handset::setSplitBodies(bool on) { m_sim->setSplitBodies(on); }
 
+bool Handset::setAnswerVariant(const std::string& name, bool on) {
+    auto& v = m_sim->variants();
+    if (name == "unquoted-empty") v.unquotedEmpty = on;
+    else if (name == "plain-numbers") v.plainNumbers = on;
+    else if (name == "ucs2-numbers") v.ucs2Numbers = on;
+    else if (name == "no-details") v.noDetails = on;
+    else if (name == "udh-parts") v.udhParts = on;
+    else if (name == "single-framing") answer::singleFraming() = on;
+    else return false;
+    return true;
+}
+
+void Handset::setInterjection(std::string line) { m_sim->variants().interject = std::move(line); }
+
 std::size_t Handset::consume(std::string_view bytes, std::vector<Reply>& out) {
     bool delayed = false;
     std::size_t i = 0;

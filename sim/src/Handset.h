@@ -45,6 +45,10 @@ public:
     // A silent handset reads and logs commands but neither runs nor answers them.
     void setSilent(bool on) { m_silent = on; }
     void setSplitBodies(bool on);
+    // Answer forms of the SIM and SMS commands (see SimCard::AnswerVariants); true when the
+    // name is one of them.
+    bool setAnswerVariant(const std::string& name, bool on);
+    void setInterjection(std::string line);
     void setModel(std::string model) { m_model = std::move(model); }
 
     // Waiting for the text of an SMS after the "> " prompt.

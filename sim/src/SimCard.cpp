@@ -31,14 +31,22 @@ std::optional<std::string> firstQuoted(const std::string& text, std::size_t& end
 
 bool isStoredStatus(const std::string& status) { return startsWith(status, "STO"); }
 
-// The body as UCS-2 hex lines: one, or two when the handset is set to split bodies.
-std::string bodyLines(const std::string& text, bool split) {
-    std::string hex = utf8ToUcs2Hex(text);
+// Body hex as lines: one, or two when the handset is set to split bodies.
+std::string bodyHexLines(const std::string& hex, bool split) {
     std::size_t units = hex.size() / 4;
     if (!split || units < 2) return hex + "\r\n";
     std::size_t cut = units / 2 * 4;
     return hex.substr(0, cut) + "\r\n" + hex.substr(cut) + "\r\n";
 }
+
+// User-data headers of a message sent in parts (TS 23.040 concatenation, part 1 of 2): with
+// an 8-bit reference (6 octets) and with a 16-bit one (7 octets, which leaves the UCS-2 text
+// off its four-digit grid).
+constexpr const char* kPartHeader8 = "0500030A0201";
+constexpr const char* kPartHeader16 = "0608040A0B0201";
+constexpr int kFirstOctetDeliver = 4;         // TP-MTI deliver, TP-MMS
+constexpr int kFirstOctetUserDataHeader = 0x40;
+
 }  // namespace
 
 SimCard::SimCard(fs::path folder) : m_folder(std::move(folder)) {}
@@ -46,17 +54,17 @@ SimCard::SimCard(fs::path folder) : m_folder(std::move(folder)) {}
 std::string SimCard::run(const std::string& up, const std::string& line, bool& known) {
     known = true;
     if (up == "AT+CPBS=\"SM\"") return answer::ok();
-    if (up == "AT+CPBS?") return phonebookStatus();
     if (up == "AT+CPBW=?") {
         int total = loadSimPhonebook(phonebookFile()).capacity;
         return answer::info("+CPBW: (1-" + std::to_string(total) + "),40,(129,145),14");
     }
-    if (startsWith(up, "AT+CPBR=")) return phonebookRead(line.substr(8));
-    if (up == "AT+CPMS?") return messageStatus();
+    if (up == "AT+CPBS?") return withInterjections(phonebookStatus());
+    if (startsWith(up, "AT+CPBR=")) return withInterjections(phonebookRead(line.substr(8)));
+    if (up == "AT+CPMS?") return withInterjections(messageStatus());
     if (startsWith(up, "AT+CMGL=")) {
         std::size_t end = 0;
         auto status = firstQuoted(up.substr(8), end);
-        return status ? messageList(*status) : answer::cms(302);
+        return status ? withInterjections(messageList(*status)) : answer::cms(302);
     }
     if (startsWith(up, "AT+CMGS=")) return startSend(line.substr(8));
     known = false;
@@ -78,8 +86,9 @@ std::string SimCard::phonebookRead(const std::string& args) {
     std::string reply;
     for (const auto& [index, entry] : book.entries) {
         if (index < first || index > last) continue;
-        reply += answer::line("+CPBR: " + std::to_string(index) + "," + quoted(entry.number) + "," +
-                              std::to_string(numberType(entry.number)) + "," + quoted(utf8ToUcs2Hex(entry.name)));
+        std::string name = entry.name.empty() ? emptyField() : quoted(utf8ToUcs2Hex(entry.name));
+        reply += answer::line("+CPBR: " + std::to_string(index) + "," + quoted(phonebookNumber(entry.number)) +
+                              "," + std::to_string(numberType(entry.number)) + "," + name);
     }
     return reply + answer::ok();
 }
@@ -100,10 +109,13 @@ std::string SimCard::messageList(const std::string& status) {
     for (const auto& [index, m] : box.messages) {
         if (status != "ALL" && m.status != status) continue;
         std::string stamp = isStoredStatus(m.status) ? "" : quoted(m.stamp);
-        std::size_t octets = utf8ToUtf16(m.text).size() * 2;
-        reply += "\r\n+CMGL: " + std::to_string(index) + "," + quoted(m.status) + "," +
-                 quoted(utf8ToUcs2Hex(m.number)) + ",\"\"," + stamp + "," + std::to_string(numberType(m.number)) +
-                 "," + std::to_string(octets) + "\r\n" + bodyLines(m.text, m_splitBodies);
+        std::string body = utf8ToUcs2Hex(m.text);
+        if (m_variants.udhParts && !isStoredStatus(m.status)) body = kPartHeader8 + body;
+        std::string header = "+CMGL: " + std::to_string(index) + "," + quoted(m.status) + "," +
+                             quoted(messageNumber(m.number)) + "," + emptyField() + "," + stamp;
+        if (!m_variants.noDetails)
+            header += "," + std::to_string(numberType(m.number)) + "," + std::to_string(body.size() / 2);
+        reply += answer::line(header) + bodyHexLines(body, m_splitBodies);
     }
     return reply + answer::ok();
 }
@@ -118,7 +130,7 @@ std::string SimCard::startSend(const std::string& args) {
     if (end < args.size() && args[end] == ',') type = std::atoi(args.c_str() + end + 1);
     if (type != 129 && type != 145) return answer::cms(304);
     m_pendingSend = PendingSend{*number, type};
-    return "\r\n> ";
+    return answer::singleFraming() ? "\r\n>" : "\r\n> ";
 }
 
 std::string SimCard::submitText(const std::string& hexText) {
@@ -136,10 +148,47 @@ std::string SimCard::submitText(const std::string& hexText) {
 
 std::string SimCard::newSmsReport(const std::string& numberUtf8, const std::string& stamp,
                                   const std::string& textUtf8) {
-    std::size_t octets = utf8ToUtf16(textUtf8).size() * 2;
-    return "\r\n+CMT: " + quoted(utf8ToUcs2Hex(numberUtf8)) + ",\"\"," + quoted(stamp) + "," +
-           std::to_string(numberType(numberUtf8)) + ",4,0,8," + quoted(utf8ToUcs2Hex("+8613800100500")) +
-           ",145," + std::to_string(octets) + "\r\n" + utf8ToUcs2Hex(textUtf8) + "\r\n";
+    std::string body = utf8ToUcs2Hex(textUtf8);
+    int firstOctet = kFirstOctetDeliver;
+    if (m_variants.udhParts && !textUtf8.empty()) {
+        body = kPartHeader16 + body;
+        firstOctet |= kFirstOctetUserDataHeader;
+    }
+    std::string header = "+CMT: " + quoted(messageNumber(numberUtf8)) + "," + emptyField() + "," + quoted(stamp);
+    if (!m_variants.noDetails) {
+        header += "," + std::to_string(numberType(numberUtf8)) + "," + std::to_string(firstOctet) + ",0,8," +
+                  quoted(messageNumber("+8613800100500")) + ",145," + std::to_string(body.size() / 2);
+    }
+    return answer::line(header) + body + "\r\n";
+}
+
+std::string SimCard::messageNumber(const std::string& number) const {
+    return m_variants.plainNumbers ? number : utf8ToUcs2Hex(number);
+}
+
+std::string SimCard::phonebookNumber(const std::string& number) const {
+    return m_variants.ucs2Numbers ? utf8ToUcs2Hex(number) : number;
+}
+
+// The interjected line after every information line ("+..."), so that it lands between a
+// message header and its body, between entries, and before the final "OK".
+std::string SimCard::withInterjections(const std::string& reply) const {
+    if (m_variants.interject.empty()) return reply;
+    std::string out;
+    std::size_t at = 0;
+    while (at < reply.size()) {
+        std::size_t end = reply.find("\r\n", at);
+        if (end == std::string::npos) {
+            out += reply.substr(at);
+            break;
+        }
+        std::string text = reply.substr(at, end - at);
+        out += reply.substr(at, end + 2 - at);
+        if (startsWith(text, "+C") && !startsWith(text, "+CME") && !startsWith(text, "+CMS"))
+            out += answer::line(m_variants.interject);
+        at = end + 2;
+    }
+    return out;
 }
 
 bool SimCard::writeEntry(int index, const SimPhonebookEntry& entry) {

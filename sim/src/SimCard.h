@@ -61,6 +61,17 @@ public:
     void cancelText() { m_pendingSend.reset(); }
 
     void setSplitBodies(bool on) { m_splitBodies = on; }
+
+    // Answer forms that real handsets give (TS 27.005/27.007 allow them all).
+    struct AnswerVariants {
+        bool unquotedEmpty = false;  // an empty name or stamp field as ",," rather than ",\"\","
+        bool plainNumbers = false;   // message numbers in plain digits, not UCS-2 hex
+        bool ucs2Numbers = false;    // phonebook numbers in UCS-2 hex, not plain digits
+        bool noDetails = false;      // "+CMT:"/"+CMGL:" without the fields after the stamp
+        bool udhParts = false;       // received messages as the first part of two, with header
+        std::string interject;       // a line sent between the lines of every SIM answer
+    };
+    AnswerVariants& variants() { return m_variants; }
     std::string newSmsReport(const std::string& numberUtf8, const std::string& stamp, const std::string& textUtf8);
 
     // Phonebook and message changes made through the handset's own store commands.
@@ -77,6 +88,10 @@ private:
     std::string messageStatus();
     std::string messageList(const std::string& status);
     std::string startSend(const std::string& args);
+    std::string messageNumber(const std::string& number) const;
+    std::string phonebookNumber(const std::string& number) const;
+    std::string emptyField() const { return m_variants.unquotedEmpty ? "" : "\"\""; }
+    std::string withInterjections(const std::string& reply) const;
 
     struct PendingSend {
         std::string number;
@@ -86,6 +101,7 @@ private:
     std::filesystem::path m_folder;
     std::optional<PendingSend> m_pendingSend;
     bool m_splitBodies = false;
+    AnswerVariants m_variants;
     int m_messageReference = 0;
 };
 

@@ -245,6 +245,18 @@ std::string Simulator::control(const std::string& line) {
         m_handset.setModel(model);
         return "ok";
     }
+    if (command == "variant") {
+        std::string value;
+        in >> value;
+        if (value != "on" && value != "off") return "error usage: variant NAME on|off";
+        return m_handset.setAnswerVariant(a, value == "on") ? "ok" : "error unknown variant " + a;
+    }
+    if (command == "interject") {
+        std::string text = line.size() > 10 ? line.substr(10) : "";
+        if (text.empty()) return "error usage: interject LINE|off";
+        m_handset.setInterjection(text == "off" ? "" : text);
+        return "ok";
+    }
     if (command == "inject-sms") return injectSms(line.size() > 11 ? line.substr(11) : "");
     return "error unknown command " + command;
 }

@@ -17,6 +17,7 @@
 #include "ReceiveBuffer.h"
 #include "RecordingSink.h"
 #include "ResponseCode.h"
+#include "UnsolicitedFilter.h"
 
 using namespace ravhelm;
 
@@ -51,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"BareLfAndBareCr", "A\nB\rC\r\r\n\nD\n", {"A", "B", "C", "D"}},
         SplitCase{"LeadingBlanksCut", "  ERROR\r\n", {"ERROR"}},
         SplitCase{"PromptAlone", "\r\n> ", {"> "}},
+        SplitCase{"PromptWithoutBlank", "\r\n>", {"> "}},
         SplitCase{"PromptFollowedByMoreIsNoPrompt", "> x", {}},
         SplitCase{"RingDropped", "RING\r\nOK\r\n", {"OK"}},
         SplitCase{"NoCarrierDropped", "NO CARRIER\r\n+CME ERROR: 3\r\n", {"+CME ERROR: 3"}},
@@ -114,6 +116,66 @@ TEST(ReceiveBufferTest, FilterTakesLinesBeforeAnyone) {
         return false;
     };
     EXPECT_EQ(buffer.nextLine(filter), std::optional<std::string>("OK"));
+}
+
+// The line after a new-SMS header is its body even when empty; it may arrive in pieces, and
+// the header's LF may come only with the next read.
+TEST(ReceiveBufferTest, LineDueToAReportIsTakenAsItComesEvenWhenEmpty) {
+    const std::vector<std::vector<std::string>> arrivals = {
+        {"\r\n+CMT: \"0031\",,\"24/01/02,03:04:05+32\"\r\n\r\nOK\r\n"},
+        {"\r\n+CMT: \"0031\",,\"24/01/02,03:04:05+32\"\r", "\n\r\nOK\r\n"},
+        {"+CMT: \"0031\",,\"24/01/02,03:04:05+32\"\r\n", "", "\r\nOK\r\n"},
+        {"\r\n+CMT: \"0031\",,\"24/01/02,03:04:05+32\"\r\n00", "41\r\n\r\nOK\r\n"},
+    };
+    for (const auto& pieces : arrivals) {
+        ReceiveBuffer buffer;
+        std::vector<std::string> taken;
+        bool bodyNext = false;
+        auto filter = [&](const std::string& line) {
+            if (bodyNext) {
+                bodyNext = false;
+                taken.push_back(line);
+                return true;
+            }
+            if (line.rfind("+CMT:", 0) != 0) return false;
+            bodyNext = true;
+            buffer.takeNextLineAsItComes();
+            return true;
+        };
+        std::vector<std::string> lines;
+        for (const auto& piece : pieces) {
+            buffer.append(piece.data(), static_cast<int>(piece.size()));
+            while (auto line = buffer.nextLine(filter)) lines.push_back(*line);
+        }
+        SCOPED_TRACE(pieces.front());
+        EXPECT_EQ(lines, std::vector<std::string>{"OK"});
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_TRUE(taken[0].empty() || taken[0] == "0041") << taken[0];
+    }
+}
+
+TEST(UnsolicitedCodesTest, TakenUnlessTheyAnswerTheLastCommand) {
+    struct Row {
+        const char* line;
+        const char* lastCommand;
+        bool taken;
+    } rows[] = {
+        {"+CREG: 1", "AT+CMGL=\"REC READ\"\r", true},
+        {"+CGREG: 5", "AT+CPBR=1,250\r", true},
+        {"+CMTI: \"SM\",9", "AT+CPMS?\r", true},
+        {"+CDSI: \"SM\",3", "AT*GET\r", true},
+        {"^RSSI:15", "AT+CMGS=\"0031\",129\r", true},
+        {"^BOOT", "AT\r", true},
+        {"+cmti: \"SM\",9", "AT+CPBS?\r", true},
+        {"+CREG: 0,1", "AT+CREG?\r", false},         // the answer of the command
+        {"+CREG: 0,1", "at+creg?\r", false},
+        {"^RSSI:15", "AT^RSSI?\r", false},
+        {"+CPBR: 1,\"10086\",129,\"\"", "AT+CPBR=1,250\r", false},
+        {"+CMGL: 1,\"REC READ\",\"0031\",,", "AT+CMGL=\"REC READ\"\r", false},
+        {"0041", "AT+CMGL=\"REC READ\"\r", false},
+        {"OK", "AT\r", false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(isUnsolicitedCode(row.line, row.lastCommand), row.taken) << row.line;
 }
 
 TEST(ReceiveBufferTest, EndsWithOkAndHasCompleteLine) {

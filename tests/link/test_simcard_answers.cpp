@@ -1,6 +1,10 @@
 // Readers of the SIM, SMS and version answer lines: wire strings in, fields out.
 #include "simcard/SimAnswers.h"
 
+#include "simcard/NewSmsFilter.h"
+#include "simcard/SimHandoffFiles.h"
+#include "simcard/SimText.h"
+
 #include <gtest/gtest.h>
 
 using namespace ravhelm::simcard;
@@ -79,7 +83,7 @@ TEST(SimAnswers, MessageListHeaders) {
     ASSERT_TRUE(received);
     EXPECT_EQ(received->index, " 1");
     EXPECT_EQ(received->status, "REC READ");
-    EXPECT_EQ(received->numberHex, "002B0038003600310033");
+    EXPECT_EQ(received->number, "002B0038003600310033");
     ASSERT_TRUE(received->hasStamp);
     EXPECT_EQ(received->date, "05/03/07");
     EXPECT_EQ(received->time, "14:05");
@@ -113,7 +117,7 @@ TEST(SimAnswers, NewMessageHeaders) {
     struct Case {
         const char* name;
         const char* line;
-        const char* numberHex;  // nullptr: not found
+        const char* number;  // nullptr: not found
         const char* stamp;
     } cases[] = {
         {"number, empty name, stamp with zone",
@@ -123,14 +127,14 @@ TEST(SimAnswers, NewMessageHeaders) {
         {"stamp without comma", "+CMT: \"0031\",\"\",\"26/12/17 09:00:01+08\"", "0031",
          "26/12/17 09:00:01"},
         {"header broken after the number", "+CMT: \"0031\",\"", "0031", nullptr},
-        {"header without quotes", "+CMT: 1,2", nullptr, nullptr},
+        {"header without quotes: fields by position", "+CMT: 1,2", "1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto header = parseCmtLine(c.line);
-        ASSERT_EQ(header.numberHex.has_value(), c.numberHex != nullptr);
-        if (c.numberHex) {
-            EXPECT_EQ(*header.numberHex, c.numberHex);
+        ASSERT_EQ(header.number.has_value(), c.number != nullptr);
+        if (c.number) {
+            EXPECT_EQ(*header.number, c.number);
         }
         ASSERT_EQ(header.stamp.has_value(), c.stamp != nullptr);
         if (c.stamp) {
@@ -150,6 +154,139 @@ TEST(SimAnswers, ModelCheck) {
     EXPECT_FALSE(modelAccepted("X100", "R7310\rK8"));
     EXPECT_FALSE(modelAccepted("X100", ""));
     EXPECT_FALSE(modelAccepted("X100", "\r\r"));  // empty entries accept nothing
+}
+
+// ---- answer forms of real handsets
+//
+// The same message, entry or count as different handsets send it (TS 27.005/27.007 allow all
+// of these), through the reader and the hand-off line it becomes. Every form of a row group
+// must give the same line.
+
+enum class Reader { Message, Entry, NewMessage, Counts };
+
+struct VariantCase {
+    const char* name;
+    Reader reader;
+    std::vector<std::string> lines;  // the header line, then body lines
+    std::string handoff;              // what the reader makes of them ("|" joins texts)
+};
+
+std::string throughReader(const VariantCase& c) {
+    switch (c.reader) {
+    case Reader::Message: {
+        auto header = parseCmglLine(c.lines[0]);
+        if (!header) return "<none>";
+        std::string out = smsSimMessageStart(*header);
+        for (size_t i = 1; i < c.lines.size(); ++i)
+            out += smsSimBodyPart(i == 1 ? withoutUserDataHeader(c.lines[i], false) : c.lines[i]);
+        return out;
+    }
+    case Reader::Entry: {
+        auto entry = parseCpbrLine(c.lines[0]);
+        return entry ? pbSimEntryLine(*entry) : "<none>";
+    }
+    case Reader::NewMessage: {
+        NewSmsFilter filter;
+        std::vector<std::string> texts;
+        for (const auto& line : c.lines)
+            if (!filter.take(line, texts)) texts.push_back("<not taken: " + line + ">");
+        std::string out;
+        for (const auto& text : texts) out += (out.empty() ? "" : "|") + text;
+        return out;
+    }
+    case Reader::Counts: {
+        auto count = c.lines[0].starts_with("+CPMS") ? parseCpmsLine(c.lines[0]) : parseCpbsLine(c.lines[0]);
+        return count ? std::to_string(count->used) + "/" + std::to_string(count->total) : "<none>";
+    }
+    }
+    return {};
+}
+
+// "+8613600136000" and "10086" as UCS-2 hex; "Hi" as the body.
+const std::string kPlusNumberHex = "002B0038003600310033003600300030003100330036003000300030";
+const std::string kShortNumberHex = "00310030003000380036";
+
+const VariantCase kVariantCases[] = {
+    // A received message in the list.
+    {"list: quoted empty name", Reader::Message,
+     {"+CMGL: 4,\"REC READ\",\"" + kPlusNumberHex + "\",\"\",\"26/12/17,09:30:00+32\",145,4", "00480069"},
+     "\r\n 4,REC READ,+8613600136000,26/12/17,09:30,Hi"},
+    {"list: unquoted empty name", Reader::Message,
+     {"+CMGL: 4,\"REC READ\",\"" + kPlusNumberHex + "\",,\"26/12/17,09:30:00+32\",145,4", "00480069"},
+     "\r\n 4,REC READ,+8613600136000,26/12/17,09:30,Hi"},
+    {"list: plain-digit address, no details", Reader::Message,
+     {"+CMGL: 4,\"REC READ\",\"+8613600136000\",,\"26/12/17,09:30:00+32\"", "00480069"},
+     "\r\n 4,REC READ,+8613600136000,26/12/17,09:30,Hi"},
+    {"list: part with an 8-bit concatenation header", Reader::Message,
+     {"+CMGL: 4,\"REC READ\",\"+8613600136000\",,\"26/12/17,09:30:00+32\",145,10",
+      "0500030A020100480069"},
+     "\r\n 4,REC READ,+8613600136000,26/12/17,09:30,Hi"},
+    {"list: part with a 16-bit header, body on two lines", Reader::Message,
+     {"+CMGL: 4,\"REC READ\",\"+8613600136000\",,\"26/12/17,09:30:00+32\"", "0608040A0B0201", "00480069"},
+     "\r\n 4,REC READ,+8613600136000,26/12/17,09:30,Hi"},
+    // A stored message: no stamp, whether its empty fields are quoted or not.
+    {"list: stored, quoted empty name", Reader::Message,
+     {"+CMGL: 2,\"STO UNSENT\",\"" + kShortNumberHex + "\",\"\",,129,4", "00480069"},
+     "\r\n 2,STO UNSENT,10086,Hi"},
+    {"list: stored, all empty fields unquoted", Reader::Message,
+     {"+CMGL: 2,\"STO UNSENT\",\"10086\",,,129,4", "00480069"}, "\r\n 2,STO UNSENT,10086,Hi"},
+    {"list: stored, details left out", Reader::Message,
+     {"+CMGL: 2,\"STO UNSENT\",\"10086\",", "00480069"}, "\r\n 2,STO UNSENT,10086,Hi"},
+    // A SIM phonebook entry.
+    {"entry: plain number", Reader::Entry, {"+CPBR: 1,\"+8613600136000\",145,\"00480069\""},
+     " 1,+8613600136000,Hi\r\n"},
+    {"entry: number in UCS-2 hex", Reader::Entry, {"+CPBR: 1,\"" + kPlusNumberHex + "\",145,\"00480069\""},
+     " 1,+8613600136000,Hi\r\n"},
+    {"entry: unquoted empty name", Reader::Entry, {"+CPBR: 1,\"10086\",129,"}, " 1,10086,\r\n"},
+    {"entry: CR LF and comma in name and number", Reader::Entry,
+     {"+CPBR: 1,\"100,86\",129,\"0048000D000A002C0069\""}, " 1,10086,H  ,i\r\n"},
+    // A new-message report.
+    {"report: quoted empty name, details", Reader::NewMessage,
+     {"+CMT: \"" + kShortNumberHex + "\",\"\",\"26/12/17,09:30:00+32\",129,4,0,8,\"0031\",145,4", "00480069"},
+     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|Hi"},
+    {"report: unquoted empty name, details", Reader::NewMessage,
+     {"+CMT: \"" + kShortNumberHex + "\",,\"26/12/17,09:30:00+32\",129,4,0,8,\"0031\",145,4", "00480069"},
+     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|Hi"},
+    {"report: unquoted empty name, no details", Reader::NewMessage,
+     {"+CMT: \"10086\",,\"26/12/17,09:30:00+32\"", "00480069"}, "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|Hi"},
+    {"report: header flagged in the first octet", Reader::NewMessage,
+     {"+CMT: \"10086\",,\"26/12/17,09:30:00+32\",129,68,0,8,\"0031\",145,11", "0608040A0B020100480069"},
+     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|Hi"},
+    {"report: first octet says no header", Reader::NewMessage,
+     {"+CMT: \"10086\",,\"26/12/17,09:30:00+32\",129,4,0,8,\"0031\",145,6", "0500030A0201"},
+     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|???"},  // kept: its units have no GBK form
+    {"report: empty body, next line not taken", Reader::NewMessage,
+     {"+CMT: \"10086\",,\"26/12/17,09:30:00+32\"", "", "OK"},
+     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00||<not taken: OK>"},
+    {"report: cell broadcast taken, not reported", Reader::NewMessage,
+     {"+CBM: 1,50,0,1,1", "00480069", "OK"}, "<not taken: OK>"},
+    // Store counts: optional in the standard, so a line without them gives none.
+    {"counts: phonebook", Reader::Counts, {"+CPBS: \"SM\",3,250"}, "3/250"},
+    {"counts: phonebook without counts", Reader::Counts, {"+CPBS: \"SM\""}, "<none>"},
+    {"counts: messages, blanks", Reader::Counts, {"+CPMS: \"SM\", 5, 30,\"SM\",5,30"}, "5/30"},
+    {"counts: messages, storage unquoted", Reader::Counts, {"+CPMS: SM,5,30"}, "5/30"},
+};
+
+TEST(SimAnswers, AnswerFormsOfRealHandsets) {
+    for (const auto& c : kVariantCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(throughReader(c), c.handoff);
+    }
+}
+
+TEST(SimAnswers, NumbersAreHexOnlyWhenTheyReadAsText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"00310030003000380036", "10086"},
+        {"002B00380036", "+86"},
+        {"10086", "10086"},
+        {"+8613600136000", "+8613600136000"},
+        {"13800138", "13800138"},      // four-digit groups that are no dial characters
+        {"0041004200430044", "ABCD"},  // an alphanumeric sender
+        {"004D0062", "Mb"},
+        {"12345678", "12345678"},      // hex-shaped, but no "00xx" character
+        {"", ""},
+    };
+    for (const auto& [field, text] : cases) EXPECT_EQ(numberText(field), text) << field;
 }
 
 }  // namespace

@@ -223,6 +223,9 @@ TEST_F(SimCardEndToEnd, NewMessageWhileAFileIsFetched) {
     ASSERT_TRUE(m_handset->waitForCommand("AT*GET", 10000));
     ASSERT_TRUE(m_handset->injectSms("+8613912345678", "26/12/17,12:30:05+32",
                                      kNiHaoUtf8 + " @_$ [x]"));
+    // An empty-bodied report too: its body is its own empty line, never the next "*GET" line.
+    ASSERT_TRUE(m_link->sink().waitForText("W_IS_A_NEW_SMS", 10000, from));
+    ASSERT_TRUE(m_handset->injectSms("10086", "26/12/17,12:30:06+32", ""));
     ASSERT_TRUE(m_link->sink().waitForText("W_CMD_UPLOAD_FILE", 30000, from));
 
     Texts texts = withoutHeartbeats(m_link->sink().textsFrom(from));
@@ -234,6 +237,9 @@ TEST_F(SimCardEndToEnd, NewMessageWhileAFileIsFetched) {
     EXPECT_LT(report - texts.begin(),
               std::find(texts.begin(), texts.end(), "W_CMD_UPLOAD_FILE") - texts.begin())
         << "reported while the transfer ran";
+    auto empty = std::find(report + 1, texts.end(), "W_IS_A_NEW_SMS");
+    ASSERT_GE(texts.end() - empty, 4);
+    EXPECT_EQ(Texts(empty, empty + 4), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 12:30:06", ""}));
     EXPECT_EQ(readFileBytes(m_link->pcFolder() + "big.bin"), content);
 }
 
@@ -266,6 +272,26 @@ TEST_F(SimCardEndToEnd, NewMessageInsideTheFreeSpaceAnswer) {
     EXPECT_EQ(Texts(report, report + 4), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:00:01", "W_COUNTOK"}));
 }
 
+// A report with an empty body inside a folder listing: the body is the empty line, so the
+// file line after it stays in List.temp.
+TEST_F(SimCardEndToEnd, EmptyNewMessageInsideAListingLosesNoFile) {
+    start("capacity 10\n", kNoMessages);
+    ASSERT_TRUE(m_handset->failNext("AT*LIST", 1,
+                                    "*LIST: /app3/mp3\\r\\n+CMT: \"0031\",,\"26/12/17,09:30:00+32\"\\r\\n\\r\\n"
+                                    "0,a.mp3,5\\r\\n0,b.mp3,6\\r\\nOK"));
+    size_t from = m_link->sink().textCount();
+    VBGetList(0, "/app3/mp3");
+    ASSERT_TRUE(m_link->sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
+    std::string listing = handoff("List.temp");
+    EXPECT_NE(listing.find("0,a.mp3,5"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("0,b.mp3,6"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("+CMT"), std::string::npos) << listing;
+    Texts texts = withoutHeartbeats(m_link->sink().textsFrom(from));
+    auto report = std::find(texts.begin(), texts.end(), "W_IS_A_NEW_SMS");
+    ASSERT_GE(texts.end() - report, 4);
+    EXPECT_EQ(Texts(report, report + 4), (Texts{"W_IS_A_NEW_SMS", "1", "26/12/17 09:30:00", ""}));
+}
+
 TEST_F(SimCardEndToEnd, ModelCheckKeepsOrDropsTheHandset) {
     start("capacity 10\n", kNoMessages);  // the simulated handset reports "CV7310"
     ravhelm::LinkRequest check;
@@ -283,6 +309,101 @@ TEST_F(SimCardEndToEnd, ModelCheckKeepsOrDropsTheHandset) {
     size_t from = m_link->sink().textCount();
     EXPECT_FALSE(m_link->sink().waitForText("W_CONNECTOK", 2500, from));
     EXPECT_EQ(m_link->sink().countText("W_DISCONNECT"), 0);
+}
+
+// ---- the answer forms real handsets give
+//
+// Each row switches the simulated handset to answer forms that GSM handsets use (TS 27.005 and
+// 27.007 allow them all); the SIM reads, a new-message report (also one with an empty body)
+// and a send must come out exactly as with the simulator's usual forms.
+
+struct AnswerVariant {
+    const char* name;
+    std::vector<std::string> controls;
+};
+void PrintTo(const AnswerVariant& variant, std::ostream* out) { *out << variant.name; }
+
+class SimCardAnswerVariants : public SimCardEndToEnd, public ::testing::WithParamInterface<AnswerVariant> {
+protected:
+    // A new-message report and the four texts it gave.
+    Texts newMessage(const std::string& text) {
+        size_t from = m_link->sink().textCount();
+        EXPECT_TRUE(m_handset->injectSms("10086", "26/12/17,09:30:00+32", text));
+        EXPECT_TRUE(m_link->sink().waitForTexts(
+            [](const Texts& texts) {
+                auto notice = std::find(texts.begin(), texts.end(), "W_IS_A_NEW_SMS");
+                return texts.end() - notice >= 4;
+            },
+            10000, from));
+        Texts texts = withoutHeartbeats(m_link->sink().textsFrom(from));
+        auto notice = std::find(texts.begin(), texts.end(), "W_IS_A_NEW_SMS");
+        return texts.end() - notice >= 4 ? Texts(notice, notice + 4) : texts;
+    }
+};
+
+TEST_P(SimCardAnswerVariants, ReadsReportsAndSendsAsWithTheUsualForms) {
+    start("capacity 20\n"
+          "1\t13800138000\t" + kZhangSanUtf8 + "\n"
+          "3\t+8613912345678\tBob, Jr\n"
+          "5\t10086\t\n",
+          "capacity 30\n"
+          "1\tREC READ\t+8613912345678\t05/03/07,14:05:09+32\tMeet @ 5\n"
+          "2\tSTO UNSENT\t10086\t\t" + kNiHaoUtf8 + "\n"
+          "5\tREC UNREAD\t10010\t26/12/01,08:00:00+32\tABCDEF\n");
+    for (const auto& control : GetParam().controls) ASSERT_TRUE(m_handset->control(control)) << control;
+
+    EXPECT_EQ(readSim(ravhelm::CMD_GET_SIM_PHONEBOOK, "pb.sim"), Texts{"W_CMD_GET_SIM_PHONEBOOK"});
+    EXPECT_EQ(handoff("pb.sim"), "20,3\r\n"
+                                 " 1,13800138000," + kZhangSanGbk + "\r\n"
+                                 " 3,+8613912345678,Bob, Jr\r\n"
+                                 " 5,10086,\r\n");
+    EXPECT_EQ(finalStatus(), 1);
+
+    EXPECT_EQ(readSim(ravhelm::CMD_GET_SIM_SMS, "sms.sim"), Texts{"W_CMD_GET_SIM_SMS"});
+    EXPECT_EQ(handoff("sms.sim"), "30,3"
+                                  "\r\n 2,STO UNSENT,10086," + kNiHaoGbk +
+                                  "\r\n 1,REC READ,+8613912345678,05/03/07,14:05,Meet @ 5"
+                                  "\r\n 5,REC UNREAD,10010,26/12/01,08:00,ABCDEF"
+                                  "\r\n");
+    EXPECT_EQ(finalStatus(), 1);
+
+    EXPECT_EQ(newMessage("Hi there"), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:30:00", "Hi there"}));
+    // An empty body is a line of its own: the report must not take the next line with it.
+    EXPECT_EQ(newMessage(""), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:30:00", ""}));
+    EXPECT_EQ(newMessage(kNiHaoUtf8), (Texts{"W_IS_A_NEW_SMS", "10086", "26/12/17 09:30:00", kNiHaoGbk}));
+
+    EXPECT_EQ(send("10086", "sent once", "W_CMD_SEND_SMS"), Texts{"W_CMD_SEND_SMS"}) << commandTrail();
+    EXPECT_EQ(sentLog(), "10086\t129\tsent once\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handsets, SimCardAnswerVariants,
+    ::testing::Values(
+        AnswerVariant{"Usual", {}},
+        AnswerVariant{"UnquotedEmptyFields", {"variant unquoted-empty on"}},
+        AnswerVariant{"PlainDigitAddresses", {"variant plain-numbers on"}},
+        AnswerVariant{"Ucs2PhonebookNumbers", {"variant ucs2-numbers on"}},
+        AnswerVariant{"NoHeaderDetails", {"variant no-details on", "variant unquoted-empty on"}},
+        AnswerVariant{"SingleCrLfFraming", {"variant single-framing on"}},
+        AnswerVariant{"MessagePartsWithHeader", {"variant udh-parts on"}},
+        AnswerVariant{"RegistrationCodeBetweenLines", {"interject +CREG: 1"}},
+        AnswerVariant{"NewMessageIndicationBetweenLines", {"interject +CMTI: \"SM\",9"}},
+        AnswerVariant{"VendorLineBetweenLines", {"interject ^RSSI:15", "split-bodies on"}},
+        AnswerVariant{"AllAtOnce",
+                      {"variant unquoted-empty on", "variant plain-numbers on", "variant ucs2-numbers on",
+                       "variant no-details on", "variant single-framing on", "variant udh-parts on",
+                       "interject +CGREG: 1", "split-bodies on"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A new message with an empty body inside the answer to a send: the send still sees its
+// "OK", so a sent message is never reported failed (and sent again by a retry).
+TEST_F(SimCardEndToEnd, EmptyNewMessageInsideASendKeepsTheSendsAnswer) {
+    start("capacity 10\n", kNoMessages);
+    ASSERT_TRUE(m_handset->failNext("SMS-BODY", 1,
+                                    "+CMT: \"0031\",,\"26/12/17,09:30:00+32\"\\r\\n\\r\\n+CMGS: 7\\r\\n\\r\\nOK"));
+    EXPECT_EQ(send("10086", "hi", "W_CMD_SEND_SMS"),
+              (Texts{"W_IS_A_NEW_SMS", "1", "26/12/17 09:30:00", "", "W_CMD_SEND_SMS"}));
+    EXPECT_EQ(finalStatus(), 1);
 }
 
 }  // namespace

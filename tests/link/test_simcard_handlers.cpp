@@ -113,11 +113,25 @@ TEST_F(SimHandlers, PhonebookShortOfEntriesOrBrokenFails) {
     EXPECT_EQ(handset.results, std::vector<int>{0});
 }
 
-// A SIM that cannot be read leaves an empty store in pb.sim, never the list of an earlier read.
+// Answers after which the card's content is unknown: an error, silence, or a count answer
+// without its counts (they are optional in the standard).
+struct UnreadableCase {
+    const char* command;
+    std::vector<std::string> answer;
+};
+
+// A SIM that cannot be read leaves an empty store in pb.sim, never the list of an earlier read,
+// and never passes for an empty card read successfully.
 TEST_F(SimHandlers, PhonebookSetUpOrStatusErrorLeavesAnEmptyStore) {
-    for (const char* failing : {"AT+CPBS=\"SM\"\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS?\r", "AT+CPBW=?\r"}) {
+    const UnreadableCase cases[] = {
+        {"AT+CPBS=\"SM\"\r", {"+CME ERROR: 10"}}, {"AT+CSCS=\"UCS2\"\r", {"+CME ERROR: 10"}},
+        {"AT+CPBS?\r", {"+CME ERROR: 10"}},     {"AT+CPBW=?\r", {"+CME ERROR: 10"}},
+        {"AT+CPBS?\r", {"+CPBS: \"SM\"", "OK"}}, {"AT+CPBS?\r", {"OK"}},
+        {"AT+CPBS?\r", {}},
+    };
+    for (const auto& [failing, answer] : cases) {
         ScriptedHandset fresh;
-        fresh.script[failing] = {"+CME ERROR: 10"};
+        fresh.script[failing] = answer;
         std::ofstream(path, std::ios::binary) << "100,1\r\n 1,10086,Old card\r\n";
         EXPECT_FALSE(readSimPhonebook(fresh, path)) << failing;
         EXPECT_EQ(fileText(), "0,0\r\n") << failing;
@@ -183,9 +197,13 @@ TEST_F(SimHandlers, MessageListErrorFails) {
 
 // Messages that cannot be listed leave an empty store in sms.sim, never an earlier list.
 TEST_F(SimHandlers, SetUpOrStatusFailureLeavesAnEmptyStore) {
-    for (const char* failing : {"AT+CSMP=,,,8\r", "AT+CPMS?\r"}) {
+    const UnreadableCase cases[] = {
+        {"AT+CSMP=,,,8\r", {"ERROR"}}, {"AT+CPMS?\r", {"ERROR"}}, {"AT+CPMS?\r", {"+CPMS: \"SM\"", "OK"}},
+        {"AT+CPMS?\r", {"OK"}},        {"AT+CPMS?\r", {}},
+    };
+    for (const auto& [failing, answer] : cases) {
         ScriptedHandset fresh;
-        fresh.script[failing] = {"ERROR"};
+        fresh.script[failing] = answer;
         std::ofstream(path, std::ios::binary) << "30,1\r\n 1,REC READ,1,05/03/07,14:05,old\r\n";
         EXPECT_FALSE(readSimSms(fresh, path)) << failing;
         EXPECT_EQ(fileText(), "0,0") << failing;

@@ -126,9 +126,9 @@ TEST(NewSmsFilter, HeaderThenBodyGiveFourTexts) {
     EXPECT_TRUE(filter.take(
         "+CMT: \"00310030003000380036\",\"\",\"05/03/07,14:05:33+32\",145,4,0,8,\"0031\",145,5",
         texts));
-    EXPECT_TRUE(filter.bodyExpected());
+    EXPECT_TRUE(filter.lineDue());
     EXPECT_TRUE(filter.take("0040002400240024005F0021", texts));  // the body, whatever it holds
-    EXPECT_FALSE(filter.bodyExpected());
+    EXPECT_FALSE(filter.lineDue());
     EXPECT_FALSE(filter.take("OK", texts));
     EXPECT_EQ(texts, (std::vector<std::string>{kNewSmsNotice, "10086", "05/03/07 14:05:33",
                                                "@$$$_!"}));

@@ -163,6 +163,16 @@ TEST(FpbLine, FieldsWithoutTheirZeroAreReadToTheirWidthOnly) {
     EXPECT_NE(line.find("\xD3\xCA\xB1\xE0:" + std::string(11, '1') + ";"), std::string::npos);
 }
 
+// A record stays one line of FPB.txt: line ends in its texts become blanks; a name keeps its
+// comma (the reader takes the name between the first and the last fields).
+TEST(FpbLine, LineEndsInTextsBecomeBlanks) {
+    auto r = record({"Li,\r\nMing", {}, 0, 0, 1});
+    std::strcpy(reinterpret_cast<char*>(r.data() + 225), "call\r\nlater");
+    std::strcpy(reinterpret_cast<char*>(r.data() + 389), "10\n0");
+    EXPECT_EQ(fpbLine(4, r.data()), "4,Li,  Ming,\xD3\xCA\xB1\xE0:10 0;\xBC\xC7\xCA\xC2:call  later;," + kDefault +
+                                        "," + kMobile + "," + kHandset + "\r\n");
+}
+
 TEST(FpbLine, OutOfRangeGroupAndTypeBytesReadAsTheFirstWords) {
     auto r = record({"A", {0x01, '7', 0x00}, 9, 7, 9});
     EXPECT_EQ(fpbLine(2, r.data()), "2,A,\xC4\xAC\xC8\xCF\xBA\xC5\xC2\xEB\xC0\xE0\xD0\xCD:7;," + kDefault + "," +

@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "40,REC READ,+86,09/11/02 08:00,a   b\r\n"},
         LineCase{"sent", {0, 5, packTime(2005, 3, 7, 14, 5), "10086", "x"}, 7, "7,STO SENT,10086,x\r\n"},
         LineCase{"unsent", {0, 7, 0, "1", "\xE4\xBD\xA0\xE5\xA5\xBD"}, 8, "8,STO UNSENT,1,\xC4\xE3\xBA\xC3\r\n"},
-        LineCase{"unknown status", {0, 9, 0, "1", "body"}, 1, "body\r\n"}),
+        LineCase{"unknown status", {0, 9, 0, "1", "body"}, 1, "body\r\n"},
+        // One line per message: the number keeps no comma or line end, the body no line end.
+        LineCase{"comma and line end in the number", {0, 5, 0, "100,86\r\n", "a,b\r\nc"}, 2,
+                 "2,STO SENT,10086,a,b  c\r\n"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(SmsTempLine, FullNumberAndBodyFieldsAreReadToTheirWidthOnly) {

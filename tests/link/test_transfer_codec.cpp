@@ -69,6 +69,11 @@ TEST(GetBlockTest, Lines) {
         {"*GET 3,QUJD,QA==", GetBlock::Malformed, ""},
         {"*GET: 3", GetBlock::Malformed, ""},
         {"*GET: 3,QU#D,QA==", GetBlock::Undecodable, ""},
+        // Answers that only look like an end of file: another command's, a length missing.
+        {"*GETVER: CV7310", GetBlock::Malformed, ""},
+        {"*GET: ,aGVsbG8=,Yg==", GetBlock::Malformed, ""},
+        {"*GET: x0,aGVsbG8=,Yg==", GetBlock::Malformed, ""},
+        {"*GET: 5,aGVsbG8=", GetBlock::Data, "hello"},
     };
     for (const Row& row : rows) {
         GetBlock block = parseGetLine(row.line);

@@ -93,6 +93,34 @@ TEST_F(SimCardTest, ReadsTheMessagesListByList) {
     EXPECT_EQ(send("AT+CMGL=\"BOGUS\""), "\r\n+CMS ERROR: 302\r\n");
 }
 
+// The answer forms of real handsets, each on its switch, as they go over the wire.
+TEST_F(SimCardTest, AnswerVariantsOnTheWire) {
+    const struct {
+        const char* control;
+        const char* command;
+        std::string answer;
+    } rows[] = {
+        {"variant unquoted-empty on", "AT+CMGL=\"STO SENT\"",
+         "\r\n+CMGL: 6,\"STO SENT\",\"00310030003000310030\",,,129,4\r\n00790065\r\n" + OK},
+        {"variant plain-numbers on", "AT+CMGL=\"STO SENT\"",
+         "\r\n+CMGL: 6,\"STO SENT\",\"10010\",,,129,4\r\n00790065\r\n" + OK},
+        {"variant ucs2-numbers on", "AT+CPBR=7,7", "\r\n+CPBR: 7,\"00310030003000380036\",129,\r\n" + OK},
+        {"variant no-details on", "AT+CMGL=\"STO SENT\"", "\r\n+CMGL: 6,\"STO SENT\",\"10010\",,\r\n00790065\r\n" + OK},
+        {"variant udh-parts on", "AT+CMGL=\"REC READ\"",
+         "\r\n+CMGL: 1,\"REC READ\",\"+8613912345678\",,\"05/03/07,14:05:09+32\"\r\n0500030A020100480069\r\n" + OK},
+        {"interject +CREG: 1", "AT+CMGL=\"REC READ\"",
+         "\r\n+CMGL: 1,\"REC READ\",\"+8613912345678\",,\"05/03/07,14:05:09+32\"\r\n\r\n+CREG: 1\r\n"
+         "0500030A020100480069\r\n" + OK},
+        {"variant single-framing on", "AT+CPBS?", "+CPBS: \"SM\",3,100\r\n+CREG: 1\r\nOK\r\n"},
+        {"variant single-framing on", "AT+CMGS=\"0031\",129", "\r\n>"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(m_handset->control(row.control)) << row.control;
+        EXPECT_EQ(send(row.command), row.answer) << row.control;
+    }
+    EXPECT_FALSE(m_handset->control("variant sloppy on"));
+}
+
 TEST_F(SimCardTest, SplitsBodiesOverTwoLinesWhenAsked) {
     ASSERT_TRUE(m_handset->control("split-bodies on"));
     EXPECT_EQ(send("AT+CMGL=\"REC UNREAD\""),

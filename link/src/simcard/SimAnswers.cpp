@@ -2,8 +2,10 @@
 #include "simcard/SimAnswers.h"
 
 #include "ResponseCode.h"
+#include "simcard/AnswerFields.h"
 
 #include <array>
+#include <algorithm>
 #include <cctype>
 
 namespace ravhelm::simcard {
@@ -22,47 +24,30 @@ std::optional<int> leadingCount(std::string_view text) {
     return int(value);
 }
 
-// The counts after the first and the second comma of a store-status line.
+// The used and total counts: the second and third fields of a store-status line.
 std::optional<StoreCount> storeCounts(std::string_view line) {
-    auto first = line.find(',');
-    if (first == std::string_view::npos) return std::nullopt;
-    auto second = line.find(',', first + 1);
-    if (second == std::string_view::npos) return std::nullopt;
-    auto used = leadingCount(line.substr(first + 1));
-    auto total = leadingCount(line.substr(second + 1));
+    auto fields = answerFields(line);
+    if (fields.size() < 3 || !fields[1].complete || !fields[2].complete) return std::nullopt;
+    auto used = leadingCount(fields[1].text);
+    auto total = leadingCount(fields[2].text);
     if (!used || !total) return std::nullopt;
     return StoreCount{*used, *total};
 }
 
-// Walks the quoted fields of a line from left to right.
-class QuotedFields {
-public:
-    QuotedFields(std::string_view line, std::size_t from) : m_line(line), m_pos(from) {}
-    std::optional<std::string_view> next() {
-        auto open = m_line.find('"', m_pos);
-        if (open == std::string_view::npos) return std::nullopt;
-        auto close = m_line.find('"', open + 1);
-        if (close == std::string_view::npos) return std::nullopt;
-        m_pos = close + 1;
-        return m_line.substr(open + 1, close - open - 1);
-    }
+// The field at position i, when it is there and whole.
+std::optional<AnswerField> fieldAt(const std::vector<AnswerField>& fields, std::size_t i) {
+    if (i >= fields.size() || !fields[i].complete) return std::nullopt;
+    return fields[i];
+}
 
-private:
-    std::string_view m_line;
-    std::size_t m_pos;
-};
-
-// The text between the colon and the first comma after it, unchanged.
-struct IndexField {
-    std::string index;
-    std::size_t rest = 0;  // position after the comma
-};
-std::optional<IndexField> indexField(std::string_view line) {
+// The text between the colon and the first comma after it, unchanged (a blank the handset
+// puts after the colon stays: the program shows the index as written).
+std::optional<std::string> indexField(std::string_view line) {
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     auto comma = line.find(',', colon + 1);
     if (comma == std::string_view::npos) return std::nullopt;
-    return IndexField{std::string(line.substr(colon + 1, comma - colon - 1)), comma + 1};
+    return std::string(line.substr(colon + 1, comma - colon - 1));
 }
 
 bool isListStatus(std::string_view word) {
@@ -97,6 +82,8 @@ std::string_view withoutZone(std::string_view stamp) {
 }
 
 constexpr std::size_t kMaxStampPart = 19;
+// TP-UDHI: the user data begin with a header (TS 23.040, first octet of the message).
+constexpr int kUserDataHeaderFlag = 0x40;
 
 }  // namespace
 
@@ -114,12 +101,11 @@ std::optional<CpbrEntry> parseCpbrLine(std::string_view line) {
     if (!startsWithNoCase(line, "+CPBR:")) return std::nullopt;
     auto index = indexField(line);
     if (!index) return std::nullopt;
-    QuotedFields fields(line, index->rest);
-    auto number = fields.next();
-    if (!number) return std::nullopt;
-    auto name = fields.next();  // the type field between them carries no quotes
-    if (!name) return std::nullopt;
-    return CpbrEntry{index->index, std::string(*number), std::string(*name)};
+    auto fields = answerFields(line);  // index, number, type, name
+    auto number = fieldAt(fields, 1);
+    auto name = fieldAt(fields, 3);
+    if (!number || !name) return std::nullopt;
+    return CpbrEntry{*index, std::string(number->text), std::string(name->text)};
 }
 
 bool isCmglLine(std::string_view line) { return line.starts_with("+CMGL:"); }
@@ -129,26 +115,26 @@ std::optional<CmglHeader> parseCmglLine(std::string_view line) {
     auto index = indexField(line);
     if (!index) return std::nullopt;
     CmglHeader header;
-    header.index = index->index;
-    QuotedFields fields(line, index->rest);
-    auto status = fields.next();
-    if (!status || !isListStatus(*status)) return header;
+    header.index = *index;
+    auto fields = answerFields(line);  // index, status, number, name, stamp, type, length
+    auto status = fieldAt(fields, 1);
+    if (!status || !isListStatus(status->text)) return header;
     header.knownStatus = true;
-    header.status = std::string(*status);
-    auto number = fields.next();
+    header.status = std::string(status->text);
+    auto number = fieldAt(fields, 2);
     if (!number) return header;
     header.hasNumber = true;
-    header.numberHex = std::string(*number);
-    if (!fields.next()) return header;  // the name field; a stored message ends here
-    auto stamp = fields.next();
-    if (!stamp) return header;
+    header.number = std::string(number->text);
+    // A stored message leaves the stamp field empty and unquoted (or leaves it out).
+    auto stamp = fieldAt(fields, 4);
+    if (!stamp || !stamp->quoted || !fieldAt(fields, 3)) return header;
     header.hasStamp = true;
-    auto comma = stamp->find(',');
+    auto comma = stamp->text.find(',');
     if (comma == std::string_view::npos) {
-        header.date = hoursAndMinutes(*stamp);  // no date part to split off: keep it whole
+        header.date = hoursAndMinutes(stamp->text);  // no date part to split off: keep it whole
     } else {
-        header.date = std::string(stamp->substr(0, comma));
-        header.time = hoursAndMinutes(stamp->substr(comma + 1));
+        header.date = std::string(stamp->text.substr(0, comma));
+        header.time = hoursAndMinutes(stamp->text.substr(comma + 1));
     }
     return header;
 }
@@ -158,20 +144,23 @@ bool isCmtLine(std::string_view line) { return line.starts_with("+CMT:"); }
 CmtHeader parseCmtLine(std::string_view line) {
     CmtHeader header;
     if (!isCmtLine(line)) return header;
-    QuotedFields fields(line, 5);
-    auto number = fields.next();
+    auto fields = answerFields(line);  // number, name, stamp, type, first octet, ...
+    auto number = fieldAt(fields, 0);
     if (!number) return header;
-    header.numberHex = std::string(*number);
-    if (!fields.next()) return header;  // the name field
-    auto stamp = fields.next();
-    if (!stamp) return header;
-    std::string_view cut = withoutZone(*stamp);
+    header.number = std::string(number->text);
+    auto stamp = fieldAt(fields, 2);
+    if (!fieldAt(fields, 1) || !stamp) return header;
+    std::string_view cut = withoutZone(stamp->text);
     auto comma = cut.find(',');
     if (comma == std::string_view::npos) {
         header.stamp = std::string(cut.substr(0, 2 * kMaxStampPart + 1));
     } else {
         header.stamp = std::string(cut.substr(0, std::min(comma, kMaxStampPart))) + " " +
                        std::string(cut.substr(comma + 1, kMaxStampPart));
+    }
+    if (auto firstOctet = fieldAt(fields, 4)) {
+        auto value = leadingCount(firstOctet->text);
+        if (value) header.userDataHeader = (*value & kUserDataHeaderFlag) != 0;
     }
     return header;
 }

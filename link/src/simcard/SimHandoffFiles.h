@@ -9,6 +9,8 @@
 //   CR LF                            at the end, only when a message was listed
 // Messages come list by list in the order of kSmsListOrder; a stored message (STO ...) has
 // no time stamp fields; a body sent over several lines is joined without separator.
+// Every record stays one line: numbers (sent as UCS-2 hex or as plain digits) keep no comma
+// and no line end, names and bodies have their line ends turned into blanks.
 #pragma once
 
 #include "simcard/SimAnswers.h"
@@ -20,8 +22,7 @@
 namespace ravhelm::simcard {
 
 std::string pbSimHeader(const StoreCount& count);
-// One entry line with its CR LF. A CR or LF inside the name becomes a blank so that the
-// entry stays one line.
+// One entry line with its CR LF.
 std::string pbSimEntryLine(const CpbrEntry& entry);
 
 inline constexpr std::array<std::string_view, 4> kSmsListOrder = {
@@ -31,7 +32,8 @@ std::string smsSimHeader(const StoreCount& count);
 // CR LF and the fields of a "+CMGL:" line up to where its body follows. A line with a status
 // word the handset was not asked for gives its index only.
 std::string smsSimMessageStart(const CmglHeader& header);
-// One body line of a message: UCS-2 hex to GBK, CR, LF and form feed as blanks.
+// One body line of a message: UCS-2 hex to GBK, CR, LF and form feed as blanks. The caller
+// leaves out a message part's user-data header first (withoutUserDataHeader).
 std::string smsSimBodyPart(std::string_view hexLine);
 inline constexpr std::string_view kSmsSimEnd = "\r\n";
 

@@ -7,15 +7,18 @@ namespace ravhelm::simcard {
 namespace {
 
 // "AT+CPBS?" gives the counts; "AT+CPBW=?" must be answered (its limits are not used).
+// No answer, or an answer without the counts (they are optional in the standard), leaves the
+// card's content unknown: a failed read, never an empty card.
 std::optional<StoreCount> simPbStatus(SimLink& link) {
     if (!sendCommand(link, "AT+CPBS?\r")) return std::nullopt;
-    StoreCount count;  // 0 and 0 when the handset names no counts
+    std::optional<StoreCount> count;
     for (;;) {
         auto answer = link.readAnswer(kAnswerWaitMs);
-        if (!answer || answer->kind == AnswerClass::Ok) break;
-        if (answer->kind == AnswerClass::Error) return std::nullopt;
+        if (!answer || answer->kind == AnswerClass::Error) return std::nullopt;
+        if (answer->kind == AnswerClass::Ok) break;
         if (auto counts = parseCpbsLine(answer->text)) count = *counts;
     }
+    if (!count) return std::nullopt;
     if (!commandAnsweredOk(link, "AT+CPBW=?\r")) return std::nullopt;
     return count;
 }

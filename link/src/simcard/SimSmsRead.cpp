@@ -2,18 +2,20 @@
 #include "simcard/SimCommands.h"
 #include "simcard/SimHandoffFiles.h"
 #include "simcard/SimSteps.h"
+#include "simcard/SimText.h"
 
 namespace ravhelm::simcard {
 namespace {
 
-// "AT+CPMS?": counts of the first message store; nullopt on a failed write or an error.
+// "AT+CPMS?": counts of the first message store; nullopt on a failed write, an error, no
+// answer, or an answer without the counts (the card's content is then unknown, not empty).
 std::optional<StoreCount> simSmsStatus(SimLink& link) {
     if (!sendCommand(link, "AT+CPMS?\r")) return std::nullopt;
-    StoreCount count;
+    std::optional<StoreCount> count;
     for (;;) {
         auto answer = link.readAnswer(kAnswerWaitMs);
-        if (!answer || answer->kind == AnswerClass::Ok) return count;
-        if (answer->kind == AnswerClass::Error) return std::nullopt;
+        if (!answer || answer->kind == AnswerClass::Error) return std::nullopt;
+        if (answer->kind == AnswerClass::Ok) return count;
         if (auto counts = parseCpmsLine(answer->text)) count = *counts;
     }
 }
@@ -25,6 +27,7 @@ struct ListReader {
     int used;
     int read = 0;
     bool inMessage = false;  // a body line belongs to the message whose header came last
+    bool firstBodyLine = false;
 
     bool list(std::string_view status) {
         if (!sendCommand(link, "AT+CMGL=\"" + std::string(status) + "\"\r")) return false;
@@ -41,12 +44,17 @@ struct ListReader {
             link.postProgress(++read, used);
             file.write(smsSimMessageStart(*header));
             inMessage = true;
+            firstBodyLine = true;
         } else if (isCmglLine(line)) {
             // A "+CMGL:" line without even its index: counted, its body dropped.
             link.postProgress(++read, used);
             inMessage = false;
         } else if (inMessage) {
-            file.write(smsSimBodyPart(line));
+            // A message part sent as one of several starts with its user-data header.
+            std::string_view hex = line;
+            if (firstBodyLine) hex = withoutUserDataHeader(hex, false);
+            firstBodyLine = false;
+            file.write(smsSimBodyPart(hex));
         }
     }
 };

@@ -22,6 +22,22 @@ namespace ravhelm::simcard {
 // unit 0 is dropped.
 std::string gbkFromUcs2Hex(std::string_view hex, std::size_t maxUnits = SIZE_MAX);
 
+// A number field of a SIM or SMS answer as GBK text. Handsets send numbers either as UCS-2
+// hex (each character a "00xx" group) or as the plain number ("+8613600136000", "10086").
+// The field is read as hex when every group is a character a phone number holds (digits,
+// "+", "*", "#", "p", "w", ","), or, for an alphanumeric sender such as a network operator's
+// name, when it is hex with hex letters in it or with every group a "00xx" printable
+// character; anything else is the plain number, so plain digits never turn into "?".
+std::string numberText(std::string_view field);
+
+// The body hex of a message part without its user-data header (TS 23.040): the first octet
+// gives the header's length, header and length octet are left out. flagged: the first octet
+// of the message says a header is there (the "+CMT:" report carries it). Without that flag
+// (the "+CMGL:" list does not carry the first octet) only a concatenation header, the one
+// header a handset puts before a text, is recognised: IE 0x00 (length 3) or 0x08 (length 4).
+// A header that does not fit the hex is left alone.
+std::string_view withoutUserDataHeader(std::string_view hex, bool flagged);
+
 // A GBK text as the handset takes it: lower-case hex, four digits a unit.
 struct Ucs2Hex {
     std::string hex;

@@ -8,6 +8,7 @@
 #include "stores/PhonebookRecord.h"
 #include "stores/StoreFiles.h"
 #include "stores/StoreText.h"
+#include "HandoffText.h"
 
 namespace ravhelm::stores {
 namespace {
@@ -40,8 +41,10 @@ const char* groupWord(uint8_t group) { return kGroupWords[group <= 5 ? group : 0
 const char* typeWord(uint8_t type) { return kTypeWords[type <= 5 ? type : 0]; }
 const char* defaultWord(uint8_t type) { return kTypeWords[(type >= 1 && type <= 5) ? type : 1]; }
 
+// A text field as one line of FPB.txt (commas stay: the reader takes the name between the
+// first and the last fields, and the info items end with ";").
 std::string utf8Field(const uint8_t* record, size_t at, size_t width) {
-    return utf8ToAnsi(fieldText(record + at, width));
+    return oneLineText(utf8ToAnsi(fieldText(record + at, width)));
 }
 
 void appendItem(std::string& info, const char* word, const std::string& value) {
@@ -60,11 +63,11 @@ std::string fpbLine(uint16_t id, const uint8_t* record) {
     for (size_t k = 0; k < kSlots; ++k) {
         const uint8_t* slot = record + kSlotAt + k * kSlotWidth;
         if (slot[0] == 0) continue;
-        appendItem(info, typeWord(slot[kPackedWidth]), unpackNumber(slot));
+        appendItem(info, typeWord(slot[kPackedWidth]), oneLineNumber(unpackNumber(slot)));
     }
     appendItem(info, kEmailWord, utf8Field(record, kEmailAt, kEmailWidth));
     appendItem(info, kAddressWord, utf8Field(record, kAddressAt, kAddressWidth));
-    appendItem(info, kPostalWord, fieldText(record + kPostalAt, kPostalWidth));
+    appendItem(info, kPostalWord, oneLineText(fieldText(record + kPostalAt, kPostalWidth)));
     appendItem(info, kNotesWord, utf8Field(record, kNotesAt, kNotesWidth));
 
     std::string line = std::to_string(id);

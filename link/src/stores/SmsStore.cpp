@@ -7,6 +7,7 @@
 
 #include "stores/StoreFiles.h"
 #include "stores/StoreText.h"
+#include "HandoffText.h"
 
 namespace ravhelm::stores {
 
@@ -49,10 +50,9 @@ std::string smsTempLine(int slot, const uint8_t* record) {
     const uint8_t status = record[kStatusAt];
     uint32_t packed = 0;
     for (int i = 3; i >= 0; --i) packed = (packed << 8) | record[kTimeAt + static_cast<size_t>(i)];
-    const std::string number = fieldText(record + kNumberAt, kNumberWidth);
-    std::string body = utf8ToAnsi(fieldText(record + kBodyAt, kBodyWidth));
-    for (char& c : body)
-        if (c == '\r' || c == '\n' || c == '\f') c = ' ';
+    // The number is the one field the program splits around: it keeps no comma.
+    const std::string number = oneLineNumber(fieldText(record + kNumberAt, kNumberWidth));
+    const std::string body = oneLineText(utf8ToAnsi(fieldText(record + kBodyAt, kBodyWidth)));
 
     std::string line;
     const std::string head = std::to_string(slot) + ",";
