@@ -21,7 +21,8 @@ QList<ListedFile> parseDirListing(const QString& text, const QString& requestedF
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.startsWith(listTag)) {
-            folder = line.mid(listTag.size());
+            // Handsets put a blank after the colon, as in their other answers.
+            folder = line.mid(listTag.size()).trimmed();
             continue;
         }
         if (!line.startsWith(QLatin1String("0,"))) continue;

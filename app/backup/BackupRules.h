@@ -31,7 +31,7 @@ struct ListedFile {
 };
 
 // Reads one listing (the text of "List.temp", already converted from GBK). A line
-// "*LIST:<folder>" names the folder; lines "0,<name>,<size>" are files, the name running from
+// "*LIST:<folder>" names the folder (blanks around it dropped); lines "0,<name>,<size>" are files, the name running from
 // the first to the last comma so that names with commas stay whole; everything else is
 // ignored. Without a "*LIST:" line the files belong to requestedFolder.
 QList<ListedFile> parseDirListing(const QString& text, const QString& requestedFolder);

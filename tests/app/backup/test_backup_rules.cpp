@@ -32,6 +32,8 @@ TEST(BackupRules, ListingKeepsCommasInNamesAndFallsBackToTheRequestedFolder) {
     ASSERT_EQ(bare.size(), 1);
     EXPECT_EQ(bare[0].path, "/app3/melody/x.mid");
     EXPECT_EQ(parseDirListing("0,odd,size\r\n", "/f")[0].size, -1);
+    EXPECT_EQ(parseDirListing("*LIST: /app/sms\r\n0,smstab,23000\r\nOK\r\n", "/x")[0].path, "/app/sms/smstab");
+    EXPECT_TRUE(parseDirListing("+CME ERROR: 2\r\n", "/app/sms/dt").isEmpty());
 }
 
 TEST(BackupRules, PackCountsRoundHalfToEvenAndAreClamped) {
