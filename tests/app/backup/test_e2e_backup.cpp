@@ -2,6 +2,7 @@
 #include "BackupE2e.h"
 #include "backup/BakupFile.h"
 #include "backup/BackupTexts.h"
+#include "backup/FormBakupProcess.h"
 #include "shell/ShellCore.h"
 
 extern std::string g_e2eFolder;
@@ -132,6 +133,27 @@ TEST_F(E2eBackup, DamagedAndIncompleteFilesAreRefusedBeforeAnyRemove) {
     EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
     QFile::remove(damaged);
     QFile::remove(broken);
+}
+
+// The handset falls silent in the middle of a backup: the link is declared lost, the backup
+// ends with its modes cleared and its window closed, and its file is refused later.
+TEST_F(E2eBackup, SilentHandsetEndsTheBackupAndClosesItsWindow) {
+    ASSERT_TRUE(handset->setBaud(115200));  // slow enough to fall silent mid-transfer
+    backUp(kAll, bakFile);
+    auto transferring = [&] {
+        auto* form = program->window->findChild<FormBakupProcess*>("FormBakupProcess");
+        return form && form->isVisible() && form->labelText().startsWith("Backuping");
+    };
+    ASSERT_TRUE(e2e::waitUntil(transferring, kRunMs)) << program->trace();
+    ASSERT_TRUE(handset->setSilent(true));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program->state().bakupFileMode; }, kRunMs)) << program->trace();
+    EXPECT_FALSE(program->state().checkSmsAndPbMode);
+    EXPECT_FALSE(program->state().modalOpen);
+    EXPECT_FALSE(program->state().linkConnected);
+    e2e::waitUntil([] { return false; }, 100);  // the window goes at the next turn of the loop
+    EXPECT_EQ(program->window->findChild<QWidget*>("FormBakupProcess"), nullptr);
+    EXPECT_FALSE(program->messages.texts.contains("Backup completed!"));
+    EXPECT_EQ(checkBakupFile(bakFile, nullptr), BakupCheck::Corrupt);
 }
 
 }  // namespace
