@@ -135,6 +135,38 @@ TEST_F(E2eBackup, DamagedAndIncompleteFilesAreRefusedBeforeAnyRemove) {
     QFile::remove(broken);
 }
 
+// The restore command's questions: a missing file, kinds the file does not hold.
+TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) {
+    backUp(BakKinds{false, false, true, false}, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
+    program->messages.texts.clear();
+
+    // A file that does not exist: asked to find another, OK shows the dialog again, which is
+    // then cancelled.
+    program->messages.answers = {MessageAnswer::Ok, MessageAnswer::Ok};
+    dialogs.choices = {{BakKinds{false, false, true, false}, bakFile + ".gone.bak"}, {}};
+    shell().menuItemClick("mnuRestore");
+    EXPECT_TRUE(dialogs.choices.empty());
+    EXPECT_EQ(program->messages.texts,
+              QStringList({baktext::restoreQuestion(), "This file doesn't exit, do you want to find other files?"}));
+
+    // Only a kind the file lacks.
+    program->messages.texts.clear();
+    restore(BakKinds{true, false, false, false}, bakFile);
+    EXPECT_TRUE(program->messages.texts.contains("Appointed backup info does not exist in backup file!"));
+
+    // One kind held, one lacking: the question names the missing one; Cancel changes nothing.
+    program->messages.texts.clear();
+    program->messages.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
+    dialogs.choices = {{BakKinds{false, false, true, true}, bakFile}};
+    shell().menuItemClick("mnuRestore");
+    EXPECT_TRUE(program->messages.texts.contains("No PhoneBook in file，continue to restore other infomation?"));
+    EXPECT_FALSE(program->state().restoreFileMode);
+    e2e::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
+    EXPECT_EQ(commandsStartingWith("AT*LIST=/app/sms"), 2);  // those of the backup only
+}
+
 // The handset falls silent in the middle of a backup: the link is declared lost, the backup
 // ends with its modes cleared and its window closed, and its file is refused later.
 TEST_F(E2eBackup, SilentHandsetEndsTheBackupAndClosesItsWindow) {
