@@ -1,11 +1,134 @@
-// Placeholder bodies until backup and restore land.
 #include "backup/BackupCommands.h"
 
+#include "backup/BackupEngine.h"
+#include "backup/BackupTexts.h"
+#include "backup/BackupWindow.h"
+#include "backup/DialogBakup.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+#include "shell/MessageBox.h"
 #include "shell/ShellServices.h"
+
+#include <QFileInfo>
+#include <QWidget>
 
 namespace corvane {
 
-void mnuBakup_Click() { HideBorder(); }
-void mnuRestore_Click() { HideBorder(); }
+namespace {
+
+constexpr int kEditionSmsAndPbOnly = 7;
+
+bool ask(const QString& text) {
+    return messageBox().show(appState().appTitle, text, MessageButtons::OkCancel) == MessageAnswer::Ok;
+}
+
+void tell(const QString& text) { messageBox().show(appState().appTitle, text, MessageButtons::Ok); }
+
+bool smsAndPbOnly() { return appState().editionCode == kEditionSmsAndPbOnly; }
+
+// The restore replaces the handset's content: the page shown before it is stale.
+void clearPageDisplay() {
+    procConnectOnly();
+    clearMnuCheck();
+    appState().curPage = 0;
+    clearNavPicture();
+    for (const char* name : {"ActiveBar21", "ListView1", "ListView2"}) {
+        if (QWidget* control = mainWindowControl(QString::fromLatin1(name))) control->hide();
+    }
+}
+
+// Drops the chosen kinds that the file does not hold (IsRestoreable); false: nothing to do or
+// the user declined.
+bool restoreableKinds(BakKinds& kinds, const QStringList& storedPaths) {
+    const AppState& s = appState();
+    const BakKinds held = kindsInBackup(storedPaths, s.handsetRoot, s.pbSmsRoot);
+    QString missing;
+    auto drop = [&missing](bool& chosen, bool present, const QString& label) {
+        if (chosen && !present) {
+            missing += label;
+            chosen = false;
+        }
+    };
+    drop(kinds.wallpaper, held.wallpaper, baktext::labelWallpaper());
+    drop(kinds.midi, held.midi, baktext::labelRinger());
+    drop(kinds.sms, held.sms, baktext::labelSms());
+    drop(kinds.phonebook, held.phonebook, baktext::labelPhonebook());
+    if (!kinds.any()) {
+        tell(baktext::kindsMissingAll());
+        return false;
+    }
+    return missing.isEmpty() || ask(baktext::kindsMissing(missing));
+}
+
+}  // namespace
+
+void mnuBakup_Click() {
+    HideBorder();
+    AppState& s = appState();
+    BackupEngine* engine = backupEngine();
+    if (!s.linkConnected || !engine) {
+        tell(baktext::notConnected());
+        return;
+    }
+    linkApi().maskCall();
+    if (!ask(baktext::backupQuestion())) {
+        linkApi().disMaskCall();
+        return;
+    }
+    s.bakupFileMode = true;
+    const BakChoice choice = backupDialogs().choose(true, smsAndPbOnly());
+    if (choice.path.isEmpty() || !s.linkConnected) {
+        linkApi().disMaskCall();
+        s.bakupFileMode = false;
+        return;
+    }
+    engine->startBackup(choice.kinds, withBakSuffix(choice.path));
+}
+
+void mnuRestore_Click() {
+    HideBorder();
+    AppState& s = appState();
+    BackupEngine* engine = backupEngine();
+    if (!s.linkConnected || !engine) {
+        tell(baktext::notConnected());
+        return;
+    }
+    linkApi().maskCall();
+    if (!ask(baktext::restoreQuestion())) {
+        linkApi().disMaskCall();
+        return;
+    }
+    BakChoice choice;
+    for (;;) {
+        choice = backupDialogs().choose(false, smsAndPbOnly());
+        if (choice.path.isEmpty()) {
+            linkApi().disMaskCall();
+            return;
+        }
+        if (QFileInfo(choice.path).isFile()) break;
+        if (!ask(baktext::findOtherFile())) {
+            linkApi().disMaskCall();
+            return;
+        }
+    }
+    clearPageDisplay();
+
+    // The whole file is checked here, before anything on the handset is touched.
+    QList<BakupEntry> entries;
+    const BakupCheck check = checkBakupFile(choice.path, &entries);
+    if (check != BakupCheck::Ok) {
+        tell(check == BakupCheck::BadName ? baktext::invalidName() : baktext::corruptFile());
+        linkApi().disMaskCall();
+        return;
+    }
+    QStringList storedPaths;
+    for (const BakupEntry& e : entries) storedPaths.append(fromGbk(e.path));
+    BakKinds kinds = choice.kinds;
+    if (!restoreableKinds(kinds, storedPaths) || !s.linkConnected) {
+        linkApi().disMaskCall();
+        return;
+    }
+    engine->startRestore(kinds, choice.path, entries);
+}
 
 }  // namespace corvane

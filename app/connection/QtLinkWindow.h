@@ -47,6 +47,7 @@ public:
     ~QtLinkWindow() override;
 
     void setHooks(LinkWindowHooks hooks) { m_hooks = std::move(hooks); }
+    LinkWindowHooks& hooks() { return m_hooks; }
     Frmprocess* progressWindow() const { return m_frmprocess; }
     // Every message and question shown, in order (for the program's log and for tests).
     const QStringList& shownMessages() const { return m_shown; }

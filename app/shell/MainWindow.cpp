@@ -18,6 +18,7 @@
 #include "shell/Text1Box.h"
 #include "shell/TitleBar.h"
 #include "connection/MainWindowLink.h"
+#include "backup/BackupWindow.h"
 #include "sms/SmsCommands.h"
 
 #include <QApplication>
@@ -241,6 +242,7 @@ void mainWindow::bindLinkLibrary() {
     linkApi().sendAppPath(appState().appFolder);
     step("SendAppPath");
     installLinkWindow(*this);
+    installBackup(this, m_text1);
 }
 
 void mainWindow::startSplash() {

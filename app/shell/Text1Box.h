@@ -41,6 +41,7 @@ public:
 
     void setChangeHandler(ChangeHandler handler) { m_onChange = std::move(handler); }
     void setPostHandler(PostHandler handler) { m_onPost = std::move(handler); }
+    const PostHandler& postHandler() const { return m_onPost; }
 
     // From now on sets from the library are ignored and return at once.
     void stopAccepting() { m_accepting.store(false); }

@@ -1,0 +1,105 @@
+#include "backup/BackupRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+QStringList bakKindFolders(const BakKinds& k, const QString& handsetRoot, const QString& pbSmsRoot) {
+    QStringList folders;
+    if (k.wallpaper) folders << handsetRoot + "picture";
+    if (k.midi) folders << handsetRoot + "melody" << handsetRoot + "mp3";
+    if (k.sms) folders << pbSmsRoot + "sms" << pbSmsRoot + "sms/dt";
+    if (k.phonebook) folders << pbSmsRoot + "dir" << pbSmsRoot + "dir/dt";
+    return folders;
+}
+
+QList<ListedFile> parseDirListing(const QString& text, const QString& requestedFolder) {
+    static const QString listTag = QStringLiteral("*LIST:");
+    QString folder = requestedFolder;
+    QList<ListedFile> files;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.startsWith(listTag)) {
+            // Handsets put a blank after the colon, as in their other answers.
+            folder = line.mid(listTag.size()).trimmed();
+            continue;
+        }
+        if (!line.startsWith(QLatin1String("0,"))) continue;
+        const int lastComma = line.lastIndexOf(QLatin1Char(','));
+        if (lastComma <= 1) continue;
+        ListedFile file;
+        const QString name = line.mid(2, lastComma - 2);
+        if (name.isEmpty()) continue;
+        file.path = folder + QLatin1Char('/') + name;
+        file.sizeText = line.mid(lastComma + 1).trimmed();
+        bool ok = false;
+        const qint64 size = file.sizeText.toLongLong(&ok);
+        file.size = ok && size >= 0 ? size : -1;
+        files.append(file);
+    }
+    return files;
+}
+
+int getPackNum(qint64 size, bool restoring) {
+    if (size <= 1080) return 2;
+    const double divisor = restoring ? 1080.0 : 5000.0;
+    const double count = std::nearbyint(static_cast<double>(size) / divisor); // half to even
+    return count > 32767.0 ? 32767 : static_cast<int>(count);
+}
+
+bool isRestoreItem(const QString& path, const QStringList& walkedFolders) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return false;
+    const QString folder = path.left(slash);
+    const QString name = path.mid(slash + 1);
+    if (!walkedFolders.contains(folder)) return false;
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String(".."))) return false;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    }
+    return true;
+}
+
+bool pbTableHasEntry(const QByteArray& table) {
+    for (char byte : table) {
+        if (static_cast<unsigned char>(byte) != 0xFF) return true;
+    }
+    return false;
+}
+
+BakKinds kindsInBackup(const QStringList& paths, const QString& handsetRoot, const QString& pbSmsRoot) {
+    auto held = [&paths](const QString& folder) {
+        for (const QString& p : paths) {
+            if (p.contains(folder)) return true;
+        }
+        return false;
+    };
+    BakKinds k;
+    k.wallpaper = held(handsetRoot + "picture");
+    k.midi = held(handsetRoot + "melody") || held(handsetRoot + "mp3");
+    k.sms = held(pbSmsRoot + "sms");
+    k.phonebook = held(pbSmsRoot + "dir");
+    return k;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+int bakBarWidthTwips(int value, int maximum, int barWidth) {
+    int width = 0;
+    if (maximum > 0) width = static_cast<int>(std::nearbyint(double(value) / maximum * barWidth));
+    return std::clamp(width, 100, std::max(100, barWidth));
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+QString withBakSuffix(const QString& path) {
+    if (path.isEmpty() || path.endsWith(QLatin1String(".bak"))) return path;
+    return path + QStringLiteral(".bak");
+}
+
+}  // namespace corvane

@@ -1,0 +1,69 @@
+// BackupRules.h - the rules of backup and restore that need no handset: the folders of each
+// kind, the reading of a folder listing, the progress count of a transfer, which stored paths
+// a restore may write, and the tests of the pre-pass copies.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// The four kinds of the content dialog; a kind is chosen when its flag is set.
+struct BakKinds {
+    bool wallpaper = false;
+    bool midi = false;
+    bool sms = false;
+    bool phonebook = false;
+    bool any() const { return wallpaper || midi || sms || phonebook; }
+    bool operator==(const BakKinds&) const = default;
+};
+
+// The handset folders of the chosen kinds, in walk order (no trailing "/").
+QStringList bakKindFolders(const BakKinds& kinds, const QString& handsetRoot, const QString& pbSmsRoot);
+
+// One file line of a folder listing.
+struct ListedFile {
+    QString path;      // folder + "/" + name
+    QString sizeText;  // as the listing gave it
+    qint64 size = -1;  // -1 when the size text is no number
+};
+
+// Reads one listing (the text of "List.temp", already converted from GBK). A line
+// "*LIST:<folder>" names the folder (blanks around it dropped); lines "0,<name>,<size>" are files, the name running from
+// the first to the last comma so that names with commas stay whole; everything else is
+// ignored. Without a "*LIST:" line the files belong to requestedFolder.
+QList<ListedFile> parseDirListing(const QString& text, const QString& requestedFolder);
+
+// The progress maximum of one transfer (GetPackNum): 2 up to 1080 bytes, else size / 1080
+// (restore) or size / 5000 (backup), rounded half to even, at most 32767.
+int getPackNum(qint64 size, bool restoring);
+
+// True when a stored path may be written back: its folder (the text before the last "/") is
+// exactly one of the walked folders and its name is one plain component.
+bool isRestoreItem(const QString& path, const QStringList& walkedFolders);
+
+// The phonebook character table holds an entry when any byte is not 0xFF.
+bool pbTableHasEntry(const QByteArray& table);
+
+// The kinds that a backup file holds, judged from its stored paths.
+BakKinds kindsInBackup(const QStringList& storedPaths, const QString& handsetRoot, const QString& pbSmsRoot);
+
+}  // namespace corvane
+
+namespace corvane {
+
+// Width in twips of the full part of FormBakupProcess's bar for value of maximum over a bar of
+// barWidth: value / maximum of the width, rounded half to even, never below 100.
+int bakBarWidthTwips(int value, int maximum, int barWidth);
+
+}  // namespace corvane
+
+namespace corvane {
+
+// The backup file name as saved: ".bak" appended when the name does not end in it, so that
+// every backup the program writes can be restored.
+QString withBakSuffix(const QString& path);
+
+}  // namespace corvane

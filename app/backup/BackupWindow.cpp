@@ -1,0 +1,144 @@
+#include "backup/BackupWindow.h"
+
+#include "backup/BackupSteps.h"
+#include "backup/FormBakupProcess.h"
+#include "connection/Connection.h"
+#include "connection/Dispatcher.h"
+#include "connection/LinkSteps.h"
+#include "connection/LinkWindow.h"
+#include "connection/QtLinkWindow.h"
+#include "shell/AppState.h"
+#include "shell/ShellServices.h"
+#include "shell/Text1Box.h"
+
+#include <QWidget>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kRestoreDelayMs = 300;
+// Timer1 counts seconds of silence while a backup or restore waits for the library.
+constexpr int kWatchdogIntervalMs = 1000;
+
+LinkWindow& linkWindow() { return connection().dispatcher().window(); }
+
+std::unique_ptr<BackupEngine>& engineSlot() {
+    static std::unique_ptr<BackupEngine> engine;
+    return engine;
+}
+
+}  // namespace
+
+QtBackupView::~QtBackupView() {
+    if (engineSlot() && engineSlot().get() == m_engine) engineSlot().reset();
+}
+
+QtBackupView::QtBackupView(QWidget* mainWindow) : QObject(mainWindow), m_main(mainWindow) {
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(1);
+    connect(&m_showTimer, &QTimer::timeout, this, [this] {
+        if (!m_form) return;
+        appState().modalOpen = true;
+        m_form->setWindowModality(Qt::ApplicationModal);
+        m_form->show();
+        m_form->raise();
+    });
+    m_restoreTimer.setSingleShot(true);
+    m_restoreTimer.setInterval(kRestoreDelayMs);
+    connect(&m_restoreTimer, &QTimer::timeout, this, [this] {
+        if (m_engine) m_engine->restoreTimerFired();
+    });
+}
+
+void QtBackupView::showMessage(const QString& text) { linkWindow().showMessage(text); }
+
+void QtBackupView::showPrePassProgress(const QString& label, int minimum, int maximum, int value) {
+    ProgressModel& progress = progressWindow();
+    progress.setLabel(label);
+    progress.setBarVisible(true);
+    progress.setBar(minimum, maximum, value);
+    if (!progress.isOpen()) {
+        progress.show();
+        showProgressWindow();
+    }
+}
+
+void QtBackupView::closePrePassProgress() {
+    if (progressWindow().isOpen()) progressWindow().close();
+}
+
+void QtBackupView::openBakProgress(const QString& label) {
+    closeBakProgress();
+    m_form = new FormBakupProcess(m_main);
+    m_form->setBar(1, 2, 1);
+    m_form->Command1_Click(label);
+    m_showTimer.start();
+}
+
+void QtBackupView::setBakBar(int minimum, int maximum, int value) {
+    if (m_form) m_form->setBar(minimum, maximum, value);
+}
+
+void QtBackupView::setBakLabel(const QString& text) {
+    if (m_form) m_form->Command1_Click(text);
+}
+
+void QtBackupView::clearBakBar() {
+    if (m_form) m_form->ClearProgBar();
+}
+
+void QtBackupView::closeBakProgress() {
+    m_showTimer.stop();
+    if (m_form) {
+        m_form->hide();
+        m_form->deleteLater();
+        m_form = nullptr;
+    }
+}
+
+void QtBackupView::startRestoreTimer() { m_restoreTimer.start(); }
+void QtBackupView::stopRestoreTimer() { m_restoreTimer.stop(); }
+
+void QtBackupView::armWatchdog() {
+    AppState& s = appState();
+    s.watchdogTicks = 0;
+    s.stallTicks = 0;
+    timer1Start(kWatchdogIntervalMs);
+}
+
+void QtBackupView::disarmWatchdog() { stopTimer1(appState(), linkWindow()); }
+
+BackupEngine* backupEngine() { return engineSlot().get(); }
+
+void installBackup(QWidget* mainWindow, Text1Box* box) {
+    auto* view = new QtBackupView(mainWindow);
+    engineSlot() = std::make_unique<BackupEngine>(appState(), *view);
+    BackupEngine* engine = engineSlot().get();
+    view->setEngine(engine);
+    // The connection outlives main windows: its steps are registered once.
+    static bool stepsRegistered = false;
+    if (!stepsRegistered) {
+        registerBackupSteps(connection().dispatcher().steps(), [] { return backupEngine(); });
+        stepsRegistered = true;
+    }
+
+    // A lost link or the watchdog ends the running backup or restore through endOperationModes.
+    if (auto* link = mainWindow->findChild<QtLinkWindow*>()) {
+        link->hooks().closeBackupProgress = [] {
+            if (BackupEngine* e = backupEngine()) e->abandon();
+        };
+    }
+    if (box) {
+        Text1Box::PostHandler earlier = box->postHandler();
+        box->setPostHandler([earlier](unsigned message, int isProgress, const void* block) {
+            if (message == RAVHELM_WM_LINK_RESULT && !isProgress && block) {
+                const auto* result = static_cast<const RavhelmLinkResult*>(block);
+                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status);
+            }
+            if (earlier) earlier(message, isProgress, block);
+        });
+    }
+}
+
+}  // namespace corvane

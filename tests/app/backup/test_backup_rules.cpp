@@ -1,0 +1,99 @@
+// The rules of backup and restore that need no handset.
+#include "backup/BackupEngine.h"
+#include "backup/BackupRules.h"
+#include "shell/AppState.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+TEST(BackupRules, FoldersOfAllKindsInWalkOrder) {
+    BakKinds all{true, true, true, true};
+    EXPECT_EQ(bakKindFolders(all, "/app3/", "/app/"),
+              QStringList({"/app3/picture", "/app3/melody", "/app3/mp3", "/app/sms", "/app/sms/dt", "/app/dir",
+                           "/app/dir/dt"}));
+    EXPECT_EQ(bakKindFolders(BakKinds{false, false, true, false}, "/app3/", "/app/"),
+              QStringList({"/app/sms", "/app/sms/dt"}));
+}
+
+TEST(BackupRules, ListingKeepsCommasInNamesAndFallsBackToTheRequestedFolder) {
+    const QString listing = "*LIST:/app3/picture\r\n0,a.jpg,3000\r\n0,b,c.gif,12\r\n1,sub,0\r\n\r\n0,empty.bmp,0\r\nOK\r\n";
+    const QList<ListedFile> files = parseDirListing(listing, "/ignored");
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[0].path, "/app3/picture/a.jpg");
+    EXPECT_EQ(files[0].size, 3000);
+    EXPECT_EQ(files[1].path, "/app3/picture/b,c.gif");
+    EXPECT_EQ(files[1].size, 12);
+    EXPECT_EQ(files[2].size, 0);
+
+    const QList<ListedFile> bare = parseDirListing("0,x.mid,5\r\nOK\r\n", "/app3/melody");
+    ASSERT_EQ(bare.size(), 1);
+    EXPECT_EQ(bare[0].path, "/app3/melody/x.mid");
+    EXPECT_EQ(parseDirListing("0,odd,size\r\n", "/f")[0].size, -1);
+    EXPECT_EQ(parseDirListing("*LIST: /app/sms\r\n0,smstab,23000\r\nOK\r\n", "/x")[0].path, "/app/sms/smstab");
+    EXPECT_TRUE(parseDirListing("+CME ERROR: 2\r\n", "/app/sms/dt").isEmpty());
+}
+
+TEST(BackupRules, PackCountsRoundHalfToEvenAndAreClamped) {
+    struct Case {
+        qint64 size;
+        int backup;
+        int restore;
+    } cases[] = {{0, 2, 2},     {1080, 2, 2},  {1081, 0, 1},   {2500, 0, 2},   {2501, 1, 2},
+                 {7500, 2, 7},  {12500, 2, 12}, {23000, 5, 21}, {1000, 2, 2},   {30000, 6, 28},
+                 {qint64(1) << 40, 32767, 32767}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(getPackNum(c.size, false), c.backup) << c.size;
+        EXPECT_EQ(getPackNum(c.size, true), c.restore) << c.size;
+    }
+}
+
+TEST(BackupRules, OnlyPlainNamesInAWalkedFolderAreRestored) {
+    const QStringList walked{"/app/dir", "/app/dir/dt"};
+    struct Case {
+        const char* path;
+        bool restored;
+    } cases[] = {
+        {"/app/dir/smpb0", true},        {"/app/dir/dt/x", true},       {"/app/dirx/smpb0", false},
+        {"/app/dir/../sms/smstab", false}, {"/app/dir/dt/../../x", false}, {"/app/dir/", false},
+        {"/app/dir/a\nb", false},         {"/app/dir/..", false},        {"/app/sms/smstab", false},
+        {"smpb0", false},                 {"/app/dir/sub/x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isRestoreItem(QString::fromUtf8(c.path), walked), c.restored) << c.path;
+}
+
+TEST(BackupRules, PhonebookTableHoldsAnEntryWhenAnyByteIsNotFF) {
+    EXPECT_FALSE(pbTableHasEntry(QByteArray()));
+    EXPECT_FALSE(pbTableHasEntry(QByteArray(40000, char(0xFF))));
+    QByteArray lastByte(40000, char(0xFF));
+    lastByte[39999] = 0x01;
+    EXPECT_TRUE(pbTableHasEntry(lastByte));
+}
+
+TEST(BackupRules, KindsInBackupAcceptEitherRingtoneFolder) {
+    const BakKinds held = kindsInBackup({"/app3/mp3/a.mp3", "/app/sms/smstab"}, "/app3/", "/app/");
+    EXPECT_EQ(held, (BakKinds{false, true, true, false}));
+}
+
+TEST(BackupRules, ProgressLabelAndBarWidth) {
+    appState().uiLanguage = 1;
+    EXPECT_EQ(bakProgressLabel("/app3/picture/a.jpg", true), QStringLiteral("Backuping： a.jpg"));
+    EXPECT_EQ(bakProgressLabel("a.jpg", false), QStringLiteral("Restoring:  a.jpg"));
+    appState().uiLanguage = 0;
+    EXPECT_EQ(bakProgressLabel("/x/a.jpg", false), QStringLiteral("正在恢复:  a.jpg"));
+    EXPECT_EQ(bakBarWidthTwips(1, 2, 4590), 2295);
+    EXPECT_EQ(bakBarWidthTwips(1, 0, 4590), 100);
+    EXPECT_EQ(bakBarWidthTwips(0, 1, 4590), 100);
+    EXPECT_EQ(bakBarWidthTwips(9, 2, 4590), 4590);
+}
+
+TEST(BackupRules, SavedNamesEndInBak) {
+    EXPECT_EQ(withBakSuffix("/tmp/phone"), "/tmp/phone.bak");
+    EXPECT_EQ(withBakSuffix("/tmp/phone.bak"), "/tmp/phone.bak");
+    EXPECT_EQ(withBakSuffix("/tmp/phone.BAK"), "/tmp/phone.BAK.bak");
+    EXPECT_EQ(withBakSuffix(""), "");
+}
+
+}  // namespace
