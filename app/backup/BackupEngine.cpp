@@ -144,7 +144,7 @@ void BackupEngine::listingReceived() {
         return;
     }
     m_result = Result::None;
-    const QList<ListedFile> found = parseDirListing(fromGbk(listing), folder);
+    const QList<ListedFile> found = parseBackupListing(fromGbk(listing), folder);
     QFile names(workFile(kNameListFile));
     if (names.open(QIODevice::WriteOnly | QIODevice::Append)) {
         for (const ListedFile& f : found) names.write(toGbk(f.path) + "\r\n");

@@ -1,5 +1,7 @@
 #include "backup/BackupRules.h"
 
+#include "files/DirListing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,7 @@ QStringList bakKindFolders(const BakKinds& k, const QString& handsetRoot, const 
     return folders;
 }
 
-QList<ListedFile> parseDirListing(const QString& text, const QString& requestedFolder) {
+QList<ListedFile> parseBackupListing(const QString& text, const QString& requestedFolder) {
     static const QString listTag = QStringLiteral("*LIST:");
     QString folder = requestedFolder;
     QList<ListedFile> files;
@@ -25,14 +27,11 @@ QList<ListedFile> parseDirListing(const QString& text, const QString& requestedF
             folder = line.mid(listTag.size()).trimmed();
             continue;
         }
-        if (!line.startsWith(QLatin1String("0,"))) continue;
-        const int lastComma = line.lastIndexOf(QLatin1Char(','));
-        if (lastComma <= 1) continue;
+        const std::optional<FileListRow> row = parseListingLine(line, QString());
+        if (!row || row->name.isEmpty()) continue;
         ListedFile file;
-        const QString name = line.mid(2, lastComma - 2);
-        if (name.isEmpty()) continue;
-        file.path = folder + QLatin1Char('/') + name;
-        file.sizeText = line.mid(lastComma + 1).trimmed();
+        file.path = folder + QLatin1Char('/') + row->name;
+        file.sizeText = row->size;
         bool ok = false;
         const qint64 size = file.sizeText.toLongLong(&ok);
         file.size = ok && size >= 0 ? size : -1;

@@ -34,7 +34,7 @@ struct ListedFile {
 // "*LIST:<folder>" names the folder (blanks around it dropped); lines "0,<name>,<size>" are files, the name running from
 // the first to the last comma so that names with commas stay whole; everything else is
 // ignored. Without a "*LIST:" line the files belong to requestedFolder.
-QList<ListedFile> parseDirListing(const QString& text, const QString& requestedFolder);
+QList<ListedFile> parseBackupListing(const QString& text, const QString& requestedFolder);
 
 // The progress maximum of one transfer (GetPackNum): 2 up to 1080 bytes, else size / 1080
 // (restore) or size / 5000 (backup), rounded half to even, at most 32767.

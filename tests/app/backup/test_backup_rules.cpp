@@ -20,7 +20,7 @@ TEST(BackupRules, FoldersOfAllKindsInWalkOrder) {
 
 TEST(BackupRules, ListingKeepsCommasInNamesAndFallsBackToTheRequestedFolder) {
     const QString listing = "*LIST:/app3/picture\r\n0,a.jpg,3000\r\n0,b,c.gif,12\r\n1,sub,0\r\n\r\n0,empty.bmp,0\r\nOK\r\n";
-    const QList<ListedFile> files = parseDirListing(listing, "/ignored");
+    const QList<ListedFile> files = parseBackupListing(listing, "/ignored");
     ASSERT_EQ(files.size(), 3);
     EXPECT_EQ(files[0].path, "/app3/picture/a.jpg");
     EXPECT_EQ(files[0].size, 3000);
@@ -28,12 +28,12 @@ TEST(BackupRules, ListingKeepsCommasInNamesAndFallsBackToTheRequestedFolder) {
     EXPECT_EQ(files[1].size, 12);
     EXPECT_EQ(files[2].size, 0);
 
-    const QList<ListedFile> bare = parseDirListing("0,x.mid,5\r\nOK\r\n", "/app3/melody");
+    const QList<ListedFile> bare = parseBackupListing("0,x.mid,5\r\nOK\r\n", "/app3/melody");
     ASSERT_EQ(bare.size(), 1);
     EXPECT_EQ(bare[0].path, "/app3/melody/x.mid");
-    EXPECT_EQ(parseDirListing("0,odd,size\r\n", "/f")[0].size, -1);
-    EXPECT_EQ(parseDirListing("*LIST: /app/sms\r\n0,smstab,23000\r\nOK\r\n", "/x")[0].path, "/app/sms/smstab");
-    EXPECT_TRUE(parseDirListing("+CME ERROR: 2\r\n", "/app/sms/dt").isEmpty());
+    EXPECT_EQ(parseBackupListing("0,odd,size\r\n", "/f")[0].size, -1);
+    EXPECT_EQ(parseBackupListing("*LIST: /app/sms\r\n0,smstab,23000\r\nOK\r\n", "/x")[0].path, "/app/sms/smstab");
+    EXPECT_TRUE(parseBackupListing("+CME ERROR: 2\r\n", "/app/sms/dt").isEmpty());
 }
 
 TEST(BackupRules, PackCountsRoundHalfToEvenAndAreClamped) {
