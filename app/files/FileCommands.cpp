@@ -1,6 +1,7 @@
 // Placeholder bodies until the handset-file pages land.
 #include "files/FileCommands.h"
 
+#include "picture/editor/frmZoom.h"
 #include "shell/AppState.h"
 #include "shell/ShellServices.h"
 
@@ -12,6 +13,8 @@ void procPhoto() { openPageFrame(PagePhotos); }
 void procGame() { openPageFrame(PageJava); }
 void procDelItem() {}
 void procUpPic() {}
-void procDownPic() {}
+void procDownPic() {
+    if (appState().curPage == PagePictures) sendPictureFromPicturesPage();
+}
 
 }  // namespace corvane
