@@ -2,7 +2,10 @@
 
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
+#include "connection/LinkResults.h"
 #include "connection/QtLinkWindow.h"
+#include "files/FileListView.h"
+#include "files/FilePages.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
@@ -45,6 +48,8 @@ LinkWindowHooks mainWindowHooks(mainWindow& window) {
     };
     h.startTimer1 = [](int intervalMs) { shell().startTimer1(intervalMs); };
     h.stopTimer1 = [] { shell().stopTimer1(); };
+    h.clearPageList = [] { fileListView().clearRows(); };
+    h.procExec = [](int listRequest) { proc_EXEC(listRequest); };
     // The backup window, the page list and the folder listings belong to the pages that own
     // them; they add their hooks when they arrive.
     return h;
@@ -69,6 +74,7 @@ void installLinkWindow(mainWindow& window) {
     auto* link = new QtLinkWindow(connection(), &window, mainWindowHooks(window));
     link->setParent(&window);
     setLinkWindow(link);
+    if (Text1Box* box = window.text1()) box->setPostHandler(onLibraryPost);
     connectNewSmsTimers(window, link);
 }
 

@@ -6,6 +6,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "files/FilePages.h"
 #include "picture/editor/PictureDownload.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -17,6 +18,7 @@ namespace corvane {
 NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& window, ProgressModel& progress)
     : m_state(state), m_window(&window), m_progress(progress) {
     registerLinkSteps(m_steps);
+    registerFileSteps(m_steps);
     registerPictureSteps(m_steps);
 }
 

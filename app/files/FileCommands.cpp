@@ -1,18 +1,52 @@
-// Placeholder bodies until the handset-file pages land.
 #include "files/FileCommands.h"
 
+#include "files/DeleteCommand.h"
+#include "files/ExportCommand.h"
+#include "files/FetchCommand.h"
+#include "files/FilePages.h"
+#include "files/PageSeams.h"
 #include "picture/editor/frmZoom.h"
 #include "shell/AppState.h"
+#include "shell/SharedRoutines.h"
 #include "shell/ShellServices.h"
 
 namespace corvane {
 
-void procWallPaper() { openPageFrame(PagePictures); }
-void procMiDi() { openPageFrame(PageRingtones); }
-void procPhoto() { openPageFrame(PagePhotos); }
+namespace {
+void runSeam(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+}  // namespace
+
+void procWallPaper() { enterMediaPage(PagePictures); }
+void procMiDi() { enterMediaPage(PageRingtones); }
+void procPhoto() { enterMediaPage(PagePhotos); }
 void procGame() { openPageFrame(PageJava); }
-void procDelItem() {}
-void procUpPic() {}
+
+void procDelItem() {
+    switch (appState().curPage) {
+    case PagePictures:
+    case PagePhotos:
+    case PageRingtones: deleteSelectedFile(); break;
+    case PagePhonebook: runSeam(pageSeams().deletePhonebookEntry); break;
+    case PageSms: runSeam(pageSeams().deleteSmsEntry); break;
+    case PageJava: runSeam(pageSeams().deleteJavaGame); break;
+    case 0: CheckSelected(); break;
+    default: break;
+    }
+}
+
+void procUpPic() {
+    switch (appState().curPage) {
+    case PagePictures:
+    case PagePhotos:
+    case PageRingtones: fetchSelectedFiles(); break;
+    case PagePhonebook: exportPhonebook(); break;
+    case PageSms: exportMessages(); break;
+    default: break;
+    }
+}
+
 void procDownPic() {
     if (appState().curPage == PagePictures) sendPictureFromPicturesPage();
 }

@@ -6,6 +6,7 @@
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
+#include "files/FileListView.h"
 #include "picture/StdPictureQt.h"
 #include "picture/cImage.h"
 #include "picture/editor/PictureNaming.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -33,35 +33,30 @@ namespace {
 
 // ---- The list and the prompt of the real window ----
 
+// The pictures page's rows through the file pages' list (ListView1 of the main window).
 class ListView1Pictures final : public PictureList {
 public:
-    int count() const override { return list() ? list()->topLevelItemCount() : 0; }
+    int count() const override { return static_cast<int>(fileListView().rows().size()); }
     PictureListRow row(int i) const override {
-        QTreeWidgetItem* item = list() ? list()->topLevelItem(i - 1) : nullptr;
-        if (!item) return {};
-        return PictureListRow{item->text(0), item->text(1), item->text(2)};
+        const std::vector<FileListRow> rows = fileListView().rows();
+        if (i < 1 || i > static_cast<int>(rows.size())) return {};
+        const FileListRow& r = rows[static_cast<size_t>(i - 1)];
+        return PictureListRow{r.name, r.status, r.size};
     }
     void setRow(int i, const PictureListRow& row) override {
-        QTreeWidgetItem* item = list() ? list()->topLevelItem(i - 1) : nullptr;
-        if (!item) return;
-        item->setText(0, row.name);
-        item->setText(1, row.status);
-        item->setText(2, row.size);
+        std::vector<FileListRow> rows = fileListView().rows();
+        if (i < 1 || i > static_cast<int>(rows.size())) return;
+        rows[static_cast<size_t>(i - 1)] = FileListRow{row.name, row.status, row.size};
+        fileListView().setRows(rows);
     }
     int appendRow(const PictureListRow& row) override {
-        QTreeWidget* view = list();
-        if (!view) return 0;
-        new QTreeWidgetItem(view, QStringList{row.name, row.status, row.size});
-        return view->topLevelItemCount();
+        std::vector<FileListRow> rows = fileListView().rows();
+        rows.push_back(FileListRow{row.name, row.status, row.size});
+        fileListView().setRows(rows);
+        return static_cast<int>(rows.size());
     }
     void removeRow(int i) override {
-        if (QTreeWidget* view = list()) delete view->takeTopLevelItem(i - 1);
-    }
-
-private:
-    static QTreeWidget* list() {
-        mainWindow* main = theMainWindow();
-        return main ? qobject_cast<QTreeWidget*>(main->control(QStringLiteral("ListView1"))) : nullptr;
+        if (i >= 1 && i <= count()) fileListView().removeRow(i - 1);
     }
 };
 

@@ -1,0 +1,75 @@
+#include "files/ExportCommand.h"
+
+#include "files/FileTexts.h"
+#include "files/PageSeams.h"
+#include "shell/AppState.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellCommands.h"
+
+namespace corvane {
+
+namespace {
+
+QString askName(const QString& filter) {
+    AppState& s = appState();
+    s.modalOpen = true;
+    const QString name = saveFileDialog().askSaveName(filter);
+    s.modalOpen = false;
+    return name;
+}
+
+bool write(const std::function<bool(const QString&)>& writer, const QString& path) { return writer && writer(path); }
+
+void showExportFailed() { showMessage(QStringLiteral("导出失败"), QStringLiteral("Export failed.")); }
+
+int rowCount(const std::function<int()>& count) { return count ? count() : 0; }
+
+}  // namespace
+
+QString phonebookExportPath(const QString& chosen) {
+    return chosen.contains(QLatin1String(".csv")) ? chosen : chosen + QStringLiteral(".csv");
+}
+
+MessageExportPaths messageExportPaths(const QString& chosen) {
+    MessageExportPaths p;
+    p.inbox = chosen.endsWith(QLatin1String(".in")) ? chosen : chosen + QStringLiteral(".in");
+    p.base = chosen.endsWith(QLatin1String(".in")) ? chosen.chopped(3) : chosen;
+    p.outbox = chosen.endsWith(QLatin1String(".out")) ? p.base : p.base + QStringLiteral(".out");
+    return p;
+}
+
+void exportPhonebook() {
+    AppState& s = appState();
+    if (!s.pbLoaded && !s.batchMode) {
+        showMessage(QStringLiteral("列表内容为空，无法导出"), QStringLiteral("List content is empty, can't export."));
+        return;
+    }
+    const QString name = askName(QStringLiteral("CSVfile (*.csv)"));
+    if (s.newSmsBreak || name.isEmpty()) return;
+    if (!write(pageSeams().writePhonebookCsv, phonebookExportPath(name))) showExportFailed();
+}
+
+void exportMessages() {
+    AppState& s = appState();
+    PageSeams& seams = pageSeams();
+    if (rowCount(seams.inboxRowCount) == 0 && rowCount(seams.outboxRowCount) == 0) {
+        showMessage(QStringLiteral("短信信箱为空"), QStringLiteral("SMS box is empty"));
+        return;
+    }
+    const QString name = askName(QStringLiteral("in files (*.in)"));
+    if (s.newSmsBreak || name.isEmpty()) return;
+    const MessageExportPaths paths = messageExportPaths(name);
+    if (!write(seams.writeInboxFile, paths.inbox)) {
+        showExportFailed();
+        return;
+    }
+    if (rowCount(seams.outboxRowCount) == 0 && commands().procOutBox) commands().procOutBox();
+    if (!write(seams.writeOutboxFile, paths.outbox)) {
+        showExportFailed();
+        return;
+    }
+    showMessage(QStringLiteral("短信已经导出到:") + paths.base + QStringLiteral(".in(out)"),
+                QStringLiteral("SMS have been exported to:") + paths.base + QStringLiteral(".in(out) successfully."));
+}
+
+}  // namespace corvane

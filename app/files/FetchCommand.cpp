@@ -1,0 +1,167 @@
+#include "files/FetchCommand.h"
+
+#include "connection/Dispatcher.h"
+#include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
+#include "connection/ProgressModel.h"
+#include "files/FileListView.h"
+#include "files/FileNames.h"
+#include "files/FilePagesState.h"
+#include "files/FileTexts.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+#include "shell/MessageBox.h"
+#include "shell/SharedRoutines.h"
+#include "shell/ShellDialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace corvane {
+
+namespace {
+
+// A name of our own beside the target that no handset listing gave us.
+QString freshTempName(const QString& folder) {
+    static int counter = 0;
+    for (;;) {
+        const QString name = QStringLiteral(".corvane-fetch-%1-%2.part")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(++counter);
+        if (!QFileInfo::exists(pcFilePath(folder, name))) return name;
+    }
+}
+
+bool refuseRow(const std::vector<FileListRow>& rows, int row) {
+    return row < 0 || row >= static_cast<int>(rows.size()) || !isPlainFileName(rows[row].name);
+}
+
+void queueFetch(int page, const FileListRow& row, bool firstPhoto) {
+    AppState& s = appState();
+    FilePagesState& f = filePages();
+    f.fetch = PendingFetch{s.chosenFolder, row.name, freshTempName(s.chosenFolder), row.size};
+    f.fetchActive = true;
+    clearLinkResult();
+    linkApi().maskCall();
+    linkApi().getFile(handsetFilePath(s.handsetRoot, page, row.name), f.fetch.tempName, s.chosenFolder);
+    ProgressModel& progress = progressWindow();
+    progress.setBarVisible(true);
+    progress.setBar(1, fetchProgressMax(row.size, firstPhoto), 1);
+}
+
+bool overwriteRefused(int page, const QString& localPath) {
+    if (!QFileInfo::exists(localPath)) return false;
+    AppState& s = appState();
+    const bool holdsModal = page != PageRingtones;
+    if (holdsModal) s.modalOpen = true;
+    const MessageAnswer answer = showMessage(QStringLiteral("是否覆盖同名文件？"),
+                                             QStringLiteral("Whether overwrite files with the same name or not? "),
+                                             MessageButtons::OkCancel);
+    if (holdsModal) s.modalOpen = false;
+    return answer != MessageAnswer::Ok;
+}
+
+// The next selected photo row after the one just fetched, skipping rows that are no file.
+int nextSelectedPhoto(int afterRow) {
+    const std::vector<FileListRow> rows = fileListView().rows();
+    for (int row : fileListView().selectedRows()) {
+        if (row > afterRow && !refuseRow(rows, row)) return row;
+    }
+    return -1;
+}
+
+void endFetchCommand(StepContext& ctx) {
+    FilePagesState& f = filePages();
+    const bool failed = f.fetchFailed;
+    f.fetchActive = false;
+    f.fetchFailed = false;
+    ctx.progress.setBarValue(ctx.progress.bar().max);
+    ctx.progress.repaint();
+    ctx.window.showMessage(failed ? filetext::uploadFailed() : filetext::uploadCompleted());
+    ctx.progress.close();
+    ctx.state.modalOpen = false;
+    if (!failed) {
+        const QString folder = ctx.state.chosenFolder;
+        ctx.window.post([folder] { linkApi().openFolder(folder); });
+    }
+}
+
+}  // namespace
+
+void fetchSelectedFiles() {
+    AppState& s = appState();
+    const int page = s.curPage;
+    if (CheckSelected() == 0) return;
+    const std::vector<FileListRow> rows = fileListView().rows();
+    const int row = selectedFileRow();
+    if (refuseRow(rows, row)) {
+        showMessage(QStringLiteral("没有选中有效项"), QStringLiteral("No effective item is selected"));
+        s.itemSelected = false;
+        return;
+    }
+    if (page == PagePhotos) filePages().uploadRow = row + 1;
+
+    s.modalOpen = true;
+    Selectpath();
+    s.modalOpen = false;
+    if (s.folderPickCancelled == 1) return;
+    if (s.newSmsBreak) return;
+    if (overwriteRefused(page, pcFilePath(s.chosenFolder, rows[row].name))) return;
+
+    filePages().fetchFailed = false;
+    queueFetch(page, rows[row], page == PagePhotos);
+    s.modalOpen = true;
+    progressWindow().setAfterClose([] { abandonFetch(); });
+    showProgressWindow();
+}
+
+void abandonFetch() {
+    FilePagesState& f = filePages();
+    if (!f.fetchActive) return;
+    f.fetchActive = false;
+    f.fetchFailed = false;
+    QFile::remove(pcFilePath(f.fetch.folder, f.fetch.tempName));
+}
+
+bool settleFetch() {
+    const PendingFetch fetch = filePages().fetch;
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    const QString tempPath = pcFilePath(fetch.folder, fetch.tempName);
+    const QString finalPath = pcFilePath(fetch.folder, fetch.finalName);
+
+    bool whole = result && result->status == 1;
+    bool sizeKnown = false;
+    const qint64 listed = fetch.listedSize.toLongLong(&sizeKnown);
+    if (whole && sizeKnown) whole = QFileInfo(tempPath).size() == listed;
+    // rename() replaces the old file in one step: the name never points at a partial file.
+    if (whole) whole = std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(finalPath).constData()) == 0;
+    if (!whole) QFile::remove(tempPath);
+    return whole;
+}
+
+bool fetchStepApplies(const StepContext& ctx) {
+    const AppState& s = ctx.state;
+    const bool filePage = s.curPage == PagePictures || s.curPage == PagePhotos || s.curPage == PageRingtones;
+    return filePage && filePages().fetchActive && !s.bakupFileMode && !s.checkSmsAndPbMode;
+}
+
+StepEnd fetchFinished(StepContext& ctx) {
+    FilePagesState& f = filePages();
+    if (!settleFetch()) f.fetchFailed = true;
+    if (ctx.state.curPage == PagePhotos && f.uploadRow != 0) {
+        const int next = nextSelectedPhoto(f.uploadRow - 1);
+        if (next >= 0) {
+            f.uploadRow = next + 1;
+            queueFetch(PagePhotos, fileListView().rows()[static_cast<size_t>(next)], false);
+            return StepEnd::Tail;
+        }
+    }
+    endFetchCommand(ctx);
+    return StepEnd::Tail;
+}
+
+}  // namespace corvane

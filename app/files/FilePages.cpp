@@ -1,0 +1,198 @@
+#include "files/FilePages.h"
+
+#include "connection/Dispatcher.h"
+#include "connection/ProgressModel.h"
+#include "connection/StepRegistry.h"
+#include "connection/LinkResults.h"
+#include "files/DirListing.h"
+#include "files/FetchCommand.h"
+#include "files/FileListView.h"
+#include "files/FileNames.h"
+#include "files/FilePagesState.h"
+#include "files/FileTexts.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellServices.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace corvane {
+
+namespace {
+
+struct ToolButtonTip {
+    int button;
+    const char16_t* chinese;
+    const char16_t* english;
+};
+
+struct MediaPage {
+    int page;
+    int listRequest;
+    QString (*progressText)();
+    std::vector<ToolButtonTip> buttons; // from the Connect button leftwards
+};
+
+const MediaPage& mediaPage(int page) {
+    static const MediaPage pictures{PagePictures, 1, &filetext::readingPictures,
+                                    {{9, u"下载图片到手机", u"Download pictures to handset"},
+                                     {1, u"删除选定的图片", u"Delete selected picture"},
+                                     {7, u"上传选定的图片到PC机", u"Upload selected picture to PC"}}};
+    static const MediaPage ringtones{PageRingtones, 2, &filetext::readingRingers,
+                                     {{9, u"下载铃声到手机", u"Download ringtones to handset"},
+                                      {1, u"删除选定铃声", u"Delete selected ringer"},
+                                      {7, u"上传选定铃声到PC机", u"Upload selected ringer to PC"}}};
+    static const MediaPage photos{PagePhotos, 3, &filetext::readingPhotos,
+                                  {{1, u"删除选定照片", u"Delete selected photo"},
+                                   {7, u"上传选定照片到PC机", u"Upload selected photo to PC"}}};
+    return page == PageRingtones ? ringtones : page == PagePhotos ? photos : pictures;
+}
+
+int pageOfListRequest(int request) {
+    switch (request) {
+    case 1: return PagePictures;
+    case 2: return PageRingtones;
+    case 3: return PagePhotos;
+    default: return 0;
+    }
+}
+
+void hideControl(const char* name) {
+    if (QWidget* control = mainWindowControl(QString::fromLatin1(name))) control->hide();
+}
+
+bool passesGuards(int page) {
+    AppState& s = appState();
+    if (!s.driveReady) {
+        showMessage(QStringLiteral("手机上的硬盘驱动器未准备好"), QStringLiteral("Disk in handset is not ready"));
+        return false;
+    }
+    if (!s.linkConnected) {
+        showMessage(QStringLiteral("手机尚未与PC机相连"), QStringLiteral("Handset is not connected to PC yet"));
+        if (page == PagePictures) s.operationBusy = false;
+        return false;
+    }
+    return !s.operationBusy;
+}
+
+void makeListThePages(int page) {
+    FileListView& view = fileListView();
+    hideControl("ListView2");
+    hideControl("ActiveBar21");
+    view.clearAll();
+    const CaptionTable& words = captions();
+    view.setColumns({words.CapName, words.CapStatus, words.CapSizeBytes}, {0.5, 0.25, 0.25});
+    if (page == PagePhotos) view.setSingleSelection();
+    view.showList();
+}
+
+QString listTempPath() { return appState().appFolder + QStringLiteral("List.temp"); }
+
+// A listing that failed in the library leaves no trustworthy List.temp: the folder shows empty.
+QString takeListingText() {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    QString text;
+    QFile file(listTempPath());
+    if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) text = fromGbk(file.readAll());
+    file.close();
+    QFile::remove(listTempPath());
+    return text;
+}
+
+void queueListing(const QString& folder, PendingListing listing) {
+    clearLinkResult();
+    QFile::remove(listTempPath()); // never read an older listing as this one's
+    filePages().listings.push_back(listing);
+    linkApi().getList(folder);
+}
+
+}  // namespace
+
+void placePageButtons(int page) {
+    const MediaPage& p = mediaPage(page);
+    int slot = 1;
+    for (const ToolButtonTip& b : p.buttons) {
+        showToolButton(b.button, slot++, tr2(QString::fromUtf16(b.chinese), QString::fromUtf16(b.english)));
+    }
+}
+
+void enterMediaPage(int page) {
+    AppState& s = appState();
+    restorebutton();
+    s.newSmsBreak = false;
+    if (s.curPage == PageSms && s.smsImported) s.smsImported = false;
+    if (!passesGuards(page)) return;
+    s.operationBusy = true;
+
+    const MediaPage& p = mediaPage(page);
+    makeListThePages(page);
+    openPageFrame(page);
+    s.pendingListRequest = p.listRequest;
+    s.opPhase = 2;
+    s.itemSelected = false;
+
+    ProgressModel& progress = progressWindow();
+    progress.setLabel(p.progressText());
+    s.modalOpen = true;
+    progress.setAfterClose([page] {
+        placePageButtons(page);
+        appState().operationBusy = false;
+    });
+    showProgressWindow();
+}
+
+void proc_EXEC(int selectProc) {
+    const int page = pageOfListRequest(selectProc);
+    if (page == 0) return;
+    const QString folder = listFolder(appState().handsetRoot, selectProc);
+    queueListing(folder, PendingListing{page, true, selectProc == 2});
+    if (selectProc == 2) filePages().listMp3Pending = true;
+}
+
+namespace {
+
+bool outsideBackupModes(const StepContext& ctx) {
+    const AppState& s = ctx.state;
+    return !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+}
+
+StepEnd fillListing(StepContext& ctx) {
+    FilePagesState& f = filePages();
+    PendingListing listing{ctx.state.curPage, true, false};
+    if (!f.listings.empty()) {
+        listing = f.listings.front();
+        f.listings.pop_front();
+    }
+    const QString text = takeListingText();
+    // The user has gone on to another page: its list is not this listing's.
+    if (listing.page != ctx.state.curPage) return StepEnd::Tail;
+
+    FileListView& view = fileListView();
+    std::vector<FileListRow> rows = view.rows();
+    appendListing(rows, parseDirListing(text, captions().CapUsed));
+    if (listing.thenMp3 && f.listMp3Pending) {
+        f.listMp3Pending = false;
+        queueListing(mp3Folder(ctx.state.handsetRoot), PendingListing{listing.page, false, false});
+    }
+    sortByNameDescending(rows);
+    view.setRows(rows);
+    view.showList();
+    if (listing.closesProgress) {
+        ctx.progress.close();
+        ctx.state.modalOpen = false;
+    }
+    return StepEnd::Tail;
+}
+
+}  // namespace
+
+void registerFileSteps(StepRegistry& steps) {
+    steps.add(QStringLiteral("W_CMD_GET_DIR_LIST"), Step{"file page listing", outsideBackupModes, fillListing});
+    steps.add(QStringLiteral("W_CMD_UPLOAD_FILE"), Step{"file page fetch", fetchStepApplies, fetchFinished});
+}
+
+}  // namespace corvane

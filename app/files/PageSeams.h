@@ -1,0 +1,42 @@
+// PageSeams.h - what the file commands ask of the pages that other parts of the program own.
+//
+// procDelItem and procUpPic serve every page: on the phonebook, SMS and Java pages they hand
+// over to those pages' own routines, which their subsystems set here. An empty entry does
+// nothing (that page has not registered yet).
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace corvane {
+
+struct PageSeams {
+    // procDelItem on the phonebook page (CurPage 1), the SMS page (3) and the Java page (7).
+    std::function<void()> deletePhonebookEntry;
+    std::function<void()> deleteSmsEntry;
+    std::function<void()> deleteJavaGame;
+
+    // The export writers: each writes its list to path (created or overwritten) and answers
+    // false when the file could not be written completely (and then leaves no partial file).
+    std::function<bool(const QString& path)> writePhonebookCsv; // PbCsvFile of ListView1
+    std::function<bool(const QString& path)> writeInboxFile;    // SmsInFile of ListView1
+    std::function<bool(const QString& path)> writeOutboxFile;   // SmsOutFile of ListView2
+    // Rows of the SMS page's inbox (ListView1) and outbox (ListView2) lists, fillers included.
+    std::function<int()> inboxRowCount;
+    std::function<int()> outboxRowCount;
+};
+
+PageSeams& pageSeams();
+
+// The save dialog of the exports (CommonDialog1): answers the chosen name, or an empty text
+// when the user cancelled. Tests put a scripted stand-in in its place.
+class SaveFileDialog {
+public:
+    virtual ~SaveFileDialog() = default;
+    virtual QString askSaveName(const QString& filter) = 0;
+};
+SaveFileDialog& saveFileDialog();
+void setSaveFileDialog(SaveFileDialog* dialog); // nullptr puts Qt's back
+
+}  // namespace corvane

@@ -1,0 +1,79 @@
+// FilePagesE2e.h - the file pages of the real program against the simulated sample handset:
+// what the end-to-end tests of the pages share.
+#pragma once
+
+#include "../connection/E2eProgram.h"
+#include "HandsetProcess.h"
+#include "files/FileListView.h"
+#include "shell/ShellDialogs.h"
+
+#include <QTreeWidget>
+#include <filesystem>
+
+namespace filese2e {
+
+inline std::string sampleRoot() {
+    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+    const std::filesystem::path source =
+        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
+    return (source / "sim/sample").string();
+}
+
+// The folder picker answers the folder it was given.
+class FixedFolderPicker : public corvane::FolderPicker {
+public:
+    explicit FixedFolderPicker(QString folder) : m_folder(std::move(folder)) { corvane::setFolderPicker(this); }
+    ~FixedFolderPicker() override { corvane::setFolderPicker(nullptr); }
+    QString pickFolder() override { return m_folder; }
+
+private:
+    QString m_folder;
+};
+
+inline QTreeWidget* list1(e2e::Program& program) {
+    return qobject_cast<QTreeWidget*>(program.window->control(QStringLiteral("ListView1")));
+}
+
+inline QStringList fileNames(e2e::Program& program) {
+    QStringList names;
+    QTreeWidget* list = list1(program);
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        if (!list->topLevelItem(i)->text(0).isEmpty()) names << list->topLevelItem(i)->text(0);
+    }
+    return names;
+}
+
+inline int rowCount(e2e::Program& program) { return list1(program) ? list1(program)->topLevelItemCount() : -1; }
+
+// Clicks the row of name (the only selected row then).
+inline bool selectRow(e2e::Program& program, const QString& name) {
+    QTreeWidget* list = list1(program);
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(0) != name) continue;
+        list->clearSelection();
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        return true;
+    }
+    return false;
+}
+
+// Connects the program to the handset; true once the connect has ended.
+inline bool connect(e2e::Program& program) {
+    program.pressConnect();
+    if (!e2e::waitUntil([&] { return program.state().linkConnected && !program.progressShown(); }, e2e::kScanMs))
+        return false;
+    // The free-size request made after the connect is answered before the page asks anything.
+    return e2e::waitUntil([&] { return program.state().freeSize >= 0; }, e2e::kEventMs);
+}
+
+// Opens a page through its navigation picture (1 pictures, 2 ringtones, 5 photos) and waits
+// until the page procedure has ended (its list read and its buttons placed).
+inline bool openPage(e2e::Program& program, int navNumber, int expectedRows) {
+    corvane::shell().navPictureClick(navNumber);
+    return e2e::waitUntil([&] { return !program.state().operationBusy && rowCount(program) == expectedRows; },
+                          e2e::kEventMs);
+}
+
+}  // namespace filese2e

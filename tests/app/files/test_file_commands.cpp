@@ -1,0 +1,376 @@
+// The file pages' procedures and the dispatcher's steps that finish them, without a display:
+// entering a page, the listings, fetches with their temporary names, deletes, the export
+// branches and the other pages' seams.
+#include "FileCommandsFixture.h"
+
+#include "files/ExportCommand.h"
+#include "files/FileCommands.h"
+#include "files/FilePages.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellCore.h"
+
+using namespace corvane;
+using filetest::FileCommandsTest;
+
+namespace {
+
+const QByteArray kPictures = "*LIST: /app3/picture\r\n0,b.jpg,2276\r\n0,a.jpg,12345\r\n1,sub,0\r\nOK\r\n";
+
+// --- Entering a page -----------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, PageRefusedWhileNotConnectedAndIgnoredWhileBusy) {
+    state().linkConnected = false;
+    state().curPage = PageSms;
+    state().smsImported = true;
+    procWallPaper();
+    EXPECT_EQ(messages.texts, QStringList{"Handset is not connected to PC yet"});
+    EXPECT_EQ(state().curPage, PageSms); // the page shown before stays
+    EXPECT_FALSE(state().smsImported);   // cleared also when the page does not open
+    EXPECT_FALSE(progressWindow().isOpen());
+
+    state().linkConnected = true;
+    state().operationBusy = true;
+    messages.texts.clear();
+    procPhoto();
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(state().curPage, PageSms);
+}
+
+TEST_F(FileCommandsTest, PageWaitsForItsListThenPlacesItsButtons) {
+    procPhoto();
+    EXPECT_EQ(state().curPage, PagePhotos);
+    EXPECT_TRUE(state().operationBusy);
+    EXPECT_EQ(state().pendingListRequest, 3);
+    EXPECT_EQ(state().opPhase, 2);
+    EXPECT_TRUE(state().modalOpen);
+    EXPECT_TRUE(list.single);
+    EXPECT_EQ(list.headers, (QStringList{"Name", "Status", "Size(Bytes)"}));
+    EXPECT_EQ(progressWindow().label(), "Reading photo list, please wait...");
+
+    // The window's tick hands the request over; its listing fills the list and closes it.
+    proc_EXEC(state().pendingListRequest);
+    EXPECT_EQ(api().callsNamed("getList"), QStringList{"getList(/app3/photo)"});
+    writeListing("*LIST: /app3/photo\r\n0,p.jpg,10\r\nOK\r\n");
+    notify("W_CMD_GET_DIR_LIST");
+    EXPECT_FALSE(progressWindow().isOpen());
+    EXPECT_FALSE(state().modalOpen);
+    EXPECT_FALSE(state().operationBusy);
+    EXPECT_EQ(shell().toolbar.visibleCount(), 3); // Connect, delete, upload
+    EXPECT_EQ(list.items.size(), 41u);
+}
+
+// --- Listings ------------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, RingtonesListBothFoldersWithTheirFillers) {
+    state().curPage = PageRingtones;
+    progressWindow().show();
+    proc_EXEC(2);
+    writeListing("*LIST: /app3/melody\r\n0,b.mid,1\r\n0,d.mid,2\r\n0,a.mid,3\r\nOK\r\n");
+    notify("W_CMD_GET_DIR_LIST");
+    EXPECT_EQ(api().callsNamed("getList"), (QStringList{"getList(/app3/melody)", "getList(/app3/mp3)"}));
+    EXPECT_FALSE(progressWindow().isOpen());
+    writeListing("*LIST: /app3/mp3\r\n0,c.mp3,4\r\n0,e.mp3,5\r\nOK\r\n");
+    notify("W_CMD_GET_DIR_LIST");
+    EXPECT_EQ(list.names().join(' '), QString("e.mp3 d.mid c.mp3 b.mid a.mid"));
+    EXPECT_EQ(list.items.size(), 82u);
+    EXPECT_FALSE(QFile::exists(work.path() + "/List.temp"));
+}
+
+TEST_F(FileCommandsTest, ListingOfAPageLeftMeanwhileIsDropped) {
+    state().curPage = PageRingtones;
+    proc_EXEC(2);
+    writeListing("*LIST: /app3/melody\r\n0,a.mid,3\r\nOK\r\n");
+    notify("W_CMD_GET_DIR_LIST");
+    // The user opens the photos page before the mp3 listing arrives.
+    state().curPage = PagePhotos;
+    list.setRows({});
+    progressWindow().show();
+    writeListing("*LIST: /app3/mp3\r\n0,c.mp3,4\r\nOK\r\n");
+    notify("W_CMD_GET_DIR_LIST");
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_TRUE(progressWindow().isOpen()); // the photos page still waits for its own listing
+    EXPECT_FALSE(QFile::exists(work.path() + "/List.temp"));
+}
+
+TEST_F(FileCommandsTest, MissingOrFailedListingShowsAnEmptyFolder) {
+    for (bool stale : {false, true}) {
+        list.setRows({});
+        state().curPage = PagePictures;
+        progressWindow().show();
+        proc_EXEC(1);
+        if (stale) {
+            // The library could not list the folder; an older List.temp must not be taken for it.
+            writeListing(kPictures);
+            recordLinkResult({0, 52});
+        }
+        notify("W_CMD_GET_DIR_LIST");
+        EXPECT_EQ(list.items.size(), 41u) << stale;
+        EXPECT_TRUE(list.names().isEmpty()) << stale;
+        EXPECT_FALSE(progressWindow().isOpen()) << stale;
+    }
+}
+
+// --- Fetch ---------------------------------------------------------------------------------
+
+class FetchTest : public FileCommandsTest {
+protected:
+    void SetUp() override {
+        FileCommandsTest::SetUp();
+        state().curPage = PagePictures;
+        proc_EXEC(1);
+        writeListing(kPictures);
+        notify("W_CMD_GET_DIR_LIST");
+        api().clear();
+    }
+    // The temporary name the library was asked to write.
+    QString requestedName() {
+        const QStringList calls = linkApi.api().callsNamed("getFile");
+        return calls.isEmpty() ? QString() : calls.back().section(',', 1, 1);
+    }
+    // The library's side of a fetch: bytes written under the requested name, a result block,
+    // then the completion text.
+    void libraryAnswers(const QByteArray& bytes, int status) {
+        writeFile(pcFolder.path() + "/" + requestedName(), bytes);
+        recordLinkResult({status, status == 1 ? 0 : 52});
+        notify("W_CMD_UPLOAD_FILE");
+        notify("");
+        window.runPosted();
+    }
+};
+
+TEST_F(FetchTest, RowsThatAreNoFileAreRefused) {
+    list.items.push_back({"../evil.jpg", "Used", "1"});
+    list.items.push_back({QString("a\nb"), "Used", "1"});
+    for (const QString& name : {QString(), QString("../evil.jpg"), QString("a\nb")}) {
+        messages.texts.clear();
+        list.click(name);
+        procUpPic();
+        EXPECT_EQ(messages.texts, QStringList{"No effective item is selected"}) << name.toStdString();
+        EXPECT_FALSE(state().itemSelected);
+    }
+    EXPECT_TRUE(api().callsNamed("getFile").isEmpty());
+
+    state().itemSelected = false;
+    messages.texts.clear();
+    procUpPic();
+    EXPECT_EQ(messages.texts, QStringList{"No one is selected."});
+}
+
+TEST_F(FetchTest, CancelledPickerOrOverwriteStopsWithoutARequest) {
+    list.click("a.jpg");
+    picker.answer.clear();
+    procUpPic();
+    EXPECT_EQ(state().folderPickCancelled, 1);
+
+    picker.answer = pcFolder.path();
+    writeFile(pcFolder.path() + "/a.jpg", "old");
+    messages.answers = {MessageAnswer::Cancel};
+    procUpPic();
+    EXPECT_EQ(messages.texts, QStringList{"Whether overwrite files with the same name or not? "});
+    EXPECT_FALSE(state().modalOpen);
+    EXPECT_TRUE(api().callsNamed("getFile").isEmpty());
+    EXPECT_EQ(readFile(pcFolder.path() + "/a.jpg"), "old");
+}
+
+TEST_F(FetchTest, SuccessRenamesOverTheOldFileAndOpensTheFolder) {
+    writeFile(pcFolder.path() + "/a.jpg", "old");
+    list.click("a.jpg");
+    procUpPic();
+    ASSERT_EQ(api().callsNamed("getFile").size(), 1);
+    EXPECT_TRUE(api().callsNamed("getFile")[0].startsWith("getFile(/app3/picture/a.jpg,.corvane-fetch-"));
+    EXPECT_NE(requestedName(), "a.jpg");
+    EXPECT_EQ(readFile(pcFolder.path() + "/a.jpg"), "old"); // kept until the fetch succeeded
+    EXPECT_EQ(progressWindow().bar().max, 2);               // 12345 bytes
+    EXPECT_TRUE(progressWindow().isOpen());
+
+    libraryAnswers(QByteArray(12345, 'x'), 1);
+    EXPECT_EQ(readFile(pcFolder.path() + "/a.jpg"), QByteArray(12345, 'x'));
+    EXPECT_EQ(pcFiles(), QStringList{"a.jpg"});
+    EXPECT_TRUE(window.actions.contains("message:Upload file completed."));
+    EXPECT_EQ(api().callsNamed("openFolder"), QStringList{"openFolder(" + pcFolder.path() + ")"});
+    EXPECT_FALSE(progressWindow().isOpen());
+    EXPECT_FALSE(state().modalOpen);
+}
+
+TEST_F(FetchTest, FailureOrShortFileKeepsTheOldFile) {
+    struct Case { const char* what; int status; int bytes; };
+    for (Case c : {Case{"failed result", 0, 2276}, Case{"done but short (no such file)", 1, 0},
+                   Case{"done but short", 1, 1000}}) {
+        writeFile(pcFolder.path() + "/b.jpg", "old");
+        window.actions.clear();
+        api().clear();
+        list.click("b.jpg");
+        procUpPic();
+        libraryAnswers(QByteArray(c.bytes, 'y'), c.status);
+        EXPECT_EQ(readFile(pcFolder.path() + "/b.jpg"), "old") << c.what;
+        EXPECT_EQ(pcFiles(), QStringList{"b.jpg"}) << c.what;
+        EXPECT_TRUE(window.actions.contains("message:Upload file failed, the file on the PC was left unchanged."))
+            << c.what;
+        EXPECT_TRUE(api().callsNamed("openFolder").isEmpty()) << c.what;
+        EXPECT_FALSE(progressWindow().isOpen()) << c.what;
+    }
+}
+
+TEST_F(FetchTest, WindowClosedWithoutAnAnswerRemovesTheTemporaryFile) {
+    list.click("a.jpg");
+    procUpPic();
+    writeFile(pcFolder.path() + "/" + requestedName(), "part");
+    progressWindow().close(); // the idle close of a request the library dropped
+    EXPECT_TRUE(pcFiles().isEmpty());
+    notify("W_CMD_UPLOAD_FILE"); // a late answer changes nothing
+    EXPECT_TRUE(window.actions.filter("message:").isEmpty());
+}
+
+TEST_F(FetchTest, RingtoneFolderByExtensionAndNoQuestionHold) {
+    state().curPage = PageRingtones;
+    list.setRows({{"ring.mp3", "Used", "10"}, {"ring.MP3", "Used", "10"}});
+    for (const QString& name : {QString("ring.mp3"), QString("ring.MP3")}) {
+        list.click(name);
+        procUpPic();
+        libraryAnswers(QByteArray(10, 'r'), 1);
+    }
+    const QStringList calls = api().callsNamed("getFile");
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls[0].startsWith("getFile(/app3/mp3/ring.mp3,"));
+    EXPECT_TRUE(calls[1].startsWith("getFile(/app3/melody/ring.MP3,"));
+}
+
+TEST_F(FetchTest, PhotosFetchEverySelectedRowInOrderWithOneMessage) {
+    state().curPage = PagePhotos;
+    list.setRows({{"p3.jpg", "Used", "4000"}, {}, {"p2.jpg", "Used", "12000"}, {"p1.jpg", "Used", "7"}});
+    list.selected = {0, 1, 2, 3};
+    state().itemSelected = true;
+    procUpPic();
+    EXPECT_EQ(progressWindow().bar().max, 3); // the first photo, 4000 bytes
+    libraryAnswers("4000 bytes would be here", 0);  // the first fails: the chain goes on
+    EXPECT_EQ(progressWindow().bar().max, 2);        // the next one, 12000 bytes
+    EXPECT_TRUE(window.actions.filter("message:").isEmpty());
+    libraryAnswers(QByteArray(12000, 'q'), 1);
+    libraryAnswers(QByteArray(7, 'z'), 1);
+    const QStringList calls = api().callsNamed("getFile");
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_TRUE(calls[1].startsWith("getFile(/app3/photo/p2.jpg,"));
+    EXPECT_TRUE(calls[2].startsWith("getFile(/app3/photo/p1.jpg,"));
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:Upload file failed, the file on the PC was left unchanged."});
+    EXPECT_EQ(pcFiles(), (QStringList{"p1.jpg", "p2.jpg"}));
+    EXPECT_FALSE(progressWindow().isOpen());
+}
+
+// --- Delete --------------------------------------------------------------------------------
+
+TEST_F(FetchTest, DeleteAsksThenRemovesOnHandsetAndInList) {
+    list.click("a.jpg");
+    messages.answers = {MessageAnswer::Cancel};
+    procDelItem();
+    EXPECT_EQ(list.names().size(), 2);
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    EXPECT_FALSE(state().itemSelected);
+
+    list.click("a.jpg");
+    procDelItem();
+    EXPECT_EQ(messages.texts.back(), "Whether conduct delete operation or not?");
+    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/picture/a.jpg)"});
+    EXPECT_EQ(list.names(), QStringList{"b.jpg"});
+    EXPECT_EQ(list.items.size(), 40u);
+}
+
+TEST_F(FetchTest, DeleteRefusedWithoutHandsetAndForRowsThatAreNoFile) {
+    state().linkConnected = false;
+    list.click("a.jpg");
+    procDelItem();
+    EXPECT_EQ(messages.texts, QStringList{"Handset is not connected to PC yet"});
+    EXPECT_EQ(list.names().size(), 2);
+
+    state().linkConnected = true;
+    list.items.push_back({"..", "Used", "1"});
+    for (const QString& name : {QString(), QString("..")}) {
+        messages.texts.clear();
+        list.click(name);
+        procDelItem();
+        EXPECT_EQ(messages.texts, QStringList{"No effective item is selected"});
+    }
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+
+    state().curPage = PageRingtones;
+    list.setRows({{"Ring.MP3", "Used", "1"}});
+    list.click("Ring.MP3");
+    procDelItem();
+    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/melody/Ring.MP3)"});
+}
+
+// --- The other pages -----------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, OtherPagesDeleteThroughTheirSeams) {
+    QStringList ran;
+    pageSeams().deletePhonebookEntry = [&] { ran << "phonebook"; };
+    pageSeams().deleteSmsEntry = [&] { ran << "sms"; };
+    pageSeams().deleteJavaGame = [&] { ran << "java"; };
+    for (int page : {PagePhonebook, PageSms, PageJava}) {
+        state().curPage = page;
+        procDelItem();
+    }
+    EXPECT_EQ(ran, (QStringList{"phonebook", "sms", "java"}));
+    state().curPage = 0;
+    procDelItem();
+    EXPECT_EQ(messages.texts, QStringList{"No one is selected."});
+}
+
+TEST(ExportPaths, NamesOfTheExportFiles) {
+    struct Case { QString chosen, csv; };
+    for (Case c : {Case{"book", "book.csv"}, Case{"book.CSV", "book.CSV.csv"}, Case{"a.csv.txt", "a.csv.txt"}})
+        EXPECT_EQ(phonebookExportPath(c.chosen), c.csv) << c.chosen.toStdString();
+    struct MsgCase { QString chosen, in, out, base; };
+    for (MsgCase c : {MsgCase{"msgs", "msgs.in", "msgs.out", "msgs"}, MsgCase{"msgs.in", "msgs.in", "msgs.out", "msgs"},
+                      MsgCase{"x.out", "x.out.in", "x.out", "x.out"}}) {
+        const MessageExportPaths p = messageExportPaths(c.chosen);
+        EXPECT_EQ(p.inbox, c.in);
+        EXPECT_EQ(p.outbox, c.out);
+        EXPECT_EQ(p.base, c.base);
+    }
+}
+
+TEST_F(FileCommandsTest, PhonebookExportChecksTheListAndNamesTheFile) {
+    QStringList written;
+    pageSeams().writePhonebookCsv = [&](const QString& path) { written << path; return true; };
+    state().curPage = PagePhonebook;
+    procUpPic();
+    EXPECT_EQ(messages.texts, QStringList{"List content is empty, can't export."});
+    state().pbLoaded = true;
+    saveDialog.answer = "/tmp/book";
+    procUpPic();
+    saveDialog.answer.clear(); // cancelled
+    procUpPic();
+    EXPECT_EQ(written, QStringList{"/tmp/book.csv"});
+    EXPECT_EQ(saveDialog.filters.value(0), "CSVfile (*.csv)");
+
+    pageSeams().writePhonebookCsv = [](const QString&) { return false; };
+    saveDialog.answer = "/tmp/book";
+    messages.texts.clear();
+    procUpPic();
+    EXPECT_EQ(messages.texts, QStringList{"Export failed."});
+}
+
+TEST_F(FileCommandsTest, MessageExportBuildsTheOutboxFirstAndNamesBothFiles) {
+    QStringList log;
+    int outboxRows = 0;
+    PageSeams& seams = pageSeams();
+    seams.inboxRowCount = [] { return 3; };
+    seams.outboxRowCount = [&] { return outboxRows; };
+    seams.writeInboxFile = [&](const QString& p) { log << "in:" + p; return true; };
+    seams.writeOutboxFile = [&](const QString& p) { log << "out:" + p; return true; };
+    commands().procOutBox = [&] { log << "procOutBox"; outboxRows = 2; };
+    state().curPage = PageSms;
+    saveDialog.answer = "/tmp/msgs.in";
+    procUpPic();
+    EXPECT_EQ(log, (QStringList{"in:/tmp/msgs.in", "procOutBox", "out:/tmp/msgs.out"}));
+    EXPECT_EQ(messages.texts, QStringList{"SMS have been exported to:/tmp/msgs.in(out) successfully."});
+
+    seams.inboxRowCount = [] { return 0; };
+    outboxRows = 0;
+    messages.texts.clear();
+    procUpPic();
+    EXPECT_EQ(messages.texts, QStringList{"SMS box is empty"});
+}
+
+}  // namespace
