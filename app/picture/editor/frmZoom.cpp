@@ -349,7 +349,8 @@ void frmZoom::Picture5_MouseMove(int index) {
 }
 
 void frmZoom::Picture5_Click(int index) {
-    if (index < 0 || index > 5 || !Picture5[index]->isEnabled()) return;
+    // A hidden or disabled button (crop and fit under "Full picture download") does nothing.
+    if (index < 0 || index > 5 || Picture5[index]->isHidden() || !Picture5[index]->isEnabled()) return;
     if (m_hotButton != 100) showButton(m_hotButton, false);
     showButton(index, true);
     m_hotButton = index;
