@@ -9,7 +9,9 @@
 #include "shell/Dialog1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -252,7 +254,27 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
         EXPECT_EQ(filese2e::fileNames(f.program), namesBefore);
     }
 
-    // 5. A put the handset refuses: the row and the free space come back, and it is said.
+    // 5. "Full picture download" ticked: the PNG goes byte for byte, without a crop, under the
+    //    typed name with its own extension.
+    {
+        const QString png = f.folder + "/small.png";
+        ASSERT_TRUE(QImage(f.folder + "/quarters.png").scaled(160, 120).save(png, "PNG"));
+        f.picker.path = png;
+        QFile::remove(f.folder + "/temp.bmp");  // the full road never reads it
+        ModalDriver driver;
+        driver.then("frmZoom", [](QWidget* w) {
+            auto* editor = static_cast<frmZoom*>(w);
+            editor->Check1->click();
+            editor->Picture5_Click(4);
+        });
+        typeName(driver, "whole");
+        EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
+        EXPECT_EQ(bytesOf(f.handsetFile("whole.png")), bytesOf(png.toStdString()));
+        EXPECT_EQ(f.rowStatus("whole.png"), used + "|" + QString::number(QFileInfo(png).size()));
+        corvane::pictureEditor().Check1->click();  // back to the edited picture
+    }
+
+    // 6. A put the handset refuses: the row and the free space come back, and it is said.
     {
         f.picker.path = f.folder + "/Photo.JPEG";
         // Every chunk refused: the library gives up after its retries.
