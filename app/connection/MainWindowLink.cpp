@@ -75,6 +75,8 @@ void installLinkWindow(mainWindow& window) {
     link->setParent(&window);
     setLinkWindow(link);
     if (Text1Box* box = window.text1()) box->setPostHandler(onLibraryPost);
+    // The page list is built later in the start-up.
+    QTimer::singleShot(0, link, [] { watchListView1(); });
     connectNewSmsTimers(window, link);
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/FileListView.h"
 #include "files/FileNames.h"
+#include "files/FileTexts.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
@@ -16,18 +17,16 @@ void deleteSelectedFile() {
     const std::vector<FileListRow> rows = view.rows();
     const int row = selectedFileRow();
     if (row < 0 || row >= static_cast<int>(rows.size()) || !isPlainFileName(rows[row].name)) {
-        showMessage(QStringLiteral("没有选中有效项"), QStringLiteral("No effective item is selected"));
+        filetext::show(filetext::noEffectiveItem());
         s.itemSelected = false;
         return;
     }
     if (!s.linkConnected) {
-        showMessage(QStringLiteral("手机尚未与PC机相连"), QStringLiteral("Handset is not connected to PC yet"));
+        filetext::show(filetext::notConnected());
         return;
     }
     s.modalOpen = true;
-    const MessageAnswer answer = showMessage(QStringLiteral("是否要进行删除操作？"),
-                                             QStringLiteral("Whether conduct delete operation or not?"),
-                                             MessageButtons::OkCancel);
+    const MessageAnswer answer = filetext::show(filetext::deleteQuestion(), MessageButtons::OkCancel);
     s.modalOpen = false;
     if (answer != MessageAnswer::Ok) {
         s.itemSelected = false;

@@ -20,7 +20,7 @@ QString askName(const QString& filter) {
 
 bool write(const std::function<bool(const QString&)>& writer, const QString& path) { return writer && writer(path); }
 
-void showExportFailed() { showMessage(QStringLiteral("导出失败"), QStringLiteral("Export failed.")); }
+void showExportFailed() { filetext::show(filetext::exportFailed()); }
 
 int rowCount(const std::function<int()>& count) { return count ? count() : 0; }
 
@@ -41,7 +41,7 @@ MessageExportPaths messageExportPaths(const QString& chosen) {
 void exportPhonebook() {
     AppState& s = appState();
     if (!s.pbLoaded && !s.batchMode) {
-        showMessage(QStringLiteral("列表内容为空，无法导出"), QStringLiteral("List content is empty, can't export."));
+        filetext::show(filetext::listEmptyCannotExport());
         return;
     }
     const QString name = askName(QStringLiteral("CSVfile (*.csv)"));
@@ -53,7 +53,7 @@ void exportMessages() {
     AppState& s = appState();
     PageSeams& seams = pageSeams();
     if (rowCount(seams.inboxRowCount) == 0 && rowCount(seams.outboxRowCount) == 0) {
-        showMessage(QStringLiteral("短信信箱为空"), QStringLiteral("SMS box is empty"));
+        filetext::show(filetext::smsBoxEmpty());
         return;
     }
     const QString name = askName(QStringLiteral("in files (*.in)"));
@@ -68,8 +68,7 @@ void exportMessages() {
         showExportFailed();
         return;
     }
-    showMessage(QStringLiteral("短信已经导出到:") + paths.base + QStringLiteral(".in(out)"),
-                QStringLiteral("SMS have been exported to:") + paths.base + QStringLiteral(".in(out) successfully."));
+    filetext::show(filetext::smsExported(paths.base));
 }
 
 }  // namespace corvane

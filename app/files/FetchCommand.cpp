@@ -57,9 +57,7 @@ bool overwriteRefused(int page, const QString& localPath) {
     AppState& s = appState();
     const bool holdsModal = page != PageRingtones;
     if (holdsModal) s.modalOpen = true;
-    const MessageAnswer answer = showMessage(QStringLiteral("是否覆盖同名文件？"),
-                                             QStringLiteral("Whether overwrite files with the same name or not? "),
-                                             MessageButtons::OkCancel);
+    const MessageAnswer answer = filetext::show(filetext::overwriteQuestion(), MessageButtons::OkCancel);
     if (holdsModal) s.modalOpen = false;
     return answer != MessageAnswer::Ok;
 }
@@ -80,7 +78,7 @@ void endFetchCommand(StepContext& ctx) {
     f.fetchFailed = false;
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.repaint();
-    ctx.window.showMessage(failed ? filetext::uploadFailed() : filetext::uploadCompleted());
+    ctx.window.showMessage((failed ? filetext::uploadFailed() : filetext::uploadCompleted()).text());
     ctx.progress.close();
     ctx.state.modalOpen = false;
     if (!failed) {
@@ -98,7 +96,7 @@ void fetchSelectedFiles() {
     const std::vector<FileListRow> rows = fileListView().rows();
     const int row = selectedFileRow();
     if (refuseRow(rows, row)) {
-        showMessage(QStringLiteral("没有选中有效项"), QStringLiteral("No effective item is selected"));
+        filetext::show(filetext::noEffectiveItem());
         s.itemSelected = false;
         return;
     }

@@ -20,7 +20,7 @@ public:
     virtual void clearRows() = 0;
     // Column headers with their widths as fractions of the list's width.
     virtual void setColumns(const QStringList& headers, const std::vector<double>& widthShares) = 0;
-    // Single selection (on), or the list's selection as it was set before (off leaves it).
+    // One row at a time (MultiSelect off); it stays so for the pages shown after.
     virtual void setSingleSelection() = 0;
     virtual void showList() = 0;
     // Replaces every row, in one pass.
@@ -34,6 +34,10 @@ public:
 // The list in use: the main window's ListView1 unless a test has put a stand-in in its place.
 FileListView& fileListView();
 void setFileListView(FileListView* view); // nullptr puts the main window's back
+
+// Binds the main window's ListView1 once it exists: a picked row sets ItemSelected, the Delete
+// key runs procDelItem.
+void watchListView1();
 
 // The row that the single-row commands act on: the first selected row, or -1.
 int selectedFileRow();

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace corvane {
 
 bool isPlainFileName(const QString& name) {

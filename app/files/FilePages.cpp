@@ -1,6 +1,7 @@
 #include "files/FilePages.h"
 
 #include "connection/Dispatcher.h"
+#include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
 #include "connection/LinkResults.h"
@@ -32,7 +33,7 @@ struct ToolButtonTip {
 struct MediaPage {
     int page;
     int listRequest;
-    QString (*progressText)();
+    filetext::TextPair (*progressText)();
     std::vector<ToolButtonTip> buttons; // from the Connect button leftwards
 };
 
@@ -67,11 +68,11 @@ void hideControl(const char* name) {
 bool passesGuards(int page) {
     AppState& s = appState();
     if (!s.driveReady) {
-        showMessage(QStringLiteral("手机上的硬盘驱动器未准备好"), QStringLiteral("Disk in handset is not ready"));
+        filetext::show(filetext::diskNotReady());
         return false;
     }
     if (!s.linkConnected) {
-        showMessage(QStringLiteral("手机尚未与PC机相连"), QStringLiteral("Handset is not connected to PC yet"));
+        filetext::show(filetext::notConnected());
         if (page == PagePictures) s.operationBusy = false;
         return false;
     }
@@ -136,9 +137,11 @@ void enterMediaPage(int page) {
     s.itemSelected = false;
 
     ProgressModel& progress = progressWindow();
-    progress.setLabel(p.progressText());
+    progress.setLabel(p.progressText().text());
     s.modalOpen = true;
     progress.setAfterClose([page] {
+        // A listing that comes after this has no window of its own to close.
+        for (PendingListing& listing : filePages().listings) listing.closesProgress = false;
         placePageButtons(page);
         appState().operationBusy = false;
     });
@@ -155,18 +158,16 @@ void proc_EXEC(int selectProc) {
 
 namespace {
 
-bool outsideBackupModes(const StepContext& ctx) {
+// Listings that the file pages asked for; the backup and restore engines read their own.
+bool pageListingDue(const StepContext& ctx) {
     const AppState& s = ctx.state;
-    return !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+    return !filePages().listings.empty() && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
 }
 
 StepEnd fillListing(StepContext& ctx) {
     FilePagesState& f = filePages();
-    PendingListing listing{ctx.state.curPage, true, false};
-    if (!f.listings.empty()) {
-        listing = f.listings.front();
-        f.listings.pop_front();
-    }
+    const PendingListing listing = f.listings.front();
+    f.listings.pop_front();
     const QString text = takeListingText();
     // The user has gone on to another page: its list is not this listing's.
     if (listing.page != ctx.state.curPage) return StepEnd::Tail;
@@ -191,8 +192,8 @@ StepEnd fillListing(StepContext& ctx) {
 }  // namespace
 
 void registerFileSteps(StepRegistry& steps) {
-    steps.add(QStringLiteral("W_CMD_GET_DIR_LIST"), Step{"file page listing", outsideBackupModes, fillListing});
-    steps.add(QStringLiteral("W_CMD_UPLOAD_FILE"), Step{"file page fetch", fetchStepApplies, fetchFinished});
+    steps.add(notify::GetDirList, Step{"file page listing", pageListingDue, fillListing});
+    steps.add(notify::UploadFile, Step{"file page fetch", fetchStepApplies, fetchFinished});
 }
 
 }  // namespace corvane

@@ -2,10 +2,12 @@
 #include "files/FileListView.h"
 
 #include "shell/AppState.h"
+#include "shell/ShellCommands.h"
 #include "shell/ShellServices.h"
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QShortcut>
 #include <QTreeWidget>
 
 namespace corvane {
@@ -73,6 +75,16 @@ public:
     }
 
 private:
+    // ListView1_KeyDown: the Delete key deletes the selected entry of the page on show.
+    static void bindDeleteKey(QTreeWidget* list) {
+        const QString name = QStringLiteral("ListView1_KeyDown");
+        if (list->findChild<QShortcut*>(name)) return;
+        auto* key = new QShortcut(QKeySequence(Qt::Key_Delete), list, nullptr, nullptr, Qt::WidgetShortcut);
+        key->setObjectName(name);
+        QObject::connect(key, &QShortcut::activated, list, [] {
+            if (commands().procDelItem) commands().procDelItem();
+        });
+    }
     // A row the user picks marks the list as having a selection (ItemSelected), which the
     // page commands check first.
     QTreeWidget* widget() const {
@@ -82,22 +94,32 @@ private:
             QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list] {
                 if (!list->selectedItems().isEmpty()) appState().itemSelected = true;
             });
+            bindDeleteKey(list);
         }
         return list;
     }
     mutable QPointer<QTreeWidget> m_watched;
+
+public:
+    void watch() const { widget(); }
 };
+
+QtFileListView& mainListView() {
+    static QtFileListView view;
+    return view;
+}
 
 FileListView* g_override = nullptr;
 
 }  // namespace
 
 FileListView& fileListView() {
-    static QtFileListView mainList;
-    return g_override ? *g_override : mainList;
+    return g_override ? *g_override : mainListView();
 }
 
 void setFileListView(FileListView* view) { g_override = view; }
+
+void watchListView1() { mainListView().watch(); }
 
 int selectedFileRow() {
     const std::vector<int> selected = fileListView().selectedRows();

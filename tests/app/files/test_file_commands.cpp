@@ -59,6 +59,18 @@ TEST_F(FileCommandsTest, PageWaitsForItsListThenPlacesItsButtons) {
     EXPECT_EQ(list.items.size(), 41u);
 }
 
+TEST_F(FileCommandsTest, ListingAfterThePagesWindowClosedLeavesOtherWindowsOpen) {
+    procWallPaper();
+    proc_EXEC(state().pendingListRequest);
+    progressWindow().close(); // the idle close: no answer within ten seconds
+    EXPECT_FALSE(state().operationBusy);
+    progressWindow().show();  // another operation's window
+    writeListing(kPictures);
+    notify("W_CMD_GET_DIR_LIST");
+    EXPECT_TRUE(progressWindow().isOpen());
+    EXPECT_EQ(list.names().join(' '), QString("b.jpg a.jpg"));
+}
+
 // --- Listings ------------------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, RingtonesListBothFoldersWithTheirFillers) {
@@ -90,6 +102,13 @@ TEST_F(FileCommandsTest, ListingOfAPageLeftMeanwhileIsDropped) {
     EXPECT_TRUE(list.items.empty());
     EXPECT_TRUE(progressWindow().isOpen()); // the photos page still waits for its own listing
     EXPECT_FALSE(QFile::exists(work.path() + "/List.temp"));
+
+    // A listing that no file page asked for is not theirs: list and hand-off file stay.
+    state().curPage = PagePhonebook;
+    writeListing(kPictures);
+    notify("W_CMD_GET_DIR_LIST");
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_TRUE(QFile::exists(work.path() + "/List.temp"));
 }
 
 TEST_F(FileCommandsTest, MissingOrFailedListingShowsAnEmptyFolder) {
