@@ -9,6 +9,7 @@
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "files/FilePages.h"
+#include "picture/editor/PictureDownload.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
@@ -21,6 +22,7 @@ NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& wind
     registerLinkSteps(m_steps);
     registerFileSteps(m_steps);
     registerPhonebookSteps(m_steps);
+    registerPictureSteps(m_steps);
 }
 
 StepContext NotificationDispatcher::context(const QString& text) {

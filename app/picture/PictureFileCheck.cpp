@@ -110,6 +110,69 @@ bool pngDataComplete(const uint8_t* data, size_t size, std::string& reason) {
     return false;
 }
 
+bool jpegDataComplete(const uint8_t* data, size_t size, std::string& reason) {
+    if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return true;
+    // Marker segments up to the first scan, then entropy-coded data, which holds no 0xFF
+    // followed by anything but 0x00 (stuffing), a restart marker or the next marker. The
+    // picture is whole when its EOI (0xFF 0xD9) follows; anything after it is ignored.
+    size_t at = 2;
+    bool inScan = false;
+    while (at + 1 < size) {
+        if (inScan) {
+            if (data[at] != 0xFF) { ++at; continue; }
+            const uint8_t next = data[at + 1];
+            if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) { at += next == 0xFF ? 1 : 2; continue; }
+            inScan = false;  // a marker: fall through to the segment reader
+        }
+        if (data[at] != 0xFF) break;
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) { ++at; continue; }  // fill byte
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { at += 2; continue; }
+        if (at + 4 > size) break;
+        const size_t length = (size_t{data[at + 2]} << 8) | data[at + 3];
+        if (length < 2 || at + 2 + length > size) break;
+        at += 2 + length;
+        if (marker == 0xDA) inScan = true;
+    }
+    reason = "the JPEG file is truncated or damaged: it ends before its end-of-picture mark";
+    return false;
+}
+
+bool gifDataComplete(const uint8_t* data, size_t size, std::string& reason) {
+    if (size < 6 || !(std::equal(data, data + 6, "GIF87a") || std::equal(data, data + 6, "GIF89a"))) return true;
+    reason = "the GIF file is truncated or damaged: it ends before its trailer";
+    if (size < 13) return false;
+    auto tableBytes = [](uint8_t flags) { return (flags & 0x80) ? size_t{3} << ((flags & 7) + 1) : size_t{0}; };
+    size_t at = 13 + tableBytes(data[10]);
+    // Data sub-blocks: a length byte and that many bytes, up to a length of 0.
+    auto skipSubBlocks = [&]() {
+        while (at < size) {
+            const size_t n = data[at];
+            at += 1 + n;
+            if (n == 0) return at <= size;
+        }
+        return false;
+    };
+    while (at < size) {
+        const uint8_t kind = data[at];
+        if (kind == 0x3B) return true;
+        if (kind == 0x21) {  // extension: label, sub-blocks
+            at += 2;
+            if (!skipSubBlocks()) return false;
+        } else if (kind == 0x2C) {  // image: descriptor, local table, code size, sub-blocks
+            if (at + 10 > size) return false;
+            at += 10 + tableBytes(data[at + 9]);
+            at += 1;
+            if (!skipSubBlocks()) return false;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 bool pictureDataComplete(const uint8_t* data, size_t size, std::string& reason) {
-    return bmpDataComplete(data, size, reason) && pngDataComplete(data, size, reason);
+    return bmpDataComplete(data, size, reason) && pngDataComplete(data, size, reason) &&
+           jpegDataComplete(data, size, reason) && gifDataComplete(data, size, reason);
 }

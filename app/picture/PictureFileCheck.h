@@ -10,6 +10,8 @@
 //   BMP  the pixel offset lies inside the file; uncompressed rows (BI_RGB, BI_BITFIELDS) fit
 //        in it; run-length data (RLE8, RLE4) reaches its end-of-picture mark or its last row
 //   PNG  the chunks follow each other up to a whole IEND chunk
+//   JPEG the marker segments and the scans' data run up to an end-of-picture mark
+//   GIF  the blocks and their sub-blocks run up to the trailer byte
 // Anything else (other formats, header kinds the readers refuse anyway) passes and is left to
 // the reader.
 #pragma once
@@ -22,5 +24,9 @@
 bool bmpDataComplete(const uint8_t* data, size_t size, std::string& reason);
 // True when `data` is not a PNG or is a complete one; false with the reason otherwise.
 bool pngDataComplete(const uint8_t* data, size_t size, std::string& reason);
-// Both checks.
+// True when `data` is not a JPEG or is a complete one; false with the reason otherwise.
+bool jpegDataComplete(const uint8_t* data, size_t size, std::string& reason);
+// True when `data` is not a GIF or is a complete one; false with the reason otherwise.
+bool gifDataComplete(const uint8_t* data, size_t size, std::string& reason);
+// All four checks.
 bool pictureDataComplete(const uint8_t* data, size_t size, std::string& reason);

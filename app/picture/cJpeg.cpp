@@ -138,7 +138,7 @@ int32_t cJpeg::SampleHDC(const cImage* lHDC, int32_t lWidth, int32_t lHeight, in
             c.blocksHigh = (size.height + 7) / 8;
             // Components of equal sampled size (Cb and Cr) share one drawn picture.
             if (i == 0 || !(size == drawn)) {
-                if (!drawComponentPicture(*lHDC, lSrcLeft, lSrcTop, m_frame, size, picture))
+                if (!drawComponentPicture(*lHDC, lSrcLeft, lSrcTop, m_frame, c.H, c.V, size, picture))
                     throw std::bad_alloc();
                 drawn = size;
             }

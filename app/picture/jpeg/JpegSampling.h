@@ -3,7 +3,11 @@
 // Contract: a component with factors H x V of a frame X x Y (largest factors Hmax x Vmax) is
 // w = ceil(H * X / Hmax) by h = ceil(V * Y / Vmax) samples, padded to w8 x h8, the next
 // multiples of 8. Its picture is the source rectangle taken unscaled when w x h is the frame
-// size and otherwise stretched to w x h by area averaging (HALFTONE); the columns from w on
+// size and otherwise stretched to w x h by area averaging (HALFTONE) from the rectangle
+// widened, by repeating its last column and row, to ceil(w * Hmax / H) x ceil(h * Vmax / V):
+// each sample then averages exactly its Hmax/H x Vmax/V box, centred where the decoder puts
+// it, also at odd sizes (175 columns give 88 samples of 2 columns, the last one repeated
+// once); the columns from w on
 // repeat column w - 1 and the rows from h on repeat row h - 1, so that the padding adds no
 // edge for the DCT to spend bits on. A stretched picture is kept as three planes of red, green
 // and blue bytes, the layout the colour conversion reads four samples at a time; an unscaled
@@ -39,10 +43,10 @@ struct ComponentPicture {
 
 SampledSize sampledSize(int H, int V, const FrameGeometry& frame);
 
-// Draws the frame's source rectangle (left, top, frame.width x frame.height of `source`,
+// Draws the frame's source rectangle for a component of factors H x V (left, top, frame.width x frame.height of `source`,
 // which the caller has checked lies inside it) at `size` into `picture`. False when a
 // stretched copy cannot be made.
-bool drawComponentPicture(const cImage& source, int32_t left, int32_t top, const FrameGeometry& frame,
-                          SampledSize size, ComponentPicture& picture);
+bool drawComponentPicture(const cImage& source, int32_t left, int32_t top, const FrameGeometry& frame, int H,
+                          int V, SampledSize size, ComponentPicture& picture);
 
 }  // namespace jpeg

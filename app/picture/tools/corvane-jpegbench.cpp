@@ -2,8 +2,9 @@
 //
 //   corvane-jpegbench [SECONDS_PER_CASE]
 //
-// Encodes the two wallpaper sizes (128 x 160, 176 x 220) and a 1024 x 768 photo-like picture
-// with cJpeg at the program's settings (quality 75, 2 x 2 luminance sampling) and with
+// Encodes the two wallpaper sizes (128 x 160, 176 x 220), a 1024 x 768 photo-like picture and,
+// side by side with their even neighbours, odd sizes (175 x 219, 65 x 33, 33 x 17), whose
+// chroma is stretched to ceil(w/2) x ceil(h/2), with cJpeg at the program's settings (quality 75, 2 x 2 luminance sampling) and with
 // libjpeg-turbo given the same quantisation tables, the float DCT and optimised Huffman
 // tables, both in memory in this process. Prints per case the shortest time of each, their
 // ratio, the file sizes and the PSNR of each decoded file against the source.
@@ -147,7 +148,8 @@ double fastestMs(const std::function<void()>& work, double seconds) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
-    const int sizes[][2] = {{128, 160}, {176, 220}, {1024, 768}};
+    const int sizes[][2] = {{128, 160}, {176, 220}, {175, 219}, {66, 34},  {65, 33},
+                            {34, 18},   {33, 17},   {1024, 768}, {1023, 767}};
     std::printf("%-10s %10s %10s %6s %9s %9s %9s %9s %9s\n", "picture", "cJpeg ms", "turbo ms", "ratio",
                 "cJpeg B", "-COM B", "turbo B", "cJpeg dB", "turbo dB");
     for (const auto& s : sizes) {

@@ -113,6 +113,18 @@ QByteArray runLengthBmp(bool rle8) {
     return b;
 }
 
+// A 2 x 1 GIF with a colour table, a control extension and one image (Qt writes no GIF).
+QByteArray smallGif() {
+    static const unsigned char bytes[] = {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,  // screen 2 x 1, table of 2
+        0, 0, 0, 255, 255, 255,                                 // black, white
+        0x21, 0xF9, 4, 0, 0, 0, 0, 0,                           // graphic control extension
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                        // image 2 x 1 at (0, 0)
+        2, 2, 0x4C, 0x0A, 0,                                    // clear, 1, 0, end
+        0x3B};
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 struct Fixture {
     const char* name;
     QByteArray bytes;
@@ -124,6 +136,8 @@ std::vector<Fixture> wholeFiles() {
             {"RLE8 BMP", runLengthBmp(true)},
             {"RLE4 BMP", runLengthBmp(false)},
             {"PNG", savedAs("PNG")},
+            {"JPEG", savedAs("JPG")},
+            {"GIF", smallGif()},
             {"PPM", savedAs("PPM")}};
 }
 
@@ -149,6 +163,14 @@ TEST(StdPictureQtDamage, EveryTruncationIsRefusedWithAReason) {
     const QByteArray png = savedAs("PNG");
     EXPECT_FALSE(decodeStdPicture(png.left(png.size() - 1), p, &error));
     EXPECT_NE(error.find("PNG file is truncated"), std::string::npos) << error;
+    const QByteArray jpg = savedAs("JPG");
+    EXPECT_FALSE(decodeStdPicture(jpg.left(jpg.size() - 1), p, &error));
+    EXPECT_NE(error.find("JPEG file is truncated"), std::string::npos) << error;
+    const QByteArray gif = smallGif();
+    EXPECT_FALSE(decodeStdPicture(gif.left(gif.size() - 1), p, &error));
+    EXPECT_NE(error.find("GIF file is truncated"), std::string::npos) << error;
+    // Bytes after a JPEG's end mark (some cameras add them) do not make it damaged.
+    EXPECT_TRUE(decodeStdPicture(jpg + QByteArray(40, '\x55'), p, &error)) << error;
     const QByteArray rle = runLengthBmp(true);
     EXPECT_FALSE(decodeStdPicture(rle.left(rle.size() - 2), p, &error));
     EXPECT_NE(error.find("run-length"), std::string::npos) << error;

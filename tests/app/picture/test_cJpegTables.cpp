@@ -149,6 +149,41 @@ TEST(cJpegSampling, PaddingRepeatsTheLastColumnAndRow) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(a.components()[k].coefficients, b.components()[k].coefficients) << k;
 }
 
+TEST(cJpegSampling, OddSizesSampleChromaOverTheEdgeRepeatedPicture) {
+    // Chroma of an odd picture is the 2 x 2 boxes of the picture with its last column and row
+    // repeated: it must code exactly like the even picture that repeats them. Both the 24-bit
+    // path and the general stretch (a palette picture; 2 x 1 sampling) are covered.
+    struct Case { int w, h, bits, h1, v1; };
+    const Case cases[] = {{175, 219, 24, 2, 2}, {65, 33, 24, 2, 2}, {33, 17, 24, 2, 2}, {1, 1, 24, 2, 2},
+                          {33, 17, 8, 2, 2}, {33, 17, 24, 2, 1}, {21, 11, 24, 4, 2}};
+    for (const Case& c : cases) {
+        const int kx = c.h1, ky = c.v1;
+        const int ew = (c.w + kx - 1) / kx * kx, eh = (c.h + ky - 1) / ky * ky;
+        const cImage photo = picturetest::photoLike(ew, eh);
+        cImage odd, even;
+        ASSERT_TRUE(odd.Create(c.w, c.h, c.bits));
+        ASSERT_TRUE(even.Create(ew, eh, c.bits));
+        for (int y = 0; y < eh; ++y)
+            for (int x = 0; x < ew; ++x) {
+                const int sx = std::min(x, c.w - 1), sy = std::min(y, c.h - 1);
+                Rgb colour = photo.pixel(sx, sy);
+                if (c.bits == 8) colour = Rgb{colour.green, colour.green, colour.green};
+                if (c.bits == 8) even.setPixelIndex(x, y, colour.green); else even.setPixel(x, y, colour);
+                if (x < c.w && y < c.h) {
+                    if (c.bits == 8) odd.setPixelIndex(x, y, colour.green); else odd.setPixel(x, y, colour);
+                }
+            }
+        cJpeg a, b;
+        a.SetSamplingFrequencies(c.h1, c.v1, 1, 1, 1, 1);
+        b.SetSamplingFrequencies(c.h1, c.v1, 1, 1, 1, 1);
+        ASSERT_EQ(a.SampleHDC(odd.hDC(), c.w, c.h), 0);
+        ASSERT_EQ(b.SampleHDC(even.hDC(), ew, eh), 0);
+        for (int k = 1; k < 3; ++k)
+            EXPECT_EQ(a.components()[k].coefficients, b.components()[k].coefficients)
+                << c.w << "x" << c.h << " bits " << c.bits << " " << c.h1 << "x" << c.v1 << " component " << k;
+    }
+}
+
 TEST(cJpegSampling, PaletteSourceCodesLikeItsColours) {
     cImage grey8;
     ASSERT_TRUE(grey8.Create(9, 7, 8));

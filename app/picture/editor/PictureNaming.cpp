@@ -1,0 +1,80 @@
+#include "picture/editor/PictureNaming.h"
+
+namespace corvane {
+
+QString pictureFileName(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+
+QString pictureExtension(const QString& pathOrName) {
+    const QString name = pictureFileName(pathOrName);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return {};
+    const QString ext = name.mid(dot + 1).toLower();
+    return ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") ? QStringLiteral("jpg") : ext;
+}
+
+bool isGifPicture(const QString& path) { return pictureExtension(path) == QLatin1String("gif"); }
+
+namespace {
+
+QString withoutExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+}  // namespace
+
+EditedName editedPictureName(const QString& typed, const QString& sourcePath) {
+    const QString sourceKey = pictureExtension(sourcePath) == QLatin1String("bmp") ? QStringLiteral("bmp")
+                                                                                   : QStringLiteral("jpg");
+    const QString own = pictureExtension(typed);
+    if (own == QLatin1String("jpg") || own == QLatin1String("bmp")) return EditedName{typed, own};
+    return EditedName{typed + QLatin1Char('.') + sourceKey, sourceKey};
+}
+
+QString fullPictureName(const QString& typed, const QString& sourcePath) {
+    const QString sourceExt = pictureExtension(sourcePath);
+    const QString named = editedPictureName(typed, sourcePath).name;
+    if (sourceExt.isEmpty() || pictureExtension(named) == sourceExt) return named;
+    return withoutExtension(named) + QLatin1Char('.') + sourceExt;
+}
+
+QString gifPictureName(const QString& typed, const QString& sourcePath) {
+    if (typed.isEmpty()) return pictureFileName(sourcePath);
+    return typed.endsWith(QLatin1String(".gif")) ? typed : typed + QStringLiteral(".gif");
+}
+
+bool isPlainComponent(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+QString handsetPicturePath(const QString& handsetRoot, const QString& name) {
+    return handsetRoot + QStringLiteral("picture/") + name;
+}
+
+bool handsetPathFits(const QString& path) { return path.toUtf8().size() <= kMaxHandsetPathBytes; }
+
+RowChoice choosePictureRow(const std::vector<PictureRowInfo>& rows, const QString& name, bool gifRoad) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].name == name) return RowChoice{static_cast<int>(i) + 1, true};
+    auto slotNamed = [&rows](size_t row) {
+        const QString slotName = QStringLiteral("Pic%1.jpg").arg(row);
+        for (const PictureRowInfo& r : rows)
+            if (r.name == slotName) return true;
+        return false;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].used) continue;
+        if (gifRoad || !slotNamed(i + 1)) return RowChoice{static_cast<int>(i) + 1, false};
+    }
+    return RowChoice{};
+}
+
+int pictureProgressMaximum(int64_t bytes) {
+    return bytes <= 2000 ? 2 : static_cast<int>(bytes / 1000);
+}
+
+}  // namespace corvane

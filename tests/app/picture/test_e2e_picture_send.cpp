@@ -1,0 +1,300 @@
+// End to end with the real program, the real library and the sample handset: Send on the
+// pictures page opens a photo in the editor, which crops or fits it to the wallpaper size and
+// sends it; a GIF goes unchanged; a damaged picture and a failed put change nothing.
+#include "../files/FilePagesE2e.h"
+
+#include "picture/editor/PictureDownload.h"
+#include "picture/editor/frmZoom.h"
+#include "shell/CaptionTable.h"
+#include "shell/Dialog1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPointer>
+#include <QPushButton>
+
+#include <deque>
+
+extern std::string g_e2eFolder;
+
+namespace {
+
+using corvane::frmZoom;
+
+// The open dialog answers the file it was given.
+class FixedPicturePicker : public corvane::PictureFilePicker {
+public:
+    FixedPicturePicker() { corvane::setPictureFilePicker(this); }
+    ~FixedPicturePicker() override { corvane::setPictureFilePicker(nullptr); }
+    QString pickPicture(QWidget*, const QString&, const QString&) override { return path; }
+    QString path;
+};
+
+// Acts on the program's modal windows as a user would, each action once its window is the
+// one on top: the editor's buttons, the name typed into the prompt and its OK.
+class ModalDriver {
+public:
+    using Action = std::function<void(QWidget*)>;
+    ModalDriver() {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+        m_timer.start();
+    }
+    void then(const QString& window, Action action) { m_actions.push_back({window, std::move(action)}); }
+    bool done() const { return m_actions.empty(); }
+
+private:
+    void step() {
+        if (m_actions.empty()) return;
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top || !top->isVisible() || top->objectName() != m_actions.front().first) return;
+        Action action = std::move(m_actions.front().second);
+        m_actions.pop_front();
+        // Run from a timer of its own: the action may open a nested modal window, inside
+        // which this timer must keep firing (a timer never fires inside its own slot).
+        QPointer<QWidget> target = top;
+        QTimer::singleShot(0, [target, action] {
+            if (target) action(target);
+        });
+    }
+    QTimer m_timer;
+    std::deque<std::pair<QString, Action>> m_actions;
+};
+
+void typeName(ModalDriver& driver, const QString& name) {
+    driver.then("Dialog1", [name](QWidget* w) {
+        auto* prompt = static_cast<corvane::Dialog1*>(w);
+        prompt->Text1->setText(name);
+        prompt->OKButton->click();
+    });
+}
+
+void pressEditorButton(ModalDriver& driver, int index) {
+    driver.then("frmZoom", [index](QWidget* w) { static_cast<frmZoom*>(w)->Picture5_Click(index); });
+}
+
+// A photo-like picture whose quarters are red, green, blue and yellow under a soft gradient.
+QString writeQuartersPhoto(const QString& path, const char* format) {
+    QImage image(1024, 768, QImage::Format_RGB888);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const bool right = x >= 512, bottom = y >= 384;
+            const int shade = (x + y) % 40;
+            const QRgb c = !right && !bottom ? qRgb(220 - shade, shade, shade)
+                           : right && !bottom ? qRgb(shade, 220 - shade, shade)
+                           : !right           ? qRgb(shade, shade, 220 - shade)
+                                              : qRgb(220 - shade, 220 - shade, shade);
+            image.setPixel(x, y, c);
+        }
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+// The handset's copy decoded by libjpeg's djpeg (strict); a null image when it refuses it.
+QImage djpeg(const std::string& path) {
+    QProcess p;
+    p.start("djpeg", {"-strict", "-pnm", QString::fromStdString(path)});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    QImage decoded;
+    decoded.loadFromData(p.readAllStandardOutput(), "PPM");
+    return decoded;
+}
+
+bool isBaselineJpeg(const QByteArray& bytes) {
+    // SOF0 and no other frame kind.
+    return bytes.startsWith("\xFF\xD8") && bytes.contains(QByteArray("\xFF\xC0", 2)) &&
+           !bytes.contains(QByteArray("\xFF\xC2", 2)) && !bytes.contains(QByteArray("\xFF\xC1", 2));
+}
+
+QByteArray bytesOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int putCount(const testsupport::HandsetProcess& handset) {
+    int n = 0;
+    for (const std::string& c : handset.receivedCommands()) n += c.rfind("AT*STARTDL", 0) == 0;
+    return n;
+}
+
+struct Fixture {
+    Fixture() : handset(options()), program((setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1), g_e2eFolder)) {}
+    static testsupport::HandsetOptions options() {
+        testsupport::HandsetOptions o;
+        o.root = filese2e::sampleRoot();
+        return o;
+    }
+    bool ready() {
+        return program.started && filese2e::connect(program) && filese2e::openPage(program, 1, 41);
+    }
+    // Presses Send and waits for the put it starts to end; answers the messages shown.
+    QStringList sendAndWait() {
+        corvane::shell().PictureButtons_Click(9);
+        e2e::waitUntil([&] { return !corvane::picturePut().active && !program.progressShown(); }, e2e::kEventMs);
+        e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, 2000);
+        QStringList shown = program.messages.texts;
+        program.messages.texts.clear();
+        return shown;
+    }
+    QString rowStatus(const QString& name) {
+        QTreeWidget* list = filese2e::list1(program);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == name)
+                return list->topLevelItem(i)->text(1) + "|" + list->topLevelItem(i)->text(2);
+        return "<no row>";
+    }
+    std::string handsetFile(const std::string& name) const { return handset.rootPath() + "/app3/picture/" + name; }
+
+    testsupport::HandsetProcess handset;
+    e2e::Program program;
+    FixedPicturePicker picker;
+    QString folder = QString::fromStdString(g_e2eFolder);
+};
+
+TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
+    Fixture f;
+    ASSERT_TRUE(f.ready()) << f.program.trace();
+    const QString used = corvane::captions().CapUsed;
+
+    // 1. A 1024 x 768 photo, zoomed out, the frame moved, cropped and sent under the name
+    //    "wall": a baseline JPEG of the edition's wallpaper (128 x 160) that djpeg decodes.
+    {
+        f.picker.path = writeQuartersPhoto(f.folder + "/Photo.JPEG", "JPG");
+        const long long freeBefore = f.program.state().freeSize;
+        ModalDriver driver;
+        driver.then("frmZoom", [](QWidget* w) {
+            auto* editor = static_cast<frmZoom*>(w);
+            editor->Picture5_Click(2);  // zoom out
+            editor->Picture1_MouseDown(QPoint(20, 30));
+            editor->Picture1_MouseUp();
+            editor->Picture5_Click(3);  // crop
+            editor->Picture5_Click(4);  // download
+        });
+        typeName(driver, "wall");
+        const QStringList shown = f.sendAndWait();
+        EXPECT_TRUE(driver.done());
+        EXPECT_EQ(shown, QStringList{"Download file completed."}) << f.program.trace();
+        const QByteArray sent = bytesOf(f.handsetFile("wall.jpg"));
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(isBaselineJpeg(sent));
+        const QImage decoded = djpeg(f.handsetFile("wall.jpg"));
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(decoded.size(), QSize(128, 160));
+        // The frame at (20, 30) of the picture at 0.9 covers only its red quarter (0..460 x 0..345).
+        const QColor c = decoded.pixelColor(64, 80);
+        EXPECT_GT(c.red(), 150);
+        EXPECT_LT(c.green(), 80);
+        EXPECT_EQ(f.rowStatus("wall.jpg"), used + "|" + QString::number(sent.size()));
+        EXPECT_EQ(f.program.state().freeSize, freeBefore - sent.size());
+        EXPECT_FALSE(f.program.state().modalOpen);
+        EXPECT_FALSE(corvane::pictureEditor().isVisible());
+    }
+
+    // 2. The same picture as a PNG, fitted in edition 1: the whole picture at 176 x 220, its
+    //    four quarters in their places, under its own name with the rules applied.
+    {
+        f.program.state().editionCode = 1;
+        f.picker.path = writeQuartersPhoto(f.folder + "/quarters.png", "PNG");
+        ModalDriver driver;
+        pressEditorButton(driver, 5);
+        pressEditorButton(driver, 4);
+        typeName(driver, "");
+        EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
+        const QImage decoded = djpeg(f.handsetFile("quarters.png.jpg"));
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(decoded.size(), QSize(176, 220));
+        auto near = [](QColor c, int r, int g, int b) {
+            return std::abs(c.red() - r) < 60 && std::abs(c.green() - g) < 60 && std::abs(c.blue() - b) < 60;
+        };
+        EXPECT_TRUE(near(decoded.pixelColor(44, 55), 200, 20, 20));
+        EXPECT_TRUE(near(decoded.pixelColor(132, 55), 20, 200, 20));
+        EXPECT_TRUE(near(decoded.pixelColor(44, 165), 20, 20, 200));
+        EXPECT_TRUE(near(decoded.pixelColor(132, 165), 200, 200, 20));
+        EXPECT_TRUE(near(decoded.pixelColor(2, 2), 200, 20, 20));
+        EXPECT_TRUE(near(decoded.pixelColor(173, 217), 200, 200, 20));
+        f.program.state().editionCode = 2;
+    }
+
+    // 3. A GIF goes unchanged, without the editor, under the typed name with ".gif".
+    {
+        const QString gif = f.folder + "/Anim.gif";
+        QFile::remove(gif);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(filese2e::sampleRoot() + "/app3/picture/hill.gif"), gif));
+        f.picker.path = gif;
+        ModalDriver driver;
+        typeName(driver, "logo");
+        EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
+        EXPECT_EQ(bytesOf(f.handsetFile("logo.gif")), bytesOf(gif.toStdString()));
+        EXPECT_FALSE(corvane::pictureEditor().isVisible());
+    }
+
+    // 4. A damaged picture (a JPEG cut short) is refused with a message: no editor, no put.
+    {
+        const QByteArray whole = bytesOf((f.folder + "/Photo.JPEG").toStdString());
+        const QString cut = f.folder + "/cut.jpg";
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(whole.left(whole.size() / 2));
+        file.close();
+        f.picker.path = cut;
+        const int puts = putCount(f.handset);
+        const long long freeBefore = f.program.state().freeSize;
+        const QStringList namesBefore = filese2e::fileNames(f.program);
+        corvane::shell().PictureButtons_Click(9);
+        EXPECT_EQ(f.program.messages.texts, QStringList{"Can't read the picture file, it may be damaged!"});
+        f.program.messages.texts.clear();
+        EXPECT_FALSE(corvane::pictureEditor().isVisible());
+        EXPECT_EQ(putCount(f.handset), puts);
+        EXPECT_EQ(f.program.state().freeSize, freeBefore);
+        EXPECT_EQ(filese2e::fileNames(f.program), namesBefore);
+    }
+
+    // 5. "Full picture download" ticked: the PNG goes byte for byte, without a crop, under the
+    //    typed name with its own extension.
+    {
+        const QString png = f.folder + "/small.png";
+        ASSERT_TRUE(QImage(f.folder + "/quarters.png").scaled(160, 120).save(png, "PNG"));
+        f.picker.path = png;
+        QFile::remove(f.folder + "/temp.bmp");  // the full road never reads it
+        ModalDriver driver;
+        driver.then("frmZoom", [](QWidget* w) {
+            auto* editor = static_cast<frmZoom*>(w);
+            editor->Check1->click();
+            editor->Picture5_Click(4);
+        });
+        typeName(driver, "whole");
+        EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
+        EXPECT_EQ(bytesOf(f.handsetFile("whole.png")), bytesOf(png.toStdString()));
+        EXPECT_EQ(f.rowStatus("whole.png"), used + "|" + QString::number(QFileInfo(png).size()));
+        corvane::pictureEditor().Check1->click();  // back to the edited picture
+    }
+
+    // 6. A put the handset refuses: the row and the free space come back, and it is said.
+    {
+        f.picker.path = f.folder + "/Photo.JPEG";
+        // Every chunk refused: the library gives up after its retries.
+        ASSERT_TRUE(f.handset.failNext("AT*PUT", 50, "+CME ERROR: 3"));
+        const long long freeBefore = f.program.state().freeSize;
+        const QStringList namesBefore = filese2e::fileNames(f.program);
+        ModalDriver driver;
+        pressEditorButton(driver, 3);
+        pressEditorButton(driver, 4);
+        typeName(driver, "lost");
+        EXPECT_EQ(f.sendAndWait(), QStringList{"Picture download failed, the handset's pictures are unchanged!"})
+            << f.program.trace();
+        EXPECT_EQ(f.program.state().freeSize, freeBefore);
+        EXPECT_EQ(filese2e::fileNames(f.program), namesBefore);
+        EXPECT_FALSE(std::filesystem::exists(f.handsetFile("lost.jpg")));
+        EXPECT_FALSE(f.program.state().modalOpen);
+        EXPECT_TRUE(f.handset.control("clear-faults"));
+    }
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()
