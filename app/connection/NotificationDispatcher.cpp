@@ -8,6 +8,8 @@
 #include "connection/ProgressModel.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "sms/SmsSend.h"
+#include "sms/SmsSteps.h"
 
 #include <exception>
 
@@ -16,6 +18,8 @@ namespace corvane {
 NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& window, ProgressModel& progress)
     : m_state(state), m_window(&window), m_progress(progress) {
     registerLinkSteps(m_steps);
+    registerSmsSendSteps(m_steps);
+    registerTransferProgressSteps(m_steps);
 }
 
 StepContext NotificationDispatcher::context(const QString& text) {
@@ -101,6 +105,7 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
         m_state.smsImported = false;
         if (ok) {
             m_state.newSmsBreak = true;
+            smsSend().stop(m_progress);  // a running send ends cleanly, its other recipients dropped
             m_progress.close();
             m_window->unloadOtherWindows();
         }

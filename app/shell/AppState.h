@@ -99,6 +99,9 @@ struct AppState {
     int simSmsUsed = 0;
     int handsetSmsUsed = 0;
     bool smsImported = false;
+
+    // The next completed put shows the phonebook-update message (set by the record editors).
+    bool pbUpdateNotice = false;
 };
 
 // The one state of the running program.
