@@ -10,6 +10,7 @@
 #include "connection/ProgressModel.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "sms/SmsRead.h"
 #include "sms/SmsSend.h"
 #include "sms/SmsSteps.h"
 
@@ -21,6 +22,7 @@ NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& wind
     : m_state(state), m_window(&window), m_progress(progress) {
     registerLinkSteps(m_steps);
     registerPhonebookSteps(m_steps);
+    registerSmsReadSteps(m_steps);
     registerSmsSendSteps(m_steps);
     registerTransferProgressSteps(m_steps);
 }
