@@ -187,7 +187,6 @@ void FrmAddSMS::showWindow() {
     appState().modalOpen = true;
     setWindowModality(Qt::ApplicationModal);
     show();
-    raise();
 }
 
 void FrmAddSMS::hideWindow() {
