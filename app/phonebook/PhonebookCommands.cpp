@@ -99,13 +99,14 @@ void forgetReadIfUnfinished() {
 
 void startPhonebookRead() {
     AppState& s = appState();
+    // The old files go before the read is queued: the library's thread may write the new
+    // pb.sim at any moment after.
+    deleteOldHandoffFiles();
     linkApi().readPbInSim();
     s.pbLoaded = true;
     s.simReadPending = true;
     s.editingExisting = false;
     phonebook().readInFlight = true;
-    // The old files go now, before the library can write the new ones.
-    deleteOldHandoffFiles();
     ProgressModel& progress = connection().progress();
     LinkWindow& window = connection().dispatcher().window();
     progress.setLabel(captions().CapReadingPhonebook);

@@ -36,6 +36,8 @@ void buildPhonebookColumns() {
     l->setColumnCount(6);
     l->setHeaderLabels({c.CapContact, c.CapInfo, c.CapGroup, c.CapStorageLocation,
                         QStringLiteral("Index"), c.CapDefault});
+    l->header()->setMinimumSectionSize(0);
+    l->header()->setStretchLastSection(false);
     const int width = l->width();
     l->setColumnWidth(0, width / 6);
     l->setColumnWidth(1, width / 2);
