@@ -149,7 +149,7 @@ TEST_F(SmsRead, EachBlockCrossesTheLineOncePerRead) {
     folder.write("sms0000", block({{3, 1, 0, "1", "a"}, {5, 1, 0, "2", "b"}}));
     EXPECT_EQ(fetch(4), std::pair(5, true));
     EXPECT_EQ(fetch(6), std::pair(25, false));
-    auto cut = block({{25, 1, 0, "3", "c"}});
+    auto cut = block({{5, 1, 0, "3", "c"}});
     cut.resize(100);
     folder.write("sms0001", cut);
     EXPECT_EQ(fetch(26), std::pair(27, false));
