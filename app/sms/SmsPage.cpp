@@ -12,6 +12,7 @@
 #include "sms/SmsListView.h"
 #include "sms/SmsReader.h"
 
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
@@ -62,7 +63,10 @@ void showSmsPicture() {
 void setSideBarTool(bool outbox) {
     smsPage().outboxView = outbox;
     setControlVisible(QStringLiteral("ActiveBar21"), true);
-    if (QWidget* bar = mainWindowControl(QStringLiteral("ActiveBar21"))) bar->setProperty("checkedTool", outbox ? "outbox" : "inbox");
+    if (QWidget* bar = mainWindowControl(QStringLiteral("ActiveBar21"))) {
+        if (auto* tool = bar->findChild<QAbstractButton*>(outbox ? QStringLiteral("outbox") : QStringLiteral("inbox")))
+            tool->setChecked(true);
+    }
 }
 
 // Newest first; filler rows (no receive time) last.

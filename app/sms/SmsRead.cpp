@@ -2,6 +2,7 @@
 
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
+#include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/NotificationDispatcher.h"
@@ -46,7 +47,7 @@ bool smsUploadApplies(const StepContext& ctx) {
 void endRead(StepContext& ctx, bool writeTemp) {
     ctx.state.opPhase = kReadDone;
     ctx.state.smsReadState = 9;
-    ctx.window.stopTimer1();
+    stopTimer1(ctx.state, ctx.window);
     if (writeTemp) linkApi().writeFlashSms();
     ReadSMSFromFile(0);
     linkApi().disMaskCall();

@@ -29,6 +29,17 @@ QString lastFailedPrefix() {
 void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, ProgressModel& progress) {
     m_job = std::move(job);
     m_newMessage = newMessage;
+    m_window = &window;
+    if (m_watched != &progress) {
+        m_watched = &progress;
+        // The window closed under a running send (its idle close, a lost link): no answer is
+        // coming, so the recipients not yet answered count as not sent and the send ends.
+        progress.addClosedObserver([this, &progress] {
+            if (!m_job || m_finishing) return;
+            m_job->cancelRemaining();
+            finish(m_window, progress, false);
+        });
+    }
     const int n = m_job->recipientCount();
     progress.setLabel(captions().CapSendingSMS + (n > 0 ? m_job->recipient(0).number : QString()));
     progress.setBarVisible(true);
@@ -83,12 +94,14 @@ void SmsSend::singleRecipientTick(ProgressModel& progress) {
 void SmsSend::finish(LinkWindow* window, ProgressModel& progress, bool quiet) {
     SmsSendJob job = std::move(*m_job);
     m_job.reset();
+    m_finishing = true;
     AppState& state = appState();
     linkApi().disMaskCall();
     if (progress.isOpen()) {
         progress.setBarValue(progress.bar().max);
         progress.close();
     }
+    m_finishing = false;
     state.modalOpen = false;
     const bool sent = job.allAccepted();
     if (window && !quiet) window->showMessage(sent ? succeededText() : failedText(job.failedNumbers()));

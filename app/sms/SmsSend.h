@@ -54,6 +54,9 @@ private:
 
     std::optional<SmsSendJob> m_job;
     bool m_newMessage = false;
+    bool m_finishing = false;
+    LinkWindow* m_window = nullptr;
+    ProgressModel* m_watched = nullptr;  // the progress window whose close this send watches
 };
 
 // The program's one send.

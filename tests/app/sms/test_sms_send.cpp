@@ -146,6 +146,18 @@ TEST_F(SmsSendTest, ReadingANewMessageStopsTheSendCleanly) {
     EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST_F(SmsSendTest, ProgressWindowClosedUnderASendEndsIt) {
+    start({"111", "222", "333"});
+    deliver("W_CMD_SEND_SMS");
+    for (int i = 0; i < 10; ++i) progress().tick(state());  // no answer: the window's idle close
+    EXPECT_FALSE(smsSend().running());
+    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 222, 333"});
+    EXPECT_EQ(marks, QStringList{"7:Unsent"});
+    EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
+    deliver("W_CMD_SEND_SMS");
+    EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
+}
+
 TEST_F(SmsSendTest, TransferProgress) {
     openProgress("put");
     progress().setBar(1, 3, 1);
