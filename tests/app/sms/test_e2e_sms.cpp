@@ -148,6 +148,20 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     ASSERT_GE(reply, 0);
     EXPECT_EQ(outbox->topLevelItem(reply)->text(2), "Sent");
 
+    // Toolbar Send SMS sends the unsent row again, to its recipient, without the window.
+    outbox->setCurrentItem(outbox->topLevelItem(row));
+    outbox->topLevelItem(row)->setSelected(true);
+    corvane::ListView2_ItemClick(row);
+    const qsizetype shown = p.messages.texts.size();
+    corvane::shell().PictureButtons_Click(6);
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
+    EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
+    EXPECT_FALSE(compose.isVisible());
+    const int again = static_cast<int>(rowTexts(outbox, 1).indexOf("Three of you"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(outbox->topLevelItem(again)->text(2), "Sent");
+    EXPECT_EQ(sentLog(*handset).count("10010\t"), 2);
+
     // A message arrives while the compose window is open: the question waits until it closes.
     corvane::shell().PictureButtons_Click(2);
     ASSERT_TRUE(compose.isVisible());
