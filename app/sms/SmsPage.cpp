@@ -211,7 +211,9 @@ void procOutBox() {
     s.outboxFilled = true;
 }
 
-void ReadSMSFromFile(int box) {
+void ReadSMSFromFile(int box) { ReadSMSFromFile(box, progressWindow()); }
+
+void ReadSMSFromFile(int box, ProgressModel& progress) {
     AppState& s = appState();
     SmsPageState& page = smsPage();
     s.simReadPending = false;
@@ -223,7 +225,6 @@ void ReadSMSFromFile(int box) {
     page.inbox.insert(page.inbox.end(), result.inbox.begin(), result.inbox.end());
     for (const OutboxRow& row : result.outbox) appendOutboxRow(row);
 
-    ProgressModel& progress = progressWindow();
     progress.close();
     s.modalOpen = false;
     const bool inboxHadRows = !page.inbox.empty();

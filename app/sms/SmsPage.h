@@ -12,6 +12,8 @@
 
 namespace corvane {
 
+class ProgressModel;
+
 struct SmsPageState {
     std::vector<InboxRow> inbox;
     std::vector<OutboxRow> outbox;
@@ -38,6 +40,8 @@ void procOutBox();
 // Appends the messages of sms.sim and sms.temp (0 inbox, 1 outbox), closes the read's
 // progress window, fills up and sorts the lists.
 void ReadSMSFromFile(int box);
+// The same, closing the given progress window (the dispatcher's steps pass their own).
+void ReadSMSFromFile(int box, ProgressModel& readProgress);
 
 // Outbox rows by identity.
 quint64 appendOutboxRow(OutboxRow row);

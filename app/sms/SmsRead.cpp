@@ -49,7 +49,7 @@ void endRead(StepContext& ctx, bool writeTemp) {
     ctx.state.smsReadState = 9;
     stopTimer1(ctx.state, ctx.window);
     if (writeTemp) linkApi().writeFlashSms();
-    ReadSMSFromFile(0);
+    ReadSMSFromFile(0, ctx.progress);
     linkApi().disMaskCall();
 }
 
