@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
 #include <algorithm>
 
 namespace corvane {
@@ -62,13 +61,6 @@ void layOutToolbar(bool connected) {
     int slot = 1;
     for (const ToolSlot& s : kToolSlots) showToolButton(s.button, slot++, tip(s));
     setToolButtonVisible(kSaveToHandsetButton, false);
-}
-
-void showPhonebookPicture() {
-    if (QWidget* w = mainWindowControl(QStringLiteral("PicturePhoneBook"))) {
-        const QPixmap picture(appState().appFolder + QStringLiteral("phonebook.bmp"));
-        if (!picture.isNull()) w->setProperty("pixmap", picture);
-    }
 }
 
 bool fillListsIfEmpty() {
@@ -144,8 +136,8 @@ void ProcPhoneBook() {
     pb.list3.clear();
     s.itemSelected = false;
     pb.selected1 = -1;
+    // The page frame lights the phonebook picture, checks its menu item and sets CurPage.
     openPageFrame(PagePhonebook);
-    showPhonebookPicture();
     layOutToolbar(s.linkConnected);
     s.pbReadBusy = false;
     buildPhonebookColumns();
