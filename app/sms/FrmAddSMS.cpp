@@ -9,6 +9,7 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/MessageBox.h"
+#include "shell/SharedRoutines.h"
 #include "shell/ShellServices.h"
 #include "shell/TitleBar.h"
 #include "sms/ComposeRules.h"
@@ -17,6 +18,7 @@
 #include "sms/SmsSend.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,6 +133,19 @@ void FrmAddSMS::buildControls() {
     connect(m_reply, &QPushButton::clicked, this, [this] { reply_Click(); });
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
     connect(m_number, &QLineEdit::textEdited, this, [this] { numberChanged(); });
+    m_number->installEventFilter(this);
+}
+
+// The number box takes phone keys only; any other typed character is dropped with a message.
+bool FrmAddSMS::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_number && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && typed[0].isPrint() && !IsPhoneKey(typed[0].unicode())) {
+            message(compose::badNumber());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QPushButton* FrmAddSMS::button(const QString& name) const { return findChild<QPushButton*>(name); }

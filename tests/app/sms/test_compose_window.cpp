@@ -9,6 +9,7 @@
 #include "sms/SmsPage.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,6 +101,16 @@ TEST_F(ComposeWindow, LongReceivedTextShownWholeAndCutWhenForwarded) {
     EXPECT_TRUE(window->recipients().empty());
     window->textBox()->setPlainText(longText);
     EXPECT_EQ(window->textBox()->toPlainText(), longText.left(70));
+}
+
+TEST_F(ComposeWindow, NumberBoxTakesPhoneKeysOnly) {
+    window->openNew();
+    for (const char* key : {"+", "1", "x", "#", "-", "w"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(window->numberBox(), &press);
+    }
+    EXPECT_EQ(window->numberBox()->text(), "+1#w");
+    EXPECT_EQ(messages->texts, (QStringList{"Please enter correct phone number!", "Please enter correct phone number!"}));
 }
 
 TEST_F(ComposeWindow, RecipientChecksLeaveTheWindowAsItWas) {
