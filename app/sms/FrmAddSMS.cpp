@@ -353,50 +353,10 @@ void FrmAddSMS::startSend() {
 }
 
 quint64 FrmAddSMS::storeInOutbox() {
-    const QString text = m_text->toPlainText();
-    const CaptionTable& c = captions();
-    SmsPageState& page = smsPage();
     procSMS();
     procOutBox();
     const std::vector<SmsRecipient> list = recipients();
-    OutboxRow* row = outboxRowById(m_editRow);
-    if (!row) {
-        OutboxRow fresh;
-        if (!list.empty()) {
-            const bool named = !list[0].name.isEmpty();
-            fresh.recipient = named ? list[0].name : list[0].number;
-            fresh.index = named ? QStringLiteral("1") : QStringLiteral("0");
-        }
-        fresh.text = text;
-        fresh.status = c.CapUnsent;
-        fresh.storage = c.CapPC;
-        // Without a recipient the first empty row takes the draft.
-        auto filler = std::find_if(page.outbox.begin(), page.outbox.end(), [](const OutboxRow& r) { return r.status.isEmpty(); });
-        if (list.empty() && filler != page.outbox.end()) {
-            const quint64 id = filler->id;
-            *filler = fresh;
-            filler->id = id;
-            m_editRow = id;
-        } else {
-            m_editRow = appendOutboxRow(fresh);
-        }
-        page.buffer.append(fresh);
-    } else {
-        const int twin = page.buffer.twinOf(*row);
-        if (!list.empty()) {
-            // The row keeps showing a contact by name, and says so, or a number.
-            const bool named = !list[0].name.isEmpty();
-            row->recipient = named ? list[0].name : list[0].number;
-            row->index = named ? QStringLiteral("1") : QStringLiteral("0");
-        }
-        row->text = text;
-        page.buffer.copyInto(twin, *row);
-    }
-    page.outboxDraftSaved = true;
-    padAndSortOutbox();
-    showOutboxRows(page.outbox);
-    for (size_t i = 0; i < page.outbox.size(); ++i)
-        if (page.outbox[i].id == m_editRow) selectListRow(QStringLiteral("ListView2"), static_cast<int>(i));
+    m_editRow = storeDraft(m_editRow, list.empty() ? nullptr : &list.front(), m_text->toPlainText());
     return m_editRow;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/ShellServices.h"
 #include "sms/SmsListView.h"
 #include "sms/SmsReader.h"
+#include "sms/SmsSendJob.h"
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -125,6 +126,51 @@ void markOutboxRow(quint64 id, bool sent) {
         smsPage().buffer.copyInto(twin, copy);
     }
     showOutboxRows(smsPage().outbox);
+}
+
+namespace {
+
+// A row shows a contact by name, and says so, or the number.
+void setRecipient(OutboxRow& row, const SmsRecipient& recipient) {
+    const bool named = !recipient.name.isEmpty();
+    row.recipient = named ? recipient.name : recipient.number;
+    row.index = named ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+quint64 storeDraft(quint64 editRow, const SmsRecipient* first, const QString& text) {
+    SmsPageState& page = smsPage();
+    const CaptionTable& c = captions();
+    quint64 id = editRow;
+    if (OutboxRow* row = outboxRowById(editRow)) {
+        const int twin = page.buffer.twinOf(*row);  // before the row changes
+        if (first) setRecipient(*row, *first);
+        row->text = text;
+        page.buffer.copyInto(twin, *row);
+    } else {
+        OutboxRow fresh;
+        if (first) setRecipient(fresh, *first);
+        fresh.text = text;
+        fresh.status = c.CapUnsent;
+        fresh.storage = c.CapPC;
+        // Without a recipient the first empty row takes the draft.
+        auto filler = std::find_if(page.outbox.begin(), page.outbox.end(), [](const OutboxRow& r) { return r.status.isEmpty(); });
+        if (!first && filler != page.outbox.end()) {
+            id = filler->id;
+            *filler = fresh;
+            filler->id = id;
+        } else {
+            id = appendOutboxRow(fresh);
+        }
+        page.buffer.append(fresh);
+    }
+    page.outboxDraftSaved = true;
+    padAndSortOutbox();
+    showOutboxRows(page.outbox);
+    for (size_t i = 0; i < page.outbox.size(); ++i)
+        if (page.outbox[i].id == id) selectListRow(QStringLiteral("ListView2"), static_cast<int>(i));
+    return id;
 }
 
 int selectedInboxRow() {

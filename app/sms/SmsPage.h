@@ -48,6 +48,11 @@ quint64 appendOutboxRow(OutboxRow row);
 OutboxRow* outboxRowById(quint64 id);
 // Marks the row Sent (when it reads Unsent) or back Unsent, and its buffer twin the same way.
 void markOutboxRow(quint64 id, bool sent);
+// Stores a message as an unsent draft kept on the PC (and in the buffer), or, for editRow, as
+// that row's new text and recipient; first is the first recipient (null for none, only the
+// first is stored). Fills up, sorts and shows the outbox with the row selected; answers its id.
+struct SmsRecipient;
+quint64 storeDraft(quint64 editRow, const SmsRecipient* first, const QString& text);
 // The selected rows (0-based), -1 for none.
 int selectedInboxRow();
 int selectedOutboxRow();
