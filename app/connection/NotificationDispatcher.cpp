@@ -12,6 +12,9 @@
 #include "picture/editor/PictureDownload.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "sms/SmsRead.h"
+#include "sms/SmsSend.h"
+#include "sms/SmsSteps.h"
 
 #include <exception>
 
@@ -23,6 +26,9 @@ NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& wind
     registerFileSteps(m_steps);
     registerPhonebookSteps(m_steps);
     registerPictureSteps(m_steps);
+    registerSmsReadSteps(m_steps);
+    registerSmsSendSteps(m_steps);
+    registerTransferProgressSteps(m_steps);
 }
 
 StepContext NotificationDispatcher::context(const QString& text) {
@@ -108,6 +114,7 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
         m_state.smsImported = false;
         if (ok) {
             m_state.newSmsBreak = true;
+            smsSend().stop(m_progress);  // a running send ends cleanly, its other recipients dropped
             m_progress.close();
             m_window->unloadOtherWindows();
         }

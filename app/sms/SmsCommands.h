@@ -6,10 +6,10 @@ class QWidget;
 namespace corvane {
 
 void initSMSBar(QWidget* activeBar21);  // builds the side bar with its "inbox" and "outbox" tools
-void initSMSBuffer();                   // columns of the hidden SMS buffer list
+void initSMSBuffer();                   // empties the message buffer; fills the SMS seams
 
 void procSMS();            // opens the SMS page
-void procSendSMS();        // compose window
+void procSendSMS();        // toolbar Send SMS: sends the selected outbox message again
 void procInBox();          // inbox view
 void procOutBox();         // outbox view
 void pmnusendSMS_Click();  // new SMS to the selected contact

@@ -39,6 +39,9 @@ struct LinkRequest {
     // CMD_SEND_SMS: number and text (GBK).
     std::string smsNumber;
     std::string smsText;
+    // CMD_UPLOAD_FILE whose PC file already holds the handset file, fetched earlier in the same
+    // read: served at once without the line, with the texts of a one-block get.
+    bool servedFromCopy = false;
 };
 
 // Queues a request for the communication thread. Answers false (the request is dropped) when

@@ -38,10 +38,14 @@ void runTransfer(CLinkSession& session, const LinkRequest& request) {
         session.SetIdle();
         return;
     }
-    if (request.id == CMD_DWLOAD_FILE)
+    if (request.servedFromCopy) {
+        session.PostResult(1, 0);
+        session.SetText("W_Count");
+    } else if (request.id == CMD_DWLOAD_FILE) {
         PutFile(session, request.firstPath, request.secondPath);
-    else
+    } else {
         GetFile(session, request.firstPath, request.secondPath);
+    }
     session.SetIdle();
     session.SetText(request.id == CMD_DWLOAD_FILE ? "W_CMD_DWLOAD_FILE" : "W_CMD_UPLOAD_FILE");
     session.SetText("");

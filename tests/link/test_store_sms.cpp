@@ -140,6 +140,27 @@ TEST_F(SmsRead, FetchesTheBlockOfEachUsedSlotAndWritesSmsTemp) {
     EXPECT_EQ(folder.read("sms.temp"), "3,REC READ,111,05/03/07 14:05,first\r\n25,STO UNSENT,222,second\r\n");
 }
 
+// The used slots of one block share one fetch: a later slot of a block fetched whole in this
+// read is answered from the copy; a new read, or a copy that did not come whole, goes to the line.
+TEST_F(SmsRead, EachBlockCrossesTheLineOncePerRead) {
+    folder.write("smstab", slotFile({3, 5, 25, 27}));
+    const auto fetch = [&](int from) {
+        const int slot = service.fetchNextBlock(folder.context, from);
+        return std::pair{slot, folder.posted.back().servedFromCopy};
+    };
+    EXPECT_EQ(fetch(0), std::pair(3, false));
+    folder.write("sms0000", block({{3, 1, 0, "1", "a"}, {5, 1, 0, "2", "b"}}));
+    EXPECT_EQ(fetch(4), std::pair(5, true));
+    EXPECT_EQ(fetch(6), std::pair(25, false));
+    auto cut = block({{5, 1, 0, "3", "c"}});
+    cut.resize(100);
+    folder.write("sms0001", cut);
+    EXPECT_EQ(fetch(26), std::pair(27, false));
+    for (const auto& request : folder.posted) EXPECT_EQ(request.firstPath.rfind("/app/sms/dt/sms000", 0), 0u);
+
+    EXPECT_EQ(fetch(0), std::pair(3, false));
+}
+
 TEST_F(SmsRead, BlockOfTheWrongSizeLeavesItsSlotsOut) {
     folder.write("smstab", slotFile({1, 21}));
     ASSERT_EQ(service.fetchNextBlock(folder.context, 0), 1);

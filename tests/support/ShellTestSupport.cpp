@@ -4,6 +4,8 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellCommands.h"
+#include "sms/SmsPage.h"
+#include "sms/SmsSend.h"
 #include "shell/ShellCore.h"
 #include "shell/ShellDialogs.h"
 #include "shell/SharedRoutines.h"
@@ -33,6 +35,8 @@ void resetProgramState() {
     corvane::resetToolIdsForTest();
     corvane::phonebook() = corvane::PhonebookState{};
     corvane::phonebookHooks() = corvane::PhonebookHooks{};
+    corvane::smsPage() = corvane::SmsPageState{};
+    corvane::smsSend() = corvane::SmsSend{};
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

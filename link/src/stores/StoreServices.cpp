@@ -2,6 +2,7 @@
 #include "stores/StoreServices.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "stores/FpbText.h"
 
@@ -127,6 +128,7 @@ int SmsService::fetchNextBlock(const StoreContext& context, int from) {
     if (from < 0 || from >= kSmsSlots) return kNoneLeft;
     std::lock_guard lock(m_mutex);
     if (from == 0) {
+        m_blockFetched.fill(false);
         const int used = loadSmsSlotMap(context.file("smstab"), m_map, m_retryBound);
         if (used < 0) return kNoneLeft;
         if (used == 0) return kNoneUsed;
@@ -134,10 +136,23 @@ int SmsService::fetchNextBlock(const StoreContext& context, int from) {
     for (int slot = from; slot < kSmsSlots; ++slot) {
         if (m_map[static_cast<size_t>(slot)] != kSlotUsed) continue;
         const std::string name = smsBlockName(slot);
-        context.post(makeGetRequest(kHandsetSmsBlocks + name, context.file(name)));
+        const int block = slot / kSmsPerBlock;
+        LinkRequest request = makeGetRequest(kHandsetSmsBlocks + name, context.file(name));
+        // Each call still answers with its own request and texts; only the line is spared.
+        request.servedFromCopy = blockCopyIsCurrent(context, block);
+        m_blockFetched[static_cast<size_t>(block)] = true;
+        context.post(std::move(request));
         return slot;
     }
     return kNoneLeft;
+}
+
+// A block fetched earlier in this read whose copy came whole; a failed fetch is tried again.
+bool SmsService::blockCopyIsCurrent(const StoreContext& context, int block) const {
+    if (!m_blockFetched[static_cast<size_t>(block)]) return false;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(context.file(smsBlockName(block * kSmsPerBlock)), error);
+    return !error && size == kSmsBlockBytes;
 }
 
 int SmsService::writeSmsTemp(const StoreContext& context) {
@@ -149,6 +164,7 @@ int SmsService::writeSmsTemp(const StoreContext& context) {
 int SmsService::countUsedSlots(const char* path) {
     std::lock_guard lock(m_mutex);
     m_map.fill(0);
+    m_blockFetched.fill(false);
     if (!path) return -1;
     SmsSlotMap scratch{};
     return loadSmsSlotMap(path, scratch, m_retryBound);

@@ -2,6 +2,7 @@
 // Each service locks its own state, so calls from several threads never race.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -66,9 +67,14 @@ public:
     SmsSlotMap slotMap() const;
 
 private:
+    bool blockCopyIsCurrent(const StoreContext& context, int block) const;
+
     mutable std::mutex m_mutex;
     std::chrono::milliseconds m_retryBound;
     SmsSlotMap m_map{};
+    // Blocks fetched since the slot map was loaded: the used slots of one block share one
+    // fetch, which is the better part of a read's line time.
+    std::array<bool, kSmsSlots / kSmsPerBlock> m_blockFetched{};
 };
 
 // VBSendSMS: 0 queued; 1 empty or too long text or number; 2 a number character outside

@@ -222,7 +222,7 @@ TEST_F(DispatcherTable, RegisteredStepsAreRoutedByTextAndGuard) {
     // Page 7 has no read steps of its own: the real phonebook steps stay out of the way.
     steps.add(notify::UploadFile, Step{"phonebook read", [](const StepContext& c) { return c.state.curPage == 7; },
                                        [&](StepContext&) { ran << "phonebook read"; return StepEnd::Tail; }, 30});
-    steps.add(notify::CountOk, Step{"count ok", nullptr, [&](StepContext&) { ran << "count ok"; return StepEnd::Tail; }});
+    steps.add(notify::CountOk, Step{"count ok", nullptr, [&](StepContext&) { ran << "count ok"; return StepEnd::Tail; }, -1});
     state().cmdQueueStep = 2; // the tail shows itself by requesting the next chain step
 
     state().curPage = 7;
@@ -245,7 +245,7 @@ TEST_F(DispatcherTable, RegisteredStepsAreRoutedByTextAndGuard) {
 
 TEST_F(DispatcherTable, AFailingStepEndsTheTextQuietly) {
     using namespace corvane;
-    conn->dispatcher().steps().add(notify::Count, Step{"fails", nullptr, [](StepContext&) -> StepEnd { throw StepFailure{}; }});
+    conn->dispatcher().steps().add(notify::Count, Step{"fails", nullptr, [](StepContext&) -> StepEnd { throw StepFailure{}; }, -1});
     state().cmdQueueStep = 2;
     state().watchdogTicks = 40;
     deliver("W_Count");

@@ -201,10 +201,11 @@ TEST_F(MenuTest, OpeningAPageFrameResetsToolbarPicturesAndChecks) {
     resetCommands();
     shell().toolbar.placeButtons(10860, 60, 750, 600);
     shell().toolbar.hover(3);
-    shell().navPictureClick(4);  // the SMS placeholder page opens its frame
+    shell().navPictureClick(4);  // the SMS page opens its frame
     EXPECT_EQ(appState().curPage, PageSms);
     EXPECT_EQ(shell().toolbar.pressedButton, kNoButton);
-    EXPECT_EQ(shell().toolbar.visibleCount(), 1);
+    // Without a handset: Connect, Import from file and Empty list.
+    EXPECT_EQ(shell().toolbar.visibleCount(), 3);
     EXPECT_TRUE(shell().menuChecks["mnusms"]);
     EXPECT_FALSE(shell().menuChecks["mnuphonebook"]);
 }

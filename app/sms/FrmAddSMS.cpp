@@ -1,0 +1,409 @@
+#include "sms/FrmAddSMS.h"
+
+#include "connection/Connection.h"
+#include "connection/Dispatcher.h"
+#include "connection/NotificationDispatcher.h"
+#include "phonebook/PhonebookCommands.h"
+#include "phonebook/PhonebookListView.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/MessageBox.h"
+#include "shell/SharedRoutines.h"
+#include "shell/ShellServices.h"
+#include "shell/TitleBar.h"
+#include "sms/ComposeRules.h"
+#include "sms/SmsListView.h"
+#include "sms/SmsPage.h"
+#include "sms/SmsSend.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kBarTickMs = 200;
+
+QPointer<FrmAddSMS>& instance() {
+    static QPointer<FrmAddSMS> window;
+    return window;
+}
+
+void message(const QString& text) { messageBox().show(appState().appTitle, text, MessageButtons::Ok); }
+
+QString newCaption() { return tr2(QStringLiteral("新建短消息"), QStringLiteral("New SMS")); }
+QString editCaption() { return tr2(QStringLiteral("编辑短消息"), QStringLiteral("Edit SMS")); }
+
+// The recipient of a list row: a contact's name with the number the phonebook gives for it, or
+// the row's text as the number.
+SmsRecipient recipientOf(const QString& text, const QString& indexFlag) {
+    if (indexFlag == QLatin1String("1")) return {text, SeekPCode(text)};
+    return {QString(), text};
+}
+
+}  // namespace
+
+FrmAddSMS& frmAddSMS() {
+    if (!instance()) {
+        QWidget* list = mainWindowControl(QStringLiteral("ListView1"));
+        instance() = new FrmAddSMS(list ? list->window() : nullptr);
+    }
+    return *instance();
+}
+
+bool frmAddSMSExists() { return !instance().isNull(); }
+
+FrmAddSMS::FrmAddSMS(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmAddSMS"));
+    buildControls();
+    ShowTitleBar(this, TitleBarStyle::NoMaximise);
+    m_send->setEnabled(false);
+    m_barTimer.setInterval(kBarTickMs);
+    connect(&m_barTimer, &QTimer::timeout, this, [this] {
+        if (!smsSend().running()) m_barTimer.stop();
+        else smsSend().singleRecipientTick(progressWindow());
+    });
+}
+
+void FrmAddSMS::buildControls() {
+    const bool english = appState().uiLanguage == 1;
+    setWindowTitle(newCaption());
+    auto* layout = new QVBoxLayout(this);
+    auto* listLabel = new QLabel(english ? QStringLiteral("Sender list:") : QStringLiteral("收件人列表"), this);
+    listLabel->setObjectName(QStringLiteral("Label5"));
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({english ? captions().CapPersonName : QStringLiteral("姓名"),
+                             english ? QStringLiteral("Phone number") : QStringLiteral("电话号码")});
+    auto* numberLabel = new QLabel(english ? QStringLiteral("Phone number input:") : QStringLiteral("电话号码输入"), this);
+    numberLabel->setObjectName(QStringLiteral("Label4"));
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("Text1"));
+    m_number->setMaxLength(compose::kMaxNumberLength);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("Text2"));
+    m_left = new QLabel(QStringLiteral("70"), this);
+    m_left->setObjectName(QStringLiteral("Label1"));
+    auto* counter = new QHBoxLayout;
+    counter->addWidget(new QLabel(english ? QStringLiteral("You can still write") : QStringLiteral("您还可写"), this));
+    counter->addWidget(m_left);
+    counter->addWidget(new QLabel(english ? QStringLiteral("characters") : QStringLiteral("字"), this));
+    counter->addStretch();
+    auto makeButton = [this](const char* name, const char* chinese, const char* english) {
+        auto* b = new QPushButton(tr2(QString::fromUtf8(chinese), QString::fromUtf8(english)), this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_add = makeButton("CmdAdd", "增加收件人", "Add recipient");
+    m_del = makeButton("CmdDel", "删除收件人", "Delete");
+    m_send = makeButton("CmdSend", "开始发送", "Start sending");
+    m_save = makeButton("Save", "保存", "Save");
+    m_cancel = makeButton("Cancer", "取消", "Cancel");
+    m_forward = makeButton("forward", "转发", "Forward");
+    m_reply = makeButton("reply", "回复", "Reply");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_add, m_del, m_send, m_save, m_forward, m_reply, m_cancel}) buttons->addWidget(b);
+    layout->addWidget(listLabel);
+    layout->addWidget(m_list);
+    layout->addWidget(numberLabel);
+    layout->addWidget(m_number);
+    layout->addWidget(m_text);
+    layout->addLayout(counter);
+    layout->addLayout(buttons);
+
+    connect(m_add, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
+    connect(m_del, &QPushButton::clicked, this, [this] { CmdDel_Click(); });
+    connect(m_send, &QPushButton::clicked, this, [this] { CmdSend_Click(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { Save_Click(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Cancer_Click(); });
+    connect(m_forward, &QPushButton::clicked, this, [this] { forward_Click(); });
+    connect(m_reply, &QPushButton::clicked, this, [this] { reply_Click(); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
+    connect(m_number, &QLineEdit::textEdited, this, [this] { numberChanged(); });
+    m_number->installEventFilter(this);
+}
+
+// The number box takes phone keys only; any other typed character is dropped with a message.
+bool FrmAddSMS::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_number && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && typed[0].isPrint() && !IsPhoneKey(typed[0].unicode())) {
+            message(compose::badNumber());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QPushButton* FrmAddSMS::button(const QString& name) const { return findChild<QPushButton*>(name); }
+
+std::vector<SmsRecipient> FrmAddSMS::recipients() const {
+    std::vector<SmsRecipient> list;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        list.push_back({m_list->topLevelItem(i)->text(0), m_list->topLevelItem(i)->text(1)});
+    return list;
+}
+
+void FrmAddSMS::InitFrom() {
+    m_list->clear();
+    m_number->clear();
+    setText(QString(), true);
+    m_cancel->setEnabled(true);
+    m_forwardReply = false;
+    m_openedFromOutbox = false;
+    m_newMessage = false;
+    m_editRow = 0;
+}
+
+void FrmAddSMS::setText(const QString& text, bool editable) {
+    m_editable = editable;
+    m_text->setReadOnly(!editable);
+    m_text->setPlainText(compose::fittedText(text, editable));
+}
+
+// A text opened for reading shows whole; while editing, the text keeps to 70 characters.
+void FrmAddSMS::textChanged() {
+    if (m_changing) return;
+    const QString text = m_text->toPlainText();
+    const QString fitted = compose::fittedText(text, m_editable);
+    if (fitted != text) {
+        m_changing = true;
+        m_text->setPlainText(fitted);
+        m_text->moveCursor(QTextCursor::End);
+        m_changing = false;
+    }
+    m_left->setText(QString::number(compose::charactersLeft(fitted)));
+    if (!fitted.isEmpty() && m_list->topLevelItemCount() > 0 && m_editable) m_send->setEnabled(true);
+}
+
+void FrmAddSMS::numberChanged() {
+    const QString warning = compose::numberWarning(m_number->text());
+    if (!warning.isEmpty()) message(warning);
+}
+
+void FrmAddSMS::appendRecipient(const QString& name, const QString& number) {
+    m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{name, number}));
+}
+
+void FrmAddSMS::showWindow() {
+    appState().modalOpen = true;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+void FrmAddSMS::hideWindow() {
+    m_barTimer.stop();
+    hide();
+    appState().modalOpen = false;
+}
+
+void FrmAddSMS::closeEvent(QCloseEvent* event) {
+    // Closed from outside (the new-SMS question closes every window): hidden, not destroyed.
+    event->ignore();
+    appState().multiSendPending = false;
+    hideWindow();
+}
+
+void FrmAddSMS::openNew(const std::vector<SmsRecipient>& recipients) {
+    InitFrom();
+    setWindowTitle(newCaption());
+    m_forward->setEnabled(false);
+    m_reply->setEnabled(false);
+    for (QPushButton* b : {m_save, m_add, m_del}) b->setEnabled(true);
+    m_number->setReadOnly(false);
+    m_send->setEnabled(false);
+    m_newMessage = true;
+    for (const SmsRecipient& r : recipients) appendRecipient(r.name, r.number);
+    showWindow();
+}
+
+void FrmAddSMS::openInboxMessage(const InboxRow& row) {
+    InitFrom();
+    setWindowTitle(editCaption());
+    // A reply goes to the number the message came from, whatever the phonebook holds for the name.
+    appendRecipient(row.index == QLatin1String("1") ? row.sender : QString(), row.number.isEmpty() ? row.sender : row.number);
+    setText(row.text, false);
+    m_left->setText(QString::number(compose::charactersLeft(row.text)));
+    for (QPushButton* b : {m_send, m_save, m_add, m_del}) b->setEnabled(false);
+    m_number->setReadOnly(true);
+    m_reply->setEnabled(true);
+    m_forward->setEnabled(true);
+    showWindow();
+}
+
+void FrmAddSMS::openOutboxMessage(quint64 rowId) {
+    const OutboxRow* row = outboxRowById(rowId);
+    if (!row) return;
+    InitFrom();
+    setWindowTitle(editCaption());
+    if (!row->recipient.isEmpty()) {
+        const SmsRecipient r = recipientOf(row->recipient, row->index);
+        appendRecipient(r.name, r.number);
+    }
+    setText(row->text, true);
+    for (QPushButton* b : {m_save, m_add, m_del, m_forward}) b->setEnabled(true);
+    m_reply->setEnabled(false);
+    m_number->setReadOnly(false);
+    m_send->setEnabled(!row->text.isEmpty() && !row->recipient.isEmpty());
+    m_openedFromOutbox = true;
+    m_editRow = rowId;
+    showWindow();
+}
+
+void FrmAddSMS::addPickedRecipient(const QString& name, const QString& number) {
+    if (m_list->topLevelItemCount() >= compose::kMaxRecipients) {
+        message(compose::tooManyRecipients());
+        return;
+    }
+    appendRecipient(name, number);
+    if (!m_text->toPlainText().isEmpty()) m_send->setEnabled(true);
+    showWindow();
+}
+
+bool FrmAddSMS::resendOutboxRow(quint64 rowId) {
+    const OutboxRow* row = outboxRowById(rowId);
+    if (!row) return false;
+    InitFrom();
+    if (row->recipient.isEmpty()) {
+        m_reply->setEnabled(false);
+        setText(row->text, true);
+        showWindow();
+        return false;
+    }
+    const SmsRecipient r = recipientOf(row->recipient, row->index);
+    appendRecipient(r.name, r.number);
+    setText(row->text, true);
+    m_openedFromOutbox = true;
+    m_editRow = rowId;
+    CmdSend_Click();
+    m_cancel->setEnabled(false);
+    return true;
+}
+
+void FrmAddSMS::CmdAdd_Click() {
+    AppState& s = appState();
+    const QString number = m_number->text();
+    const QString refusal = compose::addRecipientRefusal(m_list->topLevelItemCount(), number, s.pbLoaded);
+    if (!refusal.isEmpty()) {
+        message(refusal);
+        return;
+    }
+    if (!number.isEmpty()) {
+        appendRecipient(QString(), number);
+        m_number->clear();
+    } else {
+        // Pick contacts on the phonebook page: each double-click there adds one and shows this
+        // window again.
+        setControlVisible(QStringLiteral("ListView2"), false);
+        ProcPhoneBook();
+        hideWindow();
+        smsPage().pickRecipientsMode = true;
+    }
+    m_send->setEnabled(true);
+    s.multiSendPending = true;
+}
+
+void FrmAddSMS::CmdDel_Click() {
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item || !item->isSelected()) {
+        message(tr2(QStringLiteral("没有选中任何一项"), QStringLiteral("No one is selected.")));
+        return;
+    }
+    delete item;
+    appState().itemSelected = false;
+}
+
+void FrmAddSMS::CmdSend_Click() {
+    if (m_text->toPlainText().isEmpty()) {
+        message(compose::emptyContent());
+        return;
+    }
+    if (m_list->topLevelItemCount() == 0) {
+        message(compose::noRecipient());
+        return;
+    }
+    startSend();
+}
+
+void FrmAddSMS::startSend() {
+    AppState& s = appState();
+    hideWindow();
+    quint64 rowId = 0;
+    if (m_forwardReply || m_newMessage) rowId = storeInOutbox();  // stored unsent; the end of the send marks it
+    else if (m_openedFromOutbox) rowId = m_editRow;
+    s.multiSendPending = false;  // the job owns its recipients from here on
+    const std::vector<SmsRecipient> list = recipients();
+    smsSend().start(SmsSendJob(list, m_text->toPlainText(), rowId), m_newMessage && !m_openedFromOutbox,
+                    connection().dispatcher().window(), progressWindow());
+    if (smsSend().running() && list.size() == 1) m_barTimer.start();
+    m_send->setEnabled(false);
+}
+
+quint64 FrmAddSMS::storeInOutbox() {
+    procSMS();
+    procOutBox();
+    const std::vector<SmsRecipient> list = recipients();
+    m_editRow = storeDraft(m_editRow, list.empty() ? nullptr : &list.front(), m_text->toPlainText());
+    return m_editRow;
+}
+
+void FrmAddSMS::Save_Click() {
+    if (m_text->toPlainText().isEmpty()) {
+        message(compose::cannotSaveEmpty());
+        return;
+    }
+    storeInOutbox();
+    appState().multiSendPending = false;
+    hideWindow();
+    m_openedFromOutbox = false;
+}
+
+void FrmAddSMS::Cancer_Click() {
+    AppState& s = appState();
+    if (m_save->isEnabled() && !m_text->toPlainText().isEmpty() && !m_openedFromOutbox) {
+        if (messageBox().show(s.appTitle, compose::saveQuestion(), MessageButtons::OkCancel) == MessageAnswer::Ok)
+            storeInOutbox();  // the same row as Save stores
+    }
+    m_save->setEnabled(true);
+    s.multiSendPending = false;
+    if (s.dblClickSource != 0) s.dblClickSource = 0;
+    else s.itemSelected = s.item2Selected = false;
+    if (smsPage().pickRecipientsMode) procSMS();
+    hideWindow();
+    m_openedFromOutbox = false;
+}
+
+void FrmAddSMS::forward_Click() {
+    m_number->clear();
+    m_list->clear();
+    m_forwardReply = true;
+    setText(m_text->toPlainText(), true);
+    for (QPushButton* b : {m_save, m_send, m_add, m_del}) b->setEnabled(true);
+    m_number->setReadOnly(false);
+}
+
+void FrmAddSMS::reply_Click() {
+    if (m_list->topLevelItemCount() == 0) {
+        message(compose::noRecipientReply());
+        return;
+    }
+    m_forwardReply = true;
+    setText(QString(), true);
+    for (QPushButton* b : {m_save, m_send, m_add, m_del}) b->setEnabled(true);
+    m_number->setReadOnly(false);
+}
+
+}  // namespace corvane

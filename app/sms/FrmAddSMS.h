@@ -1,0 +1,86 @@
+// FrmAddSMS.h - the window in which the user writes, reads, replies to, forwards, saves and
+// sends a message. Created once and hidden between uses; the openers fill it and show it.
+// Shown modal to the program without a nested event loop: the dispatcher keeps running.
+#pragma once
+
+#include "sms/SmsRows.h"
+#include "sms/SmsSendJob.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace corvane {
+
+class FrmAddSMS final : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmAddSMS(QWidget* parent = nullptr);
+
+    // Openers.
+    void openNew(const std::vector<SmsRecipient>& recipients = {});  // New command, contact's Send SMS
+    void openInboxMessage(const InboxRow& row);                       // inbox double-click or Edit
+    void openOutboxMessage(quint64 rowId);                            // outbox double-click or Edit
+    void addPickedRecipient(const QString& name, const QString& number);
+    // Toolbar Send SMS: sends outbox row rowId again without showing the window; false when the
+    // row has no recipient (the window is then shown for the user to add one).
+    bool resendOutboxRow(quint64 rowId);
+
+    // Buttons (public so that tests press them as a user would).
+    void CmdAdd_Click();
+    void CmdDel_Click();
+    void CmdSend_Click();
+    void Save_Click();
+    void Cancer_Click();
+    void forward_Click();
+    void reply_Click();
+
+    // Controls, by their names.
+    QTreeWidget* recipientList() const { return m_list; }
+    QLineEdit* numberBox() const { return m_number; }
+    QPlainTextEdit* textBox() const { return m_text; }
+    QLabel* charactersLeftLabel() const { return m_left; }
+    QPushButton* button(const QString& name) const;
+    std::vector<SmsRecipient> recipients() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InitFrom();
+    void buildControls();
+    void setText(const QString& text, bool editable);
+    void textChanged();
+    void numberChanged();
+    void appendRecipient(const QString& name, const QString& number);
+    void showWindow();
+    void hideWindow();
+    // Stores the message as an outbox row (new, or the edited one); answers its identity.
+    quint64 storeInOutbox();
+    void startSend();
+
+    QTreeWidget* m_list;
+    QLineEdit* m_number;
+    QPlainTextEdit* m_text;
+    QLabel* m_left;
+    QPushButton *m_add, *m_del, *m_send, *m_save, *m_cancel, *m_forward, *m_reply;
+    QTimer m_barTimer;
+    bool m_editable = true;
+    bool m_newMessage = false;       // SmsSendOrigin 3: stored as a new outbox row when sent
+    bool m_forwardReply = false;
+    bool m_openedFromOutbox = false;
+    quint64 m_editRow = 0;           // the outbox row being edited or sent again
+    bool m_changing = false;
+};
+
+// The program's one compose window (created on first use, parented to the main window).
+FrmAddSMS& frmAddSMS();
+bool frmAddSMSExists();
+
+}  // namespace corvane

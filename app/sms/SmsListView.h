@@ -1,0 +1,18 @@
+// SmsListView.h - shows the SMS page's rows in the main window's lists ListView1 (inbox) and
+// ListView2 (outbox). Without a main window every call does nothing.
+#pragma once
+
+#include "sms/SmsRows.h"
+
+#include <vector>
+
+namespace corvane {
+
+void buildInboxColumns();
+void buildOutboxColumns();
+void showInboxRows(const std::vector<InboxRow>& rows);
+void showOutboxRows(const std::vector<OutboxRow>& rows);
+// Selects row (0-based) of the named list; -1 clears the selection.
+void selectListRow(const QString& list, int row);
+
+}  // namespace corvane

@@ -1,0 +1,285 @@
+#include "sms/SmsPage.h"
+
+#include "connection/Dispatcher.h"
+#include "connection/ProgressModel.h"
+#include "phonebook/PhonebookCommands.h"
+#include "phonebook/PhonebookListView.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellServices.h"
+#include "sms/SmsListView.h"
+#include "sms/SmsReader.h"
+#include "sms/SmsSendJob.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
+namespace corvane {
+
+SmsPageState& smsPage() {
+    static SmsPageState state;
+    return state;
+}
+
+namespace {
+
+struct ToolSlot {
+    int button;
+    const char* chinese;
+    const char* english;
+};
+
+constexpr ToolSlot kToolSlots[] = {
+    {8, "从手机读取短消息", "Read SMS from handset"}, {7, "导出短消息到一个文件", "Export SMS to a file"},
+    {5, "手机短消息容量查询", "Handset's SMS capacity"}, {4, "从文件导入短消息", "Import SMS from file"},
+    {3, "编辑选定的短消息", "Edit selected SMS"},      {2, "编辑新短消息", "Edit new SMS"},
+    {0, "清空短消息列表", "Empty SMS list"},           {6, "发送短消息", "Send SMS"},
+    {1, "删除选定的短消息", "Delete selected SMS"},
+};
+
+QString tip(const ToolSlot& slot) { return tr2(QString::fromUtf8(slot.chinese), QString::fromUtf8(slot.english)); }
+
+void layOutToolbar(bool connected) {
+    if (!connected) {
+        appState().pendingPage = 2;  // the next heartbeat opens the page again, with every button
+        showToolButton(4, 1, tip(kToolSlots[3]));
+        showToolButton(0, 2, tip(kToolSlots[6]));
+        return;
+    }
+    int slot = 1;
+    for (const ToolSlot& s : kToolSlots) showToolButton(s.button, slot++, tip(s));
+}
+
+void showSmsPicture() {
+    if (QWidget* w = mainWindowControl(QStringLiteral("PictureSMS"))) {
+        const QPixmap picture(appState().appFolder + QStringLiteral("sms.bmp"));
+        if (!picture.isNull()) w->setProperty("pixmap", picture);
+    }
+}
+
+void setSideBarTool(bool outbox) {
+    smsPage().outboxView = outbox;
+    setControlVisible(QStringLiteral("ActiveBar21"), true);
+    if (QWidget* bar = mainWindowControl(QStringLiteral("ActiveBar21"))) {
+        if (auto* tool = bar->findChild<QAbstractButton*>(outbox ? QStringLiteral("outbox") : QStringLiteral("inbox")))
+            tool->setChecked(true);
+    }
+}
+
+// Newest first; filler rows (no receive time) last.
+bool inboxBefore(const InboxRow& a, const InboxRow& b) {
+    if (a.time.isEmpty() != b.time.isEmpty()) return !a.time.isEmpty();
+    return QString::compare(a.time, b.time, Qt::CaseInsensitive) > 0;
+}
+
+// By recipient, descending; empty recipients last.
+bool outboxBefore(const OutboxRow& a, const OutboxRow& b) {
+    if (a.recipient.isEmpty() != b.recipient.isEmpty()) return !a.recipient.isEmpty();
+    return QString::compare(a.recipient, b.recipient, Qt::CaseInsensitive) > 0;
+}
+
+void padInbox() {
+    auto& rows = smsPage().inbox;
+    while (rows.size() < static_cast<size_t>(kSmsListRows)) rows.push_back(InboxRow{});
+}
+
+}  // namespace
+
+void sortInbox() { std::stable_sort(smsPage().inbox.begin(), smsPage().inbox.end(), inboxBefore); }
+
+void padAndSortOutbox() {
+    auto& rows = smsPage().outbox;
+    while (rows.size() < static_cast<size_t>(kSmsListRows)) appendOutboxRow(OutboxRow{});
+    std::stable_sort(rows.begin(), rows.end(), outboxBefore);
+}
+
+void showSmsLists() {
+    showInboxRows(smsPage().inbox);
+    showOutboxRows(smsPage().outbox);
+}
+
+quint64 appendOutboxRow(OutboxRow row) {
+    row.id = smsPage().nextId++;
+    smsPage().outbox.push_back(row);
+    return row.id;
+}
+
+OutboxRow* outboxRowById(quint64 id) {
+    for (OutboxRow& row : smsPage().outbox)
+        if (row.id == id && id != 0) return &row;
+    return nullptr;
+}
+
+void markOutboxRow(quint64 id, bool sent) {
+    OutboxRow* row = outboxRowById(id);
+    if (!row) return;
+    const CaptionTable& c = captions();
+    const int twin = smsPage().buffer.twinOf(*row);  // before the row changes
+    if (row->status == (sent ? c.CapUnsent : c.CapSent)) row->status = sent ? c.CapSent : c.CapUnsent;
+    if (twin > 0) {
+        OutboxRow copy = *row;
+        copy.status = sent ? c.CapSent : c.CapUnsent;
+        smsPage().buffer.copyInto(twin, copy);
+    }
+    showOutboxRows(smsPage().outbox);
+}
+
+namespace {
+
+// A row shows a contact by name, and says so, or the number.
+void setRecipient(OutboxRow& row, const SmsRecipient& recipient) {
+    const bool named = !recipient.name.isEmpty();
+    row.recipient = named ? recipient.name : recipient.number;
+    row.index = named ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+quint64 storeDraft(quint64 editRow, const SmsRecipient* first, const QString& text) {
+    SmsPageState& page = smsPage();
+    const CaptionTable& c = captions();
+    quint64 id = editRow;
+    if (OutboxRow* row = outboxRowById(editRow)) {
+        const int twin = page.buffer.twinOf(*row);  // before the row changes
+        if (first) setRecipient(*row, *first);
+        row->text = text;
+        page.buffer.copyInto(twin, *row);
+    } else {
+        OutboxRow fresh;
+        if (first) setRecipient(fresh, *first);
+        fresh.text = text;
+        fresh.status = c.CapUnsent;
+        fresh.storage = c.CapPC;
+        // Without a recipient the first empty row takes the draft.
+        auto filler = std::find_if(page.outbox.begin(), page.outbox.end(), [](const OutboxRow& r) { return r.status.isEmpty(); });
+        if (!first && filler != page.outbox.end()) {
+            id = filler->id;
+            *filler = fresh;
+            filler->id = id;
+        } else {
+            id = appendOutboxRow(fresh);
+        }
+        page.buffer.append(fresh);
+    }
+    page.outboxDraftSaved = true;
+    padAndSortOutbox();
+    showOutboxRows(page.outbox);
+    for (size_t i = 0; i < page.outbox.size(); ++i)
+        if (page.outbox[i].id == id) selectListRow(QStringLiteral("ListView2"), static_cast<int>(i));
+    return id;
+}
+
+int selectedInboxRow() {
+    if (!mainWindowControl(QStringLiteral("ListView1"))) return smsPage().selectedInbox;
+    return selectedListRow(QStringLiteral("ListView1"));
+}
+
+int selectedOutboxRow() {
+    if (!mainWindowControl(QStringLiteral("ListView2"))) return smsPage().selectedOutbox;
+    return selectedListRow(QStringLiteral("ListView2"));
+}
+
+void procSMS() {
+    AppState& s = appState();
+    restorebutton();
+    s.newSmsBreak = false;
+    if (s.curPage == PageSms || s.operationBusy) return;
+    s.operationBusy = true;
+    openPageFrame(PageSms);
+    showSmsPicture();
+    layOutToolbar(s.linkConnected);
+    s.curPage = PageSms;
+    smsPage().inbox.clear();
+    setControlVisible(QStringLiteral("ActiveBar21"), true);
+    procInBox();
+    SmsPageState& page = smsPage();
+    if (page.inboxChanged || page.outboxChanged) {
+        showMessage(QStringLiteral("短信列表已有内容被删除，将重新读入短信列表"),
+                    QStringLiteral("SMS content is deleted, it will read SMS list again."));
+        s.operationBusy = false;
+        page.inboxChanged = page.outboxChanged = false;
+        s.smsLoaded = false;
+        procUpload();
+        return;
+    }
+    s.operationBusy = false;
+}
+
+void procInBox() {
+    AppState& s = appState();
+    SmsPageState& page = smsPage();
+    setSideBarTool(false);
+    setControlVisible(QStringLiteral("ListView2"), false);
+    s.openedFromOutbox = false;
+    s.outboxFilled = false;
+    setControlVisible(QStringLiteral("ListView1"), true);
+    s.itemSelected = false;
+    if (s.smsImported) return;
+    if (s.smsReadState == 9 && !s.smsReadIssued) return;
+    if (!s.smsReadIssued || page.pickRecipientsMode) {
+        buildInboxColumns();
+        page.inbox.clear();
+    }
+    if (s.smsReadIssued && s.smsReadState == 9) {
+        buildInboxColumns();
+        page.inbox.clear();
+        ReadSMSFromFile(0);
+    }
+    showInboxRows(page.inbox);
+}
+
+void procOutBox() {
+    AppState& s = appState();
+    SmsPageState& page = smsPage();
+    setSideBarTool(true);
+    s.item2Selected = false;
+    setControlVisible(QStringLiteral("ListView1"), false);
+    setControlVisible(QStringLiteral("ListView2"), true);
+    if (s.smsImported || page.outboxChanged) return;
+    auto rebuild = [&] {
+        buildOutboxColumns();
+        page.outbox.clear();
+        for (OutboxRow& row : page.buffer.asOutboxRows()) appendOutboxRow(row);
+    };
+    if (!s.outboxFilled && !page.outboxDraftSaved) rebuild();
+    if (s.smsReadState == 9 && !s.outboxFilled) {
+        rebuild();
+        ReadSMSFromFile(1);
+        setControlVisible(QStringLiteral("ListView1"), false);
+        setControlVisible(QStringLiteral("ListView2"), true);
+    }
+    std::stable_sort(page.outbox.begin(), page.outbox.end(), outboxBefore);
+    showOutboxRows(page.outbox);
+    s.outboxFilled = true;
+}
+
+void ReadSMSFromFile(int box) { ReadSMSFromFile(box, progressWindow()); }
+
+void ReadSMSFromFile(int box, ProgressModel& progress) {
+    AppState& s = appState();
+    SmsPageState& page = smsPage();
+    s.simReadPending = false;
+    const SmsReader reader(currentSmsWords(), [](const QString& number) { return SeekName(number); });
+    const SmsReadResult result = reader.read(s.appFolder, box == 1 ? SmsBox::Outbox : SmsBox::Inbox);
+    s.simSmsTotal = result.simSmsTotal;
+    s.simSmsUsed = result.simSmsUsed;
+    s.handsetSmsUsed = result.handsetSmsUsed;
+    page.inbox.insert(page.inbox.end(), result.inbox.begin(), result.inbox.end());
+    for (const OutboxRow& row : result.outbox) appendOutboxRow(row);
+
+    progress.close();
+    s.modalOpen = false;
+    const bool inboxHadRows = !page.inbox.empty();
+    padInbox();
+    sortInbox();
+    std::stable_sort(page.outbox.begin(), page.outbox.end(), outboxBefore);
+    showSmsLists();
+    if (inboxHadRows) selectListRow(QStringLiteral("ListView1"), 0);
+    if (!page.outbox.empty()) selectListRow(QStringLiteral("ListView2"), 0);
+}
+
+}  // namespace corvane

@@ -1,0 +1,66 @@
+// SmsPage.h - the SMS page's lists, views and message buffer, without widgets.
+//
+// The inbox (ListView1 while the page shows) and the outbox (ListView2) are these rows; the
+// list widgets only show them, in the same order. Outbox rows carry an identity that stays
+// while the list is sorted and edited, so a send marks the row it stored, whatever is selected.
+#pragma once
+
+#include "sms/SmsBuffer.h"
+#include "sms/SmsRows.h"
+
+#include <vector>
+
+namespace corvane {
+
+class ProgressModel;
+
+struct SmsPageState {
+    std::vector<InboxRow> inbox;
+    std::vector<OutboxRow> outbox;
+    SmsBuffer buffer;                 // ListViewEditSMS
+    bool outboxView = false;          // the side bar's "outbox" tool is checked
+    bool outboxDraftSaved = false;    // a draft was saved in this run
+    bool pickRecipientsMode = false;  // the compose window sent the user to pick contacts
+    bool inboxChanged = false;        // a message was deleted on the handset
+    bool outboxChanged = false;
+    int lastSmsIndex = 0;             // the last slot the handset read asked for
+    int selectedInbox = -1;           // selected rows (0-based) when no list widget exists
+    int selectedOutbox = -1;
+    quint64 nextId = 1;
+};
+
+SmsPageState& smsPage();
+
+inline constexpr int kSmsListRows = 41;  // the inbox and a saved outbox are filled up to this
+
+// Main window procedures of the page.
+void procSMS();
+void procInBox();
+void procOutBox();
+// Appends the messages of sms.sim and sms.temp (0 inbox, 1 outbox), closes the read's
+// progress window, fills up and sorts the lists.
+void ReadSMSFromFile(int box);
+// The same, closing the given progress window (the dispatcher's steps pass their own).
+void ReadSMSFromFile(int box, ProgressModel& readProgress);
+
+// Outbox rows by identity.
+quint64 appendOutboxRow(OutboxRow row);
+OutboxRow* outboxRowById(quint64 id);
+// Marks the row Sent (when it reads Unsent) or back Unsent, and its buffer twin the same way.
+void markOutboxRow(quint64 id, bool sent);
+// Stores a message as an unsent draft kept on the PC (and in the buffer), or, for editRow, as
+// that row's new text and recipient; first is the first recipient (null for none, only the
+// first is stored). Fills up, sorts and shows the outbox with the row selected; answers its id.
+struct SmsRecipient;
+quint64 storeDraft(quint64 editRow, const SmsRecipient* first, const QString& text);
+// The selected rows (0-based), -1 for none.
+int selectedInboxRow();
+int selectedOutboxRow();
+
+// Fills the outbox up to 41 rows with empty rows and sorts it by recipient, newest inbox first.
+void padAndSortOutbox();
+void sortInbox();
+// Shows the rows in the list widgets (nothing without a main window).
+void showSmsLists();
+
+}  // namespace corvane

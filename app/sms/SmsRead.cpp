@@ -1,0 +1,124 @@
+#include "sms/SmsRead.h"
+
+#include "connection/Connection.h"
+#include "connection/Dispatcher.h"
+#include "connection/LinkSteps.h"
+#include "connection/LinkWindow.h"
+#include "connection/Notifications.h"
+#include "connection/NotificationDispatcher.h"
+#include "connection/ProgressModel.h"
+#include "connection/StepRegistry.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+#include "sms/SmsListView.h"
+#include "sms/SmsPage.h"
+
+#include <QFile>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kReadTimer1Ms = 200;
+constexpr int kSlotTableAsked = 7, kSlotsFetched = 8, kReadDone = 9;
+constexpr int kNoneLeft = 1000, kNoneUsed = 10000;
+// After the backup and restore steps, which take the same notifications in their own modes.
+constexpr int kReadStepOrder = 30;
+
+QString readingHandsetText() {
+    return tr2(QStringLiteral("正在读取手机中短信，请稍候..."), QStringLiteral("Reading SMS in handset, please wait..."));
+}
+
+StepEnd simMessagesRead(StepContext& ctx) {
+    ctx.progress.setLabel(readingHandsetText());
+    ctx.progress.repaint();
+    ctx.state.watchdogTicks = 1;
+    linkApi().maskCall();
+    linkApi().flashSmsInDFile();
+    ctx.state.opPhase = kSlotTableAsked;
+    return StepEnd::Tail;
+}
+
+bool smsUploadApplies(const StepContext& ctx) {
+    const AppState& s = ctx.state;
+    return s.curPage == PageSms && !s.checkSmsAndPbMode && !s.bakupFileMode;
+}
+
+void endRead(StepContext& ctx, bool writeTemp) {
+    ctx.state.opPhase = kReadDone;
+    ctx.state.smsReadState = 9;
+    stopTimer1(ctx.state, ctx.window);
+    if (writeTemp) linkApi().writeFlashSms();
+    ReadSMSFromFile(0, ctx.progress);
+    linkApi().disMaskCall();
+}
+
+StepEnd slotFileArrived(StepContext& ctx) {
+    AppState& s = ctx.state;
+    if (s.opPhase == kSlotTableAsked) {
+        s.opPhase = kSlotsFetched;
+        const int slot = linkApi().getFlashSms(0);
+        // No used slot, or a slot table the library cannot use: nothing was queued, so the read
+        // ends now with the SIM card's messages rather than waiting for the watchdog.
+        if (slot == kNoneUsed || slot >= kNoneLeft) {
+            endRead(ctx, false);
+            return StepEnd::NoTail;
+        }
+        smsPage().lastSmsIndex = slot;
+        return StepEnd::Tail;
+    }
+    if (s.opPhase == kSlotsFetched) {
+        const int slot = linkApi().getFlashSms(smsPage().lastSmsIndex + 1);
+        smsPage().lastSmsIndex = slot;
+        if (slot >= kNoneLeft) endRead(ctx, true);
+    }
+    return StepEnd::Tail;
+}
+
+}  // namespace
+
+void registerSmsReadSteps(StepRegistry& steps) {
+    steps.add(notify::GetSimSms, Step{"SMS: SIM read, fetch the slot table", nullptr, simMessagesRead, kReadStepOrder});
+    steps.add(notify::UploadFile, Step{"SMS: slot table or slot fetched", smsUploadApplies, slotFileArrived, kReadStepOrder});
+}
+
+void procUploadSms() {
+    AppState& s = appState();
+    if (s.curPage != PageSms || !s.linkConnected) return;
+    SmsPageState& page = smsPage();
+    s.itemSelected = s.item2Selected = false;
+    if (page.inboxChanged || s.smsImported || page.outboxChanged) {
+        s.smsLoaded = s.smsImported = false;
+        page.inboxChanged = page.outboxChanged = false;
+    }
+    if (s.smsLoaded) return;
+    page.inbox.clear();
+    page.outbox.clear();
+    showSmsLists();
+    QFile::remove(s.appFolder + QStringLiteral("sms.temp"));
+    QFile::remove(s.appFolder + QStringLiteral("sms.sim"));  // a failed SIM read must not show old messages
+    LinkWindow& window = connection().dispatcher().window();
+    s.timer1ProgressMode = 1;
+    window.startTimer1(kReadTimer1Ms);
+    linkApi().maskCall();
+    linkApi().simSms();
+    s.smsLoaded = s.smsReadIssued = s.simReadPending = true;
+    s.smsReadState = 0;
+    s.opPhase = 0;
+    ProgressModel& progress = progressWindow();
+    progress.setLabel(tr2(QStringLiteral("正在读取SIM卡中短信，请稍候..."), QStringLiteral("Reading SMS in SIM card, please wait...")));
+    s.linkSessionActive = true;
+    progress.setBarVisible(true);
+    progress.setBar(1, 30, 1);
+    s.modalOpen = true;
+    progress.setAfterClose([] {
+        if (smsPage().outboxView) {
+            ReadSMSFromFile(1);
+            procOutBox();
+        }
+    });
+    progress.show();
+    window.showProgressWindow();
+}
+
+}  // namespace corvane

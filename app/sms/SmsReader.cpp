@@ -1,0 +1,149 @@
+#include "sms/SmsReader.h"
+
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+#include <QFile>
+#include <ravhelm.h>
+
+namespace corvane {
+
+ContactLookups& contactLookups() {
+    static ContactLookups lookups{[](const QString&) { return QString(); }, [](const QString&) { return QString(); }};
+    return lookups;
+}
+
+SmsStorageWords currentSmsWords() {
+    const CaptionTable& c = captions();
+    return SmsStorageWords{tr2(QStringLiteral("SIM卡"), QStringLiteral("SIM card")), c.CapHandset, c.CapUnread,
+                           c.CapRead, c.CapUnsent, c.CapSent};
+}
+
+QString SmsReader::decodeGsmGbk(const QByteArray& bytes) {
+    std::vector<uint16_t> units(static_cast<size_t>(bytes.size()) + 1, 0);
+    const QByteArray text(bytes.constData());  // ends at the first 0 byte, as the library's texts do
+    CUcs2::GB2UcsString(text.constData(), units.data());
+    size_t length = 0;
+    while (units[length] != 0) ++length;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()), static_cast<qsizetype>(length));
+}
+
+namespace {
+
+// Lines end at CR, LF or CR LF; empty lines carry nothing.
+QList<QByteArray> splitLines(const QByteArray& file) {
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const char c = file[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
+        } else {
+            line.push_back(c);
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// The text after the comma that ends field `fields - 1` (the rest of the line, commas kept);
+// false when the line has fewer fields.
+bool restAfterField(const QString& line, int fields, QString& rest) {
+    int at = -1;
+    for (int i = 0; i < fields; ++i) {
+        at = line.indexOf(QLatin1Char(','), at + 1);
+        if (at < 0) return false;
+    }
+    rest = line.mid(at + 1);
+    return true;
+}
+
+}  // namespace
+
+QString SmsReader::nameOrNumber(const QString& number, QString& indexFlag) const {
+    const QString name = m_seekName ? m_seekName(number) : QString();
+    indexFlag = name.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+    return name.isEmpty() ? number : name;
+}
+
+void SmsReader::readLines(const QByteArray& file, Source source, SmsBox box, SmsReadResult& result) const {
+    const QString storageWord = source == Source::Sim ? m_words.sim : m_words.handset;
+    const QString fileName = source == Source::Sim ? QStringLiteral("sms.sim") : QStringLiteral("sms.temp");
+    int lineNumber = 0;
+    for (const QByteArray& raw : splitLines(file)) {
+        ++lineNumber;
+        if (raw.isEmpty()) continue;
+        const QString line = source == Source::Sim ? decodeGsmGbk(raw) : fromGbk(raw);
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() < 2) continue;  // a body alone (unknown record status), or the counts line
+        const QString& status = fields[1];
+        const bool stored = status.contains(QStringLiteral("STO"));
+        const bool received = status.contains(QStringLiteral("REC"));
+        if (source == Source::Handset && (stored || received)) ++result.handsetSmsUsed;
+        auto skip = [&] { result.skippedLines << fileName + QLatin1Char(':') + QString::number(lineNumber); };
+        if (stored && box == SmsBox::Outbox) {
+            OutboxRow row;
+            if (!restAfterField(line, 3, row.text)) {
+                skip();
+                continue;
+            }
+            row.recipient = nameOrNumber(fields[2], row.index);
+            row.status = status.contains(QStringLiteral("UNSENT")) ? m_words.unsent : m_words.sent;
+            row.storage = storageWord + QLatin1Char(',') + fields[0];
+            result.outbox.push_back(row);
+        } else if (received && box == SmsBox::Inbox) {
+            InboxRow row;
+            const int fixedFields = source == Source::Sim ? 5 : 4;
+            if (!restAfterField(line, fixedFields, row.text)) {
+                skip();
+                continue;
+            }
+            row.number = fields[2];
+            row.sender = nameOrNumber(fields[2], row.index);
+            row.status = status.contains(QStringLiteral("UNREAD")) ? m_words.unread : m_words.read;
+            row.time = source == Source::Sim ? fields[3] + QLatin1Char(' ') + fields[4] : fields[3];
+            row.storage = storageWord + QLatin1Char(',') + fields[0];
+            result.inbox.push_back(row);
+        }
+    }
+}
+
+SmsReadResult SmsReader::readBytes(const QByteArray* simFile, const QByteArray* tempFile, SmsBox box) const {
+    SmsReadResult result;
+    if (simFile) {
+        const QByteArray firstLine = simFile->left(simFile->indexOf('\r') < 0 ? simFile->size() : simFile->indexOf('\r'));
+        const QList<QByteArray> counts = firstLine.split(',');
+        bool totalOk = false, usedOk = false;
+        if (counts.size() >= 2) {
+            result.simSmsTotal = counts[0].trimmed().toInt(&totalOk);
+            result.simSmsUsed = counts[1].trimmed().toInt(&usedOk);
+        }
+        result.simFileRead = totalOk && usedOk;
+        if (!result.simFileRead) {
+            result.simSmsTotal = result.simSmsUsed = 0;
+            result.skippedLines << QStringLiteral("sms.sim:1");
+        }
+        readLines(simFile->mid(firstLine.size()), Source::Sim, box, result);
+    }
+    if (tempFile) readLines(*tempFile, Source::Handset, box, result);
+    return result;
+}
+
+SmsReadResult SmsReader::read(const QString& folder, SmsBox box) const {
+    QByteArray sim, temp;
+    bool hasSim = false, hasTemp = false;
+    if (QFile f(folder + QStringLiteral("sms.sim")); f.open(QIODevice::ReadOnly)) {
+        sim = f.readAll();
+        hasSim = true;
+    }
+    if (QFile f(folder + QStringLiteral("sms.temp")); f.open(QIODevice::ReadOnly)) {
+        temp = f.readAll();
+        hasTemp = true;
+    }
+    return readBytes(hasSim ? &sim : nullptr, hasTemp ? &temp : nullptr, box);
+}
+
+}  // namespace corvane

@@ -1,0 +1,136 @@
+// The compose window without a handset: drafts, the long-text rule, the recipient kept by name.
+#include "ShellTestSupport.h"
+#include "phonebook/PbListRow.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "sms/FrmAddSMS.h"
+#include "sms/SmsCommands.h"
+#include "sms/SmsPage.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+class ComposeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        messages = std::make_unique<testsupport::ScriptedMessageBox>();
+        appState().uiLanguage = 1;
+        InitCaptions();
+        initSMSBuffer();
+        window = std::make_unique<FrmAddSMS>();
+    }
+    const OutboxRow* rowWithText(const QString& text) {
+        for (const OutboxRow& r : smsPage().outbox)
+            if (r.text == text) return &r;
+        return nullptr;
+    }
+    std::unique_ptr<testsupport::ScriptedMessageBox> messages;
+    std::unique_ptr<FrmAddSMS> window;
+};
+
+}  // namespace
+
+TEST_F(ComposeWindow, CancelWithSaveStoresTheSameDraftAsSave) {
+    for (const bool viaCancel : {false, true}) {
+        SCOPED_TRACE(viaCancel ? "Cancel, then OK" : "Save");
+        const QString text = viaCancel ? "by cancel" : "by save";
+        window->openNew();
+        window->numberBox()->setText("13800");
+        window->CmdAdd_Click();
+        window->textBox()->setPlainText(text);
+        if (viaCancel) {
+            messages->answers.push_back(MessageAnswer::Ok);
+            window->Cancer_Click();
+            EXPECT_TRUE(messages->texts.contains("Whether save this short message or not?"));
+        } else {
+            window->Save_Click();
+        }
+        const OutboxRow* row = rowWithText(text);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(*row, (OutboxRow{"13800", text, "Unsent", "PC", "0"}));
+        // Its twin in the buffer keeps it when the outbox is rebuilt.
+        EXPECT_GT(smsPage().buffer.twinOf(*row), 0);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(appState().multiSendPending);
+    }
+    EXPECT_GE(smsPage().outbox.size(), 41u);
+}
+
+TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
+    phonebook().list3.push_back(PbListRow{"Ann", captions().CapMobilePhone + ":555;", "", "Handset", "1", ""});
+    window->openNew({{"Ann", "555"}});
+    window->textBox()->setPlainText("draft");
+    window->Save_Click();
+    const OutboxRow* row = rowWithText("draft");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->recipient, "Ann");
+    EXPECT_EQ(row->index, "1");
+
+    window->openOutboxMessage(row->id);
+    ASSERT_EQ(window->recipients().size(), 1u);
+    EXPECT_EQ(window->recipients()[0].number, "555");
+    window->textBox()->setPlainText("draft, edited");
+    window->Save_Click();
+    row = rowWithText("draft, edited");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->recipient, "Ann");
+    EXPECT_EQ(row->index, "1");
+    EXPECT_EQ(row->storage, "PC");
+    EXPECT_GT(smsPage().buffer.twinOf(*row), 0);
+}
+
+TEST_F(ComposeWindow, LongReceivedTextShownWholeAndCutWhenForwarded) {
+    const QString longText = QString(50, 'a') + QString(40, 'b');
+    window->openInboxMessage(InboxRow{"555", longText, "Read", "26/12/01 09:30", "Handset,1", "0", "555"});
+    EXPECT_EQ(window->textBox()->toPlainText(), longText);
+    EXPECT_EQ(window->charactersLeftLabel()->text(), "-20");
+    EXPECT_FALSE(window->button("CmdSend")->isEnabled());
+    window->forward_Click();
+    EXPECT_EQ(window->textBox()->toPlainText(), longText.left(70));
+    EXPECT_TRUE(window->recipients().empty());
+    window->textBox()->setPlainText(longText);
+    EXPECT_EQ(window->textBox()->toPlainText(), longText.left(70));
+}
+
+TEST_F(ComposeWindow, NumberBoxTakesPhoneKeysOnly) {
+    window->openNew();
+    for (const char* key : {"+", "1", "x", "#", "-", "w"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(window->numberBox(), &press);
+    }
+    EXPECT_EQ(window->numberBox()->text(), "+1#w");
+    EXPECT_EQ(messages->texts, (QStringList{"Please enter correct phone number!", "Please enter correct phone number!"}));
+}
+
+TEST_F(ComposeWindow, RecipientChecksLeaveTheWindowAsItWas) {
+    window->openNew();
+    window->CmdSend_Click();
+    window->textBox()->setPlainText("hi");
+    window->CmdSend_Click();
+    for (int i = 0; i < 12; ++i) {
+        window->numberBox()->setText(QString::number(100 + i));
+        window->CmdAdd_Click();
+    }
+    window->numberBox()->setText("999");
+    window->CmdAdd_Click();
+    EXPECT_EQ(messages->texts, (QStringList{"SMS content can't be empty.", "Recipient can't be empty", "12 recipients maximum"}));
+    EXPECT_EQ(window->recipients().size(), 12u);
+    EXPECT_TRUE(window->isVisible());
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,182 @@
+// End to end: the real program with the sample handset. Read the messages (senders by name),
+// reply to one, send to three recipients of whom the handset refuses the second, and a new
+// message that arrives while the compose window is open.
+#include "../connection/E2eProgram.h"
+#include "HandsetProcess.h"
+
+#include "phonebook/ListViewEvents.h"
+#include "shell/CaptionTable.h"
+#include "sms/FrmAddSMS.h"
+#include "sms/SmsPage.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <filesystem>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
+QT_END_NAMESPACE
+
+extern std::string g_e2eFolder;
+
+namespace {
+
+const QString kQuestion = "Incoming SMS, stop current operation and read new SMS?";
+
+std::string sampleFolder() {
+    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+    const std::filesystem::path source =
+        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
+    return (source / "sim/sample").string();
+}
+
+QStringList rowTexts(QTreeWidget* list, int column) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
+    return texts;
+}
+
+// The messages the handset sent: number TAB type TAB text, one a line.
+QString sentLog(const testsupport::HandsetProcess& handset) {
+    QFile log(QString::fromStdString(handset.rootPath() + "/sent.log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+void type(corvane::FrmAddSMS& window, const QString& text) { window.textBox()->setPlainText(text); }
+
+void addNumber(corvane::FrmAddSMS& window, const QString& number) {
+    window.numberBox()->setText(number);
+    window.CmdAdd_Click();
+}
+
+class SmsE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.root = sampleFolder();
+        handset = std::make_unique<testsupport::HandsetProcess>(options);
+        setenv("RAVHELM_PORTS", handset->devicePath().c_str(), 1);
+        program = std::make_unique<e2e::Program>(g_e2eFolder);
+    }
+    bool messageShown(const QString& start) {
+        return e2e::waitUntil([&] {
+            return std::any_of(program->messages.texts.begin(), program->messages.texts.end(),
+                               [&](const QString& t) { return t.startsWith(start); });
+        }, e2e::kEventMs);
+    }
+    testsupport::HandsetOptions options;
+    std::unique_ptr<testsupport::HandsetProcess> handset;
+    std::unique_ptr<e2e::Program> program;
+};
+
+TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    p.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().linkConnected; }, e2e::kScanMs)) << p.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.progressShown(); }, e2e::kEventMs));
+
+    // The phonebook is read first, so that the senders show by name.
+    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().pbLoaded && !p.progressShown(); }, e2e::kEventMs)) << p.trace();
+
+    // SMS page, Read from handset.
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    ASSERT_EQ(p.state().curPage, corvane::PageSms);
+    corvane::shell().PictureButtons_Click(8);
+    EXPECT_TRUE(p.progressShown());
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs))
+        << p.trace();
+    EXPECT_FALSE(p.state().modalOpen);
+    auto* inbox = qobject_cast<QTreeWidget*>(p.window->control(QStringLiteral("ListView1")));
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(inbox->topLevelItemCount(), 41);
+    const QStringList senders = rowTexts(inbox, 0).mid(0, 5);
+    const QStringList texts = rowTexts(inbox, 1).mid(0, 5);
+    EXPECT_EQ(senders, (QStringList{"张伟", "李娜", "Service", "Anna Berg", "刘洋"})) << texts.join("|").toStdString();
+    EXPECT_EQ(texts[0], "明天上午十点开会，别忘了带资料。");
+    EXPECT_EQ(texts[2], "Your balance is 58.20.");
+    EXPECT_TRUE(texts[3].startsWith("Hi! Landing at 14:05,"));
+    EXPECT_EQ(rowTexts(inbox, 2).mid(0, 2), (QStringList{"Unread", "Read"}));
+    EXPECT_EQ(p.state().simSmsUsed, 3);
+    EXPECT_EQ(p.state().handsetSmsUsed, 5);
+
+    // Reply to the newest message: it goes to the number it came from.
+    inbox->setCurrentItem(inbox->topLevelItem(0));
+    inbox->topLevelItem(0)->setSelected(true);
+    corvane::ListView1_DblClick(0);
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    ASSERT_TRUE(compose.isVisible());
+    EXPECT_EQ(compose.windowTitle(), "Edit SMS");
+    EXPECT_TRUE(compose.textBox()->isReadOnly());
+    compose.reply_Click();
+    type(compose, "OK, see you at ten");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(messageShown("Send SMS successfully")) << p.trace();
+    EXPECT_TRUE(sentLog(*handset).contains("13800138000\t")) << sentLog(*handset).toStdString();
+    EXPECT_FALSE(compose.isVisible());
+    EXPECT_FALSE(p.progressShown());
+
+    // A message to three recipients; the handset refuses the second.
+    ASSERT_TRUE(handset->failAfter("SMS-BODY", 1, 1, "+CMS ERROR: 304"));
+    corvane::shell().PictureButtons_Click(2);  // New
+    ASSERT_TRUE(compose.isVisible());
+    EXPECT_EQ(compose.windowTitle(), "New SMS");
+    for (const char* number : {"10010", "10020", "10030"}) addNumber(compose, number);
+    type(compose, "Three of you");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(messageShown("Send SMS failed")) << p.trace();
+    EXPECT_TRUE(p.messages.texts.contains("Send SMS failed: 10020")) << p.messages.texts.join("|").toStdString();
+    const QString log = sentLog(*handset);
+    EXPECT_TRUE(log.contains("10010\t") && log.contains("10030\t")) << log.toStdString();
+    EXPECT_FALSE(log.contains("10020\t"));
+    EXPECT_FALSE(p.progressShown());
+    EXPECT_FALSE(p.state().modalOpen);
+    auto* outbox = qobject_cast<QTreeWidget*>(p.window->control(QStringLiteral("ListView2")));
+    ASSERT_TRUE(outbox && outbox->isVisible());
+    const int row = static_cast<int>(rowTexts(outbox, 1).indexOf("Three of you"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(outbox->topLevelItem(row)->text(0), "10010");
+    EXPECT_EQ(outbox->topLevelItem(row)->text(2), "Unsent");
+    // The reply is there too, sent.
+    const int reply = static_cast<int>(rowTexts(outbox, 1).indexOf("OK, see you at ten"));
+    ASSERT_GE(reply, 0);
+    EXPECT_EQ(outbox->topLevelItem(reply)->text(2), "Sent");
+
+    // Toolbar Send SMS sends the unsent row again, to its recipient, without the window.
+    outbox->setCurrentItem(outbox->topLevelItem(row));
+    outbox->topLevelItem(row)->setSelected(true);
+    corvane::ListView2_ItemClick(row);
+    const qsizetype shown = p.messages.texts.size();
+    corvane::shell().PictureButtons_Click(6);
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
+    EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
+    EXPECT_FALSE(compose.isVisible());
+    const int again = static_cast<int>(rowTexts(outbox, 1).indexOf("Three of you"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(outbox->topLevelItem(again)->text(2), "Sent");
+    EXPECT_EQ(sentLog(*handset).count("10010\t"), 2);
+
+    // A message arrives while the compose window is open: the question waits until it closes.
+    corvane::shell().PictureButtons_Click(2);
+    ASSERT_TRUE(compose.isVisible());
+    EXPECT_TRUE(p.state().modalOpen);
+    ASSERT_TRUE(handset->injectSms("+8613912345678", "26/12/17,10:00:00+32", "are you there?"));
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().newSmsPending; }, e2e::kEventMs)) << p.trace();
+    e2e::waitUntil([] { return false; }, 1500);  // Timer3 ticks meanwhile
+    EXPECT_FALSE(p.messages.texts.contains(kQuestion));
+    p.messages.answers.push_back(corvane::MessageAnswer::Cancel);
+    compose.Cancer_Click();
+    EXPECT_FALSE(compose.isVisible());
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.contains(kQuestion); }, e2e::kEventMs)) << p.trace();
+    EXPECT_FALSE(p.state().newSmsPending);
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()

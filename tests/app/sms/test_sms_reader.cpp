@@ -1,0 +1,113 @@
+// The message reader: the hand-off files of the SIM card and the handset memory into rows.
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "sms/SmsReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+SmsStorageWords words() { return {"SIM card", "Handset", "Unread", "Read", "Unsent", "Sent"}; }
+
+// The phonebook knows one contact.
+QString seekName(const QString& number) { return number == "13800000001" ? QStringLiteral("Ann") : QString(); }
+
+SmsReadResult readBoth(const QByteArray& sim, const QByteArray& temp, SmsBox box) {
+    return SmsReader(words(), seekName).readBytes(&sim, &temp, box);
+}
+
+struct InboxCase {
+    const char* name;
+    QByteArray sim;
+    QByteArray temp;
+    std::vector<InboxRow> rows;
+};
+
+// sms.sim texts are in the handset's GSM/GBK form: 0x80 "@", 0x02 "$", 0x11 "_", GBK pairs.
+const QByteArray kGsmText = QByteArray("a\x80" "b\x02" "c\x11" "d ", 8) + QByteArray("\xC4\xE3\xBA\xC3");
+
+}  // namespace
+
+TEST(SmsReader, InboxRowsFromBothFiles) {
+    const std::vector<InboxCase> cases = {
+        {"sim and handset messages, contact found and not",
+         "30,2\r\n1,REC UNREAD,13800000001,26/12/01,09:30,hello, world\r\n 2,REC READ,555,26/12/02,10:00,\r\n",
+         "7,REC READ,13800000001,26/11/30 08:00,from the handset\r\n",
+         {{"Ann", "hello, world", "Unread", "26/12/01 09:30", "SIM card,1", "1", "13800000001"},
+          {"555", "", "Read", "26/12/02 10:00", "SIM card, 2", "0", "555"},
+          {"Ann", "from the handset", "Read", "26/11/30 08:00", "Handset,7", "1", "13800000001"}}},
+        {"GSM characters and Chinese as sent",
+         "30,1\r\n1,REC READ,+86139\x80,26/12/01,09:30," + kGsmText + "\r\n", "",
+         {{"+86139@", QString::fromUtf8("a@b$c_d 你好"), "Read", "26/12/01 09:30", "SIM card,1", "0", "+86139@"}}},
+        {"a malformed line is skipped and the lines after it are read",
+         "30,3\r\n1,REC READ,111\r\n2,REC READ,222,26/12/01,09:30,kept\r\n",
+         "broken body without fields\r\n3,REC UNREAD,333,26/12/03\r\n4,REC READ,444,26/12/04 11:11,also kept\r\n",
+         {{"222", "kept", "Read", "26/12/01 09:30", "SIM card,2", "0", "222"},
+          {"444", "also kept", "Read", "26/12/04 11:11", "Handset,4", "0", "444"}}},
+        {"stored messages are not inbox rows", "30,1\r\n1,STO SENT,111,text\r\n", "2,STO UNSENT,222,x\r\n", {}},
+    };
+    for (const InboxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmsReadResult result = readBoth(c.sim, c.temp, SmsBox::Inbox);
+        ASSERT_EQ(result.inbox.size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(result.inbox[i], c.rows[i]) << i << ": " << result.inbox[i].sender.toStdString() << " / "
+                                                  << result.inbox[i].text.toStdString();
+        }
+        EXPECT_TRUE(result.outbox.empty());
+    }
+}
+
+TEST(SmsReader, OutboxRowsCountersAndMalformedLines) {
+    const SmsReadResult result =
+        readBoth("50,3\r\n1,STO UNSENT,13800000001,draft, with comma\r\n2,STO SENT\r\n3,REC READ,9,26/12/01,09:30,x\r\n",
+                 "4,STO SENT,777,\r\n5,REC READ,1,26/12/01 09:30,y\r\n6,STO\r\nbody alone\r\n", SmsBox::Outbox);
+    ASSERT_EQ(result.outbox.size(), 2u);
+    EXPECT_EQ(result.outbox[0], (OutboxRow{"Ann", "draft, with comma", "Unsent", "SIM card,1", "1"}));
+    EXPECT_EQ(result.outbox[1], (OutboxRow{"777", "", "Sent", "Handset,4", "0"}));
+    EXPECT_EQ(result.simSmsTotal, 50);
+    EXPECT_EQ(result.simSmsUsed, 3);
+    EXPECT_EQ(result.handsetSmsUsed, 3);  // every STO and REC line of the handset counts
+    EXPECT_EQ(result.skippedLines, (QStringList{"sms.sim:3", "sms.temp:3"}));
+}
+
+TEST(SmsReader, EmptySimAndMissingOrDamagedFiles) {
+    SmsReader reader(words(), seekName);
+    const QByteArray emptySim("30,0");
+    const QByteArray temp("1,REC READ,5,26/12/01 09:30,only handset\r\n");
+    SmsReadResult r = reader.readBytes(&emptySim, nullptr, SmsBox::Inbox);
+    EXPECT_EQ(r.simSmsTotal, 30);
+    EXPECT_EQ(r.simSmsUsed, 0);
+    EXPECT_TRUE(r.simFileRead);
+    EXPECT_TRUE(r.inbox.empty());
+    EXPECT_EQ(r.handsetSmsUsed, 0);
+
+    // A missing or damaged SIM file keeps the handset's messages.
+    for (const QByteArray* sim : {static_cast<const QByteArray*>(nullptr), &temp}) {
+        const QByteArray bad("x,y\r\n");
+        r = reader.readBytes(sim ? &bad : nullptr, &temp, SmsBox::Inbox);
+        EXPECT_FALSE(r.simFileRead);
+        EXPECT_EQ(r.simSmsTotal, 0);
+        ASSERT_EQ(r.inbox.size(), 1u);
+        EXPECT_EQ(r.inbox[0].text, "only handset");
+    }
+}
+
+TEST(SmsReader, ReadsTheFilesOfTheFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + "/";
+    QFile sim(folder + "sms.sim");
+    ASSERT_TRUE(sim.open(QIODevice::WriteOnly));
+    sim.write("30,1\r\n1,REC READ,13800000001,26/12/01,09:30,hi\r\n");
+    sim.close();
+    const SmsReadResult r = SmsReader(words(), seekName).read(folder, SmsBox::Inbox);
+    ASSERT_EQ(r.inbox.size(), 1u);
+    EXPECT_EQ(r.inbox[0].sender, "Ann");
+    EXPECT_EQ(r.handsetSmsUsed, 0);
+}
