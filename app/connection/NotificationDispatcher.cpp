@@ -6,6 +6,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "outlook/OutlookSyncRun.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
@@ -16,6 +17,7 @@ namespace corvane {
 NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& window, ProgressModel& progress)
     : m_state(state), m_window(&window), m_progress(progress) {
     registerLinkSteps(m_steps);
+    registerOutlookSteps(m_steps);
 }
 
 StepContext NotificationDispatcher::context(const QString& text) {
