@@ -11,6 +11,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << "{ ";
+    for (const QString& text : list) *os << '"' << text.toStdString() << "\" ";
+    *os << "}";
+}
+QT_END_NAMESPACE
+
 namespace outlooktest {
 
 // Points CORVANE_CONTACTS_DIR at a fresh folder for the life of the object and sets the
