@@ -140,9 +140,9 @@ QString numberBlanksRemoved(const QString& info) {
     return items.join(';');
 }
 
-QString simStorageWord() { return appState().uiLanguage == 0 ? QStringLiteral("SIM卡") : QStringLiteral("SIM card"); }
+QString simRowWord() { return appState().uiLanguage == 0 ? QStringLiteral("SIM卡") : QStringLiteral("SIM card"); }
 
-bool isSimStorageWord(const QString& word) {
+bool isSimRowWord(const QString& word) {
     return word == QStringLiteral("SIM卡") || word == QStringLiteral("SIM card");
 }
 

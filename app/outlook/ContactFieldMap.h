@@ -36,7 +36,7 @@ QString simNumberOf(const QString& info);
 QString numberBlanksRemoved(const QString& info);
 
 // The storage words of a working row.
-QString simStorageWord();          // "SIM卡" or "SIM card" by the language
-bool isSimStorageWord(const QString& word);  // either literal, whatever the language
+QString simRowWord();          // "SIM卡" or "SIM card" by the language
+bool isSimRowWord(const QString& word);  // either literal, whatever the language
 
 }  // namespace corvane

@@ -44,7 +44,7 @@ std::vector<SyncRow> SyncToOutlook::readContacts(ContactItems& items) {
         SyncRow row{c.get(ContactField::FullName), {}, {}, {}, QString::number(i), MarkUnchanged};
         if (c.get(ContactField::Storage) == QLatin1String("1")) {
             row.info = cap.CapPhone + ':' + trimBlanks(phonebookSafe(c.get(ContactField::Mobile)));
-            row.storage = simStorageWord();
+            row.storage = simRowWord();
         } else {
             row.storage = cap.CapHandset;
             row.info = ContactToPBString(c);
@@ -85,7 +85,7 @@ bool SyncToOutlook::match(std::vector<SyncRow>& working, const std::vector<PbRow
 
 void SyncToOutlook::writeFields(const QString& storage, const QString& info, const QString& group,
                                 ContactItem& contact) {
-    if (isSimStorageWord(storage)) {
+    if (isSimRowWord(storage)) {
         contact.set(ContactField::Mobile, simNumberOf(info));
         contact.set(ContactField::Storage, QStringLiteral("1"));
     } else if (storage == captions().CapHandset) {
@@ -133,7 +133,7 @@ std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {
         if (c.get(ContactField::Storage) == QLatin1String("1")) {
             tested = phonebookSafe(c.get(ContactField::Mobile)).remove(' ');
             row.info = cap.CapPhone + ':' + tested;
-            row.storage = simStorageWord();
+            row.storage = simRowWord();
         } else {
             tested = numberBlanksRemoved(ContactToPBString(c));
             row.info = tested;
@@ -170,7 +170,7 @@ bool SyncFromOutlook::simCapacityPass(std::vector<SyncRow>& working, int simUsed
     int added = 0;
     bool full = false;
     for (SyncRow& row : working) {
-        if (!isSimStorageWord(row.storage) || row.mark != MarkAdd) continue;
+        if (!isSimRowWord(row.storage) || row.mark != MarkAdd) continue;
         if (added + simUsedAtRead < simTotalAtRead) {
             ++added;
         } else {

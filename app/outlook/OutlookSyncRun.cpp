@@ -41,7 +41,7 @@ PhonebookView viewFromListView1() {
         const QTreeWidgetItem* item = list->topLevelItem(i);
         PbRow row{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)};
         if (!row.name.isEmpty()) {
-            if (isSimStorageWord(row.storage) || row.storage == captions().CapSIMCard) {
+            if (isSimRowWord(row.storage) || row.storage == captions().CapSIMCard) {
                 ++view.simUsedAtRead;
                 const int position = row.index.toInt();
                 if (position >= 0 && position <= kSimSlots) view.simSlotUsed[position] = 1;
@@ -106,7 +106,7 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
     state.outlookWriteActive = true;
     if (row.mark == MarkUnchanged) return RecordSent::Nothing;
     const bool existing = row.mark == MarkModify;
-    if (isSimStorageWord(row.storage)) {
+    if (isSimRowWord(row.storage)) {
         int position = existing ? row.index.toInt() : freeSimPosition(session);
         if (position >= 1) {
             if (!existing) session.simSlotUsed[position] = 1;

@@ -116,7 +116,7 @@ TEST(FieldMap, IsAscStringAndStorageWords) {
     EXPECT_TRUE(IsAscString("Plain ASCII 123"));
     EXPECT_FALSE(IsAscString(QString::fromUtf8("Li 李")));
     EXPECT_FALSE(IsAscString(QString::fromUtf8("café")));
-    EXPECT_TRUE(isSimStorageWord(QString::fromUtf8("SIM卡")));
-    EXPECT_TRUE(isSimStorageWord("SIM card"));
-    EXPECT_FALSE(isSimStorageWord("Handset"));
+    EXPECT_TRUE(isSimRowWord(QString::fromUtf8("SIM卡")));
+    EXPECT_TRUE(isSimRowWord("SIM card"));
+    EXPECT_FALSE(isSimRowWord("Handset"));
 }
