@@ -3,6 +3,7 @@
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/QtLinkWindow.h"
+#include "phonebook/ListViewEvents.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
@@ -10,6 +11,7 @@
 #include "shell/Text1Box.h"
 
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace corvane {
 
@@ -70,6 +72,8 @@ void installLinkWindow(mainWindow& window) {
     link->setParent(&window);
     setLinkWindow(link);
     connectNewSmsTimers(window, link);
+    installListViewEvents(qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView1"))),
+                          qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView2"))));
 }
 
 }  // namespace corvane

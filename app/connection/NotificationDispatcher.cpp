@@ -1,5 +1,7 @@
 #include "connection/NotificationDispatcher.h"
 
+#include "phonebook/PhonebookCommands.h"
+
 #include "connection/FreeSizeParser.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkTexts.h"
@@ -17,6 +19,7 @@ namespace corvane {
 NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& window, ProgressModel& progress)
     : m_state(state), m_window(&window), m_progress(progress) {
     registerLinkSteps(m_steps);
+    registerPhonebookSteps(m_steps);
     registerOutlookSteps(m_steps);
 }
 

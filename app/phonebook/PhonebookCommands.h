@@ -3,12 +3,25 @@
 
 namespace corvane {
 
+class StepRegistry;
+
 void ProcPhoneBook();  // opens the phonebook page
+int Check2List();      // 1 when a row of ListView2 is selected, else tells the user and gives 0
 void procPBdelall();   // empties the list
 void procNewRec();     // new record
 void procPBEditRec();  // edits the selected record
 void procImport();     // imports a phonebook CSV or message file
 void procCapacity();   // shows the capacity window
 void procUpload();     // reads the phonebook or the messages from the handset
+
+// Fill ListView1 (display rows, padded and sorted, counters updated) and ListView3 (lookup
+// rows) from pb.sim and FPB.txt in AppFolder. ReadPBFromFile appends; ReadPBFromFile3
+// empties ListView3 first. Both answer whether both files were read whole.
+bool ReadPBFromFile();
+bool ReadPBFromFile3();
+
+// The dispatcher's steps of the phonebook read ("W_CMD_GET_SIM_PHONEBOOK" and the
+// "W_CMD_UPLOAD_FILE" steps on the phonebook page).
+void registerPhonebookSteps(StepRegistry& steps);
 
 }  // namespace corvane

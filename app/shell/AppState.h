@@ -97,8 +97,14 @@ struct AppState {
     bool smsReadIssued = false;
     int smsReadState = 0;
     int simSmsUsed = 0;
+    int simSmsTotal = 0;            // SIM SMS capacity from the last read
     int handsetSmsUsed = 0;
     bool smsImported = false;
+
+    // Double-clicks on the lists (the editors' and the SMS window's Cancel buttons read them).
+    int dblClickSource = 0;         // 1 ListView1, 2 ListView2 opened the window
+    bool openedFromOutbox = false;  // the SMS window shows a message of the outbox
+    bool multiSendPending = false;  // the SMS window sent the user to the phonebook to pick
 };
 
 // The one state of the running program.

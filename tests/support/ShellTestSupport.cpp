@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellCommands.h"
@@ -30,6 +31,8 @@ void resetProgramState() {
     corvane::setMessageBox(nullptr);
     corvane::setFolderPicker(nullptr);
     corvane::resetToolIdsForTest();
+    corvane::phonebook() = corvane::PhonebookState{};
+    corvane::phonebookHooks() = corvane::PhonebookHooks{};
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

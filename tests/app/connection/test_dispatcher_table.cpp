@@ -219,12 +219,13 @@ TEST_F(DispatcherTable, RegisteredStepsAreRoutedByTextAndGuard) {
     auto& steps = conn->dispatcher().steps();
     steps.add(notify::UploadFile, Step{"pre-pass", [](const StepContext& c) { return c.state.checkSmsAndPbMode; },
                                        [&](StepContext&) { ran << "pre-pass"; return StepEnd::NoTail; }, 10});
-    steps.add(notify::UploadFile, Step{"phonebook read", [](const StepContext& c) { return c.state.curPage == 1; },
+    // Page 7 has no read steps of its own: the real phonebook steps stay out of the way.
+    steps.add(notify::UploadFile, Step{"phonebook read", [](const StepContext& c) { return c.state.curPage == 7; },
                                        [&](StepContext&) { ran << "phonebook read"; return StepEnd::Tail; }, 30});
     steps.add(notify::CountOk, Step{"count ok", nullptr, [&](StepContext&) { ran << "count ok"; return StepEnd::Tail; }});
     state().cmdQueueStep = 2; // the tail shows itself by requesting the next chain step
 
-    state().curPage = 1;
+    state().curPage = 7;
     state().checkSmsAndPbMode = true;
     deliver("W_CMD_UPLOAD_FILE");
     EXPECT_EQ(ran, QStringList{"pre-pass"});

@@ -1,0 +1,46 @@
+// PbListRow.h - one contact as the phonebook lists hold it, and the pieces of its info text.
+//
+// The lists are the phonebook as the PC side knows it: every command reads the row back from
+// the list. A row's storage word decides how it is edited and written.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace corvane {
+
+// Column order of ListView1 and ListView3: item text, then sub-items 1 to 5.
+struct PbListRow {
+    QString name;         // item text
+    QString info;         // sub-item 1, the PbInfoString
+    QString group;        // sub-item 2, group word (handset records)
+    QString storage;      // sub-item 3, "SIM卡" / "SIM card" or CapHandset
+    QString index;        // sub-item 4, SIM position or handset record ID, as written
+    QString defaultWord;  // sub-item 5, default-number word (handset records)
+    bool filler = false;  // padding row of ListView1
+
+    bool isSim() const;      // storage "SIM card" or "SIM卡", whichever language
+    bool isHandset() const;  // storage equal to CapHandset of the current language
+    bool operator==(const PbListRow&) const = default;
+};
+
+// The storage word of a SIM row in the current UI language.
+QString simStorageWord();
+
+// One label:value piece of a PbInfoString.
+struct PbInfoItem {
+    QString label;
+    QString value;
+};
+
+// The items of an info text: pieces end at ";" (a SIM info has none), label before the first
+// ":" of the piece. A piece without ":" has an empty label and the whole piece as value.
+std::vector<PbInfoItem> splitInfoItems(const QString& info);
+
+// The first item's value as every reader of a row takes it: after the first ":", up to the
+// first ";" or the end.
+QString firstItemValue(const QString& info);
+// The first item's label: the text before the first ":" (empty when there is none).
+QString firstItemLabel(const QString& info);
+
+}  // namespace corvane

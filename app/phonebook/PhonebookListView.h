@@ -1,0 +1,27 @@
+// PhonebookListView.h - shows the phonebook rows in the main window's list ListView1.
+// Without a main window (tests) every call does nothing; the rows live in PhonebookState.
+#pragma once
+
+#include "phonebook/PbListRow.h"
+
+#include <QString>
+#include <vector>
+
+namespace corvane {
+
+// Removes every column and row of the named list ("ListView1", "ListView2").
+void clearListColumnsAndRows(const QString& list);
+// Removes every row of the named list; the columns stay.
+void clearListRows(const QString& list);
+// The six phonebook columns on ListView1; Index and Default at width 0.
+void buildPhonebookColumns();
+// Shows rows in ListView1 in one pass (no relayout per row).
+void showPhonebookRows(const std::vector<PbListRow>& rows);
+// Shows or hides the named control.
+void setControlVisible(const QString& name, bool visible);
+// The 0-based selected row of the named list, -1 when none.
+int selectedListRow(const QString& list);
+// Sets the hidden Index and Default columns of ListView1 back to width 0.
+void closeHiddenColumns();
+
+}  // namespace corvane

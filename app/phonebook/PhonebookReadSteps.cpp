@@ -1,0 +1,78 @@
+// The dispatcher's steps of the phonebook read: the SIM part has been read into pb.sim; the
+// handset part fetches the index, then the phonebook files one per notification, then fills
+// the lists and closes the progress window.
+#include "phonebook/PhonebookCommands.h"
+
+#include "connection/Notifications.h"
+#include "connection/ProgressModel.h"
+#include "connection/StepRegistry.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+namespace corvane {
+
+namespace {
+
+// After the backup and restore steps, which take the same notifications in their own modes.
+constexpr int kReadStepOrder = 30;
+
+StepEnd simPhonebookRead(StepContext& ctx) {
+    ctx.progress.setLabel(captions().CapReadingPhonebook);
+    linkApi().maskCall();
+    linkApi().readPbIndexFlash();
+    phonebook().pbFilesFetched = 0;
+    return StepEnd::Tail;
+}
+
+bool phonebookUploadApplies(const StepContext& ctx) {
+    const AppState& s = ctx.state;
+    return s.curPage == PagePhonebook && !s.checkSmsAndPbMode && !s.bakupFileMode;
+}
+
+// Every file is in: FPB.txt is written and both lists filled. The progress window closes
+// whatever the files held, so no read leaves it up; a read whose files could not be had
+// counts as not done, and the next press reads from the handset again.
+void finishRead(StepContext& ctx, int fileTotal) {
+    PhonebookState& pb = phonebook();
+    const bool fpbWritten = linkApi().getFlashPbFromFile(std::max(fileTotal, 0));
+    const bool whole = ReadPBFromFile() && ReadPBFromFile3();
+    pb.readInFlight = false;
+    if (fileTotal < 0 || !fpbWritten || !whole) ctx.state.pbLoaded = false;
+    ctx.progress.setBarValue(ctx.progress.bar().max);
+    ctx.progress.close();
+    ctx.state.modalOpen = false;
+}
+
+StepEnd phonebookFileArrived(StepContext& ctx) {
+    PhonebookState& pb = phonebook();
+    if (pb.pbFilesFetched == 0) {
+        pb.pbFileTotal = linkApi().getFlashPbFileSum();
+        if (ctx.state.batchMode) {
+            ctx.progress.setLabel(tr2(QStringLiteral("正在向手机写入电话簿，请稍候..."),
+                                      QStringLiteral("Importing phonebook to handset, please wait...")));
+            ctx.state.selectedRow = 1;
+            if (phonebookHooks().procDownPC) phonebookHooks().procDownPC();
+            return StepEnd::NoTail;
+        }
+    }
+    ++pb.pbFilesFetched;
+    if (pb.pbFilesFetched > pb.pbFileTotal) {
+        finishRead(ctx, pb.pbFileTotal);
+        return StepEnd::Tail;
+    }
+    linkApi().maskCall();
+    linkApi().getFlashPb(pb.pbFilesFetched - 1);
+    return StepEnd::Tail;
+}
+
+}  // namespace
+
+void registerPhonebookSteps(StepRegistry& steps) {
+    steps.add(notify::GetSimPhonebook, Step{"phonebook: SIM read, fetch the index", nullptr, simPhonebookRead, kReadStepOrder});
+    steps.add(notify::UploadFile,
+              Step{"phonebook: index or file fetched", phonebookUploadApplies, phonebookFileArrived, kReadStepOrder});
+}
+
+}  // namespace corvane
