@@ -11,9 +11,9 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
+#include "phonebook/PhonebookState.h"
 #include "shell/ShellServices.h"
 
-#include <QTreeWidget>
 #include <exception>
 
 namespace corvane {
@@ -28,29 +28,19 @@ std::function<PhonebookView()>& providerSlot() {
 }
 
 
-// The phonebook as ListView1 shows it: SIM rows carry their SIM position in the index column.
-PhonebookView viewFromListView1() {
+// The phonebook as the last read left it: the rows of ListView1 and the counts of that read.
+PhonebookView viewFromPhonebookPage() {
+    const PhonebookState& pb = phonebook();
     PhonebookView view;
-    const AppState& s = appState();
-    view.simPbTotal = s.simPbTotal;
-    view.simTotalAtRead = s.simPbTotal;
-    view.handsetTotalAtRead = s.handsetPbTotal;
-    auto* list = qobject_cast<QTreeWidget*>(mainWindowControl(QStringLiteral("ListView1")));
-    if (!list) return view;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        PbRow row{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)};
-        if (!row.name.isEmpty()) {
-            if (isSimRowWord(row.storage) || row.storage == captions().CapSIMCard) {
-                ++view.simUsedAtRead;
-                const int position = row.index.toInt();
-                if (position >= 0 && position <= kSimSlots) view.simSlotUsed[position] = 1;
-            } else {
-                ++view.handsetUsedAtRead;
-            }
-        }
-        view.rows.push_back(row);
-    }
+    view.simPbTotal = appState().simPbTotal;
+    view.simTotalAtRead = pb.simPbTotalAtRead;
+    view.simUsedAtRead = pb.simPbUsedAtRead;
+    view.handsetTotalAtRead = pb.handsetPbTotalAtRead;
+    view.handsetUsedAtRead = pb.handsetPbUsedAtRead;
+    for (size_t p = 0; p < pb.simSlotUsed.size() && p < view.simSlotUsed.size(); ++p)
+        view.simSlotUsed[p] = pb.simSlotUsed[p] ? 1 : 0;
+    for (const PbListRow& row : pb.list1)
+        view.rows.push_back(PbRow{row.name, row.info, row.group, row.storage, row.index.trimmed()});
     return view;
 }
 
@@ -91,7 +81,7 @@ StepEnd outlookPutAccepted(StepContext& ctx) {
 
 void setPhonebookViewProvider(std::function<PhonebookView()> provider) { providerSlot() = std::move(provider); }
 
-PhonebookView currentPhonebookView() { return providerSlot() ? providerSlot()() : viewFromListView1(); }
+PhonebookView currentPhonebookView() { return providerSlot() ? providerSlot()() : viewFromPhonebookPage(); }
 
 OutlookSyncSession& outlookSyncSession() {
     static OutlookSyncSession session;
@@ -113,6 +103,7 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
             state.editingExisting = existing;
             link.addPbItem(row.name, simNumberOf(row.info), position);
             session.pbReloadNeeded = true;
+            phonebook().pbReloadNeeded = true;
             return RecordSent::Sent;
         }
         // The card has no free position after all: the entry goes into the handset memory.
@@ -121,7 +112,8 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
     const RecordSent sent = sendHandsetRow(row, existing, state, link);
     if (sent == RecordSent::Sent) {
         session.pbReloadNeeded = session.pbReloadNeeded || existing;
-        if (!existing) ++session.handsetAdded;
+        if (existing) phonebook().pbReloadNeeded = true;
+        else ++phonebook().handsetPbUsed;
     }
     return sent;
 }

@@ -28,8 +28,8 @@ struct PhonebookView {
     std::vector<int> simSlotUsed = std::vector<int>(501, 0);  // positions 0..500, 1 in use
 };
 
-// The phonebook page hands its list and counts over through this; without it the rows of the
-// main window's ListView1 are taken, with the counts derived from them.
+// The phonebook the sync compares with; by default the phonebook page's list and the counts of
+// its last read. Tests put their own in its place.
 void setPhonebookViewProvider(std::function<PhonebookView()> provider);
 PhonebookView currentPhonebookView();
 
@@ -40,7 +40,6 @@ struct OutlookSyncSession {
     int simPbTotal = 100;
     int barMax = 2;
     bool pbReloadNeeded = false;
-    int handsetAdded = 0;
 };
 OutlookSyncSession& outlookSyncSession();
 
