@@ -1,6 +1,7 @@
 #include "outlook/OutlookSync.h"
 
 #include "outlook/ContactFieldMap.h"
+#include "outlook/OutlookRecordWrite.h"
 #include "shell/CaptionTable.h"
 
 #include <algorithm>
@@ -138,7 +139,10 @@ std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {
             tested = numberBlanksRemoved(ContactToPBString(c));
             row.info = tested;
             row.storage = cap.CapHandset;
-            row.group = trimBlanks(phonebookSafe(c.get(ContactField::Group)));
+            // The handset files a record under one of its six groups, the default one for any
+            // other word: compare with the group the record will have, or such a contact would
+            // differ from its entry at every sync.
+            row.group = groupWordOfItem(groupItemOf(trimBlanks(phonebookSafe(c.get(ContactField::Group)))));
         }
         if (!tested.isEmpty()) rows.push_back(row);
     }

@@ -23,8 +23,8 @@ TEST_F(SyncFromStore, WritesTheMarkedRowsOneRecordAtATime) {
     store->writeCard("3.vcf", card({"FN:Carl", "N:;Carl;;;", "TEL;TYPE=CELL:3"}));
     store->writeCard("4.vcf", card({"FN:Dan", "N:;Dan;;;", "TEL;TYPE=WORK:4 4", "X-CORVANE-NOTES:a b"}));
     store->writeCard("5.vcf", card({"FN:Nobody", "N:;Nobody;;;", "X-CORVANE-STORAGE:1"}));
-    addRow("Carl", "Mobile phone:3;", "", "Handset", 5);
-    addRow("Dan", "Office number:4;", "", "Handset", 7);
+    addRow("Carl", "Mobile phone:3;", "Default", "Handset", 5);
+    addRow("Dan", "Office number:4;", "Default", "Handset", 7);
     addRow("Eve", "Phone:5", "", "SIM card", 1);
     procSyncFromOutlook();
     // Sorted by name, descending: Dan (rewrite), Carl (equal), Bob (new), Ann Lee (new SIM entry).
@@ -61,6 +61,9 @@ TEST_F(SyncFromStore, NothingDifferentSendsNoRecord) {
     store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:5", "X-CORVANE-STORAGE:1"}));
     addRow("Bob Ray", "Mobile phone:12;Address:1 Main St;", "Friend", "Handset", 2);
     addRow("Ann", "Phone:5", "", "SIM card", 3);
+    // No group in the card: the handset filed the entry in the default group.
+    store->writeCard("3.vcf", card({"FN:Cy", "N:;Cy;;;", "TEL;TYPE=CELL:3"}));
+    addRow("Cy", "Mobile phone:3;", "Default", "Handset", 4);
     procSyncFromOutlook();
     EXPECT_EQ(api.calls(), (QStringList{"maskCall", "disMaskCall"}));
     EXPECT_EQ(box.texts.last(), "Content in outlook and handset already in sync");
