@@ -4,6 +4,7 @@
 // a read shows them; a second sync each way writes no file and sends no record.
 #include "../connection/E2eProgram.h"
 #include "HandsetProcess.h"
+#include "VCardTools.h"
 
 #include "phonebook/PhonebookState.h"
 #include "shell/CaptionTable.h"
@@ -44,15 +45,6 @@ std::map<QString, QDateTime> cardTimes(const QString& folder) {
     std::map<QString, QDateTime> times;
     for (const QFileInfo& f : QDir(folder).entryInfoList({"*.vcf"}, QDir::Files)) times[f.fileName()] = f.lastModified();
     return times;
-}
-
-QString cardOf(const QString& folder, const QString& fullName) {
-    for (const QFileInfo& f : QDir(folder).entryInfoList({"*.vcf"}, QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(("\r\nFN:" + fullName + "\r\n").toUtf8()))
-            return f.filePath();
-    }
-    return {};
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -108,8 +100,6 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
     corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
     ASSERT_EQ(program.messages.texts.last(), "Outlook sync from handset completed.") << program.messages.texts.join("|").toStdString();
     ASSERT_EQ(QDir(contacts.path()).entryList({"*.vcf"}).size(), 10);
-    const QString tom = cardOf(contacts.path(), "Tom Miller");
-    ASSERT_FALSE(tom.isEmpty());
 
     // A second sync to the folder rewrites no file.
     const auto times = cardTimes(contacts.path());
@@ -117,13 +107,23 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
     EXPECT_EQ(program.messages.texts.last(), "Outlook sync from handset completed.");
     EXPECT_EQ(cardTimes(contacts.path()), times);
 
-    // Edited in the folder: Tom's pager changes; a handset contact and a SIM contact are added.
-    QFile tomFile(tom);
-    ASSERT_TRUE(tomFile.open(QIODevice::ReadOnly));
-    QByteArray tomCard = tomFile.readAll();
-    tomFile.close();
-    ASSERT_TRUE(tomCard.contains("12345p678"));
-    writeFile(tom, tomCard.replace("12345p678", "999"));
+    // Other tools read the folder: khard lists every contact, python3-vobject parses every card.
+    const outlooktest::Khard khard(contacts.path());
+    const outlooktest::ToolRun listed = khard.run({"list", "--parsable"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.out.toStdString();
+    for (const corvane::PbListRow& row : corvane::phonebook().list1) {
+        if (!row.name.isEmpty()) {
+            EXPECT_TRUE(listed.out.contains(row.name)) << row.name.toStdString();
+        }
+    }
+    QStringList files;
+    for (const QFileInfo& f : QDir(contacts.path()).entryInfoList({"*.vcf"}, QDir::Files)) files << f.filePath();
+    const outlooktest::ToolRun parsed = outlooktest::vobjectParse(files);
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.out.toStdString();
+
+    // Edited there: Tom's pager changes in khard; a handset contact and a SIM contact are added.
+    const outlooktest::ToolRun edit = khard.edit("Tom Miller", "12345p678", "999");
+    ASSERT_EQ(edit.exitCode, 0) << edit.out.toStdString();
     writeFile(contacts.path() + "/nina.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nina\r\nFN:Nina Holm\r\nN:Holm;Nina;;;\r\n"
                                              "TEL;TYPE=CELL:0172 4711\r\nEMAIL:nina@example.net\r\nEND:VCARD\r\n");
     writeFile(contacts.path() + "/olaf.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:olaf\r\nFN:Olaf Sim\r\nN:Sim;Olaf;;;\r\n"
