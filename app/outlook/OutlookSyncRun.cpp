@@ -1,5 +1,6 @@
 #include "outlook/OutlookSyncRun.h"
 
+#include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
@@ -151,7 +152,7 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress
     state.operationBusy = false;
     state.outlookWriteActive = false;
     state.curPage = 0;
-    window.stopTimer1();
+    stopTimer1(state, window);
     window.showMessage(failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
                                          : outlooktext::text(outlooktext::kFromOutlookFailed) + failure);
     linkApi().disMaskCall();
