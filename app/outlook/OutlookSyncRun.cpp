@@ -9,11 +9,10 @@
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookRecordWrite.h"
 #include "outlook/OutlookTexts.h"
+#include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
-#include "phonebook/PhonebookState.h"
-#include "shell/ShellServices.h"
 
 #include <exception>
 
@@ -27,7 +26,6 @@ std::function<PhonebookView()>& providerSlot() {
     static std::function<PhonebookView()> provider;
     return provider;
 }
-
 
 // The phonebook as the last read left it: the rows of ListView1 and the counts of that read.
 PhonebookView viewFromPhonebookPage() {
