@@ -91,7 +91,8 @@ void ListView1_DblClick(int row) {
     AppState& s = appState();
     s.openedFromOutbox = false;
     const bool phonebookRows = s.curPage == PagePhonebook;
-    const size_t count = phonebookRows ? phonebook().list1.size() : 1;
+    const int widgetRows = listRowCount(QStringLiteral("ListView1"));
+    const size_t count = phonebookRows || widgetRows < 0 ? phonebook().list1.size() : static_cast<size_t>(widgetRows);
     if (count == 0) return;
     s.dblClickSource = 1;
     if (phonebookRows && s.pbLoaded) {
@@ -110,7 +111,8 @@ void ListView1_DblClick(int row) {
 
 void ListView2_DblClick(int row) {
     AppState& s = appState();
-    if (row < 0 && s.curPage != PageSms) return;
+    Q_UNUSED(row);
+    if (listRowCount(QStringLiteral("ListView2")) == 0) return;
     s.dblClickSource = 2;
     if (s.curPage == PageSms) run(phonebookHooks().smsOutboxDblClick);
 }

@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
 #include <algorithm>
 
 namespace corvane {
@@ -64,13 +63,6 @@ void layOutToolbar(bool connected) {
     setToolButtonVisible(kSaveToHandsetButton, false);
 }
 
-void showPhonebookPicture() {
-    if (QWidget* w = mainWindowControl(QStringLiteral("PicturePhoneBook"))) {
-        const QPixmap picture(appState().appFolder + QStringLiteral("phonebook.bmp"));
-        if (!picture.isNull()) w->setProperty("pixmap", picture);
-    }
-}
-
 bool fillListsIfEmpty() {
     PhonebookState& pb = phonebook();
     bool whole = true;
@@ -99,13 +91,14 @@ void forgetReadIfUnfinished() {
 
 void startPhonebookRead() {
     AppState& s = appState();
+    // The old files go before the read is queued: the library's thread may write the new
+    // pb.sim at any moment after.
+    deleteOldHandoffFiles();
     linkApi().readPbInSim();
     s.pbLoaded = true;
     s.simReadPending = true;
     s.editingExisting = false;
     phonebook().readInFlight = true;
-    // The old files go now, before the library can write the new ones.
-    deleteOldHandoffFiles();
     ProgressModel& progress = connection().progress();
     LinkWindow& window = connection().dispatcher().window();
     progress.setLabel(captions().CapReadingPhonebook);
@@ -143,8 +136,8 @@ void ProcPhoneBook() {
     pb.list3.clear();
     s.itemSelected = false;
     pb.selected1 = -1;
+    // The page frame lights the phonebook picture, checks its menu item and sets CurPage.
     openPageFrame(PagePhonebook);
-    showPhonebookPicture();
     layOutToolbar(s.linkConnected);
     s.pbReadBusy = false;
     buildPhonebookColumns();

@@ -68,6 +68,11 @@ void showPhonebookRows(const std::vector<PbListRow>& rows) {
     l->setUpdatesEnabled(true);
 }
 
+int listRowCount(const QString& name) {
+    QTreeWidget* l = list(name);
+    return l ? l->topLevelItemCount() : -1;
+}
+
 void setControlVisible(const QString& name, bool visible) {
     if (QWidget* w = mainWindowControl(name)) w->setVisible(visible);
 }

@@ -21,6 +21,8 @@ void showPhonebookRows(const std::vector<PbListRow>& rows);
 void setControlVisible(const QString& name, bool visible);
 // The 0-based selected row of the named list, -1 when none.
 int selectedListRow(const QString& list);
+// Rows of the named list widget; -1 without a main window.
+int listRowCount(const QString& list);
 // Sets the hidden Index and Default columns of ListView1 back to width 0.
 void closeHiddenColumns();
 

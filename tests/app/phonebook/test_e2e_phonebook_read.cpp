@@ -9,6 +9,7 @@
 
 #include "shell/CaptionTable.h"
 
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <filesystem>
 #include <ostream>
@@ -95,6 +96,20 @@ TEST(E2ePhonebook, ConnectContactReadShowsTheSampleInPinyinOrderAndItsCapacity) 
     EXPECT_EQ(corvane::SeekName(QStringLiteral("+8613800138000")), "张伟");
     EXPECT_EQ(corvane::SeekName(QStringLiteral("13512345678")), "赵敏");
     EXPECT_EQ(corvane::SeekPCode(QStringLiteral("王芳")), "+8613700001111");
+
+    // Double-click on 张伟 starts the record editor on that handset row.
+    std::vector<std::pair<int, bool>> edited;
+    corvane::phonebookHooks().openRecordEditor = [&](int row, bool sim) { edited.emplace_back(row, sim); };
+    list->setCurrentItem(list->topLevelItem(5));
+    emit list->itemDoubleClicked(list->topLevelItem(5), 0);
+    EXPECT_EQ(edited, (std::vector<std::pair<int, bool>>{{5, false}}));
+    EXPECT_EQ(program.state().selectedRow, 6);
+
+    // A hidden column dragged open closes again as soon as the mouse moves over the list.
+    list->setColumnWidth(4, 80);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    EXPECT_EQ(list->columnWidth(4), 0);
 
     // A second press finds the list filled and asks the handset for nothing.
     const size_t sims = countCommands(handset, "AT+CPBR");

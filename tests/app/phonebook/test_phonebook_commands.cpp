@@ -32,6 +32,17 @@ const char* kSimFile = "250,2\r\n1,13600136000,刘洋\r\n 2,+8613512345678,赵�
 const char* kFpbFile = "1,张伟,移动电话:13800138000;办公电话:01062345678;,朋友,移动电话,手机\r\n"
                        "2,Anna Berg,电子邮件:anna@example.org;移动电话:+4670123456;,朋友,移动电话,手机\r\n";
 
+// Notes whether the old hand-off files were still there when the SIM read was queued.
+class OrderCheckingLinkApi final : public testsupport::RecordingLinkApi {
+public:
+    QString folder;
+    bool oldFilesAtQueue = false;
+    void readPbInSim() override {
+        oldFilesAtQueue = QFile::exists(folder + "/pb.sim") || QFile::exists(folder + "/FPB.txt");
+        RecordingLinkApi::readPbInSim();
+    }
+};
+
 class PhonebookCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +53,7 @@ protected:
         InitCaptions();
         appState().appFolder = folder.path() + "/";
         appState().handsetPbTotal = 1000;
+        api.folder = folder.path();
         setLinkApi(&api);
         setLinkWindow(&window);
         connection().progress().close();
@@ -83,7 +95,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    testsupport::RecordingLinkApi api;
+    OrderCheckingLinkApi api;
     testsupport::RecordingLinkWindow window;
     std::unique_ptr<testsupport::ScriptedMessageBox> messages;
 };
@@ -99,6 +111,7 @@ TEST_F(PhonebookCommandsTest, ReadFetchesEveryFileOnceThenFillsBothLists) {
     EXPECT_FALSE(exists("pb.sim"));
     EXPECT_FALSE(exists("FPB.txt"));
     EXPECT_FALSE(exists("FPB.bak"));
+    EXPECT_FALSE(api.oldFilesAtQueue);
     EXPECT_EQ(api.calls(), QStringList{"readPbInSim"});
     EXPECT_TRUE(connection().progress().isOpen());
     EXPECT_EQ(connection().progress().label(), "Reading phonebook, please wait...");
