@@ -8,6 +8,7 @@ PACKAGES=(
   libicu-dev unicode-data
   libjpeg62-turbo-dev libjpeg-turbo-progs
   fonts-wqy-microhei xvfb xauth
+  khard python3-vobject
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

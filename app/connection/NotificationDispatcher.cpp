@@ -10,6 +10,7 @@
 #include "connection/ProgressModel.h"
 #include "files/FilePages.h"
 #include "picture/editor/PictureDownload.h"
+#include "outlook/OutlookSyncRun.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "sms/SmsRead.h"
@@ -29,6 +30,7 @@ NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& wind
     registerSmsReadSteps(m_steps);
     registerSmsSendSteps(m_steps);
     registerTransferProgressSteps(m_steps);
+    registerOutlookSteps(m_steps);
 }
 
 StepContext NotificationDispatcher::context(const QString& text) {

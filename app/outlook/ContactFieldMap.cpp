@@ -1,0 +1,149 @@
+#include "outlook/ContactFieldMap.h"
+
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+
+#include <array>
+
+namespace corvane {
+
+namespace {
+
+struct InfoField {
+    ContactField field;
+    QString CaptionTable::*label;
+    bool number;
+};
+
+// The fixed order of the info items.
+const std::array<InfoField, 9>& infoFields() {
+    static const std::array<InfoField, 9> fields{{
+        {ContactField::Mobile, &CaptionTable::CapMobilePhone, true},
+        {ContactField::Business, &CaptionTable::CapOfficeNumber, true},
+        {ContactField::Home, &CaptionTable::CapFamilyNumber, true},
+        {ContactField::BusinessFax, &CaptionTable::CapFaxNumber, true},
+        {ContactField::Pager, &CaptionTable::CapPagerNumber, true},
+        {ContactField::Email1, &CaptionTable::CapEmail, false},
+        {ContactField::HomeAddress, &CaptionTable::CapAddress, false},
+        {ContactField::MailingPostalCode, &CaptionTable::CapPostalCode, false},
+        {ContactField::Notes, &CaptionTable::CapNotes, false},
+    }};
+    return fields;
+}
+
+bool isSeparator(QChar c) {
+    return c == ' ' || c == ',' || c == QChar(0xFF0C) || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+QString phonebookSafe(const QString& value) {
+    QString out = value;
+    for (QChar& c : out) {
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        else if (c == ';') c = QChar(0xFF0C);
+    }
+    return out;
+}
+
+QString trimBlanks(const QString& text) {
+    int start = 0, end = text.size();
+    while (start < end && text[start] == ' ') ++start;
+    while (end > start && text[end - 1] == ' ') --end;
+    return text.mid(start, end - start);
+}
+
+QString addressWithoutPostalCode(const QString& address, const QString& postalCode) {
+    const QString code = trimBlanks(postalCode);
+    QString body = trimBlanks(address);
+    if (code.isEmpty() || !body.endsWith(code) || body.size() == code.size()) return body;
+    body.chop(code.size());
+    for (int i = 0; i < 2 && !body.isEmpty() && isSeparator(body.back()); ++i) body.chop(1);
+    return trimBlanks(body);
+}
+
+QString ContactToPBString(const ContactItem& contact) {
+    const CaptionTable& cap = captions();
+    QString info;
+    for (const InfoField& f : infoFields()) {
+        const QString raw = phonebookSafe(contact.get(f.field));
+        if (raw.isEmpty()) continue;
+        QString value = trimBlanks(raw);
+        if (f.field == ContactField::HomeAddress)
+            value = addressWithoutPostalCode(raw, phonebookSafe(contact.get(ContactField::MailingPostalCode)));
+        info += cap.*f.label + ':' + value + ';';
+    }
+    return info;
+}
+
+void PBStringToContact(const QString& info, ContactItem& contact) {
+    const CaptionTable& cap = captions();
+    QString s = info;
+    for (const InfoField& f : infoFields()) {
+        const QString& label = cap.*f.label;
+        if (label.isEmpty()) continue;
+        const int at = s.indexOf(label);
+        if (at < 0) continue;
+        const int semi = s.indexOf(';', at);  // an item without its ";" runs to the end
+        const QString item = semi < 0 ? s.mid(at) : s.mid(at, semi - at);
+        s = s.left(at) + (semi < 0 ? QString() : s.mid(semi + 1));
+        const int colon = item.indexOf(':');
+        contact.set(f.field, colon < 0 ? item : item.mid(colon + 1));
+    }
+}
+
+QString ContactToPBName(const ContactItem& contact) {
+    auto read = [&contact](ContactField f) {
+        // A name is no item: only its line breaks go.
+        QString v = contact.get(f);
+        for (QChar& c : v)
+            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        return v;
+    };
+    const QString full = read(ContactField::FullName);
+    if (full.isEmpty()) return {};
+    const QString given = read(ContactField::FirstName), family = read(ContactField::LastName);
+    QString name;
+    if (trimBlanks(given).isEmpty()) {
+        if (trimBlanks(family).isEmpty()) return {};
+        name = trimBlanks(family);
+    } else {
+        name = trimBlanks(given) + ' ' + trimBlanks(family);
+    }
+    name = trimBlanks(name);
+    if (!IsAscString(full)) name = trimBlanks(family + given);
+    return name;
+}
+
+bool IsAscString(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+QString simNumberOf(const QString& info) {
+    const int colon = info.indexOf(':');
+    return colon < 0 ? info : info.mid(colon + 1);
+}
+
+QString numberBlanksRemoved(const QString& info) {
+    const CaptionTable& cap = captions();
+    QStringList items = info.split(';');
+    for (QString& item : items) {
+        for (const InfoField& f : infoFields()) {
+            const QString& label = cap.*f.label;
+            if (!f.number || label.isEmpty() || !item.startsWith(label + ':')) continue;
+            item = label + ':' + item.mid(label.size() + 1).remove(' ');
+            break;
+        }
+    }
+    return items.join(';');
+}
+
+QString simRowWord() { return appState().uiLanguage == 0 ? QStringLiteral("SIM卡") : QStringLiteral("SIM card"); }
+
+bool isSimRowWord(const QString& word) {
+    return word == QStringLiteral("SIM卡") || word == QStringLiteral("SIM card");
+}
+
+}  // namespace corvane

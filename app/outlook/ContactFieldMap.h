@@ -1,0 +1,42 @@
+// ContactFieldMap.h - converts between a contact of the store and a phonebook row.
+//
+// The info string of a handset entry is a run of items "label:value;" in a fixed order: mobile,
+// office number, home number, fax number, pager, e-mail, address, postal code, notes. Labels are
+// the caption words of the current language. The handset's QQ items and default-number mark have
+// no contact field.
+#pragma once
+
+#include "outlook/ContactStore.h"
+
+#include <QString>
+
+namespace corvane {
+
+// A store value made fit for an info string: line breaks and tabs become blanks and ";" (which
+// ends an item) becomes "，".
+QString phonebookSafe(const QString& value);
+
+// Blanks only (a tab or a line break is not trimmed).
+QString trimBlanks(const QString& text);
+
+// The address without the postal code at its end: only when the address really ends with the
+// code are the code and up to two separators before it taken off.
+QString addressWithoutPostalCode(const QString& address, const QString& postalCode);
+
+QString ContactToPBString(const ContactItem& contact);
+void PBStringToContact(const QString& info, ContactItem& contact);
+// The phonebook name of a contact; empty when the contact is to be skipped.
+QString ContactToPBName(const ContactItem& contact);
+// True when the text holds no double-byte (non-ASCII) character.
+bool IsAscString(const QString& text);
+
+// The number of a SIM row's info text: everything after its first ":" (all of it without one).
+QString simNumberOf(const QString& info);
+// The info string with the blanks taken out of the number items (mobile .. pager) only.
+QString numberBlanksRemoved(const QString& info);
+
+// The storage words of a working row.
+QString simRowWord();          // "SIM卡" or "SIM card" by the language
+bool isSimRowWord(const QString& word);  // either literal, whatever the language
+
+}  // namespace corvane

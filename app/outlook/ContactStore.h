@@ -1,0 +1,130 @@
+// ContactStore.h - the contact store the sync commands work on: an application, its "MAPI"
+// namespace, the default contacts folder, its items and contact items, backed by a folder of
+// vCard files (one card a file, the layout desktop address books and CardDAV sync tools use).
+//
+// Each contact field stands for one field of the desktop contact model; the vCard property
+// behind it is named beside it. Errors are ContactStoreError exceptions.
+#pragma once
+
+#include "outlook/VCard.h"
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace corvane {
+
+struct ContactStoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class ContactField {
+    FullName,               // FN (setting it also fills N when the name changes)
+    FirstName,              // N, given name
+    LastName,               // N, family name
+    Mobile,                 // first TEL with CELL
+    Business,               // first TEL with WORK and without FAX, CELL, PAGER
+    Home,                   // first TEL with HOME and without FAX, CELL, PAGER
+    BusinessFax,            // first TEL with FAX and without HOME
+    Pager,                  // first TEL with PAGER
+    Email1,                 // first EMAIL
+    HomeAddress,            // ADR;TYPE=HOME (else the first untyped ADR): street, locality, region, country
+    MailingPostalCode,      // the postal code of that ADR
+    HomeAddressPostalCode,  // the same component, as the contact windows show it
+    Storage,                // X-CORVANE-STORAGE: "1" SIM card, "0" handset
+    Notes,                  // X-CORVANE-NOTES (the card's own NOTE is left to the user)
+    Group,                  // X-CORVANE-GROUP: the phonebook group word
+};
+
+class ContactItem {
+public:
+    // A new, unsaved contact with a fresh random UID; it joins its folder's file set on save.
+    explicit ContactItem(QString folder);
+    ContactItem(QString folder, QString filePath, VCard card);
+
+    QString get(ContactField field) const;
+    // An empty value removes the property.
+    void set(ContactField field, const QString& value);
+
+    // Writes the card atomically (temporary file, then rename). Returns false when the file
+    // already held exactly these bytes, so nothing was written.
+    bool save();
+    // Deletes the card's file.
+    void remove();
+
+    const QString& filePath() const { return m_filePath; }
+    const VCard& card() const { return m_card; }
+
+private:
+    VCardProperty* tel(ContactField field);
+    VCardProperty* address();
+    QStringList nameParts() const;
+    void setNameParts(const QString& family, const QString& given);
+    void setText(const QString& name, const QString& params, const QString& value);
+    void setTel(ContactField field, const QString& value);
+    void setAddressPart(int part, const QString& value);
+
+    QString m_folder;
+    QString m_filePath;  // empty until the first save
+    QString m_uid;
+    VCard m_card;
+};
+
+// The folder's cards as they were when the collection was made, numbered 1..count in file-name
+// order, so that a number names the same contact for a whole command.
+class ContactItems {
+public:
+    explicit ContactItems(QString folder);
+
+    int count() const { return static_cast<int>(m_items.size()); }
+    ContactItem& item(int number);  // 1-based
+    ContactItem& add();             // a new contact, not yet saved
+    int skippedFiles() const { return m_skipped; }
+
+private:
+    QString m_folder;
+    std::vector<std::unique_ptr<ContactItem>> m_items;
+    std::vector<std::unique_ptr<ContactItem>> m_added;
+    int m_skipped = 0;
+};
+
+class ContactFolder {
+public:
+    explicit ContactFolder(QString path) : m_path(std::move(path)) {}
+    ContactItems items() const { return ContactItems(m_path); }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class ContactNamespace {
+public:
+    explicit ContactNamespace(QString root) : m_root(std::move(root)) {}
+    // Only kind 10, the contacts folder, exists.
+    ContactFolder getDefaultFolder(int kind) const;
+
+private:
+    QString m_root;
+};
+
+class ContactApplication {
+public:
+    // Binds the store: the contacts folder is made when missing. Throws when it cannot be used.
+    static ContactApplication create();
+    ContactNamespace getNamespace(const QString& type) const;  // "MAPI"
+    const QString& folder() const { return m_folder; }
+
+private:
+    explicit ContactApplication(QString folder) : m_folder(std::move(folder)) {}
+    QString m_folder;
+};
+
+// $CORVANE_CONTACTS_DIR, else $XDG_DATA_HOME/corvane/contacts (~/.local/share when unset).
+QString contactsFolderPath();
+
+// Cards larger than this are not read (a contact card is a few hundred bytes).
+inline constexpr qint64 kMaxCardBytes = 1024 * 1024;
+
+}  // namespace corvane

@@ -1,0 +1,85 @@
+#include "outlook/OutlookBrowser.h"
+
+#include "outlook/ContactFieldMap.h"
+#include "outlook/ContactStore.h"
+#include "shell/CaptionTable.h"
+
+namespace corvane {
+
+namespace {
+
+ContactItems boundItems() {
+    return ContactApplication::create().getNamespace(QStringLiteral("MAPI")).getDefaultFolder(10).items();
+}
+
+constexpr std::array<ContactField, 9> kColumns{
+    ContactField::FullName, ContactField::Email1,      ContactField::Mobile,
+    ContactField::Business, ContactField::Home,        ContactField::BusinessFax,
+    ContactField::Pager,    ContactField::HomeAddress, ContactField::HomeAddressPostalCode,
+};
+
+std::function<void(const std::vector<PbRow>&)>& batchWriteSlot() {
+    static std::function<void(const std::vector<PbRow>&)> write;
+    return write;
+}
+
+}  // namespace
+
+std::vector<BrowserRow> OutlookBrowser::load() {
+    ContactItems items = boundItems();
+    m_rows.clear();
+    for (int i = 1; i <= items.count(); ++i) {
+        BrowserRow row;
+        for (size_t c = 0; c < kColumns.size(); ++c) row[c] = items.item(i).get(kColumns[c]);
+        m_rows.push_back(row);
+    }
+    return m_rows;
+}
+
+void OutlookBrowser::deleteRow(int row) {
+    ContactItems items = boundItems();
+    items.item(row).remove();
+    if (row >= 1 && row <= static_cast<int>(m_rows.size())) m_rows.erase(m_rows.begin() + row - 1);
+}
+
+void OutlookBrowser::addContact(const std::array<QString, 7>& boxes) {
+    static constexpr std::array<ContactField, 7> fields{ContactField::FullName, ContactField::Mobile,
+                                                        ContactField::Email1,   ContactField::Business,
+                                                        ContactField::Home,     ContactField::BusinessFax,
+                                                        ContactField::Pager};
+    ContactItems items = boundItems();
+    ContactItem& contact = items.add();
+    for (size_t i = 0; i < fields.size(); ++i) contact.set(fields[i], boxes[i]);
+    contact.save();
+}
+
+std::vector<PbRow> OutlookBrowser::downloadRows() const {
+    const CaptionTable& cap = captions();
+    // Row columns in the order the info items take them.
+    const std::pair<int, QString> order[] = {{2, cap.CapMobilePhone}, {3, cap.CapOfficeNumber}, {4, cap.CapFamilyNumber},
+                                             {5, cap.CapFaxNumber},   {6, cap.CapPagerNumber},  {1, cap.CapEmail},
+                                             {7, cap.CapAddress},     {8, cap.CapPostalCode}};
+    std::vector<PbRow> out;
+    for (const BrowserRow& row : m_rows) {
+        QString info;
+        for (const auto& [column, label] : order)
+            if (!row[column].isEmpty()) info += label + ':' + phonebookSafe(row[column]) + ';';
+        out.push_back(PbRow{row[0], info, cap.CapDefault, cap.CapHandset, QString()});
+    }
+    return out;
+}
+
+QStringList browserColumnTitles() {
+    const CaptionTable& cap = captions();
+    return {cap.CapContact,        cap.CapEmail,           cap.CapMobilePhone,     QString::fromUtf8("商务"),
+            QString::fromUtf8("住宅"), QString::fromUtf8("传真"), cap.CapPager, cap.CapAddress,
+            cap.CapPostalCode};
+}
+
+void setBrowserBatchWrite(std::function<void(const std::vector<PbRow>&)> write) { batchWriteSlot() = std::move(write); }
+
+void startBrowserBatchWrite(const std::vector<PbRow>& rows) {
+    if (batchWriteSlot()) batchWriteSlot()(rows);
+}
+
+}  // namespace corvane

@@ -1,0 +1,44 @@
+// OutlookBrowser.h - the contact browser's rules (FrmOutlook, FrmEdit3) without widgets: the
+// contacts listed in store order, delete, add from the seven boxes, and the copy of the listed
+// contacts into phonebook rows for the batch write.
+#pragma once
+
+#include "outlook/OutlookSync.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace corvane {
+
+// One listed contact: full name, e-mail, mobile, office, home, fax, pager, address and the
+// home address's postal code, in the list's column order.
+using BrowserRow = std::array<QString, 9>;
+
+class OutlookBrowser {
+public:
+    // Lists the store's contacts; throws ContactStoreError when the store cannot be bound.
+    std::vector<BrowserRow> load();
+    // Deletes contact number row (1-based, as listed) and its row.
+    void deleteRow(int row);
+    // FrmEdit3's seven boxes: full name, mobile, e-mail, office, home, fax, pager.
+    void addContact(const std::array<QString, 7>& boxes);
+    // DownPB: the listed contacts as handset rows of the default group.
+    std::vector<PbRow> downloadRows() const;
+
+    const std::vector<BrowserRow>& rows() const { return m_rows; }
+
+private:
+    std::vector<BrowserRow> m_rows;
+};
+
+// Column titles of the list.
+QStringList browserColumnTitles();
+
+// Where the copied rows go: the phonebook's batch write (the send-to-handset command installs it).
+void setBrowserBatchWrite(std::function<void(const std::vector<PbRow>&)> write);
+void startBrowserBatchWrite(const std::vector<PbRow>& rows);
+
+}  // namespace corvane

@@ -1,0 +1,62 @@
+// OutlookSync.h - the two sync directions between the phonebook list and the contact store,
+// as plain rules over rows: reading the contacts into the working list, matching by name,
+// the capacity passes and the writes into the store.
+#pragma once
+
+#include "outlook/ContactStore.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace corvane {
+
+// A row of the phonebook list as a read from the handset left it.
+struct PbRow {
+    QString name, info, group, storage, index;
+};
+
+// OutlookSyncMark.
+enum SyncMark : int { MarkUnchanged = 0, MarkModify = 1, MarkAdd = 2 };
+
+// A row of the working list: column 4 (index) is the contact's number in the store, or the
+// matched phonebook entry's index on a row marked for a rewrite.
+struct SyncRow {
+    QString name, info, group, storage, index;
+    int mark = MarkUnchanged;
+};
+
+// Sorted by name, descending, as the working list sorts itself.
+void sortWorkingList(std::vector<SyncRow>& rows);
+
+// Phonebook to contacts.
+class SyncToOutlook {
+public:
+    // Step 5: every contact as a working row, sorted.
+    static std::vector<SyncRow> readContacts(ContactItems& items);
+    // Step 7 for every named phonebook row; returns true when anything was matched.
+    static bool match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook,
+                      const std::function<void()>& advance = {});
+    // The write pass over marked rows (or, for an empty store, every phonebook row straight
+    // into a new contact). Returns the number of contact files written.
+    static int run(const std::vector<PbRow>& phonebook, ContactItems& items,
+                   const std::function<void()>& advance = {});
+    // Step 10: storage and detail fields from a row.
+    static void writeFields(const QString& storage, const QString& info, const QString& group, ContactItem& contact);
+};
+
+// Contacts to phonebook.
+class SyncFromOutlook {
+public:
+    // Step 5: the contacts that have something to send, sorted; numbers lose their blanks.
+    static std::vector<SyncRow> readContacts(ContactItems& items);
+    // Step 9: marks each row against the phonebook; true when any row is marked.
+    static bool match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook);
+    // Step 10: true when the SIM card was found full (the surplus became handset rows).
+    static bool simCapacityPass(std::vector<SyncRow>& working, int simUsedAtRead, int simTotalAtRead);
+    // Step 11: true when the handset memory was found full (the rows are written all the same).
+    static bool handsetCapacityPass(const std::vector<SyncRow>& working, int handsetUsedAtRead,
+                                    int handsetTotalAtRead);
+};
+
+}  // namespace corvane

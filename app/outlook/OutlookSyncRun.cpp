@@ -1,0 +1,165 @@
+#include "outlook/OutlookSyncRun.h"
+
+#include "connection/LinkSteps.h"
+#include "connection/LinkWindow.h"
+#include "connection/Notifications.h"
+#include "connection/ProgressModel.h"
+#include "connection/StepRegistry.h"
+#include "outlook/ContactFieldMap.h"
+#include "outlook/OutlookMainView.h"
+#include "outlook/OutlookRecordWrite.h"
+#include "outlook/OutlookTexts.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+#include <exception>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kSimSlots = 500;
+
+std::function<PhonebookView()>& providerSlot() {
+    static std::function<PhonebookView()> provider;
+    return provider;
+}
+
+// The phonebook as the last read left it: the rows of ListView1 and the counts of that read.
+PhonebookView viewFromPhonebookPage() {
+    const PhonebookState& pb = phonebook();
+    PhonebookView view;
+    view.simPbTotal = appState().simPbTotal;
+    view.simTotalAtRead = pb.simPbTotalAtRead;
+    view.simUsedAtRead = pb.simPbUsedAtRead;
+    view.handsetTotalAtRead = pb.handsetPbTotalAtRead;
+    view.handsetUsedAtRead = pb.handsetPbUsedAtRead;
+    for (size_t p = 0; p < pb.simSlotUsed.size() && p < view.simSlotUsed.size(); ++p)
+        view.simSlotUsed[p] = pb.simSlotUsed[p] ? 1 : 0;
+    for (const PbListRow& row : pb.list1)
+        view.rows.push_back(PbRow{row.name, row.info, row.group, row.storage, row.index.trimmed()});
+    return view;
+}
+
+// The first free SIM position, or 0 when the card has none the handset can take.
+int freeSimPosition(OutlookSyncSession& session) {
+    const int last = std::min(session.simPbTotal, kSimSlots);
+    for (int j = 1; j <= last; ++j)
+        if (session.simSlotUsed[j] != 1) return j;
+    return 0;
+}
+
+RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state, LinkApi& link) {
+    EditorRecord record{row.name, row.group, editorLinesFromInfo(row.info), existing, row.index.toInt()};
+    state.editingExisting = existing;
+    // Each record stands alone: no default-number mark is carried over from an earlier edit.
+    return outlookOKBn_Click(link, record, 0) ? RecordSent::Sent : RecordSent::Nothing;
+}
+
+bool appliesToOutlookRecord(const StepContext& ctx) {
+    return !ctx.state.restoreFileMode && ctx.state.curPage == PagePhonebook && ctx.state.outlookSyncRow >= 1;
+}
+
+StepEnd outlookRecordStored(StepContext& ctx) {
+    // The record file is in the handset: have the handset take it in, then the next record.
+    linkApi().syph(ctx.state.editingExisting ? 1 : 0);
+    continueOutlookSync(ctx.state, ctx.window, ctx.progress);
+    return StepEnd::Tail;
+}
+
+StepEnd outlookPutAccepted(StepContext& ctx) {
+    // A record put of the run: no completion message between the records.
+    ctx.progress.close();
+    ctx.state.modalOpen = false;
+    return StepEnd::Tail;
+}
+
+}  // namespace
+
+void setPhonebookViewProvider(std::function<PhonebookView()> provider) { providerSlot() = std::move(provider); }
+
+PhonebookView currentPhonebookView() { return providerSlot() ? providerSlot()() : viewFromPhonebookPage(); }
+
+OutlookSyncSession& outlookSyncSession() {
+    static OutlookSyncSession session;
+    return session;
+}
+
+
+RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, LinkApi& link) {
+    const int r = state.outlookSyncRow;
+    if (r < 1 || r > static_cast<int>(session.rows.size())) return RecordSent::Nothing;
+    SyncRow& row = session.rows[r - 1];
+    state.outlookWriteActive = true;
+    if (row.mark == MarkUnchanged) return RecordSent::Nothing;
+    const bool existing = row.mark == MarkModify;
+    if (isSimRowWord(row.storage)) {
+        int position = existing ? row.index.toInt() : freeSimPosition(session);
+        if (position >= 1) {
+            if (!existing) session.simSlotUsed[position] = 1;
+            state.editingExisting = existing;
+            link.addPbItem(row.name, simNumberOf(row.info), position);
+            session.pbReloadNeeded = true;
+            phonebook().pbReloadNeeded = true;
+            return RecordSent::Sent;
+        }
+        // The card has no free position after all: the entry goes into the handset memory.
+        row.storage = captions().CapHandset;
+    }
+    const RecordSent sent = sendHandsetRow(row, existing, state, link);
+    if (sent == RecordSent::Sent) {
+        session.pbReloadNeeded = session.pbReloadNeeded || existing;
+        if (existing) phonebook().pbReloadNeeded = true;
+        else ++phonebook().handsetPbUsed;
+    }
+    return sent;
+}
+
+void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress) {
+    OutlookSyncSession& session = outlookSyncSession();
+    const int count = static_cast<int>(session.rows.size());
+    while (state.outlookSyncRow < count) {
+        ++state.outlookSyncRow;
+        if (session.rows[state.outlookSyncRow - 1].mark == MarkUnchanged) continue;
+        if (session.barMax > state.outlookSyncRow) mainview::setBarValue(state.outlookSyncRow);
+        // The watchdog covers every record, the first included.
+        state.timer1ProgressMode = 1;
+        window.startTimer1(kOutlookTimer1Ms);
+        try {
+            if (UpdatedPBFromList2(session, state, linkApi()) == RecordSent::Sent) return;
+        } catch (const std::exception& e) {
+            endOutlookSync(state, window, progress, QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    endOutlookSync(state, window, progress);
+}
+
+void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure) {
+    state.outlookSyncRow = 0;
+    progress.close();
+    state.modalOpen = false;
+    window.hideMainProgressBar();
+    mainview::showList(1, false);
+    mainview::showList(2, false);
+    window.hideNoticeLabel();
+    window.procPBdelall();
+    state.pbLoaded = false;
+    state.operationBusy = false;
+    state.outlookWriteActive = false;
+    state.curPage = 0;
+    stopTimer1(state, window);
+    window.showMessage(failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
+                                         : outlooktext::text(outlooktext::kFromOutlookFailed) + failure);
+    linkApi().disMaskCall();
+}
+
+void registerOutlookSteps(StepRegistry& steps) {
+    steps.add(notify::DownloadFile, Step{"outlook record stored", appliesToOutlookRecord, outlookRecordStored, -10});
+    steps.add(notify::CountOk, Step{"outlook record put", [](const StepContext& ctx) { return ctx.state.outlookWriteActive; },
+                                    outlookPutAccepted, -10});
+}
+
+}  // namespace corvane

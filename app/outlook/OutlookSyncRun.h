@@ -1,0 +1,64 @@
+// OutlookSyncRun.h - the contacts-to-handset write as it runs record by record: the working
+// list of the run, UpdatedPBFromList2, the record loop that every completed record put moves
+// on, and the end of the run.
+#pragma once
+
+#include "outlook/OutlookSync.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace corvane {
+
+class LinkApi;
+class LinkWindow;
+class ProgressModel;
+class StepRegistry;
+struct AppState;
+
+// The phonebook as the last read from the handset left it.
+struct PhonebookView {
+    std::vector<PbRow> rows;
+    int simTotalAtRead = 0;
+    int simUsedAtRead = 0;
+    int handsetTotalAtRead = 0;
+    int handsetUsedAtRead = 0;
+    int simPbTotal = 100;
+    std::vector<int> simSlotUsed = std::vector<int>(501, 0);  // positions 0..500, 1 in use
+};
+
+// The phonebook the sync compares with; by default the phonebook page's list and the counts of
+// its last read. Tests put their own in its place.
+void setPhonebookViewProvider(std::function<PhonebookView()> provider);
+PhonebookView currentPhonebookView();
+
+// The working list of the write in progress.
+struct OutlookSyncSession {
+    std::vector<SyncRow> rows;
+    std::vector<int> simSlotUsed = std::vector<int>(501, 0);
+    int simPbTotal = 100;
+    int barMax = 2;
+    bool pbReloadNeeded = false;
+};
+OutlookSyncSession& outlookSyncSession();
+
+enum class RecordSent { Sent, Nothing };
+
+// Writes row appState().outlookSyncRow of the session to the handset.
+RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, LinkApi& link);
+
+
+// Moves on to the next marked row from outlookSyncRow (0: from the first row), starting its
+// write, or ends the run after the last one. A failing record ends the run with a message.
+void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress);
+// The normal end of the run; failure names what stopped it (empty after the last record).
+void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure = {});
+
+// The run's steps: the record put's "W_CMD_DWLOAD_FILE" and its "W_CountOK".
+void registerOutlookSteps(StepRegistry& steps);
+
+// Interval of Timer1 while a record is in flight.
+inline constexpr int kOutlookTimer1Ms = 500;
+
+}  // namespace corvane

@@ -1,0 +1,39 @@
+// OutlookTexts.h - the contact sync's message texts, Chinese and English.
+#pragma once
+
+#include "shell/AppState.h"
+
+#include <QString>
+
+namespace corvane::outlooktext {
+
+struct Pair {
+    const char* chinese;
+    const char* english;
+};
+
+inline constexpr Pair kNotConnected{"手机尚未与PC机相连", "Handset is not connected to PC yet"};
+inline constexpr Pair kOnlyPhonebook{"与outllook同步，只能在电话本视图中进行", "Sync with outlook,only proceed with contact list"};
+inline constexpr Pair kReadFirst{"与outllook同步，请先读入电话本", "Sync with outlook, please read contact list first"};
+inline constexpr Pair kPhonebookEmpty{"电话本为空，无需同步", "Contacts is empty"};
+inline constexpr Pair kAskToOutlook{"outlook的记录将被手机上记录修改或增加，是否继续？",
+                                    "Outlook item may be modified or added by items on handset, continue?"};
+inline constexpr Pair kAskFromOutlook{"手机上电话本记录将被outlook的记录修改或增加，是否继续？",
+                                      "Contact list on handset will be modified or added by outlook list, continue?"};
+inline constexpr Pair kSyncingToOutlook{"正在同步outlook，请稍候...", "Synchronizing outlook, please wait..."};
+inline constexpr Pair kToOutlookDone{"Outlook从手机同步完成！", "Outlook sync from handset completed."};
+inline constexpr Pair kSyncingFromOutlook{"正在从outlook同步，请稍候...", "Synchronizing from outlook, please wait..."};
+inline constexpr Pair kNoMatchedItems{"outlook中没有合适的记录用于手机同步！", "No matched items in outlook for handset sync."};
+inline constexpr Pair kSimFull{"Sim卡中记录已满，其余记录将写入手机中！", "Sim card is full, other records will be saved in handset！"};
+inline constexpr Pair kHandsetFull{"手机容量有限，部分记录将不能存入手机！", "Handset is full, no more records can be saved in！"};
+inline constexpr Pair kAlreadyInSync{"outlook中与手机中的内容已经是同步！", "Content in outlook and handset already in sync"};
+inline constexpr Pair kFromOutlookDone{"手机从outlook更新完成", "Handset update from outlook completed."};
+inline constexpr Pair kCannotContact{"无法与outlook取得联系", "Cannot contact with outlook."};
+// The program's own texts for failures that the sync reports rather than hides.
+inline constexpr Pair kStoreUnavailable{"无法打开联系人文件夹：", "Cannot open the contacts folder: "};
+inline constexpr Pair kToOutlookFailed{"Outlook从手机同步失败：", "Outlook sync from handset failed: "};
+inline constexpr Pair kFromOutlookFailed{"手机从outlook更新失败，已停止：", "Handset update from outlook stopped after a failure: "};
+
+inline QString text(const Pair& p) { return tr2(QString::fromUtf8(p.chinese), QString::fromUtf8(p.english)); }
+
+}  // namespace corvane::outlooktext

@@ -1,0 +1,55 @@
+// VCard.h - a vCard 3.0 codec that keeps what it does not understand.
+//
+// A card is its content lines in file order. Properties the program does not use are written
+// back exactly as they were read (group, name, parameters and the escaped value), so a card
+// edited by another address book loses nothing when the program saves it. Values are UTF-8;
+// lines are unfolded on reading and folded at 75 octets on writing, never inside a UTF-8
+// sequence.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+struct VCardProperty {
+    QString group;    // "item1" in "item1.TEL", usually empty
+    QString name;     // upper case, e.g. "TEL"
+    QString params;   // everything between the name and ":", as read (";TYPE=CELL"), or empty
+    QString value;    // the value as it stands in the file (still escaped)
+
+    // The TYPE parameter's words in upper case (TYPE=CELL,VOICE and the bare 2.1 form "CELL").
+    QStringList types() const;
+};
+
+class VCard {
+public:
+    std::vector<VCardProperty> properties;
+
+    // The card in the file; nullopt with a reason when the text holds no complete card.
+    static std::optional<VCard> parse(const QByteArray& bytes, QString* error = nullptr);
+    QByteArray serialize() const;
+
+    // The first property of that name, or null.
+    VCardProperty* find(const QString& name);
+    const VCardProperty* find(const QString& name) const;
+    // Removes every property of that name.
+    void removeAll(const QString& name);
+    // Appends a property before "END".
+    VCardProperty& append(const QString& name, const QString& params, const QString& value);
+};
+
+// Text values: "\\", "\;", "\,", "\n" escapes.
+QString vcardEscape(const QString& text);
+QString vcardUnescape(const QString& value);
+// A structured value (N, ADR) split at unescaped ";" into its unescaped components.
+QStringList vcardSplitStructured(const QString& value);
+QString vcardJoinStructured(const QStringList& parts);
+
+// One content line folded at 75 octets, each line ended with CRLF.
+QByteArray vcardFoldLine(const QByteArray& line);
+
+}  // namespace corvane

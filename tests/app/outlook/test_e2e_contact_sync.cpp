@@ -1,0 +1,167 @@
+// End to end: the real program syncs the sample handset's phonebook into a vCard folder and back.
+// Connect, Contact, Read; "Outlook sync from handset" makes one card per contact; cards edited
+// and added in the folder go into the handset record by record with "Handset sync from outlook";
+// a read shows them; a second sync each way writes no file and sends no record.
+#include "../connection/E2eProgram.h"
+#include "HandsetProcess.h"
+#include "VCardTools.h"
+
+#include "phonebook/PhonebookState.h"
+#include "shell/CaptionTable.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <filesystem>
+#include <map>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
+QT_END_NAMESPACE
+
+extern std::string g_e2eFolder;
+
+namespace {
+
+std::string sampleFolder() {
+    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+    const std::filesystem::path source =
+        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
+    return (source / "sim/sample").string();
+}
+
+size_t countCommands(const testsupport::HandsetProcess& handset, const std::string& prefix) {
+    size_t n = 0;
+    for (const std::string& c : handset.receivedCommands()) n += c.rfind(prefix, 0) == 0;
+    return n;
+}
+
+std::map<QString, QDateTime> cardTimes(const QString& folder) {
+    std::map<QString, QDateTime> times;
+    for (const QFileInfo& f : QDir(folder).entryInfoList({"*.vcf"}, QDir::Files)) times[f.fileName()] = f.lastModified();
+    return times;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString rowInfo(const QString& name) {
+    for (const corvane::PbListRow& row : corvane::phonebook().list1)
+        if (row.name == name) return row.storage + "|" + row.info;
+    return {};
+}
+
+class E2eContactSync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid() && contacts.isValid());
+        std::filesystem::copy(sampleFolder(), root.path().toStdString(), std::filesystem::copy_options::recursive);
+        qputenv("CORVANE_CONTACTS_DIR", contacts.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("CORVANE_CONTACTS_DIR"); }
+
+    // Opens the phonebook page and reads it from the handset.
+    void readPhonebook(e2e::Program& program) {
+        corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+        ASSERT_EQ(program.state().curPage, 1);
+        corvane::shell().PictureButtons_Click(8);
+        ASSERT_TRUE(e2e::waitUntil([&] { return program.state().pbLoaded && !program.progressShown(); }, e2e::kEventMs))
+            << program.trace();
+    }
+
+    QTemporaryDir root, contacts;
+};
+
+TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
+    testsupport::HandsetOptions options;
+    options.root = root.path().toStdString();
+    testsupport::HandsetProcess handset(options);
+    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
+    e2e::Program program(g_e2eFolder);
+    ASSERT_TRUE(program.started);
+    corvane::InitCaptions();
+    program.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
+    readPhonebook(program);
+    size_t named = 0;
+    for (const corvane::PbListRow& row : corvane::phonebook().list1) named += !row.name.isEmpty();
+    ASSERT_EQ(named, 10u);
+
+    // Phonebook to the folder: one card per contact.
+    corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
+    ASSERT_EQ(program.messages.texts.last(), "Outlook sync from handset completed.") << program.messages.texts.join("|").toStdString();
+    ASSERT_EQ(QDir(contacts.path()).entryList({"*.vcf"}).size(), 10);
+
+    // A second sync to the folder rewrites no file.
+    const auto times = cardTimes(contacts.path());
+    corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
+    EXPECT_EQ(program.messages.texts.last(), "Outlook sync from handset completed.");
+    EXPECT_EQ(cardTimes(contacts.path()), times);
+
+    // Other tools read the folder: khard lists every contact, python3-vobject parses every card.
+    const outlooktest::Khard khard(contacts.path());
+    const outlooktest::ToolRun listed = khard.run({"list", "--parsable"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.out.toStdString();
+    for (const corvane::PbListRow& row : corvane::phonebook().list1) {
+        if (!row.name.isEmpty()) {
+            EXPECT_TRUE(listed.out.contains(row.name)) << row.name.toStdString();
+        }
+    }
+    QStringList files;
+    for (const QFileInfo& f : QDir(contacts.path()).entryInfoList({"*.vcf"}, QDir::Files)) files << f.filePath();
+    const outlooktest::ToolRun parsed = outlooktest::vobjectParse(files);
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.out.toStdString();
+
+    // Edited there: Tom's pager changes in khard; a handset contact and a SIM contact are added.
+    const outlooktest::ToolRun edit = khard.edit("Tom Miller", "12345p678", "999");
+    ASSERT_EQ(edit.exitCode, 0) << edit.out.toStdString();
+    writeFile(contacts.path() + "/nina.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nina\r\nFN:Nina Holm\r\nN:Holm;Nina;;;\r\n"
+                                             "TEL;TYPE=CELL:0172 4711\r\nEMAIL:nina@example.net\r\nEND:VCARD\r\n");
+    writeFile(contacts.path() + "/olaf.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:olaf\r\nFN:Olaf Sim\r\nN:Sim;Olaf;;;\r\n"
+                                             "TEL;TYPE=CELL:0170 123\r\nX-CORVANE-STORAGE:1\r\nEND:VCARD\r\n");
+
+    const size_t syphBefore = countCommands(handset, "AT*SYPH");
+    program.messages.texts.clear();
+    corvane::shell().menuItemClick(QStringLiteral("mnuFoutlook"));
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains("Handset update from outlook completed."); },
+                               e2e::kEventMs))
+        << program.trace() << " / " << program.messages.texts.join("|").toStdString();
+    EXPECT_EQ(countCommands(handset, "AT*SYPH") - syphBefore, 3u);
+    EXPECT_EQ(program.state().curPage, 0);
+    EXPECT_FALSE(program.state().operationBusy);
+    EXPECT_FALSE(program.state().outlookWriteActive);
+    EXPECT_FALSE(program.texts.contains("W_CountOK") && program.messages.texts.contains("Download file completed."));
+
+    // The handset holds the changes.
+    readPhonebook(program);
+    EXPECT_EQ(rowInfo("Tom Miller"),
+              "Handset|Office number:+14155550100;Pager number:999;Notes:Ask for extension 678;");
+    EXPECT_EQ(rowInfo("Nina Holm"), "Handset|Mobile phone:01724711;Email:nina@example.net;");
+    EXPECT_EQ(rowInfo("Olaf Sim"), "SIM card|Phone:0170123");
+
+    // The folder takes the handset's form of the new entries (numbers without blanks, the
+    // default group) once; after that nothing differs either way.
+    corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
+    const auto timesAfter = cardTimes(contacts.path());
+    const size_t syphAfter = countCommands(handset, "AT*SYPH");
+    const int putsAfter = program.texts.count("W_CMD_DWLOAD_FILE");
+    corvane::shell().menuItemClick(QStringLiteral("mnuFoutlook"));
+    EXPECT_EQ(program.messages.texts.last(), "Content in outlook and handset already in sync");
+    EXPECT_EQ(countCommands(handset, "AT*SYPH"), syphAfter);
+    EXPECT_EQ(program.texts.count("W_CMD_DWLOAD_FILE"), putsAfter);
+    corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
+    EXPECT_EQ(cardTimes(contacts.path()), timesAfter);
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()

@@ -1,0 +1,45 @@
+// The record write the sync sends through: editor lines from an info string, the group and
+// category codes, the default-number scan and the call sequence of new and rewritten records.
+#include "OutlookTestSupport.h"
+#include "RecordingLinkApi.h"
+#include "outlook/OutlookRecordWrite.h"
+
+using namespace corvane;
+
+TEST(RecordWrite, EditorLinesFromInfoStrings) {
+    outlooktest::ScratchContacts english(1);
+    EXPECT_EQ(editorLinesFromInfo("Phone:123"), QStringList{"Mobile phone:123"}) << "a SIM info becomes a mobile line";
+    EXPECT_EQ(editorLinesFromInfo(" Email:a@b ; Notes:x;Address:;"), (QStringList{"Email:a@b", "Notes:x", "Address:"}));
+    outlooktest::ScratchContacts chinese(0);
+    EXPECT_EQ(editorLinesFromInfo(QString::fromUtf8("地址:;邮编:1;")), QStringList{QString::fromUtf8("邮编:1")})
+        << "pieces of 3 characters or fewer are dropped";
+}
+
+TEST(RecordWrite, GroupsCodesAndTheDefaultScan) {
+    outlooktest::ScratchContacts english(1);
+    const std::pair<const char*, int> groups[] = {{"Default", 0}, {"Family", 1}, {"Friend", 2}, {"Colleague", 3},
+                                                 {"Society", 4},  {"Private", 5}, {"", 0},      {"Other", 0}};
+    for (const auto& [word, item] : groups) EXPECT_EQ(groupItemOf(word), item) << word;
+    EXPECT_EQ(pbFieldCodeOf("Pager number"), 5);
+    EXPECT_EQ(pbFieldCodeOf("Postal code"), 8);
+    EXPECT_EQ(pbFieldCodeOf("QQ number"), 11);
+    EXPECT_EQ(defaultTypeScan({"Email:x", "Mobile phone:1"}), 6) << "the first line that names a category";
+    EXPECT_EQ(defaultTypeScan({"Notes:Address book"}), 9) << "notes are looked for before the address";
+    EXPECT_EQ(defaultTypeScan({"nothing"}), 0);
+}
+
+TEST(RecordWrite, CallSequencesOfNewAndRewrittenRecords) {
+    outlooktest::ScratchContacts english(1);
+    testsupport::RecordingLinkApi api;
+    EXPECT_TRUE(outlookOKBn_Click(api, {"Ann", "Friend", {"Mobile phone:1", "Office number:2", "Email:e"}, false, 0}));
+    EXPECT_EQ(api.calls(), (QStringList{"addFlashPb(Ann,Friend,32,1)", "addFlashPb(Mobile phone,1,1,1)",
+                                        "addFlashPb(Office number,2,2,1)", "addFlashPb(Email,e,6,1)",
+                                        "addFlashPb(Email,e,40,1)", "getFpbFreeItem"}));
+    api.clear();
+    EXPECT_TRUE(outlookOKBn_Click(api, {"Bo", "Unknown", {"Email:e"}, true, 7}));
+    EXPECT_EQ(api.calls(), (QStringList{"modFlashPb(Bo,Default,30,7,6)", "modFlashPb(Email,e,6,7,6)",
+                                        "modFlashPb(Email,e,40,7,6)"}));
+    api.clear();
+    EXPECT_FALSE(outlookOKBn_Click(api, {"Nobody", "Default", {}, false, 0}));
+    EXPECT_TRUE(api.calls().isEmpty()) << "a record without lines would never be closed: nothing is sent";
+}

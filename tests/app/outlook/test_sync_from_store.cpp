@@ -1,0 +1,152 @@
+// Contacts to phonebook: matching against the phonebook, the capacity passes, and the record
+// loop that every completed record put moves on, through the program's dispatcher.
+#include "SyncFixture.h"
+#include "outlook/OutlookCommands.h"
+#include "outlook/OutlookSync.h"
+
+using namespace corvane;
+using outlooktest::card;
+
+class SyncFromStore : public SyncFixture {
+protected:
+    QStringList recordCalls() const {
+        QStringList out;
+        for (const QString& c : api.calls())
+            if (!c.startsWith("getFpbFreeItem")) out << c;
+        return out;
+    }
+};
+
+TEST_F(SyncFromStore, WritesTheMarkedRowsOneRecordAtATime) {
+    store->writeCard("1.vcf", card({"FN:Ann Lee", "N:Lee;Ann;;;", "TEL;TYPE=CELL:138 0013", "X-CORVANE-STORAGE:1"}));
+    store->writeCard("2.vcf", card({"FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:1", "EMAIL:b@x.org", "X-CORVANE-GROUP:Friend"}));
+    store->writeCard("3.vcf", card({"FN:Carl", "N:;Carl;;;", "TEL;TYPE=CELL:3"}));
+    store->writeCard("4.vcf", card({"FN:Dan", "N:;Dan;;;", "TEL;TYPE=WORK:4 4", "X-CORVANE-NOTES:a b"}));
+    store->writeCard("5.vcf", card({"FN:Nobody", "N:;Nobody;;;", "X-CORVANE-STORAGE:1"}));
+    addRow("Carl", "Mobile phone:3;", "Default", "Handset", 5);
+    addRow("Dan", "Office number:4;", "Default", "Handset", 7);
+    addRow("Eve", "Phone:5", "", "SIM card", 1);
+    procSyncFromOutlook();
+    // Sorted by name, descending: Dan (rewrite), Carl (equal), Bob (new), Ann Lee (new SIM entry).
+    EXPECT_EQ(recordCalls(), (QStringList{"maskCall", "modFlashPb(Dan,Default,30,7,2)",
+                                          "modFlashPb(Office number,44,2,7,2)", "modFlashPb(Notes,a b,9,7,2)",
+                                          "modFlashPb(Notes,a b,40,7,2)"}));
+    EXPECT_TRUE(window.actions.contains("startTimer1(500)")) << "the watchdog covers the first record";
+    EXPECT_TRUE(appState().operationBusy);
+    EXPECT_TRUE(appState().outlookWriteActive);
+    api.clear();
+    deliver("W_CountOK");
+    deliver("W_CMD_DWLOAD_FILE");
+    EXPECT_EQ(recordCalls(), (QStringList{"syph(1)", "addFlashPb(Bob,Friend,32,1)", "addFlashPb(Mobile phone,1,1,1)",
+                                          "addFlashPb(Email,b@x.org,6,1)", "addFlashPb(Email,b@x.org,40,1)"}));
+    api.clear();
+    deliver("W_CMD_DWLOAD_FILE");
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "addPbItem(Ann Lee,1380013,2)"})) << "first free SIM position";
+    window.actions.clear();
+    api.clear();
+    deliver("W_CMD_DWLOAD_FILE");
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
+    EXPECT_TRUE(window.actions.contains("message:Handset update from outlook completed."));
+    EXPECT_TRUE(window.actions.contains("procPBdelall"));
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().operationBusy);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_EQ(appState().curPage, 0);
+    EXPECT_EQ(box.texts.size(), 1) << "only the question; no message between the records";
+}
+
+TEST_F(SyncFromStore, NothingDifferentSendsNoRecord) {
+    store->writeCard("1.vcf", card({"FN:Bob Ray", "N:Ray;Bob;;;", "TEL;TYPE=CELL:1 2", "ADR;TYPE=HOME:;;1 Main St;;;;",
+                                    "X-CORVANE-GROUP:Friend"}));
+    store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:5", "X-CORVANE-STORAGE:1"}));
+    addRow("Bob Ray", "Mobile phone:12;Address:1 Main St;", "Friend", "Handset", 2);
+    addRow("Ann", "Phone:5", "", "SIM card", 3);
+    // No group in the card: the handset filed the entry in the default group.
+    store->writeCard("3.vcf", card({"FN:Cy", "N:;Cy;;;", "TEL;TYPE=CELL:3"}));
+    addRow("Cy", "Mobile phone:3;", "Default", "Handset", 4);
+    procSyncFromOutlook();
+    EXPECT_EQ(api.calls(), (QStringList{"maskCall", "disMaskCall"}));
+    EXPECT_EQ(box.texts.last(), "Content in outlook and handset already in sync");
+    EXPECT_FALSE(appState().operationBusy);
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+}
+
+TEST_F(SyncFromStore, RecordsThatCannotGoAsTheyAreAreSkippedMovedOrEndTheRun) {
+    // Chinese words: an address of blanks gives the item "地址:", too short to be a line.
+    store.reset();
+    store = std::make_unique<outlooktest::ScratchContacts>(0);
+    store->writeCard("1.vcf", card({"FN:Zed", "N:;Zed;;;", "ADR;TYPE=HOME:;;  ;;;;"}));
+    store->writeCard("2.vcf", card({"FN:Yan", "N:;Yan;;;", "TEL;TYPE=CELL:7", "X-CORVANE-STORAGE:1"}));
+    store->writeCard("3.vcf", card({"FN:Xia", "N:;Xia;;;", "TEL;TYPE=CELL:8"}));
+    view.simUsedAtRead = 0;
+    std::fill(view.simSlotUsed.begin(), view.simSlotUsed.end(), 1);  // counts and positions disagree
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    // Zed sends nothing and is passed over; Yan finds no SIM position and becomes a handset entry.
+    EXPECT_EQ(api.calls().mid(1, 4), (QStringList{QString::fromUtf8("addFlashPb(Yan,默认,30,1)"),
+                                                  QString::fromUtf8("addFlashPb(移动电话,7,1,1)"),
+                                                  QString::fromUtf8("addFlashPb(移动电话,7,40,1)"), "getFpbFreeItem"}));
+    api.onCall = [](const QString& call) {
+        if (call.startsWith("addFlashPb")) throw std::runtime_error("link refused");
+    };
+    window.actions.clear();
+    deliver("W_CMD_DWLOAD_FILE");
+    api.onCall = nullptr;
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().operationBusy);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_TRUE(window.actions.filter("message:").value(0).contains(QString::fromUtf8("link refused")))
+        << window.actions.join('|').toStdString();
+    EXPECT_TRUE(api.calls().contains("disMaskCall"));
+}
+
+TEST_F(SyncFromStore, TheWatchdogEndsAStalledRecordAndClearsTheWriteFlag) {
+    store->writeCard("1.vcf", card({"FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:1"}));
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    ASSERT_EQ(appState().outlookSyncRow, 1);
+    bool lost = false;
+    for (int i = 0; i < 40 && !lost; ++i) lost = connection().timer1Tick();
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_FALSE(appState().operationBusy);
+}
+
+TEST_F(SyncFromStore, AStoreThatCannotBeOpenedIsReported) {
+    QDir().mkpath(QFileInfo(store->path()).path());
+    QFile blocker(store->path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    appState().operationBusy = true;
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    ASSERT_EQ(box.texts.size(), 2);
+    EXPECT_TRUE(box.texts[1].startsWith("Cannot open the contacts folder: "));
+    EXPECT_EQ(api.calls(), (QStringList{"maskCall", "disMaskCall"}));
+    EXPECT_FALSE(appState().operationBusy);
+}
+
+TEST(SyncFromStoreRules, MatchingAndCapacityPasses) {
+    outlooktest::ScratchContacts english(1);
+    std::vector<SyncRow> rows{
+        {"Ann", "Mobile phone:1;", "", "Handset", "1", 0},   // equal
+        {"ann", "Mobile phone:2;", "", "Handset", "2", 0},   // same name, differs: rewrite
+        {"Bob", "Phone:3", "", "SIM card", "3", 0},          // entry in the other storage: new
+        {"Cy", "Phone:4", "", "SIM card", "4", 0},           // no entry: new SIM
+        {"Di", "Phone:5", "", "SIM card", "5", 0},           // no entry: new SIM, card full
+        {"Ed", "Mobile phone:6;", "", "Handset", "6", 0},    // no entry: new handset
+    };
+    const std::vector<PbRow> phonebook{{"ANN", "Mobile phone:1;", "", "Handset", "11"},
+                                       {"Bob", "Mobile phone:3;", "", "Handset", "12"}};
+    EXPECT_TRUE(SyncFromOutlook::match(rows, phonebook));
+    std::vector<int> marks;
+    for (const SyncRow& r : rows) marks.push_back(r.mark);
+    EXPECT_EQ(marks, (std::vector<int>{0, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(rows[1].index, "11");
+    EXPECT_TRUE(SyncFromOutlook::simCapacityPass(rows, 8, 10));
+    EXPECT_EQ(rows[3].storage, "SIM card");
+    EXPECT_EQ(rows[4].storage, "Handset") << "the surplus goes to the handset";
+    EXPECT_FALSE(SyncFromOutlook::handsetCapacityPass(rows, 1, 10));
+    EXPECT_TRUE(SyncFromOutlook::handsetCapacityPass(rows, 9, 10));
+}

@@ -1,0 +1,116 @@
+// Phonebook to contacts: new entries become contacts, changed entries change their contact,
+// contacts only the store has stay untouched, and a second run writes no file.
+#include "SyncFixture.h"
+#include "outlook/OutlookCommands.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <map>
+
+using namespace corvane;
+
+namespace {
+
+std::map<QString, QDateTime> modificationTimes(const QString& folder) {
+    std::map<QString, QDateTime> times;
+    for (const QFileInfo& f : QDir(folder).entryInfoList({"*.vcf"}, QDir::Files))
+        times[f.fileName()] = f.lastModified();
+    return times;
+}
+
+ContactItem& byName(ContactItems& items, const QString& name) {
+    for (int i = 1; i <= items.count(); ++i)
+        if (items.item(i).get(ContactField::FullName) == name) return items.item(i);
+    throw std::runtime_error("no contact " + name.toStdString());
+}
+
+}  // namespace
+
+class SyncToStore : public SyncFixture {};
+
+TEST_F(SyncToStore, FirstRunMakesContactsAndASecondRunWritesNothing) {
+    addRow("John Smith", "Mobile phone:138;Email:j@s.com;Address:1 Main St;", "Friend", "Handset", 3);
+    addRow("Ann", "Phone:10086", "", "SIM card", 2);
+    view.rows.push_back({});  // the empty filler rows of the list
+    procSyncToOutlook();
+    ASSERT_EQ(box.texts.size(), 2);
+    EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.");
+    EXPECT_FALSE(connection().progress().isOpen());
+    ASSERT_EQ(store->cards().size(), 2);
+    ContactItems items(store->path());
+    ContactItem& john = byName(items, "John Smith");
+    EXPECT_EQ(john.get(ContactField::FirstName), "John Smith") << "an empty store takes the name as the given name";
+    EXPECT_EQ(john.get(ContactField::Mobile), "138");
+    EXPECT_EQ(john.get(ContactField::Group), "Friend");
+    EXPECT_EQ(john.get(ContactField::Storage), "0");
+    EXPECT_EQ(byName(items, "Ann").get(ContactField::Storage), "1");
+    EXPECT_EQ(byName(items, "Ann").get(ContactField::Mobile), "10086");
+
+    const auto before = modificationTimes(store->path());
+    EXPECT_EQ(SyncToOutlook::run(view.rows, items), 0) << "nothing differs, nothing is written";
+    ContactItems again(store->path());
+    EXPECT_EQ(SyncToOutlook::run(view.rows, again), 0);
+    EXPECT_EQ(modificationTimes(store->path()), before);
+}
+
+TEST_F(SyncToStore, MatchesByNameIgnoringCaseChangesOnlyWhatDiffersAndLeavesStoreOnlyContacts) {
+    store->writeCard("a.vcf", outlooktest::card({"UID:a", "FN:JOHN SMITH", "N:SMITH;JOHN;;;", "TEL;TYPE=CELL:1",
+                                                  "TEL;TYPE=HOME:777", "NOTE:mine", "X-CORVANE-STORAGE:0"}));
+    store->writeCard("b.vcf", outlooktest::card({"UID:b", "FN:Only Here", "TEL;TYPE=CELL:5"}));
+    const QByteArray onlyHere = store->readCard("b.vcf");
+    addRow("john smith", "Mobile phone:2;", "Family", "Handset", 4);
+    addRow("New One", "Phone:99", "", "SIM card", 1);
+    procSyncToOutlook();
+    ContactItems items(store->path());
+    ASSERT_EQ(items.count(), 3);
+    ContactItem& john = byName(items, "JOHN SMITH");  // a matched contact keeps its own name
+    EXPECT_EQ(john.get(ContactField::Mobile), "2");
+    EXPECT_EQ(john.get(ContactField::Home), "777") << "fields the entry does not hold keep their content";
+    EXPECT_EQ(john.get(ContactField::Group), "Family");
+    EXPECT_TRUE(john.card().serialize().contains("NOTE:mine"));
+    EXPECT_EQ(store->readCard("b.vcf"), onlyHere);
+    EXPECT_EQ(byName(items, "New One").get(ContactField::Storage), "1");
+}
+
+TEST_F(SyncToStore, TwoEntriesOfOneNameFindOneContactOnceItChanged) {
+    std::vector<SyncRow> working{{"Ann", "Mobile phone:1;", "", "Handset", "1", MarkUnchanged}};
+    const std::vector<PbRow> phonebook{{"Ann", "Mobile phone:2;", "", "Handset", "5"},
+                                       {"Ann", "Mobile phone:3;", "", "Handset", "6"}};
+    EXPECT_TRUE(SyncToOutlook::match(working, phonebook));
+    ASSERT_EQ(working.size(), 2u);
+    EXPECT_EQ(working[0].mark, MarkModify);
+    EXPECT_EQ(working[0].info, "Mobile phone:2;");
+    EXPECT_EQ(working[1].mark, MarkAdd);
+    EXPECT_EQ(working[1].index, "0");
+
+    std::vector<SyncRow> same{{"Ann", "Mobile phone:2;", "", "Handset", "1", MarkUnchanged}};
+    SyncToOutlook::match(same, phonebook);
+    ASSERT_EQ(same.size(), 1u) << "an equal first entry leaves the contact free for the second";
+    EXPECT_EQ(same[0].info, "Mobile phone:3;");
+}
+
+TEST_F(SyncToStore, ChecksAndAStoreThatCannotBeOpened) {
+    appState().pbLoaded = false;
+    appState().operationBusy = true;
+    procSyncToOutlook();
+    EXPECT_EQ(box.texts, QStringList{"Sync with outlook, please read contact list first"});
+    EXPECT_FALSE(appState().operationBusy);
+
+    appState().pbLoaded = true;
+    addRow("A", "Mobile phone:1;", "", "Handset", 1);
+    box.texts.clear();
+    box.answers = {MessageAnswer::Cancel};
+    procSyncToOutlook();
+    EXPECT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(store->cards().isEmpty());
+
+    QDir().mkpath(QFileInfo(store->path()).path());
+    QFile blocker(store->path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    box.texts.clear();
+    procSyncToOutlook();
+    ASSERT_EQ(box.texts.size(), 2);
+    EXPECT_TRUE(box.texts[1].startsWith("Cannot open the contacts folder: ")) << box.texts[1].toStdString();
+    EXPECT_FALSE(connection().progress().isOpen()) << "the progress window closes with the message";
+}
