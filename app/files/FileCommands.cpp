@@ -4,6 +4,7 @@
 #include "files/ExportCommand.h"
 #include "files/FetchCommand.h"
 #include "files/FilePages.h"
+#include "files/JavaPage.h"
 #include "files/PageSeams.h"
 #include "shell/AppState.h"
 #include "shell/SharedRoutines.h"
@@ -20,7 +21,7 @@ void runSeam(const std::function<void()>& fn) {
 void procWallPaper() { enterMediaPage(PagePictures); }
 void procMiDi() { enterMediaPage(PageRingtones); }
 void procPhoto() { enterMediaPage(PagePhotos); }
-void procGame() { openPageFrame(PageJava); }
+void procGame() { enterJavaPage(); }
 
 void procDelItem() {
     switch (appState().curPage) {
@@ -45,7 +46,5 @@ void procUpPic() {
     default: break;
     }
 }
-
-void procDownPic() {}
 
 }  // namespace corvane

@@ -1,6 +1,11 @@
 #include "files/PageSeams.h"
 
+#include "shell/AppState.h"
+#include "shell/Dialog1.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileDialog>
 
 namespace corvane {
@@ -18,6 +23,34 @@ public:
 
 SaveFileDialog* g_dialog = nullptr;
 
+class QtOpenFileDialog final : public OpenFileDialog {
+public:
+    QString askOpenName(const QString& title, const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    }
+};
+OpenFileDialog* g_openDialog = nullptr;
+
+class Dialog1Prompt final : public NamePrompt {
+public:
+    std::optional<QString> askName(const QString& label) override {
+        Dialog1 prompt(QApplication::activeWindow());
+        prompt.Work_mode = 0;
+        prompt.Text1->setVisible(true);
+        prompt.Text1->clear();
+        prompt.Label1->setText(label);
+        AppState& s = appState();
+        s.modalOpen = true;
+        prompt.exec();
+        s.modalOpen = false;
+        s.namePromptOK = 0;
+        if (prompt.Work_mode == 0) return std::nullopt;
+        return s.newFileName;
+    }
+};
+NamePrompt* g_prompt = nullptr;
+
 }  // namespace
 
 PageSeams& pageSeams() {
@@ -31,5 +64,19 @@ SaveFileDialog& saveFileDialog() {
 }
 
 void setSaveFileDialog(SaveFileDialog* dialog) { g_dialog = dialog; }
+
+OpenFileDialog& openFileDialog() {
+    static QtOpenFileDialog qtDialog;
+    return g_openDialog ? *g_openDialog : qtDialog;
+}
+
+void setOpenFileDialog(OpenFileDialog* dialog) { g_openDialog = dialog; }
+
+NamePrompt& namePrompt() {
+    static Dialog1Prompt dialog1;
+    return g_prompt ? *g_prompt : dialog1;
+}
+
+void setNamePrompt(NamePrompt* prompt) { g_prompt = prompt; }
 
 }  // namespace corvane
