@@ -8,6 +8,7 @@ PACKAGES=(
   libicu-dev unicode-data
   libjpeg62-turbo-dev libjpeg-turbo-progs
   fonts-wqy-microhei xvfb xauth
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
