@@ -129,6 +129,7 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_EQ(filese2e::rowCount(program), 3);
     EXPECT_EQ(bytesOf(indexPath), threeGames);
     EXPECT_FALSE(std::filesystem::exists(root + "/app3/java_dl/frog.jar"));
+    EXPECT_EQ(program.state().freeSize, freeBefore - 7500 - 900); // only the worm's package counts
     handset.control("clear-faults");
 
     // Delete a game: its line and its package leave the handset, the others stay listed.
@@ -142,6 +143,27 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
                                                  "Worm,Worm,worm.jar,com.example.worm")
                                       .toUtf8());
     EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/blocks.jar"); }, e2e::kEventMs));
+
+    // The package goes in but the new index is refused: said, the list unchanged, and the page
+    // takes no add or delete until it has been read again.
+    dialogs.paths = {writeGame("frog", "Frog")};
+    ASSERT_TRUE(handset.failAfter("AT*STARTDL", 1, 1, "+CME ERROR: 5"));
+    EXPECT_EQ(sendAndWait(program), "Writing the game list to the handset failed, please open the Java page again.")
+        << program.trace();
+    EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm"));
+    dialogs.paths = {writeGame("toad", "Toad")};
+    EXPECT_EQ(sendAndWait(program), "The Java game list could not be read, please open the Java page again.");
+    EXPECT_EQ(dialogs.paths.size(), 1); // no package was asked for
+    handset.control("clear-faults");
+
+    // A failed index fetch is said; nothing is listed and nothing can replace the index.
+    ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "+CME ERROR: 3"));
+    program.messages.texts.clear();
+    corvane::shell().navPictureClick(6);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
+    EXPECT_EQ(program.messages.texts.value(0), "The Java game list could not be read, please open the Java page again.");
+    EXPECT_EQ(filese2e::rowCount(program), 0);
+    EXPECT_EQ(sendAndWait(program), "The Java game list could not be read, please open the Java page again.");
 }
 
 }  // namespace
