@@ -28,7 +28,7 @@ struct PendingFetch {
 
 // A put of the Send command on the ringtones or Java page. The handset has taken the file only
 // when "W_CountOK" came before the put's "W_CMD_DWLOAD_FILE".
-enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete };
+enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore };
 
 struct PendingPut {
     PutKind kind = PutKind::None;
@@ -39,6 +39,7 @@ struct PendingPut {
     QString name;             // ringtone name / game name
     QString jarName;          // Java: the package's file name on the handset
     QString size;             // ringtone: the file's length as text
+    bool restoringAdd = false; // Java restore: the refused index was an add's (its package goes)
 };
 
 // The Java page's index: whether the fetched index can be trusted (a failed fetch refuses add
@@ -46,7 +47,6 @@ struct PendingPut {
 struct JavaPageState {
     bool indexFetchPending = false;
     bool indexValid = false;
-    int deleteRow = -1; // the row a delete removes once the new index is on the handset
 };
 
 struct FilePagesState {

@@ -120,7 +120,12 @@ inline TextPair gameDownloadFailed() {
     return {QStringLiteral("下载失败，手机中的游戏列表未改变"),
             QStringLiteral("Download failed, the game list in the handset was not changed.")};
 }
-// The new index did not reach the handset.
+// The new index did not reach the handset; the old one was put back.
+inline TextPair gameDeleteFailed() {
+    return {QStringLiteral("删除失败，手机中的游戏列表未改变"),
+            QStringLiteral("Delete failed, the game list in the handset was not changed.")};
+}
+// The new index did not reach the handset, nor could the old one be put back.
 inline TextPair gameIndexWriteFailed() {
     return {QStringLiteral("游戏列表写入手机失败，请重新打开Java页面"),
             QStringLiteral("Writing the game list to the handset failed, please open the Java page again.")};

@@ -244,7 +244,6 @@ void deleteJavaGame() {
         link.disMaskCall();
         return;
     }
-    filePages().java.deleteRow = row;
     filePages().put = PendingPut{PutKind::JavaIndexDelete, false, 0, row, false, rows[row].name, next.jarName, {}};
     clearLinkResult();
     link.deleteFile(handsetIndexPath());
@@ -294,6 +293,15 @@ void finishJavaPut(StepContext& ctx) {
         ctx.window.showMessage(message.text());
         linkApi().disMaskCall();
     };
+    // The handset refused the new index after its old one was removed: the working copy (the
+    // index as last confirmed) goes back, so that the handset never stays without one.
+    auto restoreIndex = [&](bool afterAdd) {
+        f.put.kind = PutKind::JavaIndexRestore;
+        f.put.countOk = false;
+        f.put.restoringAdd = afterAdd;
+        clearLinkResult();
+        linkApi().putFile(handsetIndexPath(), workFile("0jaridx.txt"));
+    };
     switch (put.kind) {
     case PutKind::JavaPackage:
         if (!put.countOk) {
@@ -310,8 +318,7 @@ void finishJavaPut(StepContext& ctx) {
         return;
     case PutKind::JavaIndexAdd:
         if (!put.countOk) {
-            f.java.indexValid = false;
-            end(filetext::gameIndexWriteFailed());
+            restoreIndex(true);
             return;
         }
         commitNewIndex();
@@ -324,8 +331,7 @@ void finishJavaPut(StepContext& ctx) {
         return;
     case PutKind::JavaIndexDelete:
         if (!put.countOk) {
-            f.java.indexValid = false;
-            end(filetext::gameIndexWriteFailed());
+            restoreIndex(false);
             return;
         }
         commitNewIndex();
@@ -334,6 +340,18 @@ void finishJavaPut(StepContext& ctx) {
             fileListView().removeRow(put.row);
         s.itemSelected = false;
         end(filetext::gameDeleted());
+        return;
+    case PutKind::JavaIndexRestore:
+        if (!put.countOk) {
+            f.java.indexValid = false;
+            end(filetext::gameIndexWriteFailed());
+            return;
+        }
+        if (put.restoringAdd) {
+            linkApi().deleteFile(s.handsetRoot + QStringLiteral("java_dl/") + put.jarName);
+            s.freeSize += put.reservedBytes;
+        }
+        end(put.restoringAdd ? filetext::gameDownloadFailed() : filetext::gameDeleteFailed());
         return;
     default: return;
     }

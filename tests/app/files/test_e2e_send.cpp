@@ -144,10 +144,23 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
                                       .toUtf8());
     EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/blocks.jar"); }, e2e::kEventMs));
 
-    // The package goes in but the new index is refused: said, the list unchanged, and the page
-    // takes no add or delete until it has been read again.
+    // The package goes in but the new index is refused: the old index goes back and the
+    // package is removed again.
+    const QByteArray twoGames = bytesOf(indexPath);
+    const long long freeBeforeFrog = program.state().freeSize;
     dialogs.paths = {writeGame("frog", "Frog")};
     ASSERT_TRUE(handset.failAfter("AT*STARTDL", 1, 1, "+CME ERROR: 5"));
+    EXPECT_EQ(sendAndWait(program), "Download failed, the game list in the handset was not changed.")
+        << program.trace();
+    EXPECT_EQ(bytesOf(indexPath), twoGames);
+    EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/frog.jar"); }, e2e::kEventMs));
+    EXPECT_EQ(program.state().freeSize, freeBeforeFrog);
+    handset.control("clear-faults");
+
+    // Neither the new index nor the old one can be put: said, the list unchanged, and the page
+    // takes no add or delete until it has been read again.
+    dialogs.paths = {writeGame("frog", "Frog")};
+    ASSERT_TRUE(handset.failAfter("AT*STARTDL", 1, 2, "+CME ERROR: 5"));
     EXPECT_EQ(sendAndWait(program), "Writing the game list to the handset failed, please open the Java page again.")
         << program.trace();
     EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm"));

@@ -146,4 +146,38 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "3000"}));
 }
 
+TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
+    javaPageWith(kSnakeIndex + "\r\nBroken,Broken");
+    const QString indexPut = "putFile(/app3/java_dl/jaridx.txt,";
+
+    // A line that names no jar: refused, the folder itself is never deleted.
+    list.click("Broken");
+    procDelItem();
+    EXPECT_EQ(messages.texts.takeLast(), "No effective item is selected");
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+
+    // The new index is refused and the old one put back: the row and the package stay.
+    list.click("Blocks");
+    procDelItem();
+    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/jaridx.txt)"});
+    EXPECT_EQ(api().callsNamed("putFile"), QStringList{indexPut + work.path() + "/0newjaridx.txt)"});
+    notify(notify::DownloadFile);
+    EXPECT_EQ(api().callsNamed("putFile").last(), indexPut + work.path() + "/0jaridx.txt)");
+    notify(notify::CountOk);
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Delete failed, the game list in the handset was not changed."));
+    EXPECT_EQ(list.names(), (QStringList{"Snake", "Blocks", "Broken"}));
+    EXPECT_EQ(api().callsNamed("deleteFile").size(), 1);
+
+    // Taken: the working copy follows, then the package goes and the row with it.
+    list.click("Blocks");
+    procDelItem();
+    notify(notify::CountOk);
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Delete successfully!"));
+    EXPECT_EQ(api().callsNamed("deleteFile").last(), "deleteFile(/app3/java_dl/blocks.jar)");
+    EXPECT_EQ(list.names(), (QStringList{"Snake", "Broken"}));
+    EXPECT_EQ(readFile(work.path() + "/0jaridx.txt"), "Snake,Snake,snake.jar,com.x.Snake\r\nBroken,Broken");
+}
+
 }  // namespace
