@@ -132,7 +132,7 @@ void enterJavaPage() {
 
 DownloadFileInfo GetDownloadFileInfo() {
     DownloadFileInfo info;
-    const QString path = openFileDialog().askOpenName(QString(), filetext::javaFilter().text() + QStringLiteral(" (*.jar)"));
+    const QString path = openFileDialog().askOpenName(QString(), filetext::javaFilter().text());
     if (path.isEmpty()) return info;
     const QFileInfo jar(path);
     info.jarName = jar.fileName();

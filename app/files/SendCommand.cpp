@@ -218,9 +218,11 @@ StepEnd putEnded(StepContext& ctx) {
 }  // namespace
 
 void registerSendSteps(StepRegistry& steps) {
-    steps.add(notify::Count, Step{"send put tick", putRunning, putTick});
-    steps.add(notify::CountOk, Step{"send put accepted", putRunning, putAccepted});
-    steps.add(notify::DownloadFile, Step{"send put ended", putRunning, putEnded});
+    // Ahead of the general transfer steps: these apply only while a put of this command runs.
+    constexpr int kAhead = -1;
+    steps.add(notify::Count, Step{"send put tick", putRunning, putTick, kAhead});
+    steps.add(notify::CountOk, Step{"send put accepted", putRunning, putAccepted, kAhead});
+    steps.add(notify::DownloadFile, Step{"send put ended", putRunning, putEnded, kAhead});
     registerJavaSteps(steps);
 }
 

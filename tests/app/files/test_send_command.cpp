@@ -34,6 +34,7 @@ protected:
         FileCommandsTest::SetUp();
         setOpenFileDialog(&send);
         setNamePrompt(&send);
+        pageSeams().deleteJavaGame = deleteJavaGame; // the fixture empties the seams
         state().freeSize = 5'000'000;
     }
     void TearDown() override {
@@ -160,7 +161,7 @@ TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
     list.click("Blocks");
     procDelItem();
     EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/jaridx.txt)"});
-    EXPECT_EQ(api().callsNamed("putFile"), QStringList{indexPut + work.path() + "/0newjaridx.txt)"});
+    ASSERT_EQ(api().callsNamed("putFile"), QStringList{indexPut + work.path() + "/0newjaridx.txt)"});
     notify(notify::DownloadFile);
     EXPECT_EQ(api().callsNamed("putFile").last(), indexPut + work.path() + "/0jaridx.txt)");
     notify(notify::CountOk);
