@@ -147,6 +147,19 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "3000"}));
 }
 
+TEST_F(SendCommandTest, PicturesHandOverToTheEditorOnceTheListIsRead) {
+    int editorRuns = 0;
+    pageSeams().sendPicture = [&] { ++editorRuns; };
+    state().curPage = PagePictures;
+    state().operationBusy = true;
+    procDownPic(); // the list has not been read
+    EXPECT_EQ(editorRuns, 0);
+    EXPECT_FALSE(state().operationBusy);
+    list.items = {{"a.jpg", captions().CapUsed, "10"}};
+    procDownPic();
+    EXPECT_EQ(editorRuns, 1);
+}
+
 TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
     javaPageWith(kSnakeIndex + "\r\nBroken,Broken");
     const QString indexPut = "putFile(/app3/java_dl/jaridx.txt,";
