@@ -9,6 +9,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   fonts-wqy-microhei xvfb xauth
   khard python3-vobject
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

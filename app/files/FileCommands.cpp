@@ -4,8 +4,8 @@
 #include "files/ExportCommand.h"
 #include "files/FetchCommand.h"
 #include "files/FilePages.h"
+#include "files/JavaPage.h"
 #include "files/PageSeams.h"
-#include "picture/editor/frmZoom.h"
 #include "shell/AppState.h"
 #include "shell/SharedRoutines.h"
 #include "shell/ShellServices.h"
@@ -21,7 +21,7 @@ void runSeam(const std::function<void()>& fn) {
 void procWallPaper() { enterMediaPage(PagePictures); }
 void procMiDi() { enterMediaPage(PageRingtones); }
 void procPhoto() { enterMediaPage(PagePhotos); }
-void procGame() { openPageFrame(PageJava); }
+void procGame() { enterJavaPage(); }
 
 void procDelItem() {
     switch (appState().curPage) {
@@ -45,10 +45,6 @@ void procUpPic() {
     case PageSms: exportMessages(); break;
     default: break;
     }
-}
-
-void procDownPic() {
-    if (appState().curPage == PagePictures) sendPictureFromPicturesPage();
 }
 
 }  // namespace corvane

@@ -29,6 +29,8 @@ public:
     // Selected rows in row order.
     virtual std::vector<int> selectedRows() const = 0;
     virtual void removeRow(int row) = 0;
+    // Makes row the only selected row and scrolls it into view.
+    virtual void selectRow(int row) { (void)row; }
 };
 
 // The list in use: the main window's ListView1 unless a test has put a stand-in in its place.

@@ -11,6 +11,7 @@
 #include "files/FileNames.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
+#include "files/SendCommand.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -194,6 +195,7 @@ StepEnd fillListing(StepContext& ctx) {
 void registerFileSteps(StepRegistry& steps) {
     steps.add(notify::GetDirList, Step{"file page listing", pageListingDue, fillListing});
     steps.add(notify::UploadFile, Step{"file page fetch", fetchStepApplies, fetchFinished});
+    registerSendSteps(steps);
 }
 
 }  // namespace corvane

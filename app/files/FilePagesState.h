@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <deque>
 
@@ -25,7 +26,32 @@ struct PendingFetch {
     QString listedSize;
 };
 
+// A put of the Send command on the ringtones or Java page. The handset has taken the file only
+// when "W_CountOK" came before the put's "W_CMD_DWLOAD_FILE".
+enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore };
+
+struct PendingPut {
+    PutKind kind = PutKind::None;
+    bool countOk = false;
+    qint64 reservedBytes = 0; // taken from FreeSize when queued; given back if the put fails
+    int row = -1;             // ringtone: the row (from 0) that shows the file afterwards
+    bool overwrite = false;   // ringtone: that row already named the file
+    QString name;             // ringtone name / game name
+    QString jarName;          // Java: the package's file name on the handset
+    QString size;             // ringtone: the file's length as text
+    bool restoringAdd = false; // Java restore: the refused index was an add's (its package goes)
+};
+
+// The Java page's index: whether the fetched index can be trusted (a failed fetch refuses add
+// and delete until the page is read again), and a fetch in flight.
+struct JavaPageState {
+    bool indexFetchPending = false;
+    bool indexValid = false;
+};
+
 struct FilePagesState {
+    PendingPut put;
+    JavaPageState java;
     std::deque<PendingListing> listings;
     bool listMp3Pending = false; // ListMp3Pending
     int uploadRow = 0;           // UploadRow: row (counted from 1) of the photo being fetched

@@ -53,4 +53,84 @@ inline TextPair readingPhotos() {
     return {QStringLiteral("正在读取照片列表，请稍候..."), QStringLiteral("Reading photo list, please wait...")};
 }
 
+// The Send command (ringtones and Java games).
+inline TextPair linkLost() { return {QStringLiteral("PC与手机断开"), QStringLiteral("PC and handset disconnected")}; }
+inline TextPair openFileTitle() { return {QStringLiteral("打开文件"), QStringLiteral("Open a file")}; }
+inline TextPair supportedFormats() { return {QStringLiteral("支持格式"), QStringLiteral("Supported formats")}; }
+inline TextPair fileMissing() { return {QStringLiteral("该文件不存在！"), QStringLiteral("Can't find the file!")}; }
+inline TextPair storageFull() {
+    return {QStringLiteral("手机的存储空间不足!"), QStringLiteral("Handset's storage space isn't enough!")};
+}
+inline TextPair ringtoneNamePrompt(const QString& name) {
+    return {QStringLiteral("请输入将存入手机铃声名字：\r\n(不写名字将使用缺省名字)\r\n") + name,
+            QStringLiteral("Please enter name of the ringtone to save to handset：\r\n(Use default name if no new file "
+                           "name:)\r\n") + name};
+}
+// A typed ringtone name that is no plain file name, or holds ",".
+inline TextPair invalidRingtoneName() {
+    return {QStringLiteral("无效的文件名，请重新输入！"), QStringLiteral("Invalid file name, please enter it again!")};
+}
+inline TextPair overwriteOnHandset() {
+    return {QStringLiteral("是否覆盖手机上的同名文件？"),
+            QStringLiteral("Whether overwrite files with the same name on handset or not?")};
+}
+inline TextPair downloadingFile() { return {QStringLiteral("正在下载文件,请稍候"), QStringLiteral("Downloading file, please wait...")}; }
+inline TextPair downloadCompleted() { return {QStringLiteral("下传文件完成"), QStringLiteral("Download file completed.")}; }
+// A put without "W_CountOK": the handset did not take the file.
+inline TextPair downloadFailed() {
+    return {QStringLiteral("下传文件失败，手机未接收该文件"),
+            QStringLiteral("Download file failed, the handset did not take the file.")};
+}
+
+inline TextPair javaFilter() { return {QStringLiteral("Java 文件 (*.jar)"), QStringLiteral("Java file (*.jar)")}; }
+inline TextPair jadMissing(const QString& jadName) {
+    return {QStringLiteral("未找到 ") + jadName + QStringLiteral(" 文件!"), QStringLiteral("Not find ") + jadName + u'!'};
+}
+inline TextPair jadCorrupt(const QString& baseName) {
+    return {QStringLiteral("未找到 ") + baseName + QStringLiteral(".jad文件或该文件信息不足！"),
+            QStringLiteral("Not find ") + baseName + QStringLiteral(".jad or file corrupted！")};
+}
+inline TextPair jarTooBig() {
+    return {QStringLiteral("文件太大，不允许下载到手机上!"),
+            QStringLiteral("File is too big, it is not allowed to dowload on handset!")};
+}
+inline TextPair gameExists(const QString& game) {
+    return {QStringLiteral("手机中已有 ") + game + QStringLiteral(" 文件，是否要继续下载该文件？"),
+            game + QStringLiteral(" already exists in handset, continue？")};
+}
+inline TextPair renameGame() { return {QStringLiteral("请重新命名Java文件："), QStringLiteral("Please rename the file：")}; }
+inline TextPair invalidGameName() {
+    return {QStringLiteral("无效的文件名，请重新命名Java文件！"), QStringLiteral("Invalid file name, please rename the file！")};
+}
+inline TextPair downloadingGame() {
+    return {QStringLiteral("正在下载Java文件,请稍候"), QStringLiteral("Downloading file, please wait...")};
+}
+inline TextPair deletingGame() {
+    return {QStringLiteral("正在删除Java文件,请稍候"), QStringLiteral("Deleting file, please wait... ")};
+}
+inline TextPair gameDownloaded() { return {QStringLiteral("下载成功！"), QStringLiteral("Download successfully！")}; }
+inline TextPair gameDeleted() { return {QStringLiteral("删除成功！"), QStringLiteral("Delete successfully!")}; }
+// The index fetch failed: add and delete wait until the page has been read again.
+inline TextPair gameIndexUnread() {
+    return {QStringLiteral("Java游戏列表读取失败，请重新打开Java页面"),
+            QStringLiteral("The Java game list could not be read, please open the Java page again.")};
+}
+// The package did not reach the handset; its index was not touched.
+inline TextPair gameDownloadFailed() {
+    return {QStringLiteral("下载失败，手机中的游戏列表未改变"),
+            QStringLiteral("Download failed, the game list in the handset was not changed.")};
+}
+// The new index did not reach the handset; the old one was put back.
+inline TextPair gameDeleteFailed() {
+    return {QStringLiteral("删除失败，手机中的游戏列表未改变"),
+            QStringLiteral("Delete failed, the game list in the handset was not changed.")};
+}
+// The new index did not reach the handset, nor could the old one be put back.
+inline TextPair gameIndexWriteFailed() {
+    return {QStringLiteral("游戏列表写入手机失败，请重新打开Java页面"),
+            QStringLiteral("Writing the game list to the handset failed, please open the Java page again.")};
+}
+inline TextPair gameNameColumn() { return {QStringLiteral("Java名称"), QStringLiteral("File name")}; }
+inline TextPair gameFileColumn() { return {QStringLiteral("Java文件"), QStringLiteral("Java file")}; }
+
 }  // namespace corvane::filetext

@@ -1,6 +1,12 @@
 #include "files/PageSeams.h"
 
+#include "shell/AppState.h"
+#include "shell/Dialog1.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QFileDialog>
 
 namespace corvane {
@@ -18,6 +24,39 @@ public:
 
 SaveFileDialog* g_dialog = nullptr;
 
+class QtOpenFileDialog final : public OpenFileDialog {
+public:
+    QString askOpenName(const QString& title, const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    }
+};
+OpenFileDialog* g_openDialog = nullptr;
+
+class Dialog1Prompt final : public NamePrompt {
+public:
+    std::optional<QString> askName(const QString& label) override {
+        QPointer<Dialog1> prompt = new Dialog1(QApplication::activeWindow());
+        prompt->setAttribute(Qt::WA_DeleteOnClose, false);
+        prompt->Work_mode = 0;
+        prompt->Text1->setVisible(true);
+        prompt->Text1->clear();
+        prompt->Label1->setText(label);
+        AppState& s = appState();
+        const bool modalBefore = s.modalOpen;
+        s.modalOpen = true;
+        prompt->exec();
+        s.modalOpen = modalBefore;
+        s.namePromptOK = 0;
+        if (!prompt) return std::nullopt;  // the window went away with the program
+        const bool cancelled = prompt->Work_mode == 0 || s.namePromptResult == 9;
+        prompt->deleteLater();
+        if (cancelled) return std::nullopt;
+        return s.newFileName;
+    }
+};
+NamePrompt* g_prompt = nullptr;
+
 }  // namespace
 
 PageSeams& pageSeams() {
@@ -31,5 +70,19 @@ SaveFileDialog& saveFileDialog() {
 }
 
 void setSaveFileDialog(SaveFileDialog* dialog) { g_dialog = dialog; }
+
+OpenFileDialog& openFileDialog() {
+    static QtOpenFileDialog qtDialog;
+    return g_openDialog ? *g_openDialog : qtDialog;
+}
+
+void setOpenFileDialog(OpenFileDialog* dialog) { g_openDialog = dialog; }
+
+NamePrompt& namePrompt() {
+    static Dialog1Prompt dialog1;
+    return g_prompt ? *g_prompt : dialog1;
+}
+
+void setNamePrompt(NamePrompt* prompt) { g_prompt = prompt; }
 
 }  // namespace corvane

@@ -8,8 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
+
+// The picture editor's Send entry (app/picture/editor/frmZoom.cpp).
+void sendPictureFromPicturesPage();
 
 struct PageSeams {
     // procDelItem on the phonebook page (CurPage 1), the SMS page (3) and the Java page (7).
@@ -25,6 +29,12 @@ struct PageSeams {
     // Rows of the SMS page's inbox (ListView1) and outbox (ListView2) lists, fillers included.
     std::function<int()> inboxRowCount;
     std::function<int()> outboxRowCount;
+
+    // procDownPic on the pictures page once its list has been read: the picture editor asks
+    // for a picture and sends it (SelectImage_Click, then frmZoom unless SkipEditor is 1).
+    std::function<void()> sendPicture = sendPictureFromPicturesPage;
+    // procDownPic on the phonebook page: the batch write of an imported list.
+    std::function<void()> writeImportedPhonebook;
 };
 
 PageSeams& pageSeams();
@@ -38,5 +48,25 @@ public:
 };
 SaveFileDialog& saveFileDialog();
 void setSaveFileDialog(SaveFileDialog* dialog); // nullptr puts Qt's back
+
+// The open dialog of the sends (CommonDialog1): answers the chosen path, or an empty text when
+// the user cancelled. Tests put a scripted stand-in in its place.
+class OpenFileDialog {
+public:
+    virtual ~OpenFileDialog() = default;
+    virtual QString askOpenName(const QString& title, const QString& filter) = 0;
+};
+OpenFileDialog& openFileDialog();
+void setOpenFileDialog(OpenFileDialog* dialog); // nullptr puts Qt's back
+
+// The name prompt Dialog1 shown modally with label as its question and an empty box: answers
+// the typed text, or nullopt when the user cancelled or closed it. Tests script it.
+class NamePrompt {
+public:
+    virtual ~NamePrompt() = default;
+    virtual std::optional<QString> askName(const QString& label) = 0;
+};
+NamePrompt& namePrompt();
+void setNamePrompt(NamePrompt* prompt); // nullptr puts Dialog1 back
 
 }  // namespace corvane

@@ -72,6 +72,15 @@ public:
     void removeRow(int row) override {
         if (QTreeWidget* list = widget()) delete list->takeTopLevelItem(row);
     }
+    void selectRow(int row) override {
+        QTreeWidget* list = widget();
+        QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr;
+        if (!item) return;
+        list->clearSelection();
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        list->scrollToItem(item);
+    }
 
 private:
     // A row the user picks marks the list as having a selection (ItemSelected), which the

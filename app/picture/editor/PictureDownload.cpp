@@ -60,26 +60,7 @@ public:
     }
 };
 
-class Dialog1Prompt final : public NamePrompt {
-public:
-    std::optional<QString> ask(const QString& label) override {
-        QPointer<Dialog1> dialog = new Dialog1(theMainWindow());
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog->Work_mode = 0;
-        dialog->Text1->setVisible(true);
-        dialog->Text1->clear();
-        dialog->Label1->setText(label);
-        dialog->exec();
-        if (!dialog) return std::nullopt;  // the window went away with the program
-        const bool cancelled = dialog->Work_mode == 0 || appState().namePromptResult == 9;
-        dialog->deleteLater();
-        if (cancelled) return std::nullopt;
-        return appState().newFileName;
-    }
-};
-
 PictureList* g_list = nullptr;
-NamePrompt* g_prompt = nullptr;
 PicturePut g_put;
 
 void say(const QString& text) { messageBox().show(appState().appTitle, text, MessageButtons::Ok); }
@@ -122,7 +103,7 @@ struct Named {
 // user cancels.
 std::optional<Named> askName(PictureRoad road, const QString& sourcePath) {
     for (;;) {
-        const std::optional<QString> typed = namePrompt().ask(promptLabel(sourcePath));
+        const std::optional<QString> typed = namePrompt().askName(promptLabel(sourcePath));
         if (!typed) return std::nullopt;
         const QString name = nameForRoad(road, *typed, sourcePath);
         if (!isPlainComponent(name) || !handsetPathFits(handsetPicturePath(appState().handsetRoot, name))) {
@@ -198,12 +179,6 @@ PictureList& pictureList() {
     return g_list ? *g_list : real;
 }
 void setPictureList(PictureList* list) { g_list = list; }
-
-NamePrompt& namePrompt() {
-    static Dialog1Prompt real;
-    return g_prompt ? *g_prompt : real;
-}
-void setNamePrompt(NamePrompt* prompt) { g_prompt = prompt; }
 
 PictureEditorFlags& pictureEditorFlags() {
     static PictureEditorFlags flags;

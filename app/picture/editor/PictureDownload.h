@@ -9,6 +9,8 @@
 // and says so. Everything runs on the user-interface thread.
 #pragma once
 
+#include "files/PageSeams.h"
+
 #include <QString>
 
 #include <functional>
@@ -40,14 +42,7 @@ public:
 PictureList& pictureList();
 void setPictureList(PictureList* list);
 
-// The name prompt (Dialog1): the typed name, possibly empty, or nothing when cancelled.
-class NamePrompt {
-public:
-    virtual ~NamePrompt() = default;
-    virtual std::optional<QString> ask(const QString& label) = 0;
-};
-NamePrompt& namePrompt();
-void setNamePrompt(NamePrompt* prompt);
+// The name prompt is files/PageSeams.h's namePrompt().
 
 // The editor's shared flags: CropDone (temp.bmp holds the current crop or fit) and SkipEditor
 // (the Send command must not show the editor).

@@ -37,7 +37,7 @@ public:
 
 class ScriptedPrompt : public NamePrompt {
 public:
-    std::optional<QString> ask(const QString& label) override {
+    std::optional<QString> askName(const QString& label) override {
         labels << label;
         if (onAsk) onAsk();
         if (answers.empty()) return std::nullopt;

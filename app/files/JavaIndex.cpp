@@ -1,0 +1,146 @@
+#include "files/JavaIndex.h"
+
+#include "files/FileNames.h"
+
+#include <QStringConverter>
+#include <QRegularExpression>
+
+namespace corvane {
+
+namespace {
+
+const QString kJar = QStringLiteral(".jar");
+
+// VB's Trim: blanks only.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ') ++begin;
+    while (end > begin && text.at(end - 1) == u' ') --end;
+    return text.mid(begin, end - begin);
+}
+
+// The value after key on a descriptor line: up to the next LF, trimmed.
+QString valueAfter(const QString& line, qsizetype keyIndex, qsizetype keyLength) {
+    const int end = FindStrSectionEnd(line, static_cast<int>(keyIndex) + 1); // 1-based
+    const qsizetype from = keyIndex + keyLength;
+    return trimBlanks(line.mid(from, end - from));
+}
+
+// Descriptor lines end at CR or CR LF; a lone LF stays inside the line.
+QStringList descriptorLines(const QString& text) {
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r') {
+            lines << current;
+            current.clear();
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+        } else {
+            current += text.at(i);
+        }
+    }
+    if (!current.isEmpty()) lines << current;
+    return lines;
+}
+
+}  // namespace
+
+QString GetGameFileName(const QString& line, bool withSuffix) {
+    if (!withSuffix) return line.section(u',', 0, 0);
+    const QStringList fields = line.split(u',');
+    if (fields.size() == 4 && fields.at(2).endsWith(kJar, Qt::CaseInsensitive)) return fields.at(2);
+    const qsizetype jar = line.indexOf(kJar, 0, Qt::CaseInsensitive);
+    if (jar < 0) return QString();
+    const qsizetype comma = line.lastIndexOf(u',', jar);
+    const qsizetype start = comma < 0 ? 0 : comma + 1;
+    return line.mid(start, jar + kJar.size() - start);
+}
+
+QString GetGameEntryPoint(const QString& jadInfo) {
+    const qsizetype comma = jadInfo.lastIndexOf(u',');
+    return comma < 0 ? jadInfo : jadInfo.mid(comma + 1);
+}
+
+int FindStrSectionEnd(const QString& text, int posStart) {
+    const qsizetype lf = text.indexOf(u'\n', std::max(posStart, 1) - 1);
+    return lf < 0 ? static_cast<int>(text.size()) : static_cast<int>(lf); // 1-based: lf + 1 - 1
+}
+
+bool isPlainGameName(const QString& name) { return isPlainFileName(name) && !name.contains(u','); }
+
+QStringList indexLines(const QString& indexText) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = indexText.split(lineBreak);
+    lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    return lines;
+}
+
+QString joinIndex(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
+
+QString indexWithLine(const QString& workingText, const QString& line) {
+    QStringList lines = indexLines(workingText);
+    lines << line;
+    return joinIndex(lines);
+}
+
+IndexWithout indexWithoutGame(const QString& workingText, int position) {
+    QStringList lines = indexLines(workingText);
+    IndexWithout result;
+    if (position >= 1 && position <= lines.size()) {
+        result.jarName = GetGameFileName(lines.at(position - 1), true);
+        result.found = true;
+        lines.removeAt(position - 1);
+    }
+    result.text = joinIndex(lines);
+    return result;
+}
+
+QString decodeIndexBytes(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (!utf8.hasError()) return text;
+    QStringDecoder gb18030("GB18030");
+    return gb18030.isValid() ? QString(gb18030.decode(body)) : text;
+}
+
+QByteArray encodeIndexText(const QString& text) { return text.toUtf8(); }
+
+DescriptorInfo parseDescriptor(const QString& descriptorText, const QString& jarFileName) {
+    static const QString nameKey = QStringLiteral("MIDlet-Name:");
+    static const QString midletKey = QStringLiteral("MIDlet-1:");
+    QString nameFromKey;
+    QString nameFromMidlet;
+    QString mainClass;
+    bool commaInValue = false;
+    for (const QString& line : descriptorLines(descriptorText)) {
+        const qsizetype nameAt = line.indexOf(nameKey);
+        if (nameAt >= 0) {
+            nameFromKey = valueAfter(line, nameAt, nameKey.size());
+            commaInValue = commaInValue || nameFromKey.contains(u',');
+        }
+        const qsizetype midletAt = line.indexOf(midletKey);
+        if (midletAt < 0) continue;
+        const QString value = valueAfter(line, midletAt, midletKey.size());
+        const qsizetype last = value.lastIndexOf(u',');
+        if (last > 0 && last < value.size() - 1) mainClass = trimBlanks(value.mid(last + 1));
+        const qsizetype first = value.indexOf(u',');
+        if (nameFromMidlet.isEmpty() && first >= 0 && first < value.size() - 1)
+            nameFromMidlet = trimBlanks(value.left(first));
+    }
+    const QString name = nameFromKey.isEmpty() ? nameFromMidlet : nameFromKey;
+    DescriptorInfo info;
+    // A "," inside a value would shift the fields of every reader of the line.
+    if (commaInValue || !isPlainGameName(jarFileName) || !jarFileName.endsWith(kJar, Qt::CaseInsensitive)) return info;
+    const QStringList fields{name, name, jarFileName, mainClass};
+    for (const QString& field : fields) {
+        if (field.isEmpty() || field.contains(u',')) return info;
+    }
+    info.success = true;
+    info.jadInfo = fields.join(u',');
+    return info;
+}
+
+}  // namespace corvane

@@ -1,0 +1,230 @@
+#include "files/JavaPage.h"
+
+#include "connection/Dispatcher.h"
+#include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
+#include "connection/Notifications.h"
+#include "connection/ProgressModel.h"
+#include "connection/StepRegistry.h"
+#include "files/FileListView.h"
+#include "files/FilePagesState.h"
+#include "files/FileTexts.h"
+#include "files/JavaIndex.h"
+#include "files/JavaWorkFiles.h"
+#include "files/PageSeams.h"
+#include "files/SendCommand.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+#include "shell/MessageBox.h"
+#include "shell/SharedRoutines.h"
+#include "shell/ShellServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace corvane {
+
+namespace {
+
+constexpr qint64 kMaxPackageBytes = 1048576;
+
+bool indexUsable() {
+    if (filePages().java.indexValid && !filePages().java.indexFetchPending) return true;
+    filetext::show(filetext::gameIndexUnread());
+    return false;
+}
+
+void showJavaProgress(const filetext::TextPair& label, double max) {
+    ProgressModel& progress = progressWindow();
+    progress.setBarVisible(true);
+    progress.setBar(1, max, 1);
+    progress.setLabel(label.text());
+    showProgressWindow();
+}
+
+// The existence question and the rename prompt; answers false when the user gave up.
+bool settleGameName(QString& line, QString& game, QString& jar) {
+    for (;;) {
+        game = GetGameFileName(line, false);
+        jar = GetGameFileName(line, true);
+        const int row = IsTheGameExisting(game, jar);
+        if (row == 0) return true;
+        fileListView().selectRow(row - 1);
+        if (filetext::show(filetext::gameExists(game), MessageButtons::OkCancel) != MessageAnswer::Ok) return false;
+        QString name;
+        for (;;) {
+            const std::optional<QString> typed = namePrompt().askName(filetext::renameGame().text());
+            if (!typed || typed->isEmpty()) return false;
+            name = *typed;
+            const qsizetype jarAt = name.indexOf(QStringLiteral(".jar"));
+            if (jarAt > 0) name = name.left(jarAt);
+            if (jarAt != 0 && isPlainGameName(name)) break;
+            filetext::show(filetext::invalidGameName());
+        }
+        line = QStringList{name, name, name + QStringLiteral(".jar"), GetGameEntryPoint(line)}.join(u',');
+    }
+}
+
+}  // namespace
+
+void enterJavaPage() {
+    AppState& s = appState();
+    restorebutton();
+    s.newSmsBreak = false;
+    if (s.curPage == PageSms && s.smsImported) s.smsImported = false;
+    if (!s.driveReady) {
+        filetext::show(filetext::diskNotReady());
+        return;
+    }
+    if (!s.linkConnected) {
+        filetext::show(filetext::notConnected());
+        return;
+    }
+    if (s.operationBusy) return;
+    s.operationBusy = true;
+    if (QWidget* control = mainWindowControl(QStringLiteral("ListView2"))) control->hide();
+    if (QWidget* control = mainWindowControl(QStringLiteral("ActiveBar21"))) control->hide();
+    FileListView& view = fileListView();
+    view.clearAll();
+    openPageFrame(PageJava);
+    view.setColumns({filetext::gameNameColumn().text(), filetext::gameFileColumn().text()}, {0.5, 0.5});
+    view.showList();
+    s.itemSelected = false;
+    showToolButton(9, 1, tr2(QStringLiteral("下载Java文件到手机"), QStringLiteral("Download file to handset")));
+    showToolButton(1, 2, tr2(QStringLiteral("删除选定的Java文件"), QStringLiteral("Delete selected file")));
+
+    JavaPageState& java = filePages().java;
+    java.indexValid = false;
+    java.indexFetchPending = true;
+    QFile::remove(workFile("jaridx.txt")); // never list an older fetch as this one
+    clearLinkResult();
+    linkApi().getFile(handsetIndexPath(), QStringLiteral("jaridx.txt"), s.appFolder.chopped(s.appFolder.endsWith(u'/') ? 1 : 0));
+    s.operationBusy = false;
+}
+
+DownloadFileInfo GetDownloadFileInfo() {
+    DownloadFileInfo info;
+    const QString path = openFileDialog().askOpenName(QString(), filetext::javaFilter().text());
+    if (path.isEmpty()) return info;
+    const QFileInfo jar(path);
+    info.jarName = jar.fileName();
+    const QString jadPath = path.chopped(std::min<qsizetype>(3, path.size())) + QStringLiteral("jad");
+    QFile jad(jadPath);
+    if (!jad.open(QIODevice::ReadOnly)) {
+        info.jarName.clear(); // its own message: the add shows no second one
+        filetext::show(filetext::jadMissing(QFileInfo(jadPath).fileName()));
+        return info;
+    }
+    // The descriptor is read as UTF-8 (GB18030 when it is not), never through a lossy copy.
+    const DescriptorInfo parsed = parseDescriptor(decodeIndexBytes(jad.readAll()), info.jarName);
+    info.success = parsed.success;
+    info.jadInfo = parsed.jadInfo;
+    info.jarFilePath = path;
+    return info;
+}
+
+int IsTheGameExisting(const QString& gameName, const QString& jarFileName) {
+    const std::vector<FileListRow> rows = fileListView().rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].name == gameName || rows[i].status == jarFileName) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+QString Add2JaridxFile(const QString& line) {
+    const QByteArray bytes = encodeIndexText(indexWithLine(readWorkingCopy(), line));
+    if (!writeWhole(workFile("newjaridx.txt"), bytes) || !writeWhole(workFile("0newjaridx.txt"), bytes)) return {};
+    return workFile("0newjaridx.txt");
+}
+
+void sendJavaGame() {
+    AppState& s = appState();
+    if (s.newSmsBreak) return;
+    if (!indexUsable()) return;
+    LinkApi& link = linkApi();
+    link.maskCall();
+    const DownloadFileInfo info = GetDownloadFileInfo();
+    if (!info.success) {
+        if (!info.jarName.isEmpty()) filetext::show(filetext::jadCorrupt(info.jarName.chopped(std::min<qsizetype>(4, info.jarName.size()))));
+        link.disMaskCall();
+        return;
+    }
+    const qint64 length = QFileInfo(info.jarFilePath).size();
+    if (length > s.freeSize || length > kMaxPackageBytes) {
+        filetext::show(length > s.freeSize ? filetext::storageFull() : filetext::jarTooBig());
+        link.disMaskCall();
+        return;
+    }
+    QString line = info.jadInfo;
+    QString game;
+    QString jar;
+    if (!settleGameName(line, game, jar) || !isPlainGameName(jar)) {
+        link.disMaskCall();
+        return;
+    }
+    if (Add2JaridxFile(line).isEmpty()) {
+        filetext::show(filetext::gameDownloadFailed());
+        link.disMaskCall();
+        return;
+    }
+    // The index goes to the handset only once the package is there (see the put step).
+    s.freeSize -= length;
+    filePages().put = PendingPut{PutKind::JavaPackage, false, length, -1, false, game, jar, {}};
+    clearLinkResult();
+    link.putFile(s.handsetRoot + QStringLiteral("java_dl/") + jar, info.jarFilePath);
+    s.pendingListRequest = 0;
+    showJavaProgress(filetext::downloadingGame(), transferProgressMax(length));
+}
+
+void deleteJavaGame() {
+    AppState& s = appState();
+    LinkApi& link = linkApi();
+    link.maskCall();
+    const int row = selectedFileRow();
+    if (row < 0) {
+        link.disMaskCall();
+        return;
+    }
+    const std::vector<FileListRow> rows = fileListView().rows();
+    if (row >= static_cast<int>(rows.size()) || rows[row].name.isEmpty()) {
+        filetext::show(filetext::noEffectiveItem());
+        s.itemSelected = false;
+        link.disMaskCall();
+        return;
+    }
+    if (!s.linkConnected) {
+        filetext::show(filetext::notConnected());
+        link.disMaskCall();
+        return;
+    }
+    if (!indexUsable()) {
+        link.disMaskCall();
+        return;
+    }
+    if (filetext::show(filetext::deleteQuestion(), MessageButtons::OkCancel) != MessageAnswer::Ok) {
+        s.itemSelected = false;
+        link.disMaskCall();
+        return;
+    }
+    // DelGameByIndex: the new index without the game; the package goes once the index is in.
+    const IndexWithout next = indexWithoutGame(readWorkingCopy(), row + 1);
+    const QByteArray bytes = encodeIndexText(next.text);
+    if (!next.found || !isPlainGameName(next.jarName) || !writeWhole(workFile("newjaridx.txt"), bytes) ||
+        !writeWhole(workFile("0newjaridx.txt"), bytes)) {
+        filetext::show(filetext::noEffectiveItem());
+        s.itemSelected = false;
+        link.disMaskCall();
+        return;
+    }
+    filePages().put = PendingPut{PutKind::JavaIndexDelete, false, 0, row, false, rows[row].name, next.jarName, {}};
+    clearLinkResult();
+    link.deleteFile(handsetIndexPath());
+    link.putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
+    s.pendingListRequest = 0;
+    s.modalOpen = true;
+    showJavaProgress(filetext::deletingGame(), 2);
+}
+
+}  // namespace corvane

@@ -1,0 +1,197 @@
+// The Send command's names and limits without a handset: the Java rename prompt, the package
+// size limits, the ringtone name prompt, and the bookkeeping of puts that the handset refuses
+// (the free size given back, the working copy of the game index untouched).
+#include "FileCommandsFixture.h"
+
+#include "connection/Notifications.h"
+#include "files/FileCommands.h"
+#include "files/FilePagesState.h"
+#include "files/JavaPage.h"
+#include "files/PageSeams.h"
+#include "files/SendCommand.h"
+
+using namespace corvane;
+using filetest::FileCommandsTest;
+
+namespace {
+
+class ScriptedSend : public OpenFileDialog, public NamePrompt {
+public:
+    QString path;
+    QStringList typed; // one answer per prompt; runs out as a cancel
+    QStringList labels;
+    QString askOpenName(const QString&, const QString&) override { return path; }
+    std::optional<QString> askName(const QString& label) override {
+        labels << label;
+        if (typed.isEmpty()) return std::nullopt;
+        return typed.takeFirst();
+    }
+};
+
+class SendCommandTest : public FileCommandsTest {
+protected:
+    void SetUp() override {
+        FileCommandsTest::SetUp();
+        setOpenFileDialog(&send);
+        setNamePrompt(&send);
+        pageSeams().deleteJavaGame = deleteJavaGame; // the fixture empties the seams
+        state().freeSize = 5'000'000;
+    }
+    void TearDown() override {
+        setNamePrompt(nullptr);
+        setOpenFileDialog(nullptr);
+        FileCommandsTest::TearDown();
+    }
+    // The Java page with its index read: the working copy and one row per game.
+    void javaPageWith(const QByteArray& index) {
+        state().curPage = PageJava;
+        writeFile(work.path() + "/0jaridx.txt", index);
+        list.items.clear();
+        for (const QString& line : QString::fromUtf8(index).split("\r\n", Qt::SkipEmptyParts))
+            list.items.push_back({line.section(',', 0, 0), line.section(',', 2, 2), {}});
+        filePages().java.indexValid = true;
+    }
+    QString writeGame(const QString& base, const QByteArray& jad, int jarBytes) {
+        writeFile(pcFolder.path() + "/" + base + ".jad", jad);
+        writeFile(pcFolder.path() + "/" + base + ".jar", QByteArray(jarBytes, 'j'));
+        return pcFolder.path() + "/" + base + ".jar";
+    }
+
+    ScriptedSend send;
+};
+
+const QByteArray kSnakeIndex = "Snake,Snake,snake.jar,com.x.Snake\r\nBlocks,Blocks,blocks.jar,com.x.Blocks";
+const QByteArray kSnakeJad = "MIDlet-1: Snake, , com.x.Snake\r\nMIDlet-Name: Snake\r\n";
+
+TEST_F(SendCommandTest, ExistingGameIsRenamedUntilTheNameIsPlain) {
+    javaPageWith(kSnakeIndex);
+    send.path = writeGame("snake", kSnakeJad, 700);
+    send.typed = {".jar", "a,b", "../x", "Blocks", "game.jar"};
+    procDownPic();
+    // Snake exists; ".jar" alone, a comma and a path are refused; Blocks exists too.
+    EXPECT_EQ(messages.texts, (QStringList{"Snake already exists in handset, continue？",
+                                           "Invalid file name, please rename the file！",
+                                           "Invalid file name, please rename the file！",
+                                           "Invalid file name, please rename the file！",
+                                           "Blocks already exists in handset, continue？"}));
+    EXPECT_EQ(api().callsNamed("putFile"), QStringList{"putFile(/app3/java_dl/game.jar," + send.path + ")"});
+    // The new index is the working copy plus the line; the working copy itself is untouched.
+    EXPECT_EQ(readFile(work.path() + "/0newjaridx.txt"), kSnakeIndex + "\r\ngame,game,game.jar,com.x.Snake");
+    EXPECT_EQ(readFile(work.path() + "/0jaridx.txt"), kSnakeIndex);
+    EXPECT_EQ(state().freeSize, 5'000'000 - 700);
+
+    // The handset refuses the package: no index request, the free size back, the list as it was.
+    notify(notify::Count);
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Download failed, the game list in the handset was not changed."));
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    EXPECT_EQ(state().freeSize, 5'000'000);
+    EXPECT_EQ(list.items.size(), 2u);
+    EXPECT_EQ(readFile(work.path() + "/0jaridx.txt"), kSnakeIndex);
+}
+
+TEST_F(SendCommandTest, PackageSizeLimitsAndBrokenDescriptors) {
+    javaPageWith(kSnakeIndex);
+    const QByteArray wormJad = "MIDlet-Name: Worm\r\nMIDlet-1: Worm, , w.Main\r\n";
+    send.path = writeGame("worm", wormJad, 1048577);
+    procDownPic();
+    EXPECT_EQ(messages.texts.takeFirst(), "File is too big, it is not allowed to dowload on handset!");
+    send.path = writeGame("worm", wormJad, 1048576);
+    procDownPic();
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(api().callsNamed("putFile").size(), 1);
+    resetFilePagesState();
+    filePages().java.indexValid = true;
+
+    send.path = writeGame("comma", "MIDlet-Name: A,B\r\nMIDlet-1: A, , a.Main\r\n", 10);
+    procDownPic();
+    EXPECT_EQ(messages.texts.takeFirst(), "Not find comma.jad or file corrupted！");
+    send.path = pcFolder.path() + "/nojad.jar";
+    writeFile(send.path, "x");
+    procDownPic();
+    EXPECT_EQ(messages.texts.takeFirst(), "Not find nojad.jad!");
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(api().callsNamed("putFile").size(), 1);
+}
+
+TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
+    state().curPage = PageRingtones;
+    list.items = {{"a.mid", captions().CapUsed, "10"}, {}, {}};
+    send.path = pcFolder.path() + "/Bell.WAV";
+    writeFile(send.path, QByteArray(3000, 'w'));
+
+    // A typed name that is no plain component is refused; a cancel then costs no free space.
+    send.typed = {"x/y"};
+    procDownPic();
+    EXPECT_EQ(messages.texts, QStringList{"Invalid file name, please enter it again!"});
+    EXPECT_TRUE(send.labels.value(0).endsWith("bell.wav"));
+    EXPECT_EQ(state().freeSize, 5'000'000);
+    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
+
+    send.typed = {"tone"};
+    messages.texts.clear();
+    procDownPic();
+    EXPECT_EQ(api().callsNamed("putFile"), QStringList{"putFile(/app3/melody/tone.wav," + send.path + ")"});
+    EXPECT_EQ(state().freeSize, 5'000'000 - 3000);
+    notify(notify::DownloadFile); // no "W_CountOK"
+    EXPECT_TRUE(window.actions.contains("message:Download file failed, the handset did not take the file."));
+    EXPECT_EQ(state().freeSize, 5'000'000);
+    EXPECT_TRUE(list.items[1].isFiller());
+
+    send.typed = {"tone"};
+    messages.texts.clear();
+    procDownPic();
+    notify(notify::CountOk);
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Download file completed."));
+    EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "3000"}));
+}
+
+TEST_F(SendCommandTest, PicturesHandOverToTheEditorOnceTheListIsRead) {
+    int editorRuns = 0;
+    pageSeams().sendPicture = [&] { ++editorRuns; };
+    state().curPage = PagePictures;
+    state().operationBusy = true;
+    procDownPic(); // the list has not been read
+    EXPECT_EQ(editorRuns, 0);
+    EXPECT_FALSE(state().operationBusy);
+    list.items = {{"a.jpg", captions().CapUsed, "10"}};
+    procDownPic();
+    EXPECT_EQ(editorRuns, 1);
+}
+
+TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
+    javaPageWith(kSnakeIndex + "\r\nBroken,Broken");
+    const QString indexPut = "putFile(/app3/java_dl/jaridx.txt,";
+
+    // A line that names no jar: refused, the folder itself is never deleted.
+    list.click("Broken");
+    procDelItem();
+    EXPECT_EQ(messages.texts.takeLast(), "No effective item is selected");
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+
+    // The new index is refused and the old one put back: the row and the package stay.
+    list.click("Blocks");
+    procDelItem();
+    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/jaridx.txt)"});
+    ASSERT_EQ(api().callsNamed("putFile"), QStringList{indexPut + work.path() + "/0newjaridx.txt)"});
+    notify(notify::DownloadFile);
+    EXPECT_EQ(api().callsNamed("putFile").last(), indexPut + work.path() + "/0jaridx.txt)");
+    notify(notify::CountOk);
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Delete failed, the game list in the handset was not changed."));
+    EXPECT_EQ(list.names(), (QStringList{"Snake", "Blocks", "Broken"}));
+    EXPECT_EQ(api().callsNamed("deleteFile").size(), 1);
+
+    // Taken: the working copy follows, then the package goes and the row with it.
+    list.click("Blocks");
+    procDelItem();
+    notify(notify::CountOk);
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Delete successfully!"));
+    EXPECT_EQ(api().callsNamed("deleteFile").last(), "deleteFile(/app3/java_dl/blocks.jar)");
+    EXPECT_EQ(list.names(), (QStringList{"Snake", "Broken"}));
+    EXPECT_EQ(readFile(work.path() + "/0jaridx.txt"), "Snake,Snake,snake.jar,com.x.Snake\r\nBroken,Broken");
+}
+
+}  // namespace
