@@ -10,7 +10,8 @@ GetBlock parseGetLine(std::string_view line) {
     GetBlock block;
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return block;
-    if (AnswerNumber(line) == 0) {
+    const int length = AnswerNumber(line);
+    if (length == 0) {
         block.kind = GetBlock::EndOfFile;
         return block;
     }
@@ -23,6 +24,10 @@ GetBlock parseGetLine(std::string_view line) {
     auto bytes = Base64Decode(data);
     if (!bytes) {
         block.kind = GetBlock::Undecodable;
+        return block;
+    }
+    if (length < 0 || static_cast<size_t>(length) != bytes->size()) {
+        block.kind = GetBlock::WrongLength;
         return block;
     }
     block.kind = GetBlock::Data;

@@ -69,6 +69,9 @@ TEST(GetBlockTest, Lines) {
         {"*GET 3,QUJD,QA==", GetBlock::Malformed, ""},
         {"*GET: 3", GetBlock::Malformed, ""},
         {"*GET: 3,QU#D,QA==", GetBlock::Undecodable, ""},
+        {"*GET: 5,QUJD,QA==", GetBlock::WrongLength, ""},
+        {"*GET: 2,QUJD,QA==", GetBlock::WrongLength, ""},
+        {"*GET: ,QUJD,QA==", GetBlock::WrongLength, ""},
     };
     for (const Row& row : rows) {
         GetBlock block = parseGetLine(row.line);

@@ -1,0 +1,28 @@
+// TransferEnd.cpp - closing a transfer with "*END", and closing one left open.
+#include "FileTransfer.h"
+#include "LinkSession.h"
+#include "ResponseCode.h"
+
+namespace ravhelm {
+
+bool EndTransfer(CLinkSession& session) {
+    if (!session.WriteCommand("AT*END\r")) return false;
+    for (;;) {
+        Response r = session.ReadAnswerLine();
+        if (!r.line) return false;  // unanswered: the handset may still hold it open
+        if (r.code == kAnswerOk) {
+            session.setTransferOpen(false);
+            return true;
+        }
+        if (r.code == kAnswerError || r.code == kAnswerCmeError) {
+            session.setTransferOpen(false);  // refused, or nothing was open: closed either way
+            return false;
+        }
+    }
+}
+
+void CloseBrokenTransfer(CLinkSession& session) {
+    if (session.transferOpen()) EndTransfer(session);
+}
+
+}  // namespace ravhelm
