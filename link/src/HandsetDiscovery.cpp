@@ -18,7 +18,6 @@ namespace {
 constexpr int kScanSteps = 288;      // 3 x 96: the progress total of a scan
 constexpr int kSettleAfterFoundMs = 1000;
 constexpr int kEchoOffWriteMs = 1000;
-constexpr int kMaxPassedLines = 16;  // a device that only ever chatters is not a handset
 
 // Sleeps ms, or less when the library gives up on the thread.
 void pause(CLinkSession& session, int ms) {
@@ -57,7 +56,7 @@ bool ProbeAnswer(CLinkSession& session) {
     // The whole probe has one window: lines the handset sends of its own accord ("+CREG: 1",
     // a late answer) are passed on and skipped, and can neither fail the probe nor stretch it.
     const auto start = CLinkSession::Clock::now();
-    for (int passed = 0; passed <= kMaxPassedLines; ++passed) {
+    for (;;) {
         long long left = kProbeWaitMs - msSince(start);
         if (left <= 0) return false;
         std::optional<std::string> line = session.WaitLine(static_cast<int>(left));
@@ -68,7 +67,6 @@ bool ProbeAnswer(CLinkSession& session) {
         if (startsWithNoCase(*line, "AT*CONNECT")) continue;  // echo still on
         RouteLine(session, &*line);
     }
-    return false;
 }
 
 bool FindHandset(CLinkSession& session) {

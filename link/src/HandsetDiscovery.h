@@ -24,7 +24,8 @@ void CheckLink(CLinkSession& session, LinkCheckPlace place);
 
 // The answer to one probe within one window of 1,200 ms: "OK" true; an error line or silence
 // false; the echo of the probe is passed over; other lines (unsolicited ones, late answers)
-// go to the request in progress and are skipped, a bounded number of them.
+// go to the request in progress and are skipped; a device that only chatters
+// is answered false when the window closes.
 bool ProbeAnswer(CLinkSession& session);
 
 // The SMS set-up run by every connect (and every SMS operation): five commands, each

@@ -1,4 +1,5 @@
 // TransferEnd.cpp - closing a transfer with "*END", and closing one left open.
+#include "AnswerNumbers.h"
 #include "FileTransfer.h"
 #include "LinkSession.h"
 #include "ResponseCode.h"
@@ -15,7 +16,8 @@ bool EndTransfer(CLinkSession& session) {
             return true;
         }
         if (r.code == kAnswerError || r.code == kAnswerCmeError) {
-            session.setTransferOpen(false);  // refused, or nothing was open: closed either way
+            // "Nothing open" closes it for us; any other refusal may leave it open.
+            if (AnswerNumber(*r.line) == 1) session.setTransferOpen(false);
             return false;
         }
     }

@@ -279,7 +279,7 @@ TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
         }
     };
     std::thread finite(feed);
-    session.ReadRawAnswer(200);
+    EXPECT_TRUE(session.ReadRawAnswer(200));
     finite.join();
     std::string text = session.TakeRawAnswer();
     EXPECT_EQ(text.size(), 15 * std::string("0,file.bin,1\r\n").size()) << text;
@@ -287,12 +287,13 @@ TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
     linesLeft = 600;  // at most 30 s of chatter
     std::thread endless(feed);
     auto start = Clock::now();
-    session.ReadRawAnswer(200);
+    bool whole = session.ReadRawAnswer(200);
     auto took = Clock::now() - start;
     stop = true;
     endless.join();
     EXPECT_LT(took, std::chrono::seconds(20)) << "the read ended at its bound";
-    EXPECT_FALSE(session.TakeRawAnswer().empty());
+    EXPECT_FALSE(whole) << "an answer cut at its bound is no answer";
+    EXPECT_TRUE(session.TakeRawAnswer().empty());
 }
 
 // A long wait checks the link every interval (10 s in the library): the first check is
