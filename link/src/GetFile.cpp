@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -54,6 +55,10 @@ private:
     int m_fd = -1;
 };
 
+// No handset file is larger; a get that brings more (with no size announced, or past a size
+// announced absurdly large) fails rather than fill the disk.
+constexpr long long kMaxGetFileBytes = 256LL << 20;
+
 bool fail(CLinkSession& session, int error) {
     session.PostResult(0, error);
     return false;
@@ -103,7 +108,8 @@ BlockOutcome fetchBlock(CLinkSession& session, int fd, long long announced, long
             return BlockOutcome::FailedEnd;
         if (block.kind != GetBlock::Data) continue;
         appended += static_cast<long long>(block.bytes.size());
-        if (announced >= 0 && appended > announced) return BlockOutcome::FailedEnd;
+        const long long limit = announced >= 0 ? std::min(announced, kMaxGetFileBytes) : kMaxGetFileBytes;
+        if (appended > limit) return BlockOutcome::FailedEnd;
         if (!writeAll(fd, reinterpret_cast<const char*>(block.bytes.data()), block.bytes.size()))
             return BlockOutcome::FailedEnd;
         sawData = true;
