@@ -105,6 +105,8 @@ std::optional<std::string> CLinkSession::WaitLine(int ms) {
             nextCheck += m_linkCheckEveryMs;
             CheckLink(*this, LinkCheckPlace::InsideWait);
             if (!connected()) return std::nullopt;
+            // Lines of the answer that came in the check's window wait for us.
+            if (auto line = NextLine()) return line;
         }
     }
 }
