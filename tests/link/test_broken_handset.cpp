@@ -241,6 +241,18 @@ const BrokenCase kCases[] = {
          ASSERT_TRUE(b.handset.control("chatter off"));
      },
      std::make_pair(0, 53), [](Bench&) {}},
+    {"a runaway handset cannot hold a plain request past its byte bound", {},
+     [](Bench& b) {
+         ASSERT_TRUE(b.handset.failNext("AT*MASKCALL", 1, "<silence>"));
+         ASSERT_TRUE(b.handset.control("chatter 0 +CREG: 1,\"a line of a handset that never stops\""));
+         b.mark();
+         auto start = Clock::now();
+         VBMaskCall();
+         EXPECT_TRUE(b.waitForFinal());
+         EXPECT_LT(Clock::now() - start, std::chrono::seconds(50)) << "ended by bytes, not time";
+         ASSERT_TRUE(b.handset.control("chatter off"));
+     },
+     std::make_pair(0, 53), [](Bench&) {}},
     {"listing of an endless stream fails at its byte bound", {},
      [](Bench& b) {
          writeFileBytes(b.link.appFolder() + "List.temp", "stale listing");
