@@ -31,7 +31,8 @@ GetBlock parseGetLine(std::string_view line) {
     size_t comma = line.find(',', colon + 1);
     if (!isLengthField(line.substr(colon + 1, comma == std::string_view::npos ? comma : comma - colon - 1)))
         return block;
-    if (AnswerNumber(line) == 0) {
+    const int length = AnswerNumber(line);
+    if (length == 0) {
         block.kind = GetBlock::EndOfFile;
         return block;
     }
@@ -43,6 +44,10 @@ GetBlock parseGetLine(std::string_view line) {
     auto bytes = Base64Decode(data);
     if (!bytes) {
         block.kind = GetBlock::Undecodable;
+        return block;
+    }
+    if (length < 0 || static_cast<size_t>(length) != bytes->size()) {
+        block.kind = GetBlock::WrongLength;
         return block;
     }
     block.kind = GetBlock::Data;

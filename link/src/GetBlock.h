@@ -9,11 +9,12 @@ namespace ravhelm {
 
 // "*GET: <length>,<Base64 data>,<check>": the end-of-file line has length 0. A line without
 // its colon, without the comma before the data, with a length field that is not a number, or
-// of another answer ("*GETVER:") is Malformed (passed over); data that do not
-// decode are Undecodable (the get fails). The check field is not compared: its form is the
+// of another answer ("*GETVER:") is Malformed (passed over); data that do not decode are
+// Undecodable, and data whose byte count differs from the length field are WrongLength (either
+// fails the get: bytes were lost on the way). The check field is not compared: its form is the
 // handset's.
 struct GetBlock {
-    enum Kind { Data, EndOfFile, Malformed, Undecodable } kind = Malformed;
+    enum Kind { Data, EndOfFile, Malformed, Undecodable, WrongLength } kind = Malformed;
     std::vector<uint8_t> bytes;
 };
 

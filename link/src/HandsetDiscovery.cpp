@@ -3,6 +3,9 @@
 
 #include <poll.h>
 
+#include <optional>
+#include <string>
+
 #include "LinkSession.h"
 #include "PortRecord.h"
 #include "PortTable.h"
@@ -15,7 +18,6 @@ namespace {
 constexpr int kScanSteps = 288;      // 3 x 96: the progress total of a scan
 constexpr int kSettleAfterFoundMs = 1000;
 constexpr int kEchoOffWriteMs = 1000;
-constexpr int kMaxEchoLines = 4;     // a device that only ever echoes is not a handset
 
 // Sleeps ms, or less when the library gives up on the thread.
 void pause(CLinkSession& session, int ms) {
@@ -51,16 +53,20 @@ bool setUpFoundHandset(CLinkSession& session) {
 }  // namespace
 
 bool ProbeAnswer(CLinkSession& session) {
-    for (int echoes = 0; echoes <= kMaxEchoLines; ++echoes) {
-        Response r = session.ReadProbeResponse();
-        if (!r.line) return false;
-        if (r.code == kAnswerOk) return true;
-        if (r.code == kAnswerError || r.code == kAnswerCmeError) return false;
-        if (startsWithNoCase(*r.line, "AT*CONNECT")) continue;  // echo still on
-        RouteLine(session, &*r.line);
-        return false;
+    // The whole probe has one window: lines the handset sends of its own accord ("+CREG: 1",
+    // a late answer) are passed on and skipped, and can neither fail the probe nor stretch it.
+    const auto start = CLinkSession::Clock::now();
+    for (;;) {
+        long long left = kProbeWaitMs - msSince(start);
+        if (left <= 0) return false;
+        std::optional<std::string> line = session.WaitLine(static_cast<int>(left));
+        if (!line) return false;
+        int code = classifyLine(*line);
+        if (code == kAnswerOk) return true;
+        if (code == kAnswerError || code == kAnswerCmeError) return false;
+        if (startsWithNoCase(*line, "AT*CONNECT")) continue;  // echo still on
+        RouteLine(session, &*line);
     }
-    return false;
 }
 
 bool FindHandset(CLinkSession& session) {
@@ -102,18 +108,48 @@ bool FindHandset(CLinkSession& session) {
     return true;
 }
 
-void CheckLink(CLinkSession& session, LinkCheckPlace place) {
-    if (!session.connected()) return;
+namespace {
+
+// Inside a long wait the handset may be busy with the answer being waited for: lines of that
+// answer are left to their reader, and any sign of life keeps the link. Only silence through
+// both probes, or a device that hung up, loses it.
+bool aliveInsideWait(CLinkSession& session) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         session.port().ClearErrors();
-        bool settle = attempt == 0 && place == LinkCheckPlace::Idle;
-        session.SendAtWord(kAnswerConnect, settle ? CLinkSession::Settle::OwedAnswers
-                                                  : CLinkSession::Settle::None);
-        if (ProbeAnswer(session)) {
-            session.SetText("W_CONNECTOK");
-            return;
+        if (!session.SendAtWord(kAnswerConnect, CLinkSession::Settle::None) && !session.port().isOpen())
+            return false;
+        switch (session.AwaitProbeInsideWait(kProbeWaitMs)) {
+        case ProbeSign::Answered:
+        case ProbeSign::Talking:
+            return true;
+        case ProbeSign::HungUp:
+            return false;
+        case ProbeSign::Silent:
+            break;
         }
         if (session.aborted()) break;
+    }
+    return false;
+}
+
+bool aliveWhileIdle(CLinkSession& session) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        session.port().ClearErrors();
+        session.SendAtWord(kAnswerConnect, attempt == 0 ? CLinkSession::Settle::OwedAnswers
+                                                        : CLinkSession::Settle::None);
+        if (ProbeAnswer(session)) return true;
+        if (session.aborted()) break;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CheckLink(CLinkSession& session, LinkCheckPlace place) {
+    if (!session.connected()) return;
+    if (place == LinkCheckPlace::InsideWait ? aliveInsideWait(session) : aliveWhileIdle(session)) {
+        session.SetText("W_CONNECTOK");
+        return;
     }
     session.PostLinkLost();
     session.SetText("W_DISCONNECT");

@@ -17,11 +17,15 @@ enum class LinkCheckPlace {
 bool FindHandset(CLinkSession& session);
 
 // One heartbeat: nothing while the link is closed; "W_CONNECTOK" when one of two probes is
-// answered "OK"; else WM_LINK_LOST, "W_DISCONNECT", the port closed and the link closed.
+// answered "OK" (inside a long wait: when the handset shows any sign of life, the lines of
+// the answer being waited for staying with their reader); else WM_LINK_LOST, "W_DISCONNECT",
+// the port closed and the link closed.
 void CheckLink(CLinkSession& session, LinkCheckPlace place);
 
-// The answer to one probe: "OK" true; an error line or silence (1,200 ms) false; the echo of
-// the probe is passed over; any other line goes to the request in progress and fails.
+// The answer to one probe within one window of 1,200 ms: "OK" true; an error line or silence
+// false; the echo of the probe is passed over; other lines (unsolicited ones, late answers)
+// go to the request in progress and are skipped; a device that only chatters
+// is answered false when the window closes.
 bool ProbeAnswer(CLinkSession& session);
 
 // The SMS set-up run by every connect (and every SMS operation): five commands, each

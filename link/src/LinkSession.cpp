@@ -20,12 +20,14 @@ CLinkSession::~CLinkSession() { closePort(); }
 bool CLinkSession::openPort(const std::string& path) {
     m_owedAnswers = 0;
     m_buffer.reset();
+    m_heldLines.clear();
     return m_port.Open(path);
 }
 
 void CLinkSession::closePort() {
     m_port.Close();
     m_owedAnswers = 0;
+    m_heldLines.clear();
 }
 
 bool CLinkSession::aborted() const {
@@ -37,6 +39,11 @@ bool CLinkSession::aborted() const {
 // ---------------------------------------------------------------- receive side
 
 std::optional<std::string> CLinkSession::NextLine() {
+    if (!m_heldLines.empty()) {
+        std::string held = std::move(m_heldLines.front());
+        m_heldLines.pop_front();
+        return held;
+    }
     std::optional<std::string> line = m_buffer.nextLine([this](const std::string& l) {
         bool taken = filterUnsolicited(*this, l);
         if (taken && unsolicitedLineDue()) m_buffer.takeNextLineAsItComes();
@@ -101,6 +108,8 @@ std::optional<std::string> CLinkSession::WaitLine(int ms) {
             nextCheck += m_linkCheckEveryMs;
             CheckLink(*this, LinkCheckPlace::InsideWait);
             if (!connected()) return std::nullopt;
+            // Lines of the answer that came in the check's window wait for us.
+            if (auto line = NextLine()) return line;
         }
     }
 }
@@ -112,9 +121,9 @@ bool CLinkSession::rawAnswerEndsWithOk() const {
     return tail.size() >= 4 && tail.compare(tail.size() - 4, 4, "OK\r\n") == 0;
 }
 
-void CLinkSession::ReadRawAnswer(int ms) {
+bool CLinkSession::ReadRawAnswer(int ms) {
     m_rawSpill.clear();
-    if (m_buffer.hasCompleteLine()) return;
+    if (m_buffer.hasCompleteLine() || !m_heldLines.empty()) return true;
     const auto start = Clock::now();
     while (!rawAnswerEndsWithOk() && !aborted()) {
         if (m_buffer.readRoom() <= 0) {
@@ -123,17 +132,32 @@ void CLinkSession::ReadRawAnswer(int ms) {
             m_buffer.reset();
         }
         long long elapsed = msSince(start);
-        if (elapsed >= m_wholeAnswerMs) break;  // a device that never stops talking
+        if (elapsed >= m_wholeAnswerMs ||
+            m_rawSpill.size() + static_cast<size_t>(m_buffer.unreadCount()) > kMaxRawAnswerBytes) {
+            // A device that never stops talking: what it still sends belongs to no one.
+            PurgeAll();
+            m_rawSpill.clear();
+            return false;
+        }
         // Before ms: wait for bytes. After it: go on only while they keep coming; a quiet
         // line (kRawQuietMs without a byte) ends the answer.
         int wait = elapsed < ms ? static_cast<int>(ms - elapsed) : kRawQuietMs;
         // Ends only after a read that was given the whole quiet window.
         if (ReadIntoBuffer(wait) <= 0 && elapsed >= ms) break;
     }
+    if (m_rawSpill.size() + static_cast<size_t>(m_buffer.unreadCount()) > kMaxRawAnswerBytes) {
+        PurgeAll();
+        m_rawSpill.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string CLinkSession::TakeRawAnswer() {
-    std::string text = std::move(m_rawSpill) + m_buffer.unreadText();
+    std::string held;
+    for (const std::string& line : m_heldLines) held += line + "\r\n";
+    m_heldLines.clear();
+    std::string text = held + std::move(m_rawSpill) + m_buffer.unreadText();
     m_rawSpill.clear();
     // The raw answer holds the command's final line (or nothing more will be taken from it).
     if (!text.empty()) m_owedAnswers = 0;
@@ -174,6 +198,21 @@ Response CLinkSession::ReadProbeResponse() {
     response.line = WaitLine(kProbeWaitMs);
     if (response.line) response.code = classifyLine(*response.line);
     return response;
+}
+
+ProbeSign CLinkSession::AwaitProbeInsideWait(int ms) {
+    const auto start = Clock::now();
+    for (;;) {
+        if (std::optional<std::string> line = NextLine()) {
+            if (startsWithNoCase(*line, "AT*CONNECT")) continue;  // echo still on
+            if (classifyLine(*line) == kAnswerOk) return ProbeSign::Answered;
+            m_heldLines.push_back(std::move(*line));
+            return ProbeSign::Talking;
+        }
+        long long left = ms - msSince(start);
+        if (left <= 0 || aborted()) return m_buffer.unreadCount() > 0 ? ProbeSign::Talking : ProbeSign::Silent;
+        if (ReadIntoBuffer(static_cast<int>(left)) < 0) return ProbeSign::HungUp;
+    }
 }
 
 bool CLinkSession::WaitOk() {
@@ -239,6 +278,7 @@ bool CLinkSession::SendAtWord(int code, Settle settle) {
 void CLinkSession::PurgeAll() {
     m_port.Purge();
     m_buffer.reset();
+    m_heldLines.clear();
     m_owedAnswers = 0;
 }
 
@@ -247,6 +287,8 @@ void CLinkSession::PurgeAll() {
 void CLinkSession::BeginRequest(uint16_t id) {
     m_commandId = id;
     m_busy = true;
+    m_requestStarted = Clock::now();
+    m_answerBytes = 0;
     ArmTimeout(kAnswerWaitMs);
 }
 
@@ -262,11 +304,21 @@ void CLinkSession::ArmTimeout(int ms) {
 
 void CLinkSession::TouchActivity() { m_lastActivity = Clock::now(); }
 
-bool CLinkSession::IsTimedOut() const { return msSince(m_lastActivity) > m_timeoutMs; }
+// Each line of the answer restarts the wait for the next one, but never beyond the bound of
+// the whole answer since the request began.
+bool CLinkSession::IsTimedOut() const {
+    return msSince(m_lastActivity) > m_timeoutMs || msSince(m_requestStarted) > m_requestBoundMs;
+}
 
 int CLinkSession::msUntilTimeout() const {
-    long long left = m_timeoutMs - msSince(m_lastActivity);
+    long long left = std::min<long long>(m_timeoutMs - msSince(m_lastActivity),
+                                         m_requestBoundMs - msSince(m_requestStarted));
     return static_cast<int>(std::max<long long>(0, left));
+}
+
+bool CLinkSession::CountAnswerLine(size_t bytes) {
+    m_answerBytes += bytes;
+    return m_answerBytes <= kMaxPlainAnswerBytes;
 }
 
 // ---------------------------------------------------------------- reports

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,15 @@ constexpr int kWholeAnswerMs = 60000;
 // handset sending its answer leaves no such gap (about 5,700 bytes of a 115,200-baud line);
 // an answer that ends with "OK" never waits for it.
 constexpr int kRawQuietMs = 500;
+// No raw answer (a listing, the free size) is kept beyond this many bytes: a handset that
+// streams without end fails the request instead of filling the disk and the memory.
+constexpr size_t kMaxRawAnswerBytes = 4u << 20;
+// The lines of one plain request's answer that are passed on before its final line: past
+// this the request ends as unanswered, however fast the lines come.
+constexpr size_t kMaxPlainAnswerBytes = 1u << 20;
+
+// What a heartbeat inside a long wait saw in its window.
+enum class ProbeSign { Answered, Talking, Silent, HungUp };
 
 class CLinkSession {
 public:
@@ -70,7 +80,9 @@ public:
     // been quiet for kRawQuietMs: an answer still coming after ms (a long listing on a
     // 115,200-baud line) is read on, and an answer longer than the buffer is kept whole. No
     // answer is read for longer than the whole-answer bound.
-    void ReadRawAnswer(int ms);
+    // False when the answer was cut at its byte or time bound (it is then incomplete, and what
+    // the handset still sends is purged).
+    bool ReadRawAnswer(int ms);
     std::string TakeRawAnswer();  // everything ReadRawAnswer gathered; the buffer is emptied
     bool WaitExactLine(const std::string& text, int ms);
     Response ReadResponse(int ms);
@@ -78,6 +90,10 @@ public:
     // once the whole answer has taken longer than its bound since the command was written.
     Response ReadAnswerLine();
     Response ReadProbeResponse();
+    // The heartbeat probe inside a long wait, its command already written: its own "OK" (the
+    // first line, when nothing else came) is taken; lines of an answer still coming are kept
+    // for the reader that waits for them, and count as a sign of life, as does any byte.
+    ProbeSign AwaitProbeInsideWait(int ms);
     // True when "OK" ends the last command's answer; an error line, silence or an answer
     // past its bound gives false.
     bool WaitOk();
@@ -107,6 +123,12 @@ public:
     // The command line written last (unsolicited codes that answer it are kept).
     const std::string& lastCommand() const { return m_lastCommand; }
 
+    // ---- the handset's transfer state
+    // A transfer ("*STARTDL"/"*STARTUL") that was opened and not yet closed by an answered
+    // "*END": the handset holds it across a reconnect, so the next transfer closes it first.
+    bool transferOpen() const { return m_transferOpen; }
+    void setTransferOpen(bool open) { m_transferOpen = open; }
+
     // ---- request in progress
     uint16_t commandId() const { return m_commandId; }
     bool busy() const { return m_busy; }
@@ -118,6 +140,10 @@ public:
     void TouchActivity();
     bool IsTimedOut() const;
     int msUntilTimeout() const;
+    // Counts a line passed on to the request in progress; false once the request's answer has
+    // gone past its byte bound.
+    bool CountAnswerLine(size_t bytes);
+    void setRequestBoundMs(int ms) { m_requestBoundMs = ms; }  // tests shorten it
 
     // ---- reports
     void PostResult(int status, int error, const std::string& text = {}) const;
@@ -136,18 +162,23 @@ private:
     CSerialPort m_port;
     ReceiveBuffer m_buffer;
     std::string m_rawSpill;  // a raw answer's bytes that no longer fitted the buffer
+    std::deque<std::string> m_heldLines;  // lines a heartbeat read ahead of their reader
     LinkState m_linkState = LinkState::Closed;
     int m_owedAnswers = 0;
     Clock::time_point m_commandWritten = Clock::now();
     std::string m_lastCommand;
     int m_wholeAnswerMs = kWholeAnswerMs;
     int m_linkCheckEveryMs = kLinkCheckEveryMs;
+    bool m_transferOpen = false;
 
     uint16_t m_commandId = kIdleCommand;
     bool m_busy = false;
     bool m_multiRequest = false;
     int m_timeoutMs = kAnswerWaitMs;
     Clock::time_point m_lastActivity = Clock::now();
+    Clock::time_point m_requestStarted = Clock::now();
+    int m_requestBoundMs = kWholeAnswerMs;
+    size_t m_answerBytes = 0;
 };
 
 // Milliseconds since t (never negative).

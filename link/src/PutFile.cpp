@@ -23,10 +23,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-void endTransfer(CLinkSession& session) {
-    if (session.WriteCommand("AT*END\r")) session.WaitOk();
-}
-
 bool fail(CLinkSession& session, int error) {
     session.PostResult(0, error);
     return false;
@@ -38,13 +34,18 @@ bool startPut(CLinkSession& session, const std::string& handsetPath, long long s
     const std::string command = "AT*STARTDL=" + handsetPath + "," + std::to_string(size) + "\r";
     for (int restarts = 0;; ++restarts) {
         if (!session.WriteCommand(command)) return false;
+        session.setTransferOpen(true);
         for (;;) {
             Response r = session.ReadAnswerLine();
             if (!r.line) return false;
             if (r.code == kAnswerOk) return true;
             if (r.code != kAnswerError && r.code != kAnswerCmeError) continue;
-            if (AnswerNumber(*r.line) != 1 || restarts >= kMaxStartRetries) return false;
-            endTransfer(session);
+            if (AnswerNumber(*r.line) != 1) {
+                session.setTransferOpen(false);  // refused: nothing was opened
+                return false;
+            }
+            EndTransfer(session);
+            if (restarts >= kMaxStartRetries) return false;
             break;
         }
     }
@@ -109,6 +110,7 @@ bool PutFile(CLinkSession& session, const std::string& pcPath, const std::string
         return fail(session, 54);
     const long long size = info.st_size;
 
+    CloseBrokenTransfer(session);
     if (!startPut(session, handsetPath, size)) return fail(session, 52);
 
     const long long chunks = (size + kPutChunkBytes - 1) / kPutChunkBytes;
@@ -130,16 +132,17 @@ bool PutFile(CLinkSession& session, const std::string& pcPath, const std::string
         case ChunkOutcome::Resend:
             break;
         case ChunkOutcome::Failed:
-            endTransfer(session);
+            EndTransfer(session);
             return fail(session, 52);
         case ChunkOutcome::FailedNoEnd:
             return fail(session, 52);
         }
     }
-    session.SetText("W_CountOK");
     file.reset();
+    // The handset stores the file at "*END"; until that is answered "OK" nothing is done.
+    if (!EndTransfer(session)) return fail(session, 52);
+    session.SetText("W_CountOK");
     session.PostResult(1, 0);
-    endTransfer(session);
     return true;
 }
 

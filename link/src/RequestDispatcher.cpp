@@ -126,6 +126,8 @@ void RouteLine(CLinkSession& session, const std::string* line) {
     if (!session.busy()) return;
     const RequestHandlers* handlers = handlersOf(session.commandId());
     AnswerHandler answer = handlers && handlers->answer ? handlers->answer : DefaultAnswer;
+    // A handset that keeps talking without ever ending its answer gets the time-out's end.
+    if (line && !session.CountAnswerLine(line->size())) line = nullptr;
     answer(session, line);
 }
 

@@ -56,6 +56,7 @@ void Simulator::run() {
         releaseDue(now);
         processInput(now);
         watchTextEntry(now);
+        chatter(now);
         releaseDue(now);
         writeOutput(now);
 
@@ -163,6 +164,8 @@ int Simulator::pollTimeoutMs(Clock::time_point now) const {
     if (!m_input.empty()) next = std::min(next, m_busyUntil);
     if (!m_output.empty() && m_baud > 0) next = std::min(next, m_outClock);
     if (m_textEntryDeadline) next = std::min(next, *m_textEntryDeadline);
+    if (m_chatter && m_chatter->every.count() > 0) next = std::min(next, m_chatter->next);
+    if (m_chatter && m_chatter->every.count() == 0 && m_output.empty()) return 0;
     if (next <= now) return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     return int(std::clamp<long long>(ms, 0, 1000));
@@ -257,6 +260,7 @@ std::string Simulator::control(const std::string& line) {
         m_handset.setInterjection(text == "off" ? "" : text);
         return "ok";
     }
+    if (command == "chatter") return setChatter(line.size() > 8 ? line.substr(8) : "");
     if (command == "inject-sms") return injectSms(line.size() > 11 ? line.substr(11) : "");
     return "error unknown command " + command;
 }
@@ -267,6 +271,35 @@ std::string Simulator::setSwitch(const std::string& what, const std::string& val
     if (what == "silent") m_handset.setSilent(on);
     if (what == "echo") m_handset.setEcho(on);
     if (what == "split-bodies") m_handset.setSplitBodies(on);
+    return "ok";
+}
+
+void Simulator::chatter(Clock::time_point now) {
+    if (!m_chatter) return;
+    const std::string wire = "\r\n" + m_chatter->line + "\r\n";
+    if (m_chatter->every.count() == 0) {
+        while (m_output.size() < (64u << 10)) m_output += wire;
+        return;
+    }
+    while (now >= m_chatter->next) {
+        m_output += wire;
+        m_chatter->next += m_chatter->every;
+    }
+}
+
+// "chatter <ms> <line>" or "chatter off".
+std::string Simulator::setChatter(const std::string& args) {
+    std::istringstream in(args);
+    std::string every, text;
+    in >> every;
+    if (every == "off") {
+        m_chatter.reset();
+        return "ok";
+    }
+    std::getline(in >> std::ws, text);
+    long long ms = 0;
+    if (!parseInt(every, 0, 600000, ms) || text.empty()) return "error usage: chatter MS LINE | chatter off";
+    m_chatter = Chatter{std::chrono::milliseconds(ms), unescapeLine(text), Clock::now() + std::chrono::milliseconds(ms)};
     return "ok";
 }
 

@@ -76,6 +76,16 @@ private:
     Clock::time_point m_outClock{};
     Clock::time_point m_busyUntil{};
     std::optional<Clock::time_point> m_textEntryDeadline;
+    // "chatter": a line sent of the handset's own accord every interval (0: as fast as the line
+    // takes it), until turned off.
+    struct Chatter {
+        std::chrono::milliseconds every{0};
+        std::string line;
+        Clock::time_point next{};
+    };
+    std::optional<Chatter> m_chatter;
+    void chatter(Clock::time_point now);
+    std::string setChatter(const std::string& args);
     std::chrono::milliseconds m_textEntryLimit{10'000};
 };
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,7 +342,7 @@ TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
         }
     };
     std::thread finite(feed);
-    session.ReadRawAnswer(200);
+    EXPECT_TRUE(session.ReadRawAnswer(200));
     finite.join();
     std::string text = session.TakeRawAnswer();
     EXPECT_EQ(text.size(), 15 * std::string("0,file.bin,1\r\n").size()) << text;
@@ -349,12 +350,13 @@ TEST(LinkSessionTest, RawAnswerReadsOnWhileBytesComeButNotForever) {
     linesLeft = 600;  // at most 30 s of chatter
     std::thread endless(feed);
     auto start = Clock::now();
-    session.ReadRawAnswer(200);
+    bool whole = session.ReadRawAnswer(200);
     auto took = Clock::now() - start;
     stop = true;
     endless.join();
     EXPECT_LT(took, std::chrono::seconds(20)) << "the read ended at its bound";
-    EXPECT_FALSE(session.TakeRawAnswer().empty());
+    EXPECT_FALSE(whole) << "an answer cut at its bound is no answer";
+    EXPECT_TRUE(session.TakeRawAnswer().empty());
 }
 
 // A long wait checks the link every interval (10 s in the library): the first check is
@@ -395,6 +397,43 @@ TEST(LinkSessionTest, LongWaitChecksTheLinkAndEndsWhenItIsLost) {
     EXPECT_EQ(sink.texts(), (std::vector<std::string>{"W_CONNECTOK", "W_DISCONNECT"}));
     EXPECT_EQ(sink.linkLostCount(), 1);
     EXPECT_LT(took, std::chrono::seconds(30)) << "the wait ended with the link, not at 60 s";
+}
+
+// A handset busy with a slow answer cannot answer the heartbeat of the long wait at once. The
+// answer's lines, coming in the probe's window, prove the handset alive and stay, in order,
+// with the reader that waits for them; the probe's own "OK" comes after them.
+TEST(LinkSessionTest, HeartbeatInsideAWaitLeavesTheAnswerToItsReader) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.device().empty());
+    testsupport::RecordingSink sink;
+    LinkNotifier notifier;
+    notifier.setSink(*sink.sink());
+    CLinkSession session(notifier, -1);
+    ASSERT_TRUE(session.openPort(pty.device()));
+    session.setLinkState(LinkState::Connected);
+    session.setLinkCheckEveryMs(1500);
+    ASSERT_TRUE(session.WriteCommand("AT+CMGL=\"ALL\"\r"));
+
+    std::atomic<bool> stop{false};
+    std::thread handset([&] {
+        std::string received;
+        while (!stop && received.find("AT*CONNECT\r") == std::string::npos) received += pty.receive(50);
+        // Busy until now: the answer, then the probe's answer, in the order asked.
+        pty.send("\r\n+CMGL: 1,\"REC READ\"\r\nbody\r\n\r\nOK\r\n\r\nOK\r\n");
+    });
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3; ++i) {
+        std::optional<std::string> line = session.WaitLine(60000);
+        if (!line) break;
+        lines.push_back(*line);
+    }
+    stop = true;
+    handset.join();
+
+    EXPECT_EQ(lines, (std::vector<std::string>{"+CMGL: 1,\"REC READ\"", "body", "OK"}));
+    EXPECT_TRUE(session.connected());
+    EXPECT_EQ(sink.texts(), (std::vector<std::string>{"W_CONNECTOK"}));
+    EXPECT_EQ(session.owedAnswers(), 1) << "the probe's own OK is still owed, to be dropped";
 }
 
 // A result block holds 399 bytes of text: a longer answer line is cut, never inside a

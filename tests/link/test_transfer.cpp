@@ -184,19 +184,20 @@ TEST_F(TransferTest, UnansweredChunkFailsThePut) {
     EXPECT_EQ(commandsStartingWith("AT*END"), endsBefore);
 }
 
-// An error line to a "*GET" ends the get as failed with "*END"; the bytes fetched before it
-// stay in the PC file.
+// An error line to a "*GET" ends the get as failed with "*END"; the older PC file of that
+// name is left as it was.
 TEST_F(TransferTest, ErrorLineInTheMiddleOfAGetFailsIt) {
     ASSERT_TRUE(handset.setGetBlockSize(100));
     std::string bytes = testsupport::randomBytes(1000, 17);
     writeFileBytes(handset.rootPath() + "/a/part.bin", bytes);
+    writeFileBytes(link.pcFolder() + "/part.bin", "older copy");
     ASSERT_TRUE(handset.failAfter("AT*GET", 2, 1, "+CME ERROR: 5"));
     int endsBefore = commandsStartingWith("AT*END");
     Texts texts = get("/a/part.bin", "part.bin");
     EXPECT_EQ(lastResult(), std::make_pair(0, 52));
     EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_UPLOAD_FILE"));
     EXPECT_EQ(commandsStartingWith("AT*END") - endsBefore, 1);
-    EXPECT_EQ(readFileBytes(link.pcFolder() + "/part.bin"), bytes.substr(0, 200));
+    EXPECT_EQ(readFileBytes(link.pcFolder() + "/part.bin"), "older copy");
 }
 
 TEST_F(TransferTest, StartAnsweredCme1ClosesTheOldTransferAndStartsAgainBounded) {
@@ -266,12 +267,14 @@ TEST_F(TransferTest, ListingLandsInListTemp) {
               "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
     EXPECT_TRUE(link.sink().waitForText("", 5000, from + 1));
 
-    // A folder with a control byte is refused: List.temp stays as it was.
+    // A folder with a control byte is refused as a failed listing: no older List.temp is left
+    // to pass for its contents.
     from = link.sink().textCount();
+    results = link.sink().resultCount();
     VBGetList(0, "/app3\r/melody");
     ASSERT_TRUE(link.sink().waitForText("W_CMD_GET_DIR_LIST", 10000, from));
-    EXPECT_EQ(readFileBytes(link.appFolder() + "List.temp"),
-              "*LIST: /app3/melody\r\n0,a.mid,3\r\n0,b.mid,5\r\nOK\r\n");
+    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_FALSE(testsupport::fileExists(link.appFolder() + "List.temp"));
 }
 
 // "天空" in GBK (the program's texts) and in UTF-8 (the handset's paths).

@@ -74,6 +74,8 @@ TEST(GetBlockTest, Lines) {
         {"*GET: ,aGVsbG8=,Yg==", GetBlock::Malformed, ""},
         {"*GET: x0,aGVsbG8=,Yg==", GetBlock::Malformed, ""},
         {"*GET: 5,aGVsbG8=", GetBlock::Data, "hello"},
+        {"*GET: 5,QUJD,QA==", GetBlock::WrongLength, ""},
+        {"*GET: 2,QUJD,QA==", GetBlock::WrongLength, ""},
     };
     for (const Row& row : rows) {
         GetBlock block = parseGetLine(row.line);

@@ -1,6 +1,8 @@
 // PictureSlots.cpp - see PictureSlots.h.
 #include "stores/PictureSlots.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -72,8 +74,9 @@ std::vector<std::string> pictureIndexTexts(const std::vector<uint8_t>& bytes) {
     std::vector<std::string> texts;
     const size_t whole = std::min<size_t>(bytes.size() / kPictureEntryBytes, kPictureSlots);
     for (size_t s = 0; s < kPictureSlots; ++s) {
-        const uint8_t* entry = bytes.data() + s * kPictureEntryBytes;
-        if (s < whole && entry[kPictureUsedAt] == 1) {
+        // Only whole entries are addressed: an empty or short index has no entry to point at.
+        const uint8_t* entry = s < whole ? bytes.data() + s * kPictureEntryBytes : nullptr;
+        if (entry && entry[kPictureUsedAt] == 1) {
             std::string name = fieldText(entry + kPictureNameAt, kPictureNameMax);
             CUcs2::Gsm0338ToAsc(name.data());
             name.resize(std::strlen(name.c_str()));
@@ -99,6 +102,8 @@ std::string picturePath(int platform, int slot) {
 }
 
 uint8_t uploadPictureIndex(const StoreContext& context) {
+    // A fetch that fails leaves no index behind rather than an older handset's.
+    ::unlink(context.file(kPictureIndexCopy).c_str());
     context.post(makeGetRequest(pictureIndexPath(context.platform), context.file(kPictureIndexCopy)));
     return 1;
 }

@@ -1,6 +1,8 @@
 // StoreServices.cpp - see StoreServices.h.
 #include "stores/StoreServices.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -13,6 +15,11 @@ constexpr const char* kHandsetDir = "/app/dir/";
 constexpr const char* kHandsetSmsDir = "/app/sms/";
 constexpr const char* kHandsetSmsBlocks = "/app/sms/dt/";
 
+// The copy of an index fetched earlier goes before a new fetch: should the fetch fail, no file
+// is left, and the loaders answer "unusable" rather than read an older handset's (or an empty)
+// index.
+void discardOlderCopy(const std::string& path) { ::unlink(path.c_str()); }
+
 }  // namespace
 
 // --- phonebook ------------------------------------------------------------------------
@@ -23,6 +30,7 @@ uint8_t PhonebookService::readSimPhonebook(const StoreContext& context) {
 }
 
 uint8_t PhonebookService::fetchIndex(const StoreContext& context) {
+    discardOlderCopy(context.file("smpbtab"));
     context.post(makeGetRequest(std::string(kHandsetDir) + "smpbtab", context.file("smpbtab")));
     return 1;
 }
@@ -43,6 +51,7 @@ uint8_t PhonebookService::fetchRecordFile(const StoreContext& context, int file)
     if (files < 0) return 0;
     if (files == 0) return 1;
     const std::string name = "smpb" + std::to_string(file);
+    discardOlderCopy(context.file(name));
     context.post(makeGetRequest(kHandsetDir + name, context.file(name)));
     return 1;
 }
@@ -119,6 +128,7 @@ uint8_t SmsService::readSimMessages(const StoreContext& context) {
 }
 
 uint8_t SmsService::fetchSlotFile(const StoreContext& context) {
+    discardOlderCopy(context.file("smstab"));
     context.post(makeGetRequest(std::string(kHandsetSmsDir) + "smstab", context.file("smstab")));
     return 1;
 }
