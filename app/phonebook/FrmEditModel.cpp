@@ -293,3 +293,14 @@ FrmEditModel& frmEditModel() {
 }
 
 }  // namespace corvane
+
+namespace corvane {
+
+void resetRecordEditors() {
+    frmEdit2Model() = FrmEdit2Model{};
+    frmEditModel().reset();
+    recordEditor() = RecordEditorShared{};
+    recordWriteJob().reset();
+}
+
+}  // namespace corvane

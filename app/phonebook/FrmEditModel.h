@@ -47,6 +47,7 @@ public:
     void setNumber(const QString& text);
 
     Next nstepClick();
+    void reset() { *this = FrmEditModel(m_second); }
     // CancelBn_Click: nothing is written.
     void cancelClick();
 
@@ -58,6 +59,16 @@ private:
     Next changeSimEntry(int row);
     Next moveToSim(int row);
     bool numberAcceptable();
+
+    FrmEditModel& operator=(const FrmEditModel& other) {
+        m_storage = other.m_storage;
+        m_name = other.m_name;
+        m_group = other.m_group;
+        m_number = other.m_number;
+        m_nameMax = other.m_nameMax;
+        m_simLayout = other.m_simLayout;
+        return *this;
+    }
 
     FrmEdit2Model& m_second;
     int m_storage = ItemHandset;
@@ -76,5 +87,7 @@ namespace corvane {
 // (their contents stay until Init_Form), driven with or without their windows.
 FrmEditModel& frmEditModel();
 FrmEdit2Model& frmEdit2Model();
+// Both steps, the shared flags and a pending write back to their state at start-up.
+void resetRecordEditors();
 
 }  // namespace corvane
