@@ -5,6 +5,7 @@
 #include "files/FetchCommand.h"
 #include "files/FilePages.h"
 #include "files/PageSeams.h"
+#include "phonebook/PhonebookDownload.h"
 #include "shell/AppState.h"
 #include "shell/SharedRoutines.h"
 #include "shell/ShellServices.h"
@@ -46,6 +47,8 @@ void procUpPic() {
     }
 }
 
-void procDownPic() {}
+void procDownPic() {
+    if (appState().curPage == PagePhonebook) procDownPicPhonebook();
+}
 
 }  // namespace corvane
