@@ -47,6 +47,12 @@ void showImportProgress(int rows) {
     setControlVisible(QStringLiteral("ListView1"), false);
 }
 
+// One step of the bar per record, up to its maximum.
+void advanceImportProgress() {
+    auto* bar = qobject_cast<QProgressBar*>(mainWindowControl(QStringLiteral("ProgressBar1")));
+    if (bar && bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
+}
+
 }  // namespace
 
 void procDownPicPhonebook() {
@@ -87,6 +93,7 @@ void procDownPicPhonebook() {
     connection().dispatcher().window().startTimer1(kBatchTimer1Ms);
     showImportProgress(static_cast<int>(pb.list1.size()));
     pb.pbWriting = true;
+    if (!phonebookHooks().batchProgressStep) phonebookHooks().batchProgressStep = advanceImportProgress;
     linkApi().maskCall();
     pb.pbFilesFetched = 0;
     s.selectedRow = 0;

@@ -9,6 +9,7 @@
 #include "connection/LinkResults.h"
 #include "phonebook/FrmEdit2Model.h"
 #include "phonebook/FrmEditModel.h"
+#include "phonebook/PhonebookDownload.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
@@ -497,6 +498,101 @@ TEST_F(RecordEditorTest, SecondStepLoadsTheEditedRowWithSimLabelAsMobile) {
     appState().selectedRow = 1;
     frmEdit2Model().initForm();
     EXPECT_EQ(frmEdit2Model().lines(), QStringList{"Mobile phone:555"});
+}
+
+}  // namespace
+
+namespace {
+
+// --- the chains that go on after a record was taken in ---------------------------------------
+
+TEST_F(RecordEditorTest, ImportWriteGoesOnWithTheNextRowAndEndsAfterTheLast) {
+    int written = 0;
+    phonebookHooks().procDownPC = [&] { ++written; };
+    appState().batchMode = true;
+    phonebook().pbWriting = true;
+    phonebook().batchLastRow = 2;
+    appState().selectedRow = 1;
+    putEnds(true);
+    EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
+    EXPECT_EQ(appState().selectedRow, 2);
+    EXPECT_EQ(written, 1);
+    api.clear();
+    putEnds(true);
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
+    EXPECT_EQ(written, 1);
+    EXPECT_TRUE(window.actions.contains("message:Import phonebook completed"));
+    EXPECT_TRUE(window.actions.contains("procPhoneBook"));
+    EXPECT_FALSE(appState().operationBusy);
+}
+
+TEST_F(RecordEditorTest, ContactSyncSkipsUnmarkedRowsAndEndsAfterTheLast) {
+    const std::vector<int> marks{1, 0, 2, 0};  // rows 1..4
+    std::vector<int> written;
+    phonebookHooks().list2RowCount = [&] { return static_cast<int>(marks.size()); };
+    phonebookHooks().list2WriteMark = [&](int row) { return marks[static_cast<size_t>(row - 1)]; };
+    phonebookHooks().updatedPBFromList2 = [&] { written.push_back(appState().outlookSyncRow); };
+    appState().outlookSyncRow = 1;
+    appState().outlookWriteActive = true;
+    putEnds(true);
+    EXPECT_EQ(written, std::vector<int>{3});
+    putEnds(true);
+    EXPECT_EQ(written, std::vector<int>{3});
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_TRUE(window.actions.contains("message:Handset update from outlook completed."));
+}
+
+TEST_F(RecordEditorTest, PutOnAnotherPageOrDuringARestoreIsNoRecord) {
+    appState().curPage = PageRingtones;
+    putEnds(true);
+    appState().curPage = PagePhonebook;
+    appState().restoreFileMode = true;
+    putEnds(true);
+    EXPECT_FALSE(api.calls().contains("syph(0)"));
+}
+
+// --- save to handset on the phonebook page ---------------------------------------------------
+
+TEST_F(RecordEditorTest, SaveToHandsetChecksTheImportedListBeforeItStarts) {
+    appState().linkConnected = true;
+    appState().batchMode = true;
+    appState().pbListFilled = true;
+    PhonebookState& pb = phonebook();
+    pb.simPbTotalAtRead = 250;
+    pb.simPbUsedAtRead = 249;
+    pb.handsetPbTotalAtRead = 1000;
+    pb.handsetPbUsedAtRead = 10;
+    pb.list1 = {PbListRow{"A", "Phone:1", "", "SIM card", "", ""}, PbListRow{"B", "Phone:2", "", "SIM card", "", ""},
+                handsetRow("C", "Mobile phone:3;", "")};
+    procDownPicPhonebook();
+    EXPECT_EQ(messages->texts,
+              QStringList{"Items to download to SIM card exceed capacity, all the items will be unloaded to handset"});
+    EXPECT_EQ(pb.list1[0].storage, "Handset");
+    EXPECT_TRUE(pb.pbWriting);
+    EXPECT_EQ(api.calls(), (QStringList{"maskCall", "readPbIndexFlash"}));
+    EXPECT_EQ(appState().selectedRow, 0);
+
+    // A second press while the write runs does nothing; refusals start nothing.
+    api.clear();
+    procDownPicPhonebook();
+    EXPECT_TRUE(api.calls().isEmpty());
+    pb.pbWriting = false;
+    pb.handsetPbUsedAtRead = 999;
+    messages->texts.clear();
+    procDownPicPhonebook();
+    EXPECT_EQ(messages->texts, QStringList{"Items to download to handset exceed capacity."});
+    appState().pbListFilled = false;
+    messages->texts.clear();
+    procDownPicPhonebook();
+    EXPECT_EQ(messages->texts.size(), 1);
+    EXPECT_TRUE(messages->texts[0].startsWith("Correct operation of importing phone book as"));
+    appState().linkConnected = false;
+    messages->texts.clear();
+    procDownPicPhonebook();
+    EXPECT_EQ(messages->texts, QStringList{"PC and handset disconnected"});
+    EXPECT_TRUE(api.calls().isEmpty());
+    EXPECT_FALSE(appState().operationBusy);
 }
 
 }  // namespace
