@@ -273,8 +273,9 @@ void FrmEdit2Model::timerTick() {
 }
 
 bool FrmEdit2Model::okClick(const QString& name, const QString& groupWord) {
+    m_lastWriteSent = false;
     if (m_editing) return false;
-    writeEditorRecord(RecordSource{name, groupWord, m_lines});
+    m_lastWriteSent = writeEditorRecord(RecordSource{name, groupWord, m_lines});
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
     // OKBn_Click: writes the record with the first step's name and group word. Answers true
     // when the window is to be hidden (nothing happens during an edit).
     bool okClick(const QString& name, const QString& groupWord);
+    // Whether the last okClick sent the record (false: refused, or an edit was in progress).
+    bool lastWriteSent() const { return m_lastWriteSent; }
 
     // Lets other writers fill the list directly (the contact sync).
     void setLines(const QStringList& lines) { m_lines = lines; }
@@ -74,6 +76,7 @@ private:
     QString m_savedValue;
     int m_postcodeClearStep = 0;
     int m_markedItemIndex = -1;
+    bool m_lastWriteSent = false;
 };
 
 }  // namespace corvane

@@ -175,7 +175,8 @@ FrmEditModel::Next FrmEditModel::nstepClick() {
         if (s.batchMode) {
             m_second.initForm();
             m_second.okClick(m_name, groupWord());
-            return Next::Closed;
+            // An import write skips a record that was not sent (Stay) rather than wait for it.
+            return m_second.lastWriteSent() ? Next::Closed : Next::Stay;
         }
         if (phonebook().pbWriting) return Next::Closed;
         m_second.initForm();

@@ -14,10 +14,10 @@ public:
     enum StorageItem { ItemHandset = 0, ItemSim = 1 };
     // What Nstep_Click leaves for the window to do.
     enum class Next {
-        Stay,            // refused; the window stays with its contents
+        Stay,            // refused, nothing sent; the window stays with its contents
         SecondStepNew,   // hide, show the second step for a new handset record
         SecondStepEdit,  // hide, show the second step for an existing record
-        Closed,          // written (or handed on without a window); hide
+        Closed,          // hide; the record was queued (in an import write, always)
     };
 
     explicit FrmEditModel(FrmEdit2Model& second) : m_second(second) {}

@@ -596,3 +596,51 @@ TEST_F(RecordEditorTest, SaveToHandsetChecksTheImportedListBeforeItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordEditorTest, ImportedHandsetRowGoesThroughBothStepsWithoutWindows) {
+    phonebook().list1 = {PbListRow{"Imp", "Mobile phone:139W1;Email:i@x;", "Family", "Handset", "", ""},
+                         PbListRow{"Long", "Mobile phone:" + QString(41, '1') + ";", "", "Handset", "", ""}};
+    appState().batchMode = true;
+    phonebook().pbWriting = true;
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.setName("Imp");
+    edit.selectGroup(pbGroupCode("Family"));
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(api.calls(), (QStringList{"addFlashPb(Imp,Family,31,1)", "addFlashPb(Mobile phone,139w1,1,1)",
+                                        "addFlashPb(Email,i@x,6,1)", "addFlashPb(Email,i@x,40,1)"}));
+    EXPECT_EQ(phonebook().list1.size(), 2u);  // the imported row stays as it was
+    EXPECT_FALSE(appState().editingExisting);
+
+    // A record the write refuses is reported as not sent, so the import can skip it.
+    api.clear();
+    appState().editingExisting = true;
+    appState().selectedRow = 2;
+    edit.setName("Long");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);
+    EXPECT_TRUE(api.calls().isEmpty());
+}
+
+TEST_F(RecordEditorTest, ImportedSimRowIsANewEntryAtTheFirstFreePosition) {
+    phonebook().list1 = {simRow("Old", "1", 1), PbListRow{"Imp", "Phone:555", "", "SIM card", "", ""}};
+    appState().batchMode = true;
+    phonebook().pbWriting = true;
+    appState().editingExisting = true;
+    appState().selectedRow = 2;
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setName("Imp");
+    edit.setNumber("555");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(api.calls(), QStringList{"addPbItem(Imp,555,2)"});
+    EXPECT_EQ(phonebook().list1[0].name, "Old");
+    EXPECT_EQ(phonebook().list1[1].index, "2");
+    EXPECT_EQ(recordWriteJob()->syphMode, 0);
+}
+
+}  // namespace
