@@ -214,7 +214,7 @@ FrmEditModel::Next FrmEditModel::writeSimEntry() {
     if (batchRow) *batchRow = row;
     else pb.list1.push_back(row);
     pb.simSlotUsed[static_cast<size_t>(j)] = true;
-    recordEditor().pbUpdateNotice = true;
+    appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);
     pb.pbReloadNeeded = true;
     ++pb.simPbUsed;
@@ -231,7 +231,7 @@ FrmEditModel::Next FrmEditModel::changeSimEntry(int selectedRow) {
     row.info = captions().CapPhone + QLatin1Char(':') + m_number;
     row.group.clear();
     row.storage = captions().CapSIMCard;
-    recordEditor().pbUpdateNotice = true;
+    appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), p);
     pb.pbReloadNeeded = true;
     showRows();
@@ -262,7 +262,7 @@ FrmEditModel::Next FrmEditModel::moveToSim(int selectedRow) {
     row.index = QString::number(j);
     row.defaultWord.clear();
     s.editingExisting = false;
-    recordEditor().pbUpdateNotice = true;
+    appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);
     pb.pbReloadNeeded = true;
     showRows();

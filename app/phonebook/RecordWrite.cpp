@@ -170,12 +170,12 @@ bool writeEditorRecord(const RecordSource& source) {
     if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
     else beginRecordWriteJob(change ? 1 : 0);
     if (change) {
-        ed.pbUpdateNotice = true;
+        s.pbUpdateNotice = true;
     } else {
         if (moveIn) {
             if (pb.simPbUsed > 0) --pb.simPbUsed;
             ed.editStorageState = 10;
-            ed.pbUpdateNotice = true;
+            s.pbUpdateNotice = true;
             s.editingExisting = false;
         }
         ++pb.handsetPbUsed;
@@ -183,7 +183,7 @@ bool writeEditorRecord(const RecordSource& source) {
     pb.pbReloadNeeded = true;
     sendRecordPlan(plan, ed.defaultNumberType, change, idx);
     if (plan.markedCode > 0) ed.defaultNumberType = ed.defaultItemCode = plan.markedCode;
-    ed.pbUpdateNotice = true;
+    s.pbUpdateNotice = true;
 
     if ((change || moveIn) && selected) {
         selected->name = source.name;

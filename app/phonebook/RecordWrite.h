@@ -23,7 +23,6 @@ struct RecordEditorShared {
     int defaultNumberType = 0;  // DefaultNumberType: code of the default number, 0 unset
     int defaultItemCode = 0;    // DefaultItemCode: code of the marked line found by the write
     int editStorageState = 0;   // 3 handset layout, 2 SIM layout, 10 SIM entry moved in
-    bool pbUpdateNotice = false;// the next accepted put shows "Phone list update completed"
     bool hasDbcsChar = false;   // HasDbcsChar of the box being typed in
     bool keyRejected = false;   // KeyRejected
     int rejectedKeyAscii = 0;   // RejectedKeyAscii

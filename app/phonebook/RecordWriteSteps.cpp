@@ -119,7 +119,7 @@ void continueChains(StepContext& ctx) {
 
 void writeFailed(StepContext& ctx, const std::optional<RecordWriteJob>& job) {
     AppState& s = ctx.state;
-    recordEditor().pbUpdateNotice = false;
+    s.pbUpdateNotice = false;
     if (s.batchMode && phonebook().pbWriting) {
         endImportWrite(ctx, failureText());
         return;

@@ -105,6 +105,9 @@ struct AppState {
     int dblClickSource = 0;         // 1 ListView1, 2 ListView2 opened the window
     bool openedFromOutbox = false;  // the SMS window shows a message of the outbox
     bool multiSendPending = false;  // the SMS window sent the user to the phonebook to pick
+
+    // The next completed put shows the phonebook-update message (set by the record editors).
+    bool pbUpdateNotice = false;
 };
 
 // The one state of the running program.

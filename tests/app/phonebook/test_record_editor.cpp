@@ -142,7 +142,7 @@ TEST_F(RecordEditorTest, NewRecordSendsHeadItemsAndCloseAndAddsItsRow) {
     EXPECT_EQ(row.index, "8");
     EXPECT_EQ(phonebook().handsetPbUsed, 1);
     EXPECT_TRUE(phonebook().pbReloadNeeded);
-    EXPECT_TRUE(recordEditor().pbUpdateNotice);
+    EXPECT_TRUE(appState().pbUpdateNotice);
     ASSERT_TRUE(recordWriteJob());
     EXPECT_EQ(recordWriteJob()->syphMode, 0);
 }
@@ -255,7 +255,7 @@ TEST_F(RecordEditorTest, RefusedPutTakesNothingInDeletesNothingAndPutsTheListBac
     EXPECT_EQ(phonebook().list1[0].storage, "SIM card");
     EXPECT_EQ(phonebook().simPbUsed, 1);
     EXPECT_EQ(phonebook().handsetPbUsed, 0);
-    EXPECT_FALSE(recordEditor().pbUpdateNotice);
+    EXPECT_FALSE(appState().pbUpdateNotice);
     EXPECT_FALSE(recordWriteJob());
 }
 
@@ -267,7 +267,7 @@ TEST_F(RecordEditorTest, OutlookWriteClearsAnEarlierMarkAndRescans) {
                                         "addFlashPb(Mobile phone,1,1,6)", "addFlashPb(Mobile phone,1,40,6)",
                                         "getFpbFreeItem"}));
     EXPECT_TRUE(phonebook().list1.empty());
-    EXPECT_FALSE(recordEditor().pbUpdateNotice);
+    EXPECT_FALSE(appState().pbUpdateNotice);
 
     api.clear();
     appState().editingExisting = true;
