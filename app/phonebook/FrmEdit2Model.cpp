@@ -95,13 +95,14 @@ void FrmEdit2Model::valueKeyPress(int keyAscii) {
         return;
     }
     showMessage(QStringLiteral("请输入正确的邮编！"), QStringLiteral("Please enter correct post code!"));
-    m_postcodeClearStep = 1;
+    // The box is emptied here; the refused key's character, when it arrives, empties it again.
+    m_postcodeClearStep = 2;
     m_value.clear();
 }
 
 void FrmEdit2Model::setValue(const QString& text) {
     if (m_postcodeClearStep > 0) {
-        m_postcodeClearStep = m_postcodeClearStep == 1 ? 2 : 0;
+        --m_postcodeClearStep;
         m_value.clear();
         return;
     }

@@ -432,10 +432,12 @@ TEST_F(RecordEditorTest, SecondStepValueBoxLimitsAndPostcodeKeys) {
     e.selectCategory(8);  // postal code
     e.setValue("10");
     e.valueKeyPress('x');
-    e.setValue("");
-    e.setValue("10x");
+    EXPECT_EQ(e.value(), "");
+    e.setValue("10x");  // the refused key's character arrives
     EXPECT_EQ(e.value(), "");
     EXPECT_EQ(messages->texts, QStringList{"Please enter correct post code!"});
+    e.setValue("1");  // the next key counts again
+    EXPECT_EQ(e.value(), "1");
 }
 
 TEST_F(RecordEditorTest, SetDefaultMarksOneNumberAndADeletedMarkClearsTheDefault) {
