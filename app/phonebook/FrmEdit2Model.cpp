@@ -96,13 +96,13 @@ void FrmEdit2Model::valueKeyPress(int keyAscii) {
     }
     showMessage(QStringLiteral("请输入正确的邮编！"), QStringLiteral("Please enter correct post code!"));
     // The box is emptied here; the refused key's character, when it arrives, empties it again.
-    m_postcodeClearStep = 2;
+    m_postcodeClearStep = 1;
     m_value.clear();
 }
 
 void FrmEdit2Model::setValue(const QString& text) {
     if (m_postcodeClearStep > 0) {
-        --m_postcodeClearStep;
+        m_postcodeClearStep = 0;
         m_value.clear();
         return;
     }
