@@ -47,6 +47,26 @@ void snapshotInto(RecordWriteJob& job) {
     job.simSlotsBefore = pb.simSlotUsed;
 }
 
+// A new record's row: the handset index is the one the library gives the record.
+PbListRow writtenRow(const QString& name, const RecordPlan& plan) {
+    PbListRow row;
+    row.name = name;
+    row.info = plan.infoString;
+    row.group = plan.groupWord;
+    row.storage = captions().CapHandset;
+    row.index = QString::number(linkApi().getFpbFreeItem());
+    return row;
+}
+
+// A changed record keeps its index; a SIM entry moved in takes its new handset index.
+void showWrittenRecord(PbListRow& row, const QString& name, const RecordPlan& plan, bool movedIn) {
+    row.name = name;
+    row.info = plan.infoString;
+    row.group = plan.groupWord;
+    row.storage = captions().CapHandset;
+    if (movedIn) row.index = QString::number(linkApi().getFpbFreeItem());
+}
+
 }  // namespace
 
 RecordEditorShared& recordEditor() {
@@ -169,37 +189,19 @@ bool writeEditorRecord(const RecordSource& source) {
     // The old SIM entry of a move goes only once the new record is in the handset.
     if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
     else beginRecordWriteJob(change ? 1 : 0);
-    if (change) {
-        s.pbUpdateNotice = true;
-    } else {
-        if (moveIn) {
-            if (pb.simPbUsed > 0) --pb.simPbUsed;
-            ed.editStorageState = 10;
-            s.pbUpdateNotice = true;
-            s.editingExisting = false;
-        }
-        ++pb.handsetPbUsed;
+    if (moveIn) {
+        if (pb.simPbUsed > 0) --pb.simPbUsed;
+        ed.editStorageState = 10;
+        s.editingExisting = false;
     }
+    if (!change) ++pb.handsetPbUsed;
     pb.pbReloadNeeded = true;
+    s.pbUpdateNotice = true;
     sendRecordPlan(plan, ed.defaultNumberType, change, idx);
     if (plan.markedCode > 0) ed.defaultNumberType = ed.defaultItemCode = plan.markedCode;
-    s.pbUpdateNotice = true;
 
-    if ((change || moveIn) && selected) {
-        selected->name = source.name;
-        selected->info = plan.infoString;
-        selected->group = plan.groupWord;
-        selected->storage = captions().CapHandset;
-        if (moveIn) selected->index = QString::number(linkApi().getFpbFreeItem());
-    } else if (!s.batchMode) {
-        PbListRow row;
-        row.name = source.name;
-        row.info = plan.infoString;
-        row.group = plan.groupWord;
-        row.storage = captions().CapHandset;
-        row.index = QString::number(linkApi().getFpbFreeItem());
-        pb.list1.push_back(row);
-    }
+    if (change || moveIn) showWrittenRecord(*selected, source.name, plan, moveIn);
+    else if (!s.batchMode) pb.list1.push_back(writtenRow(source.name, plan));
     if (!s.batchMode) showPhonebookRows(pb.list1);
     return true;
 }
