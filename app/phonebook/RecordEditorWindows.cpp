@@ -4,6 +4,7 @@
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
+#include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellServices.h"
@@ -126,11 +127,12 @@ FrmEdit::FrmEdit(QWidget* parent) : QDialog(parent), m_model(frmEditModel()) {
     grid->addWidget(m_text1, 1, 1);
     grid->addWidget(m_label3, 2, 0);
     grid->addWidget(m_combo2, 2, 1);
-    grid->addWidget(m_text2, 3, 1);
+    grid->addWidget(m_text2, 2, 1);  // the SIM number takes the group's place
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_nstep);
     buttons->addWidget(m_cancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    m_text1->installEventFilter(this);
     m_text2->installEventFilter(this);
 
     connect(m_combo1, &QComboBox::activated, this, [this](int i) { m_model.selectStorage(i); refresh(); });
@@ -146,11 +148,17 @@ FrmEdit::FrmEdit(QWidget* parent) : QDialog(parent), m_model(frmEditModel()) {
 }
 
 bool FrmEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text1 && event->type() == QEvent::FocusIn) recordEditor().hasDbcsChar = false;
     if (watched == m_text2 && event->type() == QEvent::KeyPress) {
         const int key = keyAscii(static_cast<QKeyEvent*>(event));
         if (key != 0) m_model.numberKeyPress(key);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void FrmEdit::closeEvent(QCloseEvent* event) {
+    appState().itemSelected = false;
+    QDialog::closeEvent(event);
 }
 
 void FrmEdit::applyLanguage() {
@@ -259,6 +267,12 @@ bool FrmEdit2::eventFilter(QObject* watched, QEvent* event) {
         if (key != 0) m_model.valueKeyPress(key);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void FrmEdit2::closeEvent(QCloseEvent* event) {
+    appState().itemSelected = false;
+    if (FrmEdit* first = frmEditWindow()) first->hide();
+    QDialog::closeEvent(event);
 }
 
 void FrmEdit2::applyLanguage() {

@@ -26,6 +26,7 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // Form_Unload
     FrmEditModel& m_model;
     QLabel* m_label3;
     QComboBox* m_combo1;
@@ -47,6 +48,7 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // Form_Unload: both steps go
     FrmEdit2Model& m_model;
     QLabel* m_label1;
     QLabel* m_label2;
