@@ -1,5 +1,6 @@
 #include "phonebook/FrmEditModel.h"
 
+#include "connection/LinkResults.h"
 #include "phonebook/FrmEdit2Model.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
@@ -302,6 +303,7 @@ void resetRecordEditors() {
     frmEditModel().reset();
     recordEditor() = RecordEditorShared{};
     recordWriteJob().reset();
+    onNextLinkResult(nullptr);
 }
 
 }  // namespace corvane

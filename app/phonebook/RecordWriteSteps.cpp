@@ -1,5 +1,6 @@
 #include "phonebook/RecordWriteSteps.h"
 
+#include "connection/Connection.h"
 #include "connection/LinkResults.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
@@ -132,6 +133,19 @@ void writeFailed(StepContext& ctx, const std::optional<RecordWriteJob>& job) {
     ctx.window.showMessage(failureText());
 }
 
+// The old entry of a move goes when the handset answers the take-in with "OK"; a refused
+// take-in keeps it, so the contact is never in neither store.
+void deleteOnceTakenIn(int storage, int index) {
+    onNextLinkResult([storage, index](const LinkResultBlock& takeIn) {
+        if (takeIn.status == 1) {
+            linkApi().del(storage, index);
+            return;
+        }
+        connection().dispatcher().window().showMessage(tr2(QStringLiteral("手机没有存入新记录，原记录保留"),
+                               QStringLiteral("The handset did not take the new entry in; the old one is kept")));
+    });
+}
+
 // The record file is in the handset's work file, or its put failed. Only an accepted put is
 // taken in; the old entry of a move is deleted only after the new one was taken in, so a
 // failure never loses a contact.
@@ -143,7 +157,7 @@ StepEnd recordPut(StepContext& ctx) {
         return StepEnd::Tail;
     }
     linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
-    if (job && job->deleteStorage) linkApi().del(*job->deleteStorage, job->deleteIndex);
+    if (job && job->deleteStorage) deleteOnceTakenIn(*job->deleteStorage, job->deleteIndex);
     continueChains(ctx);
     return StepEnd::Tail;
 }

@@ -226,10 +226,26 @@ TEST_F(RecordEditorTest, SimEntryMovedInIsAddedAndItsSimEntryWaitsForTheTakeIn) 
     EXPECT_EQ(*recordWriteJob()->deleteStorage, 0);
     EXPECT_EQ(recordWriteJob()->deleteIndex, 4);
 
-    // Accepted put: take-in first, then the old SIM entry goes.
+    // Accepted put: take-in first, then, once the handset took it in, the old SIM entry goes.
     api.clear();
     putEnds(true);
+    EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
+    recordLinkResult(LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)"}));
+    recordLinkResult(LinkResultBlock{1, 0});  // later answers delete nothing more
+    EXPECT_EQ(api.calls().size(), 2);
+}
+
+TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
+    phonebook().list1 = {simRow("Wang", "555", 4)};
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}});
+    api.clear();
+    putEnds(true);
+    recordLinkResult(LinkResultBlock{0, 4});  // "+CME ERROR: 4"
+    EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
+    EXPECT_TRUE(window.actions.contains("message:The handset did not take the new entry in; the old one is kept"));
 }
 
 TEST_F(RecordEditorTest, SimEntryMovedIntoAFullHandsetSendsNothing) {
@@ -393,6 +409,7 @@ TEST_F(RecordEditorTest, HandsetRecordMovedToSimAsksAndDeletesOnlyAfterTheTakeIn
 
     api.clear();
     putEnds(true);
+    recordLinkResult(LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(1,7)"}));
 }
 
