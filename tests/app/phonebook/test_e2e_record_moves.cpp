@@ -74,7 +74,7 @@ TEST(E2eRecordEditor, SimEntryChangedAndHandsetContactMovedToTheSimAndBack) {
     EXPECT_EQ(rowTexts(program, liu)[1], "Phone:13600136001");
 }
 
-TEST(E2eRecordEditor, RefusedPutOfAMoveLeavesBothEntries) {
+TEST(E2eRecordEditor, RefusedPutOrTakeInOfAMoveLeavesTheContactWhereItWas) {
     testsupport::HandsetProcess handset(sampleOptions());
     setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
     e2e::Program program(g_e2eFolder);
@@ -96,6 +96,23 @@ TEST(E2eRecordEditor, RefusedPutOfAMoveLeavesBothEntries) {
     EXPECT_TRUE(handsetStoreHolds(handset, zhang));
     EXPECT_FALSE(simStore(handset).contains(zhang));
     EXPECT_EQ(rowTexts(program, zhang), before);  // the list shows what the handset still holds
+    ASSERT_TRUE(freshRead(program)) << program.trace();
+    EXPECT_EQ(rowTexts(program, zhang), before);
+
+    // The put goes through but the handset refuses the take-in: the handset record stays.
+    ASSERT_TRUE(handset.failNext("*SYPH", 1, "+CME ERROR: 4"));
+    whenShown(program, "FrmEdit", [&](QDialog* edit) {
+        choose(edit, "Combo1", 1);
+        press(edit, "Nstep");
+    });
+    doubleClick(program, zhang);
+    const QString kept = "The handset did not take the new entry in; the old one is kept";
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(kept); }, e2e::kEventMs))
+        << program.trace();
+    EXPECT_TRUE(sawCommand(handset, "AT*SYPH=0,0,5,3"));
+    EXPECT_FALSE(sawCommand(handset, "AT*SYPH=2,1,"));
+    EXPECT_TRUE(handsetStoreHolds(handset, zhang));
+    EXPECT_FALSE(simStore(handset).contains(zhang));
     ASSERT_TRUE(freshRead(program)) << program.trace();
     EXPECT_EQ(rowTexts(program, zhang), before);
 }
