@@ -14,6 +14,8 @@
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
+#include <memory>
+
 namespace corvane {
 
 namespace {
@@ -133,16 +135,23 @@ void writeFailed(StepContext& ctx, const std::optional<RecordWriteJob>& job) {
     ctx.window.showMessage(failureText());
 }
 
-// The old entry of a move goes when the handset answers the take-in with "OK"; a refused
-// take-in keeps it, so the contact is never in neither store.
-void deleteOnceTakenIn(int storage, int index) {
-    onNextLinkResult([storage, index](const LinkResultBlock& takeIn) {
+// The handset answers the take-in: only an "OK" lets the old entry of a move go, so a contact
+// is never in neither store. A refused take-in of a record the user wrote puts the list back
+// and says so; an import or a contact sync goes on (the next read shows what the handset has).
+void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job, bool interactive) {
+    onNextLinkResult([job, interactive](const LinkResultBlock& takeIn) {
         if (takeIn.status == 1) {
-            linkApi().del(storage, index);
+            if (job && job->deleteStorage) linkApi().del(*job->deleteStorage, job->deleteIndex);
             return;
         }
-        connection().dispatcher().window().showMessage(tr2(QStringLiteral("手机没有存入新记录，原记录保留"),
-                               QStringLiteral("The handset did not take the new entry in; the old one is kept")));
+        if (!interactive) return;
+        appState().pbUpdateNotice = false;
+        if (job) restoreBeforeWrite(*job);
+        const bool move = job && job->deleteStorage;
+        connection().dispatcher().window().showMessage(
+            move ? tr2(QStringLiteral("手机没有存入新记录，原记录保留"),
+                       QStringLiteral("The handset did not take the new entry in; the old one is kept"))
+                 : failureText());
     });
 }
 
@@ -156,8 +165,10 @@ StepEnd recordPut(StepContext& ctx) {
         writeFailed(ctx, job);
         return StepEnd::Tail;
     }
-    linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
-    if (job && job->deleteStorage) deleteOnceTakenIn(*job->deleteStorage, job->deleteIndex);
+    const AppState& s = ctx.state;
+    const bool interactive = !(s.batchMode && phonebook().pbWriting) && s.outlookSyncRow < 1;
+    linkApi().syph(job ? job->syphMode : (s.editingExisting ? 1 : 0));
+    awaitTakeIn(job ? std::make_shared<const RecordWriteJob>(std::move(*job)) : nullptr, interactive);
     continueChains(ctx);
     return StepEnd::Tail;
 }

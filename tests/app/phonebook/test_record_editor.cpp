@@ -246,6 +246,18 @@ TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
     recordLinkResult(LinkResultBlock{0, 4});  // "+CME ERROR: 4"
     EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
     EXPECT_TRUE(window.actions.contains("message:The handset did not take the new entry in; the old one is kept"));
+    EXPECT_EQ(phonebook().list1[0].storage, "SIM card");  // the list shows what the handset kept
+    EXPECT_EQ(phonebook().simPbUsed, 1);
+
+    // A new record refused at the take-in: the list loses its row again.
+    appState().editingExisting = false;
+    window.actions.clear();
+    writeEditorRecord({"New", "Default", {"Mobile phone:1"}});
+    EXPECT_EQ(phonebook().list1.size(), 2u);
+    putEnds(true);
+    recordLinkResult(LinkResultBlock{0, 4});
+    EXPECT_EQ(phonebook().list1.size(), 1u);
+    EXPECT_TRUE(window.actions.contains("message:Phone list update failed, the handset's records are unchanged"));
 }
 
 TEST_F(RecordEditorTest, SimEntryMovedIntoAFullHandsetSendsNothing) {
