@@ -9,11 +9,22 @@ std::optional<LinkResultBlock>& slot() {
     static std::optional<LinkResultBlock> last;
     return last;
 }
+std::function<void(const LinkResultBlock&)>& listener() {
+    static std::function<void(const LinkResultBlock&)> next;
+    return next;
+}
 }  // namespace
 
 void recordLinkResult(const LinkResultBlock& block) {
-    if (block.status == 0 || block.status == 1) slot() = block;
+    if (block.status != 0 && block.status != 1) return;
+    slot() = block;
+    if (!listener()) return;
+    const std::function<void(const LinkResultBlock&)> fn = std::move(listener());
+    listener() = nullptr;
+    fn(block);
 }
+
+void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn) { listener() = std::move(fn); }
 
 std::optional<LinkResultBlock> lastLinkResult() { return slot(); }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -24,6 +25,11 @@ void recordLinkResult(const LinkResultBlock& block);
 // replace it.
 std::optional<LinkResultBlock> lastLinkResult();
 void clearLinkResult();
+
+// Runs fn once with the next final block recorded: the answer to the request the caller has
+// just queued, when nothing else is queued before it. A newer listener replaces one that has
+// not run yet.
+void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
 
 // The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks.
 void onLibraryPost(unsigned message, int isProgress, const void* block);

@@ -1,5 +1,7 @@
 #include "outlook/OutlookRecordWrite.h"
 
+#include "phonebook/RecordWrite.h"
+
 #include "outlook/ContactFieldMap.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -27,15 +29,6 @@ const std::vector<Label>& fieldCodes() {
 }
 
 // The scan's order: notes are looked for before the address and the postal code.
-const std::vector<Label>& scanOrder() {
-    static const std::vector<Label> order{
-        {&CaptionTable::CapMobilePhone, 1}, {&CaptionTable::CapOfficeNumber, 2}, {&CaptionTable::CapFamilyNumber, 3},
-        {&CaptionTable::CapFaxNumber, 4},   {&CaptionTable::CapPagerNumber, 5},  {&CaptionTable::CapEmail, 6},
-        {&CaptionTable::CapNotes, 9},       {&CaptionTable::CapAddress, 7},      {&CaptionTable::CapPostalCode, 8},
-    };
-    return order;
-}
-
 }  // namespace
 
 QStringList editorLinesFromInfo(const QString& info) {
@@ -66,16 +59,6 @@ int pbFieldCodeOf(const QString& label) {
     const CaptionTable& cap = captions();
     for (const Label& l : fieldCodes())
         if (label == cap.*l.word) return l.code;
-    return 0;
-}
-
-int defaultTypeScan(const QStringList& lines) {
-    const CaptionTable& cap = captions();
-    for (const QString& line : lines) {
-        if (!cap.CapPhone.isEmpty() && line.startsWith(cap.CapPhone)) return 1;
-        for (const Label& l : scanOrder())
-            if (line.contains(cap.*l.word)) return l.code;
-    }
     return 0;
 }
 

@@ -28,8 +28,6 @@ int groupItemOf(const QString& word);
 QString groupWordOfItem(int item);
 // PbFieldCode of an item label; 0 for a label that is no category word.
 int pbFieldCodeOf(const QString& label);
-// The default-number type the lines give (the first line that names a category); 0 for none.
-int defaultTypeScan(const QStringList& lines);
 
 // Sends the record (outlookOKBn_Click). defaultItemCode is the code of a line marked as the
 // default; the sync clears it for every record. Returns false, sending nothing, when the record

@@ -7,6 +7,7 @@
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordWriteSteps.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -73,6 +74,7 @@ void registerPhonebookSteps(StepRegistry& steps) {
     steps.add(notify::GetSimPhonebook, Step{"phonebook: SIM read, fetch the index", nullptr, simPhonebookRead, kReadStepOrder});
     steps.add(notify::UploadFile,
               Step{"phonebook: index or file fetched", phonebookUploadApplies, phonebookFileArrived, kReadStepOrder});
+    registerRecordWriteSteps(steps);
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
@@ -37,6 +38,7 @@ void resetProgramState() {
     corvane::phonebookHooks() = corvane::PhonebookHooks{};
     corvane::smsPage() = corvane::SmsPageState{};
     corvane::smsSend() = corvane::SmsSend{};
+    corvane::resetRecordEditors();
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

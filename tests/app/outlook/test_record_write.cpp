@@ -3,6 +3,7 @@
 #include "OutlookTestSupport.h"
 #include "RecordingLinkApi.h"
 #include "outlook/OutlookRecordWrite.h"
+#include "phonebook/RecordWrite.h"
 
 using namespace corvane;
 
