@@ -5,6 +5,7 @@
 #include "files/FetchCommand.h"
 #include "files/FilePages.h"
 #include "files/PageSeams.h"
+#include "phonebook/BatchWrite.h"
 #include "shell/AppState.h"
 #include "shell/SharedRoutines.h"
 #include "shell/ShellServices.h"
@@ -46,6 +47,11 @@ void procUpPic() {
     }
 }
 
-void procDownPic() {}
+void procDownPic() {
+    switch (appState().curPage) {
+    case PagePhonebook: startBatchWrite(); break;
+    default: break;
+    }
+}
 
 }  // namespace corvane

@@ -334,6 +334,4 @@ void procCapacity() {
     s.modalOpen = false;
 }
 
-void procImport() {}
-
 }  // namespace corvane
