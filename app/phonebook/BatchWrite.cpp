@@ -8,6 +8,8 @@
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordEditorWindows.h"
+#include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -24,7 +26,7 @@ namespace corvane {
 namespace {
 
 // Before the record-write step of single records, which takes the same notification.
-constexpr int kBatchStepOrder = 20;
+constexpr int kBatchStepOrder = 19;
 
 BatchRowWriter& customWriter() {
     static BatchRowWriter writer;
@@ -134,10 +136,15 @@ bool importWriteApplies(const StepContext& ctx) {
 // through), and the next row follows.
 StepEnd recordPutEnded(StepContext& ctx) {
     AppState& s = ctx.state;
+    const std::optional<RecordWriteJob> job = std::move(recordWriteJob());
+    recordWriteJob().reset();
+    recordEditor().pbUpdateNotice = false;
+    // The library posts a done block only for a put whose every chunk the handset accepted.
     const std::optional<LinkResultBlock> result = lastLinkResult();
-    if (result && result->status == 0) ++g_skipped;
-    else linkApi().syph(0);  // every imported row is a new entry
-    if (s.selectedRow >= s.batchLastRow) {
+    clearLinkResult();
+    if (result && result->status == 1) linkApi().syph(job ? job->syphMode : 0);
+    else ++g_skipped;
+    if (s.selectedRow >= phonebook().batchLastRow) {
         finishBatchWrite();
         return StepEnd::Tail;
     }
@@ -179,11 +186,11 @@ void startBatchWrite() {
         s.operationBusy = false;
         return;
     }
-    s.batchLastRow = static_cast<int>(pb.list1.size());
+    phonebook().batchLastRow = static_cast<int>(pb.list1.size());
     g_skipped = 0;
     shell().startTimer1(shell().timer1IntervalMs);
     s.timer1ProgressMode = 1;
-    showWriteProgress(s.batchLastRow);
+    showWriteProgress(phonebook().batchLastRow);
     pb.pbWriting = true;
     s.importWriteRunning = true;
     linkApi().maskCall();
@@ -196,7 +203,7 @@ void procDownPC() {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
     if (!s.batchMode || !s.importWriteRunning) return;
-    const int rows = std::min(s.batchLastRow, static_cast<int>(pb.list1.size()));
+    const int rows = std::min(phonebook().batchLastRow, static_cast<int>(pb.list1.size()));
     for (; s.selectedRow >= 1 && s.selectedRow <= rows; ++s.selectedRow) {
         setProgressValue(s.selectedRow);
         clearLinkResult();
@@ -213,10 +220,32 @@ void registerBatchWriteSteps(StepRegistry& steps) {
 
 namespace {
 
-bool writeRow(const PbListRow& row) {
-    if (customWriter()) return customWriter()(row);
-    return false;
+// Refusals of the editors during the write are not shown: the row is counted as skipped and
+// the end message tells how many there were. (A message box here would also run inside the
+// dispatcher, which must not wait.)
+class SilentMessageBox final : public MessageBox {
+public:
+    MessageAnswer show(const QString&, const QString&, MessageButtons buttons) override {
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+};
+
+// The record editors, filled from the row and pressed without being shown.
+bool writeThroughEditors(const PbListRow& row) {
+    if (!row.isSim() && !row.isHandset()) return false;
+    AppState& s = appState();
+    recordWriteJob().reset();
+    s.fromToolbar = false;
+    s.editingExisting = true;  // the second step loads the row's items
+    MessageBox& shown = messageBox();
+    SilentMessageBox silent;
+    setMessageBox(&silent);
+    openRecordEditorWindow(s.selectedRow - 1, row.isSim());
+    setMessageBox(&shown);
+    return recordWriteJob().has_value();
 }
+
+bool writeRow(const PbListRow& row) { return customWriter() ? customWriter()(row) : writeThroughEditors(row); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookReaders.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordEditorWindows.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -272,11 +273,10 @@ void procNewRec() {
         return;
     }
     s.editingExisting = false;
-    if (phonebookHooks().openNewRecordEditor) {
-        s.modalOpen = true;
-        phonebookHooks().openNewRecordEditor();
-        s.modalOpen = false;
-    }
+    s.modalOpen = true;
+    if (phonebookHooks().openNewRecordEditor) phonebookHooks().openNewRecordEditor();
+    else openNewRecordEditorWindow();
+    s.modalOpen = false;
 }
 
 void procPBEditRec() {
@@ -309,12 +309,11 @@ void procPBEditRec() {
     const PbListRow& r = pb.list1[static_cast<size_t>(row)];
     if (!r.isSim() && !r.isHandset()) return;
     s.editingExisting = true;
-    if (phonebookHooks().openRecordEditor) {
-        const bool shown = !(pb.pbWriting && !s.fromToolbar);
-        if (shown) s.modalOpen = true;
-        phonebookHooks().openRecordEditor(row, r.isSim());
-        if (shown) s.modalOpen = false;
-    }
+    const bool shown = !(pb.pbWriting && !s.fromToolbar);
+    if (shown) s.modalOpen = true;
+    if (phonebookHooks().openRecordEditor) phonebookHooks().openRecordEditor(row, r.isSim());
+    else openRecordEditorWindow(row, r.isSim());
+    if (shown) s.modalOpen = false;
 }
 
 void procCapacity() {

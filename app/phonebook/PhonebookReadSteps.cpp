@@ -9,6 +9,7 @@
 #include "phonebook/BatchWrite.h"
 #include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordWriteSteps.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -77,6 +78,7 @@ void registerPhonebookSteps(StepRegistry& steps) {
     steps.add(notify::UploadFile,
               Step{"phonebook: index or file fetched", phonebookUploadApplies, phonebookFileArrived, kReadStepOrder});
     registerBatchWriteSteps(steps);
+    registerRecordWriteSteps(steps);
     // The export command of the file pages writes through these.
     installExchangeFileWriters();
 }

@@ -26,6 +26,7 @@ struct PhonebookState {
     bool pbReloadNeeded = false;  // the handset phonebook changed since the last read
     bool readInFlight = false;    // a read from the handset has not yet filled the lists
     bool pbWriting = false;       // the save-to-handset command writes an imported list
+    int batchLastRow = 0;         // BatchLastRow: rows of the import write
     QString tempPath;             // the import file remembered since the page was shown
     int selected1 = -1;           // selected row of ListView1 when no list widget exists
 
@@ -62,6 +63,13 @@ struct PhonebookHooks {
     std::function<void()> sendSmsToSelected; // pop-up item pmnusendSMS
     // The batch write of imported records (procDownPC), row SelectedRow.
     std::function<void()> procDownPC;
+    // One step of the import write's progress bar (the first editor step of each row).
+    std::function<void()> batchProgressStep;
+    // The contact sync's next record (UpdatedPBFromList2), row OutlookSyncRow of ListView2.
+    std::function<void()> updatedPBFromList2;
+    // Rows of ListView2 and the write mark (sub-item 5) of a 1-based row, for the sync loop.
+    std::function<int()> list2RowCount;
+    std::function<int(int row)> list2WriteMark;
     // Shows the capacity window modally; empty: the program's own window.
     std::function<void()> showCapability;
 };

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
@@ -33,6 +34,7 @@ void resetProgramState() {
     corvane::resetToolIdsForTest();
     corvane::phonebook() = corvane::PhonebookState{};
     corvane::phonebookHooks() = corvane::PhonebookHooks{};
+    corvane::resetRecordEditors();
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

@@ -1,0 +1,281 @@
+#include "phonebook/FrmEdit2Model.h"
+
+#include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
+#include "phonebook/RecordWrite.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/MessageBox.h"
+#include "shell/SharedRoutines.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kPostalItem = 8;
+constexpr int kMinLoadedPiece = 4;  // shorter pieces (the empty one after the last ";") drop
+
+QString labelOf(const QString& line) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    return colon < 0 ? line.trimmed() : line.left(colon).trimmed();
+}
+
+void noItemSelected() { showMessage(QStringLiteral("没有选中任何项目"), QStringLiteral("No item is selected.")); }
+
+void sameCategory() {
+    showMessage(QStringLiteral("不能选择的已有的相同信息类别"), QStringLiteral("Existing same info category can't be selected"));
+}
+
+void badNumber() {
+    showMessage(QStringLiteral("请输入正确的电话号码！"), QStringLiteral("Please enter correct phone number!"));
+}
+
+}  // namespace
+
+std::vector<EditCategory> FrmEdit2Model::categories() {
+    const CaptionTable& c = captions();
+    return {
+        {c.CapMobilePhone, CodeMobile, 40}, {c.CapOfficeNumber, CodeOffice, 40}, {c.CapFamilyNumber, CodeFamily, 40},
+        {c.CapFaxNumber, CodeFax, 40},      {c.CapPagerNumber, CodePager, 40},   {c.CapEmail, CodeEmail, 48},
+        {c.CapNotes, CodeNotes, 48},        {c.CapAddress, CodeAddress, 60},     {c.CapPostalCode, CodePostalCode, 10},
+    };
+}
+
+QString FrmEdit2Model::categoryWord() const { return categories()[static_cast<size_t>(m_category)].word; }
+
+int FrmEdit2Model::valueMaxLength() const { return categories()[static_cast<size_t>(m_category)].maxLength; }
+
+int FrmEdit2Model::categoryOfLabel(const QString& label) const {
+    const std::vector<EditCategory> all = categories();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].word == label) return static_cast<int>(i);
+    return -1;
+}
+
+void FrmEdit2Model::initForm() {
+    RecordEditorShared& ed = recordEditor();
+    m_lines.clear();
+    m_selected = -1;
+    ed.defaultItemCode = 0;
+    ed.defaultNumberType = 0;
+    selectCategory(0);
+    const AppState& s = appState();
+    const std::vector<PbListRow>& rows = phonebook().list1;
+    if (s.editingExisting && s.outlookSyncRow == 0 && s.selectedRow > 0 &&
+        s.selectedRow <= static_cast<int>(rows.size())) {
+        const QString& info = rows[static_cast<size_t>(s.selectedRow - 1)].info;
+        for (const QString& piece : info.split(QLatin1Char(';'))) {
+            const QString line = withMobileLabel(piece.trimmed());
+            if (line.size() >= kMinLoadedPiece) m_lines << line;
+        }
+    }
+    m_setDefaultEnabled = true;
+}
+
+void FrmEdit2Model::selectCategory(int item) {
+    const int count = static_cast<int>(categories().size());
+    m_category = std::clamp(item, 0, count - 1);
+    if (m_skipCategoryClear) {
+        m_skipCategoryClear = false;
+        return;
+    }
+    if (!phonebook().pbWriting && !m_settingCategory) m_value.clear();
+    recordEditor().hasDbcsChar = false;
+}
+
+void FrmEdit2Model::valueKeyPress(int keyAscii) {
+    const int code = categories()[static_cast<size_t>(m_category)].code;
+    if (!isNumberCode(code) && code != CodePostalCode) return;
+    RecordEditorShared& ed = recordEditor();
+    ed.rejectedKeyAscii = keyAscii;
+    ed.keyRejected = false;
+    if (IsPhoneKey(keyAscii)) return;
+    if (isNumberCode(code)) {
+        ed.keyRejected = true;
+        return;
+    }
+    showMessage(QStringLiteral("请输入正确的邮编！"), QStringLiteral("Please enter correct post code!"));
+    m_postcodeClearStep = 1;
+    m_value.clear();
+}
+
+void FrmEdit2Model::setValue(const QString& text) {
+    if (m_postcodeClearStep > 0) {
+        m_postcodeClearStep = m_postcodeClearStep == 1 ? 2 : 0;
+        m_value.clear();
+        return;
+    }
+    RecordEditorShared& ed = recordEditor();
+    const int max = valueMaxLength();
+    QString t = text;
+    if (!t.isEmpty() && isDoubleByte(t.back())) ed.hasDbcsChar = true;
+    if (ed.hasDbcsChar && t.size() > max / 2) t = t.left(max / 2);
+    else if (!ed.hasDbcsChar && t.size() > max) t = t.left(max);
+    const int code = categories()[static_cast<size_t>(m_category)].code;
+    if (isNumberCode(code) || code == CodePostalCode) {
+        if (ed.keyRejected) {
+            ed.keyRejected = false;
+            const qsizetype b = t.indexOf(QChar(ed.rejectedKeyAscii));
+            if (b >= 0) {
+                m_value = t.remove(b, 1);
+                return;
+            }
+        }
+        m_value = t;
+        if (const auto fault = numberPlacementFault(t)) showMessage(fault->chinese, fault->english);
+        return;
+    }
+    m_value = t;
+}
+
+void FrmEdit2Model::clickLine(int row) {
+    if (row < 0 || row >= m_lines.size()) return;
+    m_selected = row;
+    m_setDefaultEnabled = true;
+    const int code = pbFieldCode(labelOf(readRecordLine(m_lines[row]).itemText));
+    if (isNumberCode(code)) selectCategory(code - 1);
+    else m_setDefaultEnabled = false;  // only a number can be the default
+}
+
+bool FrmEdit2Model::lineHasCategory(const QString& word, int except) const {
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (i != except && labelOf(m_lines[i]) == word) return true;
+    return false;
+}
+
+void FrmEdit2Model::addClick() {
+    if (m_editing) return;
+    const QString c = categoryWord();
+    const int code = categories()[static_cast<size_t>(m_category)].code;
+    if (isNumberCode(code)) {
+        if (m_value.isEmpty()) {
+            showMessage(QStringLiteral("号码不能为空"), QStringLiteral("Number can't be empty"));
+            return;
+        }
+        if (!hasOnlyNumberChars(m_value)) {
+            badNumber();
+            return;
+        }
+    }
+    if (lineHasCategory(c, -1)) {
+        sameCategory();
+        return;
+    }
+    m_lines << c + QLatin1Char(':') + m_value;
+}
+
+void FrmEdit2Model::deleteClick() {
+    if (m_editing) return;
+    if (m_selected < 0 || m_selected >= m_lines.size()) {
+        noItemSelected();
+        return;
+    }
+    // The default goes with its line.
+    if (m_lines[m_selected].contains(defaultMark())) {
+        recordEditor().defaultNumberType = 0;
+        m_markedItemIndex = -1;
+    } else if (m_markedItemIndex > m_selected) {
+        --m_markedItemIndex;
+    }
+    m_lines.removeAt(m_selected);
+    m_selected = -1;
+}
+
+void FrmEdit2Model::editClick() {
+    if (m_selected < 0 || m_selected >= m_lines.size()) {
+        noItemSelected();
+        return;
+    }
+    if (!m_editing) {
+        m_editing = true;
+        m_hintShown = true;
+        const QString& line = m_lines[m_selected];
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const QString label = colon < 0 ? line : line.left(colon);
+        m_settingCategory = true;
+        m_savedCategory = label;
+        const int item = categoryOfLabel(label);
+        if (item >= 0) selectCategory(item);
+        m_value = colon < 0 ? QString() : line.mid(colon + 1);
+        m_savedValue = m_value;
+        m_settingCategory = false;
+        m_skipCategoryClear = true;
+        return;
+    }
+    if (m_value.isEmpty()) {
+        showMessage(QStringLiteral("编辑内容不能为空"), QStringLiteral("Edit content can't be empty"));
+        return;
+    }
+    if (lineHasCategory(categoryWord(), m_selected)) {
+        sameCategory();
+        return;
+    }
+    m_value = m_value.trimmed();
+    if (isNumberCode(categories()[static_cast<size_t>(m_category)].code) && !hasOnlyNumberChars(m_value)) {
+        badNumber();
+        return;
+    }
+    m_lines[m_selected] = categoryWord() + QLatin1Char(':') + m_value;
+    if (m_markedItemIndex == m_selected) m_markedItemIndex = -1;
+    m_value.clear();
+    endEdit();
+}
+
+void FrmEdit2Model::endEdit() {
+    m_editing = false;
+    m_hintShown = true;
+    m_skipCategoryClear = false;
+}
+
+void FrmEdit2Model::setDefaultClick() {
+    if (m_editing) return;
+    if (m_selected < 0 || m_selected >= m_lines.size()) {
+        noItemSelected();
+        return;
+    }
+    const int code = pbFieldCode(readRecordLine(m_lines[m_selected]).label);
+    if (!isNumberCode(code)) return;
+    recordEditor().defaultNumberType = code;
+    const QString mark = defaultMark();
+    // One mark in the list: any other marked line loses it.
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const qsizetype at = m_lines[i].indexOf(mark);
+        if (i != m_selected && at >= 0) m_lines[i] = m_lines[i].left(at).trimmed();
+    }
+    if (!m_lines[m_selected].contains(mark)) m_lines[m_selected] = m_lines[m_selected].trimmed() + defaultMarker();
+    m_markedItemIndex = m_selected;
+}
+
+bool FrmEdit2Model::cancelClick() {
+    if (m_editing) {
+        const int item = categoryOfLabel(m_savedCategory);
+        if (item >= 0) {
+            m_skipCategoryClear = false;
+            m_settingCategory = true;
+            selectCategory(item);
+            m_settingCategory = false;
+        }
+        m_value = m_savedValue;
+        return false;
+    }
+    AppState& s = appState();
+    if (s.dblClickSource != 0) {
+        s.dblClickSource = 0;
+    } else {
+        s.itemSelected = false;
+        s.item2Selected = false;
+    }
+    return true;
+}
+
+void FrmEdit2Model::timerTick() {
+    if (m_editing) m_hintShown = !m_hintShown;
+}
+
+bool FrmEdit2Model::okClick(const QString& name, const QString& groupWord) {
+    if (m_editing) return false;
+    writeEditorRecord(RecordSource{name, groupWord, m_lines});
+    return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,79 @@
+// FrmEdit2Model.h - the second step of the record editor without its window: the item list of
+// one handset record, the category and value being typed, Add, Delete, Edit/Complete,
+// Restore, Set default and OK (the write). The blink of the hint is a tick the window's timer
+// calls.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// One category of the value box: word, PbFieldCode, maximum length, whether the keys of a
+// phone number are enforced.
+struct EditCategory {
+    QString word;
+    int code = 0;
+    int maxLength = 0;
+};
+
+class FrmEdit2Model {
+public:
+    // The nine categories in Combo1's order (words of the current language).
+    static std::vector<EditCategory> categories();
+
+    // Controls.
+    const QStringList& lines() const { return m_lines; }
+    int selectedLine() const { return m_selected; }
+    int categoryItem() const { return m_category; }
+    QString categoryWord() const;
+    const QString& value() const { return m_value; }
+    int valueMaxLength() const;
+    bool editing() const { return m_editing; }  // EditBn shows Complete, CancelBn Restore
+    bool setDefaultEnabled() const { return m_setDefaultEnabled && !m_editing; }
+    bool hintShown() const { return m_hintShown; }  // Label2 holds its text (blink phase)
+
+    // Init_Form: empties the list (and the default), category 0, and loads the items of row
+    // SelectedRow of ListView1 when an existing record is edited.
+    void initForm();
+    // Combo1 set to item by the user or the program.
+    void selectCategory(int item);
+    void valueKeyPress(int keyAscii);
+    void setValue(const QString& text);
+    // List1_Click.
+    void clickLine(int row);
+    void addClick();
+    void deleteClick();
+    void editClick();
+    void setDefaultClick();
+    // Restore during an edit (answers false: the window stays); otherwise Cancel (true: hide).
+    bool cancelClick();
+    void timerTick();
+    // OKBn_Click: writes the record with the first step's name and group word. Answers true
+    // when the window is to be hidden (nothing happens during an edit).
+    bool okClick(const QString& name, const QString& groupWord);
+
+    // Lets other writers fill the list directly (the contact sync).
+    void setLines(const QStringList& lines) { m_lines = lines; }
+
+private:
+    bool lineHasCategory(const QString& word, int except) const;
+    int categoryOfLabel(const QString& label) const;
+    void endEdit();
+
+    QStringList m_lines;
+    int m_selected = -1;
+    int m_category = 0;
+    QString m_value;
+    bool m_editing = false;
+    bool m_setDefaultEnabled = true;
+    bool m_hintShown = true;
+    bool m_skipCategoryClear = false;
+    bool m_settingCategory = false;
+    QString m_savedCategory;
+    QString m_savedValue;
+    int m_postcodeClearStep = 0;
+    int m_markedItemIndex = -1;
+};
+
+}  // namespace corvane

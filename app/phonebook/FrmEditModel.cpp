@@ -1,0 +1,306 @@
+#include "phonebook/FrmEditModel.h"
+
+#include "phonebook/FrmEdit2Model.h"
+#include "phonebook/PhonebookListView.h"
+#include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
+#include "phonebook/RecordWrite.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+#include "shell/MessageBox.h"
+#include "shell/SharedRoutines.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kHandsetNameMax = 40;
+constexpr int kSimNameMax = 12;
+constexpr int kDbcsNameMax = 6;
+
+PbListRow* list1Row(int selectedRow) {
+    std::vector<PbListRow>& rows = phonebook().list1;
+    if (selectedRow < 1 || selectedRow > static_cast<int>(rows.size())) return nullptr;
+    return &rows[static_cast<size_t>(selectedRow - 1)];
+}
+
+void simFull() { showMessage(captions().CapSIMCardFull, captions().CapSIMCardFull); }
+
+void showRows() {
+    if (!appState().batchMode) showPhonebookRows(phonebook().list1);
+}
+
+}  // namespace
+
+QString FrmEditModel::storageText() const {
+    return m_storage == ItemSim ? captions().CapSIMCard : captions().CapHandset;
+}
+
+QString FrmEditModel::groupWord() const { return pbGroupWord(m_group); }
+
+void FrmEditModel::initForm() {
+    m_group = 0;
+    m_simLayout = false;
+    m_nameMax = kHandsetNameMax;
+    selectStorage(ItemHandset);
+    const AppState& s = appState();
+    if (phonebook().handsetPbUsed >= s.handsetPbTotal && !s.editingExisting) selectStorage(ItemSim);
+}
+
+void FrmEditModel::handsetLayout() {
+    m_nameMax = kHandsetNameMax;
+    m_simLayout = false;
+    recordEditor().editStorageState = 3;
+}
+
+void FrmEditModel::simLayoutOn() {
+    m_simLayout = true;
+    recordEditor().editStorageState = 2;
+}
+
+void FrmEditModel::selectStorage(int item) {
+    const AppState& s = appState();
+    const PhonebookState& pb = phonebook();
+    m_storage = item == ItemSim ? ItemSim : ItemHandset;
+    if (m_storage == ItemHandset) {
+        if (pb.handsetPbUsed < s.handsetPbTotal || s.editingExisting) handsetLayout();
+        else showMessage(QStringLiteral("手机电话簿已满"), QStringLiteral("Handset's phonebook is full."));
+        return;
+    }
+    m_nameMax = kSimNameMax;
+    m_name = m_name.left(kSimNameMax);
+    if (pb.simPbUsed >= s.simPbTotal && !s.editingExisting) {
+        showMessage(QStringLiteral("SIM卡电话簿已满"), QStringLiteral("SIM card phonebook already full"));
+        selectStorage(ItemHandset);
+        return;
+    }
+    const PbListRow* row = list1Row(s.selectedRow);
+    if (!pb.pbWriting && s.editingExisting && row && !row->isSim()) {
+        const MessageAnswer answer =
+            showMessage(QStringLiteral("从手机转存到SIM卡会丢掉一些信息，是否要这么做？"),
+                        QStringLiteral("Some info may be lost while forwarding from handset to SIM card, are you sure?"),
+                        MessageButtons::OkCancel);
+        if (answer == MessageAnswer::Cancel) {
+            selectStorage(ItemHandset);
+            return;
+        }
+    }
+    simLayoutOn();
+    prefillNumberFromRow();
+}
+
+// The number of the row being edited, when its first item is a number; a new contact starts
+// with an empty number, whatever row happens to be selected.
+void FrmEditModel::prefillNumberFromRow() {
+    const AppState& s = appState();
+    const PbListRow* row = list1Row(s.selectedRow);
+    if (!s.editingExisting || !row || m_name.isEmpty()) return;
+    const QString label = firstItemLabel(row->info);
+    const int code = pbFieldCode(label);
+    m_number = isNumberCode(code) ? firstItemValue(row->info) : QString();
+    m_number = m_number.left(numberMaxLength());
+}
+
+void FrmEditModel::setName(const QString& text) {
+    RecordEditorShared& ed = recordEditor();
+    if (!text.isEmpty()) ed.hasDbcsChar = hasDoubleByte(text);
+    if (ed.hasDbcsChar && text.size() > kDbcsNameMax) m_name = text.left(kDbcsNameMax);
+    else if (!ed.hasDbcsChar && text.size() > m_nameMax) m_name = text.left(m_nameMax);
+    else m_name = text;
+}
+
+void FrmEditModel::numberKeyPress(int keyAscii) {
+    RecordEditorShared& ed = recordEditor();
+    ed.rejectedKeyAscii = keyAscii;
+    ed.keyRejected = !IsPhoneKey(keyAscii);
+}
+
+void FrmEditModel::setNumber(const QString& text) {
+    RecordEditorShared& ed = recordEditor();
+    QString t = text;
+    if (!t.isEmpty()) {
+        if (ed.keyRejected) {
+            ed.keyRejected = false;
+            const qsizetype b = t.indexOf(QChar(ed.rejectedKeyAscii));
+            if (b >= 0) {
+                m_number = t.remove(b, 1);
+                return;
+            }
+        }
+        if (isDoubleByte(t.back())) ed.hasDbcsChar = true;
+    }
+    if (t.size() > numberMaxLength()) t = t.left(numberMaxLength());
+    m_number = t;
+    if (const auto fault = numberPlacementFault(t)) showMessage(fault->chinese, fault->english);
+}
+
+bool FrmEditModel::numberAcceptable() {
+    const QString trimmed = m_number.trimmed();
+    if (trimmed.isEmpty()) {
+        showMessage(QStringLiteral("号码不能为空"), QStringLiteral("Number can't be empty"));
+        return false;
+    }
+    if (!hasOnlyNumberChars(m_number)) {
+        showMessage(QStringLiteral("请输入正确的电话号码！"), QStringLiteral("Please enter correct phone number!"));
+        return false;
+    }
+    if (m_number.size() > kMaxNumberLength) {
+        showNumberTooLong();
+        return false;
+    }
+    if (m_name.trimmed().isEmpty()) {
+        showMessage(QStringLiteral("联系人不能为空"), QStringLiteral("Recipient can't be empty"));
+        return false;
+    }
+    return true;
+}
+
+FrmEditModel::Next FrmEditModel::nstepClick() {
+    AppState& s = appState();
+    if (m_storage == ItemHandset && !s.editingExisting) {
+        if (phonebook().handsetPbUsed >= s.handsetPbTotal) {
+            showMessage(QStringLiteral("手机电话簿已满"), QStringLiteral("Handset's phonebook is full."));
+            return Next::Stay;
+        }
+        if (m_name.trimmed().isEmpty()) {
+            showMessage(QStringLiteral("联系人不能为空"), QStringLiteral("Recipient can't be empty."));
+            return Next::Stay;
+        }
+        m_second.initForm();
+        return Next::SecondStepNew;
+    }
+    if (phonebookHooks().batchProgressStep && s.batchMode) phonebookHooks().batchProgressStep();
+    if (m_storage == ItemHandset) {
+        if (s.batchMode) {
+            m_second.initForm();
+            m_second.okClick(m_name, groupWord());
+            return Next::Closed;
+        }
+        if (phonebook().pbWriting) return Next::Closed;
+        m_second.initForm();
+        return Next::SecondStepEdit;
+    }
+    if (!numberAcceptable()) return Next::Stay;
+    if (!s.editingExisting) return writeSimEntry();
+    // An imported row is always a new entry: it has no place on the card yet.
+    if (s.batchMode) {
+        s.editingExisting = false;
+        return writeSimEntry();
+    }
+    const PbListRow* row = list1Row(s.selectedRow);
+    if (!row) return Next::Stay;
+    if (row->isHandset()) return moveToSim(s.selectedRow);
+    return changeSimEntry(s.selectedRow);
+}
+
+FrmEditModel::Next FrmEditModel::writeSimEntry() {
+    AppState& s = appState();
+    PhonebookState& pb = phonebook();
+    const std::optional<int> free = firstFreeSimPosition();
+    if (pb.simPbUsed >= s.simPbTotal || !free) {
+        simFull();
+        return Next::Stay;
+    }
+    const int j = *free;
+    PbListRow* batchRow = s.batchMode ? list1Row(s.selectedRow) : nullptr;
+    beginRecordWriteJob(0);
+    PbListRow row;
+    row.name = m_name;
+    row.info = captions().CapPhone + QLatin1Char(':') + m_number;
+    row.storage = captions().CapSIMCard;
+    row.index = QString::number(j);
+    if (batchRow) *batchRow = row;
+    else pb.list1.push_back(row);
+    pb.simSlotUsed[static_cast<size_t>(j)] = true;
+    recordEditor().pbUpdateNotice = true;
+    linkApi().addPbItem(m_name, packableNumber(m_number), j);
+    pb.pbReloadNeeded = true;
+    ++pb.simPbUsed;
+    showRows();
+    return Next::Closed;
+}
+
+FrmEditModel::Next FrmEditModel::changeSimEntry(int selectedRow) {
+    PhonebookState& pb = phonebook();
+    PbListRow& row = *list1Row(selectedRow);
+    const int p = row.index.trimmed().toInt();
+    beginRecordWriteJob(1);
+    row.name = m_name;
+    row.info = captions().CapPhone + QLatin1Char(':') + m_number;
+    row.group.clear();
+    row.storage = captions().CapSIMCard;
+    recordEditor().pbUpdateNotice = true;
+    linkApi().addPbItem(m_name, packableNumber(m_number), p);
+    pb.pbReloadNeeded = true;
+    showRows();
+    return Next::Closed;
+}
+
+// The handset record goes to the card: the new SIM entry is put and taken in first, and the
+// handset record is deleted only after that (see the record-write step).
+FrmEditModel::Next FrmEditModel::moveToSim(int selectedRow) {
+    AppState& s = appState();
+    PhonebookState& pb = phonebook();
+    PbListRow& row = *list1Row(selectedRow);
+    const int e = row.index.trimmed().toInt();
+    const std::optional<int> free = firstFreeSimPosition();
+    if (pb.simPbUsed >= s.simPbTotal || !free) {
+        simFull();
+        return Next::Stay;
+    }
+    beginRecordWriteJob(0, StorageHandset, e);
+    if (pb.handsetPbUsed > 0) --pb.handsetPbUsed;
+    ++pb.simPbUsed;
+    const int j = *free;
+    pb.simSlotUsed[static_cast<size_t>(j)] = true;
+    row.name = m_name;
+    row.info = captions().CapPhone + QLatin1Char(':') + m_number;
+    row.group.clear();
+    row.storage = captions().CapSIMCard;
+    row.index = QString::number(j);
+    row.defaultWord.clear();
+    s.editingExisting = false;
+    recordEditor().pbUpdateNotice = true;
+    linkApi().addPbItem(m_name, packableNumber(m_number), j);
+    pb.pbReloadNeeded = true;
+    showRows();
+    return Next::Closed;
+}
+
+void FrmEditModel::cancelClick() {
+    AppState& s = appState();
+    if (s.dblClickSource != 0) {
+        s.dblClickSource = 0;
+    } else {
+        s.itemSelected = false;
+        s.item2Selected = false;
+    }
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+FrmEdit2Model& frmEdit2Model() {
+    static FrmEdit2Model model;
+    return model;
+}
+
+FrmEditModel& frmEditModel() {
+    static FrmEditModel model(frmEdit2Model());
+    return model;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+void resetRecordEditors() {
+    frmEdit2Model() = FrmEdit2Model{};
+    frmEditModel().reset();
+    recordEditor() = RecordEditorShared{};
+    recordWriteJob().reset();
+}
+
+}  // namespace corvane

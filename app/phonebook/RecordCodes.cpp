@@ -1,0 +1,120 @@
+#include "phonebook/RecordCodes.h"
+
+#include "shell/CaptionTable.h"
+
+#include <array>
+
+namespace corvane {
+
+namespace {
+
+using Word = QString CaptionTable::*;
+
+// Index = PbFieldCode 0..11.
+constexpr std::array<Word, 12> kFieldWords{
+    &CaptionTable::CapDefaultNumberType, &CaptionTable::CapMobilePhone, &CaptionTable::CapOfficeNumber,
+    &CaptionTable::CapFamilyNumber,      &CaptionTable::CapFaxNumber,   &CaptionTable::CapPagerNumber,
+    &CaptionTable::CapEmail,             &CaptionTable::CapAddress,     &CaptionTable::CapPostalCode,
+    &CaptionTable::CapNotes,             &CaptionTable::CapQQNickname,  &CaptionTable::CapQQNumber,
+};
+
+// Index = PbGroupCode 0..5.
+constexpr std::array<Word, 6> kGroupWords{
+    &CaptionTable::CapDefault, &CaptionTable::CapFamily,  &CaptionTable::CapFriend,
+    &CaptionTable::CapColleague, &CaptionTable::CapSociety, &CaptionTable::CapPrivate,
+};
+
+qsizetype firstOfEither(const QString& text, QChar a, QChar b, qsizetype from = 0) {
+    const qsizetype i = text.indexOf(a, from);
+    const qsizetype j = text.indexOf(b, from);
+    if (i < 0) return j;
+    if (j < 0) return i;
+    return std::min(i, j);
+}
+
+}  // namespace
+
+int pbFieldCode(const QString& label) {
+    if (label.isEmpty()) return -1;
+    const CaptionTable& c = captions();
+    for (size_t code = 0; code < kFieldWords.size(); ++code)
+        if (c.*kFieldWords[code] == label) return static_cast<int>(code);
+    return -1;
+}
+
+QString pbFieldWord(int code) {
+    if (code < 1 || code >= static_cast<int>(kFieldWords.size())) return {};
+    return captions().*kFieldWords[static_cast<size_t>(code)];
+}
+
+bool isNumberCode(int code) { return code >= CodeMobile && code <= CodePager; }
+
+int pbGroupCode(const QString& groupWord) {
+    const CaptionTable& c = captions();
+    for (size_t code = 0; code < kGroupWords.size(); ++code)
+        if (!groupWord.isEmpty() && c.*kGroupWords[code] == groupWord) return static_cast<int>(code);
+    return 0;
+}
+
+QString pbGroupWord(int code) {
+    if (code < 0 || code >= static_cast<int>(kGroupWords.size())) code = 0;
+    return captions().*kGroupWords[static_cast<size_t>(code)];
+}
+
+QString defaultMark() { return QLatin1Char('(') + captions().CapDefault + QLatin1Char(')'); }
+QString defaultMarker() { return QLatin1Char(' ') + defaultMark(); }
+
+bool hasOnlyNumberChars(const QString& number) {
+    const QString allowed = QString::fromLatin1(kNumberChars);
+    for (const QChar c : number)
+        if (!allowed.contains(c)) return false;
+    return true;
+}
+
+QString packableNumber(const QString& number) {
+    QString out = number;
+    out.replace(QLatin1Char('P'), QLatin1Char('p'));
+    out.replace(QLatin1Char('W'), QLatin1Char('w'));
+    return out;
+}
+
+std::optional<TextPair> numberPlacementFault(const QString& number) {
+    const qsizetype plus = number.indexOf(QLatin1Char('+'));
+    if (plus >= 1) return TextPair{QStringLiteral("+只能出现在开头位置"), QStringLiteral("+只能出现在开头位置")};
+    if (plus == 0 && number.indexOf(QLatin1Char('+'), 1) >= 0)
+        return TextPair{QStringLiteral("+只能出现一次"), QStringLiteral("+只能出现一次")};
+    // One wait in either case: "1w2W" holds two.
+    if (number.count(QLatin1Char('w'), Qt::CaseInsensitive) > 1)
+        return TextPair{QStringLiteral("w只能出现一次"), QStringLiteral("w can only appear once ")};
+    const qsizetype p = firstOfEither(number, QLatin1Char('p'), QLatin1Char('P'));
+    const qsizetype w = firstOfEither(number, QLatin1Char('w'), QLatin1Char('W'));
+    if (p >= 0 && (w < 0 || p < w))
+        return TextPair{QStringLiteral("p只能出现在w之后"), QStringLiteral("p can only be behind w")};
+    return std::nullopt;
+}
+
+bool isDoubleByte(QChar c) { return c.unicode() >= 0x80; }
+
+bool hasDoubleByte(const QString& text) {
+    for (const QChar c : text)
+        if (isDoubleByte(c)) return true;
+    return false;
+}
+
+QString cutToUtf8Bytes(const QString& text, int maxBytes) {
+    if (text.toUtf8().size() <= maxBytes) return text;
+    QString out;
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString piece = text.mid(i, len);
+        const int pieceBytes = static_cast<int>(piece.toUtf8().size());
+        if (bytes + pieceBytes > maxBytes) break;
+        out += piece;
+        bytes += pieceBytes;
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace corvane

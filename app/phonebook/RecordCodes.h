@@ -1,0 +1,74 @@
+// RecordCodes.h - the category, group and storage codes of phonebook records and the rules a
+// number or a value must meet before it reaches the handset. Plain functions over the words
+// of the caption table, so a label reads the same in the editors, the lists and the writes.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace corvane {
+
+// PbFieldCode: the code of one call of the handset-record write.
+enum PbFieldCode : int {
+    CodeDefaultNumberType = 0,
+    CodeMobile = 1,
+    CodeOffice = 2,
+    CodeFamily = 3,
+    CodeFax = 4,
+    CodePager = 5,
+    CodeEmail = 6,
+    CodeAddress = 7,
+    CodePostalCode = 8,
+    CodeNotes = 9,
+    CodeQQNickname = 10,
+    CodeQQNumber = 11,
+    CodeHeadBase = 30,    // 30 + PbGroupCode
+    CodeClose = 40,       // build the record file and put it into the handset
+    CodeMarkedBase = 100, // item code + 100: the item carries the default marker
+};
+
+// PbStorageCode: the storage argument of VBDEL and the storage column of the CSV file.
+enum PbStorageCode : int { StorageSim = 0, StorageHandset = 1 };
+
+// The code of an item label (whole-label equality with the category words of the current
+// language); -1 for a label that is no category word.
+int pbFieldCode(const QString& label);
+// The category word of a code 1..11 (empty for another code).
+QString pbFieldWord(int code);
+bool isNumberCode(int code);  // 1..5
+
+// PbGroupCode of a group word, 0..5; an unknown or empty word is the default group 0.
+int pbGroupCode(const QString& groupWord);
+// The group word of a code 0..5 (CapDefault for any other code).
+QString pbGroupWord(int code);
+
+// "(" CapDefault ")", the part of the marker the write looks for, and the marker itself as the
+// editor appends it (a blank before).
+QString defaultMark();
+QString defaultMarker();
+
+// The characters a phone number may hold.
+inline constexpr char kNumberChars[] = "0123456789*#+WPwp";
+inline constexpr int kMaxNumberLength = 40;
+
+// True when every character of number is a number character.
+bool hasOnlyNumberChars(const QString& number);
+// The number as the handset's packer reads it: pause and wait letters lower-case.
+QString packableNumber(const QString& number);
+
+// The placement rules of "+", "w" and "p" in a number box. The message pair (Chinese,
+// English) of the first rule broken, or nothing.
+struct TextPair {
+    QString chinese;
+    QString english;
+};
+std::optional<TextPair> numberPlacementFault(const QString& number);
+
+// A character that takes two bytes in the handset's ANSI code page (GBK).
+bool isDoubleByte(QChar c);
+bool hasDoubleByte(const QString& text);
+
+// text cut at a character boundary so that its UTF-8 form takes at most maxBytes bytes.
+QString cutToUtf8Bytes(const QString& text, int maxBytes);
+
+}  // namespace corvane

@@ -1,0 +1,229 @@
+#include "phonebook/RecordWrite.h"
+
+#include "connection/LinkResults.h"
+#include "phonebook/PhonebookListView.h"
+#include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+#include "shell/MessageBox.h"
+
+namespace corvane {
+
+namespace {
+
+// Widths of the handset record file's text fields, in UTF-8 bytes without the ending zero.
+constexpr int kNameBytes = 60;
+constexpr int kEmailBytes = 48;
+constexpr int kNotesBytes = 72;
+constexpr int kAddressBytes = 90;
+constexpr int kPostalBytes = 10;
+constexpr int kMaxSimPosition = 500;
+
+QString fitValue(int code, const QString& value) {
+    switch (code) {
+        case CodeEmail: return cutToUtf8Bytes(value, kEmailBytes);
+        case CodeNotes: return cutToUtf8Bytes(value, kNotesBytes);
+        case CodeAddress: return cutToUtf8Bytes(value, kAddressBytes);
+        case CodePostalCode: return cutToUtf8Bytes(value, kPostalBytes);
+        default: return isNumberCode(code) ? packableNumber(value) : value;
+    }
+}
+
+int toIndex(const QString& text) { return text.trimmed().toInt(); }
+
+PbListRow* rowAt(int selectedRow) {
+    std::vector<PbListRow>& rows = phonebook().list1;
+    if (selectedRow < 1 || selectedRow > static_cast<int>(rows.size())) return nullptr;
+    return &rows[static_cast<size_t>(selectedRow - 1)];
+}
+
+void snapshotInto(RecordWriteJob& job) {
+    const PhonebookState& pb = phonebook();
+    job.list1Before = pb.list1;
+    job.simPbUsedBefore = pb.simPbUsed;
+    job.handsetPbUsedBefore = pb.handsetPbUsed;
+    job.simSlotsBefore = pb.simSlotUsed;
+}
+
+}  // namespace
+
+RecordEditorShared& recordEditor() {
+    static RecordEditorShared shared;
+    return shared;
+}
+
+QString withMobileLabel(const QString& line) {
+    const QString& phone = captions().CapPhone;
+    const QString trimmed = line.trimmed();
+    if (phone.isEmpty() || !trimmed.startsWith(phone)) return line;
+    return captions().CapMobilePhone + trimmed.mid(phone.size());
+}
+
+RecordLine readRecordLine(const QString& line) {
+    RecordLine r;
+    const QString trimmed = withMobileLabel(line).trimmed();
+    const qsizetype mark = trimmed.indexOf(defaultMark());
+    r.marked = mark >= 0;
+    r.itemText = r.marked ? trimmed.left(mark).trimmed() : trimmed;
+    const qsizetype colon = r.itemText.indexOf(QLatin1Char(':'));
+    r.label = colon < 0 ? r.itemText : r.itemText.left(colon);
+    r.value = colon < 0 ? QString() : r.itemText.mid(colon + 1);
+    r.code = pbFieldCode(r.label);
+    return r;
+}
+
+int defaultTypeScan(const QStringList& lines) {
+    for (const QString& line : lines) {
+        const int code = readRecordLine(line).code;
+        if (code >= CodeMobile && code <= CodeNotes) return code;
+    }
+    return 0;
+}
+
+RecordPlan planRecord(const RecordSource& source, int defaultNumberType) {
+    RecordPlan plan;
+    const int group = pbGroupCode(source.groupWord);
+    plan.groupWord = pbGroupWord(group);
+    plan.calls.push_back({cutToUtf8Bytes(source.name, kNameBytes), plan.groupWord, CodeHeadBase + group});
+    RecordCall last;
+    for (const QString& line : source.lines) {
+        const RecordLine r = readRecordLine(line);
+        // A label outside the table has no code the handset knows: neither sent nor shown.
+        if (r.code < CodeMobile) continue;
+        if (isNumberCode(r.code) && r.value.size() > kMaxNumberLength) {
+            plan.numberTooLong = true;
+            plan.calls.clear();
+            return plan;
+        }
+        plan.infoString += r.itemText + QLatin1Char(';');
+        if (r.marked) plan.markedCode = r.code;
+        last = {r.label, fitValue(r.code, r.value), r.marked ? r.code + CodeMarkedBase : r.code};
+        plan.calls.push_back(last);
+    }
+    plan.closeDefaultType = plan.markedCode > 0 ? plan.markedCode : defaultNumberType;
+    // A record without item lines still closes: a contact with its name alone.
+    plan.calls.push_back({last.text, last.value, CodeClose});
+    return plan;
+}
+
+void sendRecordPlan(const RecordPlan& plan, int defaultNumberType, bool change, int index) {
+    LinkApi& api = linkApi();
+    for (const RecordCall& call : plan.calls) {
+        const int dnt = call.code == CodeClose ? plan.closeDefaultType : defaultNumberType;
+        if (change) api.modFlashPb(call.text, call.value, call.code, index, dnt);
+        else api.addFlashPb(call.text, call.value, call.code, dnt);
+    }
+}
+
+std::optional<RecordWriteJob>& recordWriteJob() {
+    static std::optional<RecordWriteJob> job;
+    return job;
+}
+
+void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage, int deleteIndex) {
+    RecordWriteJob job;
+    job.syphMode = syphMode;
+    job.deleteStorage = deleteStorage;
+    job.deleteIndex = deleteIndex;
+    snapshotInto(job);
+    recordWriteJob() = std::move(job);
+    clearLinkResult();
+}
+
+std::optional<int> firstFreeSimPosition() {
+    const PhonebookState& pb = phonebook();
+    const int total = std::min(appState().simPbTotal, kMaxSimPosition);
+    for (int p = 1; p <= total; ++p)
+        if (!pb.simSlotUsed[static_cast<size_t>(p)]) return p;
+    return std::nullopt;
+}
+
+void showNumberTooLong() {
+    showMessage(QStringLiteral("号码不能超过40个字符"), QStringLiteral("A number can't be longer than 40 characters"));
+}
+
+bool writeEditorRecord(const RecordSource& source) {
+    AppState& s = appState();
+    PhonebookState& pb = phonebook();
+    RecordEditorShared& ed = recordEditor();
+    if (s.batchMode) s.editingExisting = false;
+    if (ed.defaultNumberType == 0) ed.defaultNumberType = defaultTypeScan(source.lines);
+    const RecordPlan plan = planRecord(source, ed.defaultNumberType);
+    if (plan.numberTooLong) {
+        showNumberTooLong();
+        return false;
+    }
+
+    PbListRow* selected = rowAt(s.selectedRow);
+    const bool change = s.editingExisting && selected && !selected->isSim();
+    const bool moveIn = s.editingExisting && selected && selected->isSim();
+    const int idx = selected ? toIndex(selected->index) : 0;
+    if (s.editingExisting && !selected) return false;
+    if (moveIn && pb.handsetPbUsed >= s.handsetPbTotal) {
+        showMessage(QStringLiteral("手机电话簿已满"), QStringLiteral("Handset's phonebook is full."));
+        return false;
+    }
+
+    // The old SIM entry of a move goes only once the new record is in the handset.
+    if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
+    else beginRecordWriteJob(change ? 1 : 0);
+    if (change) {
+        ed.pbUpdateNotice = true;
+    } else {
+        if (moveIn) {
+            if (pb.simPbUsed > 0) --pb.simPbUsed;
+            ed.editStorageState = 10;
+            ed.pbUpdateNotice = true;
+            s.editingExisting = false;
+        }
+        ++pb.handsetPbUsed;
+    }
+    pb.pbReloadNeeded = true;
+    sendRecordPlan(plan, ed.defaultNumberType, change, idx);
+    if (plan.markedCode > 0) ed.defaultNumberType = ed.defaultItemCode = plan.markedCode;
+    ed.pbUpdateNotice = true;
+
+    if ((change || moveIn) && selected) {
+        selected->name = source.name;
+        selected->info = plan.infoString;
+        selected->group = plan.groupWord;
+        selected->storage = captions().CapHandset;
+        if (moveIn) selected->index = QString::number(linkApi().getFpbFreeItem());
+    } else if (!s.batchMode) {
+        PbListRow row;
+        row.name = source.name;
+        row.info = plan.infoString;
+        row.group = plan.groupWord;
+        row.storage = captions().CapHandset;
+        row.index = QString::number(linkApi().getFpbFreeItem());
+        pb.list1.push_back(row);
+    }
+    if (!s.batchMode) showPhonebookRows(pb.list1);
+    return true;
+}
+
+bool outlookOKBn_Click(const RecordSource& source, int existingIndex) {
+    AppState& s = appState();
+    PhonebookState& pb = phonebook();
+    RecordEditorShared& ed = recordEditor();
+    ed.defaultItemCode = 0;
+    const int scanned = defaultTypeScan(source.lines);
+    ed.defaultNumberType = scanned;
+    const RecordPlan plan = planRecord(source, ed.defaultNumberType);
+    if (plan.numberTooLong) {
+        showNumberTooLong();
+        return false;
+    }
+    const bool change = s.editingExisting;
+    beginRecordWriteJob(change ? 1 : 0);
+    if (change) pb.pbReloadNeeded = true;
+    else ++pb.handsetPbUsed;
+    sendRecordPlan(plan, ed.defaultNumberType, change, existingIndex);
+    if (plan.markedCode > 0) ed.defaultNumberType = ed.defaultItemCode = plan.markedCode;
+    if (!change && !s.batchMode) linkApi().getFpbFreeItem();
+    return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,114 @@
+// RecordWrite.h - how one phonebook record goes from the editors to the link library, and the
+// state the two editor steps and the write share. User-interface thread only.
+//
+// A handset record is a head call (name, group word, 30 + group), one call per item line with
+// its category code (+100 for the line that carries the default marker) and a close call (40)
+// that makes the library build the record file and put it into the handset. The put ends with
+// "W_CMD_DWLOAD_FILE"; the record-write step then has the handset take the record in, but only
+// when the put was accepted (see RecordWriteJob).
+#pragma once
+
+#include "phonebook/PbListRow.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+// Flags and markers shared by FrmEdit, FrmEdit2 and the write.
+struct RecordEditorShared {
+    int defaultNumberType = 0;  // DefaultNumberType: code of the default number, 0 unset
+    int defaultItemCode = 0;    // DefaultItemCode: code of the marked line found by the write
+    int editStorageState = 0;   // 3 handset layout, 2 SIM layout, 10 SIM entry moved in
+    bool pbUpdateNotice = false;// the next accepted put shows "Phone list update completed"
+    bool hasDbcsChar = false;   // HasDbcsChar of the box being typed in
+    bool keyRejected = false;   // KeyRejected
+    int rejectedKeyAscii = 0;   // RejectedKeyAscii
+};
+RecordEditorShared& recordEditor();
+
+// One line of FrmEdit2.List1 as the write reads it.
+struct RecordLine {
+    QString itemText;  // the line without the default marker, trimmed
+    QString label;     // before the first ":"
+    QString value;     // after it
+    int code = -1;     // PbFieldCode of the label, -1 when the label is no category word
+    bool marked = false;
+};
+RecordLine readRecordLine(const QString& line);
+
+// A line that begins with the SIM label CapPhone, with CapMobilePhone in its place.
+QString withMobileLabel(const QString& line);
+
+// The default-type scan: the code of the first line whose label is a number, e-mail, notes,
+// address or postal-code word (the SIM label counts as mobile); 0 when none gives one.
+int defaultTypeScan(const QStringList& lines);
+
+// What the record holds: the name, the group word and the item lines.
+struct RecordSource {
+    QString name;
+    QString groupWord;
+    QStringList lines;
+};
+
+// One call of the write: text, value, code.
+struct RecordCall {
+    QString text;
+    QString value;
+    int code = 0;
+};
+
+// The calls of one record and what the list row will show. numberTooLong is set (and calls
+// left empty) when a number line exceeds the handset's 40 characters.
+struct RecordPlan {
+    std::vector<RecordCall> calls;  // head, lines, close
+    QString infoString;             // PbInfoString as written, each item followed by ";"
+    QString groupWord;              // the group word written (CapDefault for an unknown one)
+    int closeDefaultType = 0;       // default type carried by the close
+    int markedCode = 0;             // code of the marked line, 0 none
+    bool numberTooLong = false;
+};
+// defaultNumberType is carried by the head and line calls; the close carries the marked
+// line's code instead when there is one. Fields are cut to the widths of the record file,
+// numbers keep their 40 characters with pause and wait letters lower-case.
+RecordPlan planRecord(const RecordSource& source, int defaultNumberType);
+
+// Sends a plan: VBADDFlashPB for a new record, VBModFlashPB with index for a change.
+void sendRecordPlan(const RecordPlan& plan, int defaultNumberType, bool change, int index);
+
+// A record written by this program that waits for its put: the take-in mode and, for a move
+// between stores, the old entry to delete once the new one is in.
+struct RecordWriteJob {
+    int syphMode = 0;                 // 0 added, 1 changed
+    std::optional<int> deleteStorage; // PbStorageCode of the old entry of a move
+    int deleteIndex = 0;
+    // What the lists and counters were before the write, for a put the handset refused.
+    std::vector<PbListRow> list1Before;
+    int simPbUsedBefore = 0;
+    int handsetPbUsedBefore = 0;
+    std::array<bool, 501> simSlotsBefore{};
+};
+// Starts a job (forgets the last result block, so only this put's result counts).
+void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage = std::nullopt, int deleteIndex = 0);
+std::optional<RecordWriteJob>& recordWriteJob();
+
+// FrmEdit2.OKBn_Click without its window: writes the record of the editors to the handset and
+// updates ListView1. Reads EditingExisting, BatchMode and SelectedRow (1-based) of AppState.
+// Answers false when nothing was sent (handset full, a number too long).
+bool writeEditorRecord(const RecordSource& source);
+
+// FrmEdit2.outlookOKBn_Click: the same write for the contact sync; changes no list row.
+// existingIndex is sub-item 4 of the ListView2 row OutlookSyncRow (read when EditingExisting
+// is 1). DefaultItemCode is cleared first, so no earlier record's marker carries over.
+bool outlookOKBn_Click(const RecordSource& source, int existingIndex);
+
+// The first free SIM position 1..SimPbTotal (at most 500), or nothing when the card is full.
+std::optional<int> firstFreeSimPosition();
+
+// Text shown when a number is longer than the handset takes.
+void showNumberTooLong();
+
+}  // namespace corvane

@@ -1,0 +1,12 @@
+// RecordWriteSteps.h - the dispatcher's steps of a phonebook record write: after the record
+// file's put ("W_CMD_DWLOAD_FILE" on the phonebook page) the handset takes the record in, the
+// old entry of a move goes, and the next record of an import or a contact-sync write starts.
+#pragma once
+
+namespace corvane {
+
+class StepRegistry;
+
+void registerRecordWriteSteps(StepRegistry& steps);
+
+}  // namespace corvane

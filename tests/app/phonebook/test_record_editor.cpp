@@ -1,0 +1,502 @@
+// The record editors' rules and the record write without a display: number rules, codes, the
+// write's call sequence, the first step's SIM paths and the second step's item list, and the
+// dispatcher's step after the record's put.
+#include "DispatchFakes.h"
+#include "RecordingLinkApi.h"
+#include "ShellTestSupport.h"
+
+#include "connection/Connection.h"
+#include "connection/LinkResults.h"
+#include "phonebook/FrmEdit2Model.h"
+#include "phonebook/FrmEditModel.h"
+#include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
+#include "phonebook/RecordWrite.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
+QT_END_NAMESPACE
+
+using namespace corvane;
+
+namespace {
+
+class RecordEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ensureQtApp();
+        testsupport::resetProgramState();
+        messages = std::make_unique<testsupport::ScriptedMessageBox>();
+        appState().uiLanguage = 1;
+        InitCaptions();
+        appState().handsetPbTotal = 1000;
+        appState().simPbTotal = 250;
+        appState().curPage = PagePhonebook;
+        api.fpbFreeItem = 8;
+        setLinkApi(&api);
+        setLinkWindow(&window);
+        connection().progress().close();
+    }
+    void TearDown() override {
+        setLinkWindow(nullptr);
+        setLinkApi(nullptr);
+    }
+
+    static PbListRow handsetRow(const QString& name, const QString& info, const QString& index) {
+        return PbListRow{name, info, "Friend", captions().CapHandset, index, "Mobile phone"};
+    }
+    static PbListRow simRow(const QString& name, const QString& number, int position) {
+        phonebook().simSlotUsed[static_cast<size_t>(position)] = true;
+        ++phonebook().simPbUsed;
+        return PbListRow{name, "Phone:" + number, "", "SIM card", QString::number(position), ""};
+    }
+    // The put of the record file ends: with the library's done block, or without.
+    void putEnds(bool accepted) {
+        recordLinkResult(LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
+        window.text1 = "W_CMD_DWLOAD_FILE";
+        connection().onText("W_CMD_DWLOAD_FILE");
+    }
+
+    testsupport::RecordingLinkApi api;
+    testsupport::RecordingLinkWindow window;
+    std::unique_ptr<testsupport::ScriptedMessageBox> messages;
+};
+
+// --- number rules -----------------------------------------------------------------------
+
+TEST_F(RecordEditorTest, NumberPlacementRulesNameTheFirstRuleBroken) {
+    struct Case {
+        const char* number;
+        const char* message;  // English UI; "" none
+    } cases[] = {
+        {"12+3", "+只能出现在开头位置"},
+        {"+1+2", "+只能出现一次"},
+        {"12w3w", "w can only appear once "},
+        {"1w2W", "w can only appear once "},  // both cases count
+        {"12p3", "p can only be behind w"},
+        {"12P3w", "p can only be behind w"},
+        {"+86139w12p3", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const auto fault = numberPlacementFault(QString::fromUtf8(c.number));
+        EXPECT_EQ(fault ? fault->english : QString(), QString::fromUtf8(c.message)) << c.number;
+    }
+    EXPECT_TRUE(hasOnlyNumberChars("+86*#123WPwp"));
+    EXPECT_FALSE(hasOnlyNumberChars("12a"));
+    EXPECT_EQ(packableNumber("139W12P3"), "139w12p3");
+}
+
+TEST_F(RecordEditorTest, CodesComeFromWholeLabelsAndUnknownGroupsAreTheDefaultGroup) {
+    EXPECT_EQ(pbFieldCode("Mobile phone"), 1);
+    EXPECT_EQ(pbFieldCode("Pager number"), 5);
+    EXPECT_EQ(pbFieldCode("Email"), 6);
+    EXPECT_EQ(pbFieldCode("Postal code"), 8);
+    EXPECT_EQ(pbFieldCode("QQ number"), 11);
+    EXPECT_EQ(pbFieldCode("Mobile"), -1);
+    EXPECT_EQ(pbFieldCode(""), -1);
+    EXPECT_EQ(pbGroupCode("Friend"), 2);
+    EXPECT_EQ(pbGroupCode("Private"), 5);
+    EXPECT_EQ(pbGroupCode("Neighbour"), 0);
+    EXPECT_EQ(pbGroupCode(""), 0);
+
+    const RecordLine marked = readRecordLine("  Office number:0106 (Default)");
+    EXPECT_EQ(marked.itemText, "Office number:0106");
+    EXPECT_EQ(marked.code, 2);
+    EXPECT_TRUE(marked.marked);
+    EXPECT_EQ(readRecordLine("Phone:555").code, 1);  // a SIM entry's label reads as mobile
+    // A note that mentions a number word is still a note.
+    EXPECT_EQ(readRecordLine("Notes:call Mobile phone after 6").code, 9);
+}
+
+TEST_F(RecordEditorTest, DefaultTypeScanTakesTheFirstLineWithACodeByItsLabel) {
+    EXPECT_EQ(defaultTypeScan({"Email:a@b.c", "Mobile phone:1"}), 6);
+    EXPECT_EQ(defaultTypeScan({"Notes:Fax number later", "Fax number:2"}), 9);
+    EXPECT_EQ(defaultTypeScan({"Phone:555"}), 1);
+    EXPECT_EQ(defaultTypeScan({"QQ number:1234", "Address:x"}), 7);
+    EXPECT_EQ(defaultTypeScan({}), 0);
+}
+
+// --- the handset-record write --------------------------------------------------------------
+
+TEST_F(RecordEditorTest, NewRecordSendsHeadItemsAndCloseAndAddsItsRow) {
+    const RecordSource source{"Zhang", "Friend", {"Mobile phone:13800138000", "Office number:01062345678", "Email:zs@example.com"}};
+    ASSERT_TRUE(writeEditorRecord(source));
+    EXPECT_EQ(api.calls(), (QStringList{"addFlashPb(Zhang,Friend,32,1)", "addFlashPb(Mobile phone,13800138000,1,1)",
+                                        "addFlashPb(Office number,01062345678,2,1)",
+                                        "addFlashPb(Email,zs@example.com,6,1)", "addFlashPb(Email,zs@example.com,40,1)",
+                                        "getFpbFreeItem"}));
+    ASSERT_EQ(phonebook().list1.size(), 1u);
+    const PbListRow& row = phonebook().list1[0];
+    EXPECT_EQ(row.info, "Mobile phone:13800138000;Office number:01062345678;Email:zs@example.com;");
+    EXPECT_EQ(row.group, "Friend");
+    EXPECT_EQ(row.storage, "Handset");
+    EXPECT_EQ(row.index, "8");
+    EXPECT_EQ(phonebook().handsetPbUsed, 1);
+    EXPECT_TRUE(phonebook().pbReloadNeeded);
+    EXPECT_TRUE(recordEditor().pbUpdateNotice);
+    ASSERT_TRUE(recordWriteJob());
+    EXPECT_EQ(recordWriteJob()->syphMode, 0);
+}
+
+TEST_F(RecordEditorTest, MarkedLineGoesWithItsCodePlusHundredAndSetsTheCloseDefault) {
+    writeEditorRecord({"Zhang", "Friend", {"Mobile phone:1", "Office number:2 (Default)", "Email:e"}});
+    EXPECT_EQ(api.callsNamed("addFlashPb").mid(1), (QStringList{"addFlashPb(Mobile phone,1,1,1)",
+                                                                 "addFlashPb(Office number,2,102,1)",
+                                                                 "addFlashPb(Email,e,6,1)", "addFlashPb(Email,e,40,2)"}));
+    EXPECT_EQ(phonebook().list1[0].info, "Mobile phone:1;Office number:2;Email:e;");
+    EXPECT_EQ(recordEditor().defaultNumberType, 2);
+}
+
+TEST_F(RecordEditorTest, RecordsOfOddShapesReachTheLibraryInItsTerms) {
+    struct Case {
+        const char* what;
+        RecordSource source;
+        QStringList calls;
+    } cases[] = {
+        {"name only: the record still closes", {"Solo", "Family", {}}, {"addFlashPb(Solo,Family,31,0)", "addFlashPb(,,40,0)"}},
+        {"unknown group: the default group", {"X", "Neighbour", {"Email:x@y"}},
+         {"addFlashPb(X,Default,30,6)", "addFlashPb(Email,x@y,6,6)", "addFlashPb(Email,x@y,40,6)"}},
+        {"pause and wait lower-case", {"X", "Default", {"Mobile phone:139W12P3"}},
+         {"addFlashPb(X,Default,30,1)", "addFlashPb(Mobile phone,139w12p3,1,1)", "addFlashPb(Mobile phone,139w12p3,40,1)"}},
+        {"QQ number goes with 11", {"X", "Default", {"QQ number:12345"}},
+         {"addFlashPb(X,Default,30,0)", "addFlashPb(QQ number,12345,11,0)", "addFlashPb(QQ number,12345,40,0)"}},
+        {"a label outside the table is left out", {"X", "Default", {"Birthday:1.1.", "Notes:n"}},
+         {"addFlashPb(X,Default,30,9)", "addFlashPb(Notes,n,9,9)", "addFlashPb(Notes,n,40,9)"}},
+    };
+    for (const Case& c : cases) {
+        api.clear();
+        recordEditor().defaultNumberType = 0;
+        writeEditorRecord(c.source);
+        EXPECT_EQ(api.callsNamed("addFlashPb"), c.calls) << c.what;
+    }
+    // Long texts are cut to the record file's widths at a character boundary.
+    api.clear();
+    recordEditor().defaultNumberType = 0;
+    writeEditorRecord({QString(30, QChar(0x5F20)), "Default", {"Address:" + QString(50, QChar(0x8DEF))}});
+    const QStringList calls = api.callsNamed("addFlashPb");
+    EXPECT_EQ(calls[0], "addFlashPb(" + QString(20, QChar(0x5F20)) + ",Default,30,7)");
+    EXPECT_EQ(calls[1], "addFlashPb(Address," + QString(30, QChar(0x8DEF)) + ",7,7)");
+}
+
+TEST_F(RecordEditorTest, NumberOverFortyCharactersIsRefusedBeforeAnythingIsSent) {
+    EXPECT_FALSE(writeEditorRecord({"X", "Default", {"Mobile phone:" + QString(41, '1')}}));
+    EXPECT_TRUE(api.calls().isEmpty());
+    EXPECT_EQ(messages->texts, QStringList{"A number can't be longer than 40 characters"});
+    EXPECT_TRUE(phonebook().list1.empty());
+}
+
+TEST_F(RecordEditorTest, ChangedRecordGoesWithItsIndexAndKeepsIt) {
+    phonebook().list1 = {handsetRow("Li", "Mobile phone:1;", "7")};
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    recordEditor().defaultNumberType = 2;
+    writeEditorRecord({"Li Lei", "Colleague", {"Mobile phone:1", "Office number:2"}});
+    EXPECT_EQ(api.calls(), (QStringList{"modFlashPb(Li Lei,Colleague,33,7,2)", "modFlashPb(Mobile phone,1,1,7,2)",
+                                        "modFlashPb(Office number,2,2,7,2)", "modFlashPb(Office number,2,40,7,2)"}));
+    EXPECT_EQ(phonebook().list1[0].index, "7");
+    EXPECT_EQ(phonebook().list1[0].name, "Li Lei");
+    EXPECT_EQ(recordWriteJob()->syphMode, 1);
+}
+
+TEST_F(RecordEditorTest, SimEntryMovedInIsAddedAndItsSimEntryWaitsForTheTakeIn) {
+    phonebook().list1 = {simRow("Wang", "555", 4)};
+    phonebook().handsetPbUsed = 3;
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}});
+    // No delete before the new record is in.
+    EXPECT_TRUE(api.callsNamed("del").isEmpty());
+    EXPECT_EQ(api.calls().first(), "addFlashPb(Wang,Default,30,1)");
+    EXPECT_EQ(phonebook().simPbUsed, 0);
+    EXPECT_EQ(phonebook().handsetPbUsed, 4);
+    EXPECT_FALSE(appState().editingExisting);
+    EXPECT_EQ(recordEditor().editStorageState, 10);
+    EXPECT_EQ(phonebook().list1[0].storage, "Handset");
+    EXPECT_EQ(phonebook().list1[0].index, "8");
+    ASSERT_TRUE(recordWriteJob() && recordWriteJob()->deleteStorage);
+    EXPECT_EQ(*recordWriteJob()->deleteStorage, 0);
+    EXPECT_EQ(recordWriteJob()->deleteIndex, 4);
+
+    // Accepted put: take-in first, then the old SIM entry goes.
+    api.clear();
+    putEnds(true);
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)"}));
+}
+
+TEST_F(RecordEditorTest, SimEntryMovedIntoAFullHandsetSendsNothing) {
+    phonebook().list1 = {simRow("Wang", "555", 4)};
+    phonebook().handsetPbUsed = 1000;
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    EXPECT_FALSE(writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}}));
+    EXPECT_TRUE(api.calls().isEmpty());
+    EXPECT_EQ(messages->texts, QStringList{"Handset's phonebook is full."});
+    EXPECT_EQ(phonebook().list1[0].storage, "SIM card");
+}
+
+TEST_F(RecordEditorTest, RefusedPutTakesNothingInDeletesNothingAndPutsTheListBack) {
+    phonebook().list1 = {simRow("Wang", "555", 4)};
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}});
+    api.clear();
+    putEnds(false);
+    EXPECT_TRUE(api.calls().isEmpty());
+    EXPECT_TRUE(window.actions.contains("message:Phone list update failed, the handset's records are unchanged"));
+    EXPECT_EQ(phonebook().list1[0].storage, "SIM card");
+    EXPECT_EQ(phonebook().simPbUsed, 1);
+    EXPECT_EQ(phonebook().handsetPbUsed, 0);
+    EXPECT_FALSE(recordEditor().pbUpdateNotice);
+    EXPECT_FALSE(recordWriteJob());
+}
+
+TEST_F(RecordEditorTest, OutlookWriteClearsAnEarlierMarkAndRescans) {
+    recordEditor().defaultItemCode = 3;
+    recordEditor().defaultNumberType = 2;
+    outlookOKBn_Click({"Anna", "Friend", {"Email:a@b", "Mobile phone:1"}}, 0);
+    EXPECT_EQ(api.calls(), (QStringList{"addFlashPb(Anna,Friend,32,6)", "addFlashPb(Email,a@b,6,6)",
+                                        "addFlashPb(Mobile phone,1,1,6)", "addFlashPb(Mobile phone,1,40,6)",
+                                        "getFpbFreeItem"}));
+    EXPECT_TRUE(phonebook().list1.empty());
+    EXPECT_FALSE(recordEditor().pbUpdateNotice);
+
+    api.clear();
+    appState().editingExisting = true;
+    outlookOKBn_Click({"Anna", "Friend", {"Mobile phone:1"}}, 12);
+    EXPECT_EQ(api.calls().first(), "modFlashPb(Anna,Friend,32,12,1)");
+    EXPECT_EQ(api.calls().size(), 3);
+}
+
+// --- the first step -------------------------------------------------------------------------
+
+TEST_F(RecordEditorTest, NamesAreCutByStorageAndDoubleByteText) {
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.setName(QString::fromUtf8("Li李Lei12"));  // 8 characters, one double-byte
+    EXPECT_EQ(edit.name(), QString::fromUtf8("Li李Lei"));
+    edit.setName("ABCDEFGHIJKLM");
+    EXPECT_EQ(edit.name(), "ABCDEFGHIJKLM");
+    edit.selectStorage(FrmEditModel::ItemSim);
+    EXPECT_EQ(edit.name(), "ABCDEFGHIJKL");
+    EXPECT_TRUE(edit.simLayout());
+}
+
+TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setNumber("12");
+    edit.numberKeyPress('a');
+    edit.setNumber("12a");
+    EXPECT_EQ(edit.number(), "12");
+    edit.setNumber("12+3");
+    EXPECT_EQ(edit.number(), "12+3");
+    EXPECT_EQ(messages->texts, QStringList{"+只能出现在开头位置"});
+}
+
+TEST_F(RecordEditorTest, NewSimEntryTakesTheFirstFreePosition) {
+    phonebook().list1 = {simRow("A", "1", 1), simRow("B", "2", 2), simRow("D", "4", 4)};
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setName("Carl");
+    edit.setNumber("333");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(api.calls(), QStringList{"addPbItem(Carl,333,3)"});
+    EXPECT_EQ(phonebook().list1.back().index, "3");
+    EXPECT_EQ(phonebook().list1.back().info, "Phone:333");
+    EXPECT_TRUE(phonebook().simSlotUsed[3]);
+    EXPECT_EQ(phonebook().simPbUsed, 4);
+    EXPECT_EQ(recordWriteJob()->syphMode, 0);
+}
+
+TEST_F(RecordEditorTest, FirstStepRefusalsWriteNothing) {
+    struct Case {
+        const char* what;
+        int simUsed;
+        const char* name;
+        const char* number;
+        const char* message;
+    } cases[] = {
+        {"card full", 250, "Carl", "333", "SIM card already full"},
+        {"no number", 0, "Carl", " ", "Number can't be empty"},
+        {"bad number", 0, "Carl", "12a", "Please enter correct phone number!"},
+        {"no name", 0, " ", "333", "Recipient can't be empty"},
+    };
+    for (const Case& c : cases) {
+        messages->texts.clear();
+        phonebook().simPbUsed = 0;
+        FrmEditModel& edit = frmEditModel();
+        edit.initForm();
+        edit.selectStorage(FrmEditModel::ItemSim);
+        phonebook().simPbUsed = c.simUsed;
+        edit.setName(c.name);
+        edit.setNumber(c.number);
+        messages->texts.clear();
+        EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay) << c.what;
+        EXPECT_EQ(messages->texts, QStringList{c.message}) << c.what;
+    }
+    EXPECT_TRUE(api.calls().isEmpty());
+    // A new handset record needs a name, with the full stop.
+    messages->texts.clear();
+    frmEditModel().initForm();
+    frmEditModel().setName("");
+    EXPECT_EQ(frmEditModel().nstepClick(), FrmEditModel::Next::Stay);
+    EXPECT_EQ(messages->texts, QStringList{"Recipient can't be empty."});
+}
+
+TEST_F(RecordEditorTest, NewContactSwitchedToSimStartsWithAnEmptyNumber) {
+    phonebook().list1 = {handsetRow("Li", "Mobile phone:138;", "7")};
+    appState().selectedRow = 1;
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.setName("New");
+    edit.selectStorage(FrmEditModel::ItemSim);
+    EXPECT_EQ(edit.number(), "");
+    EXPECT_TRUE(messages->texts.isEmpty());  // no question for a new contact
+}
+
+TEST_F(RecordEditorTest, HandsetRecordMovedToSimAsksAndDeletesOnlyAfterTheTakeIn) {
+    phonebook().list1 = {handsetRow("Li", "Email:x@y;Mobile phone:138;", "7"), simRow("A", "1", 1)};
+    phonebook().handsetPbUsed = 1;
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.setName("Li");
+    // Cancel keeps the handset layout.
+    messages->answers = {MessageAnswer::Cancel};
+    edit.selectStorage(FrmEditModel::ItemSim);
+    EXPECT_EQ(edit.storageItem(), FrmEditModel::ItemHandset);
+    EXPECT_FALSE(edit.simLayout());
+    EXPECT_EQ(messages->texts, QStringList{"Some info may be lost while forwarding from handset to SIM card, are you sure?"});
+
+    edit.selectStorage(FrmEditModel::ItemSim);
+    EXPECT_EQ(edit.number(), "");  // the first item is an e-mail, not a number
+    edit.setNumber("138");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(api.calls(), QStringList{"addPbItem(Li,138,2)"});
+    EXPECT_EQ(phonebook().list1[0].storage, "SIM card");
+    EXPECT_EQ(phonebook().list1[0].index, "2");
+    EXPECT_EQ(phonebook().handsetPbUsed, 0);
+    EXPECT_EQ(phonebook().simPbUsed, 2);
+    EXPECT_FALSE(appState().editingExisting);
+
+    api.clear();
+    putEnds(true);
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(1,7)"}));
+}
+
+TEST_F(RecordEditorTest, InitFormWithAFullHandsetChoosesTheSimCard) {
+    phonebook().handsetPbUsed = 1000;
+    frmEditModel().initForm();
+    EXPECT_EQ(frmEditModel().storageItem(), FrmEditModel::ItemSim);
+    EXPECT_TRUE(frmEditModel().simLayout());
+}
+
+// --- the second step --------------------------------------------------------------------------
+
+TEST_F(RecordEditorTest, SecondStepAddRefusesDuplicatesAndBadNumbers) {
+    FrmEdit2Model& e = frmEdit2Model();
+    e.initForm();
+    e.setValue("138");
+    e.addClick();
+    e.addClick();
+    e.selectCategory(4);  // pager
+    e.setValue("12x");
+    e.addClick();
+    e.selectCategory(5);  // e-mail may be empty
+    e.addClick();
+    EXPECT_EQ(e.lines(), (QStringList{"Mobile phone:138", "Email:"}));
+    EXPECT_EQ(messages->texts, (QStringList{"Existing same info category can't be selected",
+                                            "Please enter correct phone number!"}));
+}
+
+TEST_F(RecordEditorTest, SecondStepValueBoxLimitsAndPostcodeKeys) {
+    FrmEdit2Model& e = frmEdit2Model();
+    e.initForm();
+    e.setValue(QString(45, '1'));
+    EXPECT_EQ(e.value().size(), 40);
+    e.selectCategory(7);  // address: 60, 30 with a double-byte character
+    e.setValue(QString(40, 'a') + QChar(0x8DEF));
+    EXPECT_EQ(e.value().size(), 30);
+    e.selectCategory(8);  // postal code
+    e.setValue("10");
+    e.valueKeyPress('x');
+    e.setValue("");
+    e.setValue("10x");
+    EXPECT_EQ(e.value(), "");
+    EXPECT_EQ(messages->texts, QStringList{"Please enter correct post code!"});
+}
+
+TEST_F(RecordEditorTest, SetDefaultMarksOneNumberAndADeletedMarkClearsTheDefault) {
+    FrmEdit2Model& e = frmEdit2Model();
+    e.setLines({"Mobile phone:1", "Email:a@b", "Fax number:4"});
+    e.clickLine(1);
+    EXPECT_FALSE(e.setDefaultEnabled());
+    e.setDefaultClick();
+    EXPECT_EQ(e.lines()[1], "Email:a@b");
+    e.clickLine(0);
+    e.setDefaultClick();
+    EXPECT_EQ(e.lines()[0], "Mobile phone:1 (Default)");
+    EXPECT_EQ(recordEditor().defaultNumberType, 1);
+    e.clickLine(2);
+    EXPECT_EQ(e.categoryItem(), 3);  // fax
+    EXPECT_EQ(e.value(), "");
+    e.setDefaultClick();
+    EXPECT_EQ(e.lines(), (QStringList{"Mobile phone:1", "Email:a@b", "Fax number:4 (Default)"}));
+    EXPECT_EQ(recordEditor().defaultNumberType, 4);
+    e.deleteClick();
+    EXPECT_EQ(recordEditor().defaultNumberType, 0);
+    EXPECT_EQ(e.lines(), (QStringList{"Mobile phone:1", "Email:a@b"}));
+}
+
+TEST_F(RecordEditorTest, EditCompleteAndRestore) {
+    FrmEdit2Model& e = frmEdit2Model();
+    e.setLines({"Mobile phone:1 (Default)", "Email:a@b"});
+    e.editClick();
+    EXPECT_EQ(messages->texts, QStringList{"No item is selected."});
+    e.clickLine(0);
+    e.editClick();
+    EXPECT_TRUE(e.editing());
+    EXPECT_EQ(e.value(), "1 (Default)");
+    e.editClick();  // the mark is no number
+    EXPECT_TRUE(e.editing());
+    EXPECT_EQ(messages->texts.back(), "Please enter correct phone number!");
+    e.selectCategory(1);
+    e.setValue("99");
+    EXPECT_FALSE(e.cancelClick());  // Restore: the edit goes on
+    EXPECT_EQ(e.categoryItem(), 0);
+    EXPECT_EQ(e.value(), "1 (Default)");
+    e.selectCategory(1);
+    e.setValue("0106");
+    e.editClick();
+    EXPECT_FALSE(e.editing());
+    EXPECT_EQ(e.lines()[0], "Office number:0106");
+    // While an edit runs, OK writes nothing; the hint blinks.
+    e.clickLine(1);
+    e.editClick();
+    const bool shown = e.hintShown();
+    e.timerTick();
+    EXPECT_NE(e.hintShown(), shown);
+    EXPECT_FALSE(e.okClick("X", "Default"));
+    EXPECT_TRUE(api.calls().isEmpty());
+}
+
+TEST_F(RecordEditorTest, SecondStepLoadsTheEditedRowWithSimLabelAsMobile) {
+    phonebook().list1 = {simRow("Wang", "555", 4)};
+    appState().editingExisting = true;
+    appState().selectedRow = 1;
+    frmEdit2Model().initForm();
+    EXPECT_EQ(frmEdit2Model().lines(), QStringList{"Mobile phone:555"});
+}
+
+}  // namespace
