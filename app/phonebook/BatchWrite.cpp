@@ -86,13 +86,11 @@ void finishBatchWrite() {
     s.importWriteRunning = false;
     s.batchMode = false;
     phonebook().pbWriting = false;
-    procPBdelall();
+    window.procPBdelall();
     window.showMessage(completionText(g_skipped));
     linkApi().disMaskCall();
     s.curPage = PageJava;  // not the phonebook: ProcPhoneBook builds the page anew
-    window.post([] {
-        if (appState().curPage != PagePhonebook) ProcPhoneBook();
-    });
+    window.post([&window] { window.procPhoneBook(); });
 }
 
 int simRowCount(const std::vector<PbListRow>& rows) {
@@ -188,8 +186,8 @@ void startBatchWrite() {
     }
     phonebook().batchLastRow = static_cast<int>(pb.list1.size());
     g_skipped = 0;
-    shell().startTimer1(shell().timer1IntervalMs);
     s.timer1ProgressMode = 1;
+    connection().dispatcher().window().startTimer1(shell().timer1IntervalMs);
     showWriteProgress(phonebook().batchLastRow);
     pb.pbWriting = true;
     s.importWriteRunning = true;

@@ -44,11 +44,9 @@ QString withoutLeadingBlanks(const QString& text) {
     return text.mid(begin);
 }
 
-// A SIM row's number: its info after the first ":" (the whole info when there is none).
-QString simNumber(const QString& info) {
-    const qsizetype colon = info.indexOf(QLatin1Char(':'));
-    return colon < 0 ? info : info.mid(colon + 1);
-}
+// A SIM row's number: its info after the first ":" (the whole info when there is none), up
+// to the ";" that ends the item in a row made by an import.
+QString simNumber(const QString& info) { return firstItemValue(info); }
 
 QStringList handsetFields(const PbListRow& row) {
     QStringList fields(kPbCsvFieldCount);

@@ -48,6 +48,8 @@ TEST_F(ExchangeFilesTest, CsvLinesOfHandsetAndSimRows) {
          handset("张三", "移动电话:13800138000;电子邮件:zs@example.com;", "朋友"),
          "张三,>13800138000,,,,,zs@example.com,,,,,, 2,1"},
         {"SIM contact", sim("李四", "10086"), "李四,>10086,,,,,,,,,,,,0"},
+        {"an imported SIM row: the number ends at its item's semicolon",
+         PbListRow{u("王"), u("移动电话:10010;"), u(""), simStorageWord(), u(""), u(""), false}, "王,>10010,,,,,,,,,,,,0"},
         {"every item, QQ included, in field order",
          handset("W", "邮编:100000;地址:Road 1;记事:note;传呼机号码:5;传真号码:4;家庭号码:3;办公电话:2;移动电话:1;"
                       "QQ号码:123;QQ呢称:nick;电子邮件:e;", "私人"),
