@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <filesystem>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -187,6 +188,58 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
         }
         ++j;
     }
+    corvane::setOpenFileDialog(nullptr);
+    corvane::setSaveFileDialog(nullptr);
+}
+
+// The sample handset's phonebook, exported and imported again, gives the same rows back.
+TEST(E2eBatchWrite, TheSamplePhonebookSurvivesExportAndImport) {
+    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+    const std::filesystem::path source =
+        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
+    testsupport::HandsetOptions options;
+    options.root = (source / "sim/sample").string();
+    testsupport::HandsetProcess handset(options);
+    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
+    e2e::Program program(g_e2eFolder);
+    ASSERT_TRUE(program.started);
+    corvane::InitCaptions();
+    QTemporaryDir work;
+    OneFileDialog dialog;
+    corvane::setOpenFileDialog(&dialog);
+    corvane::setSaveFileDialog(&dialog);
+
+    program.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
+    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && program.state().pbLoaded &&
+                                            !corvane::phonebook().list1.empty(); },
+                               e2e::kEventMs))
+        << program.trace();
+    std::vector<corvane::PbListRow> read;
+    for (const corvane::PbListRow& r : corvane::phonebook().list1)
+        if (r.isSim() || r.isHandset()) read.push_back(r);
+    ASSERT_EQ(read.size(), 10u);
+
+    dialog.name = work.path() + "/sample.csv";
+    corvane::shell().PictureButtons_Click(7);
+    corvane::shell().PictureButtons_Click(4);
+    const std::vector<corvane::PbListRow>& back = corvane::phonebook().list1;
+    ASSERT_EQ(back.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(read[i].name.toStdString());
+        EXPECT_EQ(back[i].name, read[i].name);
+        EXPECT_EQ(back[i].storage, read[i].storage);
+        EXPECT_EQ(back[i].group, read[i].group);
+        // A SIM entry's number comes back as the first item, labelled as a mobile number.
+        const QString wantedInfo =
+            read[i].isSim() ? corvane::captions().CapMobilePhone + ":" + corvane::firstItemValue(read[i].info) + ";"
+                            : read[i].info;
+        EXPECT_EQ(back[i].info, wantedInfo);
+    }
+    EXPECT_TRUE(program.messages.texts.isEmpty()) << program.messages.texts.join("|").toStdString();
     corvane::setOpenFileDialog(nullptr);
     corvane::setSaveFileDialog(nullptr);
 }
