@@ -135,6 +135,7 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
     EXPECT_TRUE(program.state().importWriteRunning);
     ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(done); }, 3 * e2e::kEventMs))
         << program.trace() << "\n" << program.messages.texts.join("|").toStdString();
+    EXPECT_EQ(program.messages.texts, QStringList{done});  // no message for each record
     EXPECT_FALSE(program.state().importWriteRunning);
     EXPECT_FALSE(program.state().batchMode);
     EXPECT_FALSE(program.state().operationBusy);
