@@ -5,7 +5,6 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/StepRegistry.h"
-#include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordEditorWindows.h"
@@ -184,11 +183,11 @@ void startBatchWrite() {
         s.operationBusy = false;
         return;
     }
-    phonebook().batchLastRow = static_cast<int>(pb.list1.size());
+    pb.batchLastRow = static_cast<int>(pb.list1.size());
     g_skipped = 0;
     s.timer1ProgressMode = 1;
     connection().dispatcher().window().startTimer1(shell().timer1IntervalMs);
-    showWriteProgress(phonebook().batchLastRow);
+    showWriteProgress(pb.batchLastRow);
     pb.pbWriting = true;
     s.importWriteRunning = true;
     linkApi().maskCall();
@@ -201,7 +200,7 @@ void procDownPC() {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
     if (!s.batchMode || !s.importWriteRunning) return;
-    const int rows = std::min(phonebook().batchLastRow, static_cast<int>(pb.list1.size()));
+    const int rows = std::min(pb.batchLastRow, static_cast<int>(pb.list1.size()));
     for (; s.selectedRow >= 1 && s.selectedRow <= rows; ++s.selectedRow) {
         setProgressValue(s.selectedRow);
         clearLinkResult();

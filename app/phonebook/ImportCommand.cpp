@@ -112,7 +112,7 @@ void importPhonebook() {
         return;
     }
     pb.list1 = std::move(csv.rows);
-    phonebook().batchLastRow = static_cast<int>(pb.list1.size());
+    pb.batchLastRow = static_cast<int>(pb.list1.size());
     showPhonebookRows(pb.list1);
     // A damaged line keeps the rows before it on show, but the list is no batch to write.
     if (!csv.complete) {
