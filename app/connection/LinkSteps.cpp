@@ -112,6 +112,7 @@ void endOperationModes(StepContext& ctx) {
     s.restoreFileMode = false;
     s.checkSmsAndPbMode = false;
     s.batchMode = false;
+    s.importWriteRunning = false;
     s.outlookSyncRow = 0;
     s.outlookWriteActive = false;
     // A page's list read that the lost link cut off never ends by itself; left set, it would

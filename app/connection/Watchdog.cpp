@@ -7,7 +7,7 @@ namespace corvane {
 bool watchdogLimitReached(const AppState& s, int count) {
     if (s.simReadPending && count >= WatchdogLimits::kSimRead) return true;
     if (!s.simReadPending && count >= WatchdogLimits::kDefault) return true;
-    if (s.batchMode && count >= WatchdogLimits::kWrite) return true;
+    if (s.batchMode && s.importWriteRunning && count >= WatchdogLimits::kWrite) return true;
     if (s.outlookSyncRow > 0 && count >= WatchdogLimits::kWrite) return true;
     return false;
 }

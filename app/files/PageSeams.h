@@ -14,8 +14,8 @@ namespace corvane {
 
 // The picture editor's Send entry (app/picture/editor/frmZoom.cpp).
 void sendPictureFromPicturesPage();
-// Save to handset on the phonebook page (app/phonebook/PhonebookDownload.cpp).
-void procDownPicPhonebook();
+// Save to handset on the phonebook page: the batch write of an imported list (app/phonebook/BatchWrite.cpp).
+void startBatchWrite();
 
 struct PageSeams {
     // procDelItem on the phonebook page (CurPage 1), the SMS page (3) and the Java page (7).
@@ -36,7 +36,7 @@ struct PageSeams {
     // for a picture and sends it (SelectImage_Click, then frmZoom unless SkipEditor is 1).
     std::function<void()> sendPicture = sendPictureFromPicturesPage;
     // procDownPic on the phonebook page: the batch write of an imported list.
-    std::function<void()> writeImportedPhonebook = procDownPicPhonebook;
+    std::function<void()> writeImportedPhonebook = startBatchWrite;
 };
 
 PageSeams& pageSeams();

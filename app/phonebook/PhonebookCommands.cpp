@@ -333,6 +333,4 @@ void procCapacity() {
     s.modalOpen = false;
 }
 
-void procImport() {}
-
 }  // namespace corvane

@@ -6,6 +6,8 @@
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
+#include "phonebook/BatchWrite.h"
+#include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordWriteSteps.h"
 #include "shell/AppState.h"
@@ -55,6 +57,7 @@ StepEnd phonebookFileArrived(StepContext& ctx) {
                                       QStringLiteral("Importing phonebook to handset, please wait...")));
             ctx.state.selectedRow = 1;
             if (phonebookHooks().procDownPC) phonebookHooks().procDownPC();
+            else procDownPC();
             return StepEnd::NoTail;
         }
     }
@@ -74,7 +77,10 @@ void registerPhonebookSteps(StepRegistry& steps) {
     steps.add(notify::GetSimPhonebook, Step{"phonebook: SIM read, fetch the index", nullptr, simPhonebookRead, kReadStepOrder});
     steps.add(notify::UploadFile,
               Step{"phonebook: index or file fetched", phonebookUploadApplies, phonebookFileArrived, kReadStepOrder});
+    registerBatchWriteSteps(steps);
     registerRecordWriteSteps(steps);
+    // The export command of the file pages writes through these.
+    installExchangeFileWriters();
 }
 
 }  // namespace corvane

@@ -85,6 +85,7 @@ struct AppState {
     // Operation modes the link watchdog and "W_DISCONNECT" end (owned by their pages).
     bool simReadPending = false;    // a read from the handset is not yet parsed
     bool batchMode = false;         // an imported phonebook is being written record by record
+    bool importWriteRunning = false;// the save-to-handset command writes the imported list now
     int outlookSyncRow = 0;         // row of an Outlook-to-handset write, 0 when idle
     bool outlookWriteActive = false;
     bool bakupFileMode = false;     // a backup runs

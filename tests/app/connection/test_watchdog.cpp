@@ -20,10 +20,11 @@ TEST_F(Watchdog, LimitsByOperation) {
     const std::vector<LimitRow> rows{
         {"silence", nullptr, 89},
         {"read from the handset pending", [](corvane::AppState& s) { s.simReadPending = true; }, 289},
-        {"import write", [](corvane::AppState& s) { s.batchMode = true; }, 19},
+        {"import write", [](corvane::AppState& s) { s.batchMode = s.importWriteRunning = true; }, 19},
+        {"imported list on show, no write running", [](corvane::AppState& s) { s.batchMode = true; }, 89},
         {"Outlook write", [](corvane::AppState& s) { s.outlookSyncRow = 2; }, 19},
         {"import write during a pending read: the first limit wins",
-         [](corvane::AppState& s) { s.simReadPending = s.batchMode = true; }, 19},
+         [](corvane::AppState& s) { s.simReadPending = s.batchMode = s.importWriteRunning = true; }, 19},
     };
     for (const LimitRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -78,7 +79,7 @@ TEST_F(Watchdog, LinkLostResetsLinkAndEveryMode) {
     auto& s = state();
     s.operationBusy = true;
     s.bakupFileMode = s.restoreFileMode = s.checkSmsAndPbMode = true;
-    s.batchMode = true;
+    s.batchMode = s.importWriteRunning = true;
     s.outlookSyncRow = 4;
     s.outlookWriteActive = true;
     s.simReadPending = true;
@@ -88,6 +89,7 @@ TEST_F(Watchdog, LinkLostResetsLinkAndEveryMode) {
     ASSERT_EQ(tickUntilLost(100), 20);
     EXPECT_FALSE(s.linkConnected || s.linkSessionActive || s.operationBusy);
     EXPECT_FALSE(s.bakupFileMode || s.restoreFileMode || s.checkSmsAndPbMode || s.batchMode || s.outlookWriteActive);
+    EXPECT_FALSE(s.importWriteRunning);
     EXPECT_EQ(s.outlookSyncRow, 0);
     EXPECT_TRUE(s.simReadPending); // the read command starts it afresh
     EXPECT_FALSE(s.modalOpen);

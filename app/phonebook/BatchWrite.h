@@ -1,0 +1,38 @@
+// BatchWrite.h - the save-to-handset command on the phonebook page: the imported list is
+// written into the handset one row at a time, each row through the record editors without
+// their windows, each next row started by the dispatcher when the previous put has ended.
+//
+// A row that cannot be written (no storage word, refused by the editor, a put that failed) is
+// counted and skipped; the write goes on with the next row and the end message says how many
+// were skipped. Nothing waits for the watchdog.
+#pragma once
+
+#include "phonebook/PbListRow.h"
+
+#include <QString>
+#include <functional>
+
+namespace corvane {
+
+class StepRegistry;
+
+// Writes one imported row (1-based row SelectedRow of ListView1) through the record editors
+// without showing them; answers whether a request went out to the handset. Tests and the
+// editor put theirs here; the default is the program's record editor.
+using BatchRowWriter = std::function<bool(const PbListRow& row)>;
+void setBatchRowWriter(BatchRowWriter writer);  // empty: the default again
+
+// The phonebook branch of procDownPic: checks the imported list against the room measured at
+// the last read and starts the write by fetching the handset's phonebook index.
+void startBatchWrite();
+
+// Writes row SelectedRow, or the first writable row after it; ends the write after the last.
+void procDownPC();
+
+// Rows skipped by the write in progress (or the last one).
+int batchSkippedRows();
+
+// The record-write step of an import write ("W_CMD_DWLOAD_FILE" on the phonebook page).
+void registerBatchWriteSteps(StepRegistry& steps);
+
+}  // namespace corvane

@@ -1,0 +1,297 @@
+#include "phonebook/ExchangeFiles.h"
+
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+#include <QSaveFile>
+#include <array>
+
+namespace corvane {
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+
+enum Field : int {
+    Name = 0, Mobile, Office, Family, Fax, Pager, Email, Notes, Address, Postal, QqNickname, QqNumber, Group, Storage
+};
+
+// Item labels of the info text for fields 1 to 11, in field order.
+std::array<QString, 11> infoLabels() {
+    const CaptionTable& c = captions();
+    return {c.CapMobilePhone, c.CapOfficeNumber, c.CapFamilyNumber, c.CapFaxNumber, c.CapPagerNumber, c.CapEmail,
+            c.CapNotes,       c.CapAddress,      c.CapPostalCode,   c.CapQQNickname, c.CapQQNumber};
+}
+
+std::array<QString, 6> groupWords() {
+    const CaptionTable& c = captions();
+    return {c.CapDefault, c.CapFamily, c.CapFriend, c.CapColleague, c.CapSociety, c.CapPrivate};
+}
+
+bool isNumberField(int field) { return field >= Mobile && field <= Pager; }
+
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
+    return text.mid(begin, end - begin);
+}
+
+QString withoutLeadingBlanks(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && text[begin] == QLatin1Char(' ')) ++begin;
+    return text.mid(begin);
+}
+
+// A SIM row's number: its info after the first ":" (the whole info when there is none), up
+// to the ";" that ends the item in a row made by an import.
+QString simNumber(const QString& info) { return firstItemValue(info); }
+
+QStringList handsetFields(const PbListRow& row) {
+    QStringList fields(kPbCsvFieldCount);
+    fields[Name] = row.name;
+    const std::array<QString, 11> labels = infoLabels();
+    std::array<bool, 11> taken{};
+    // Each label takes its first item; the items are the info's own pieces, so a label that
+    // stands inside another item's value is never mistaken for that item.
+    for (const PbInfoItem& item : splitInfoItems(row.info)) {
+        const QString label = item.label.trimmed();
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (taken[i] || label != labels[i]) continue;
+            taken[i] = true;
+            const int field = static_cast<int>(i) + Mobile;
+            fields[field] = isNumberField(field) ? QStringLiteral(">") + item.value : item.value;
+            break;
+        }
+    }
+    const std::array<QString, 6> groups = groupWords();
+    int code = 0;  // a group word the UI does not know counts as the default group
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (row.group == groups[i]) code = static_cast<int>(i);
+    fields[Group] = QStringLiteral(" ") + QString::number(code);
+    fields[Storage] = QStringLiteral("1");
+    return fields;
+}
+
+QStringList simFields(const PbListRow& row) {
+    QStringList fields(kPbCsvFieldCount);
+    fields[Name] = row.name;
+    fields[Mobile] = QStringLiteral(">") + simNumber(row.info);
+    fields[Storage] = QStringLiteral("0");
+    return fields;
+}
+
+bool needsQuotes(const QString& field, bool first) {
+    for (QChar ch : field)
+        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            return true;
+    // The reader trims the line's blanks, which would take a name's leading blanks with them.
+    return first && field.startsWith(QLatin1Char(' '));
+}
+
+QString quoted(const QString& field) {
+    QString out = field;
+    out.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// Line breaks would move every later line of a message file into the wrong group.
+QString oneLine(const QString& value) {
+    QString out = value;
+    out.replace(kCrLf, QLatin1String(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+// The file's lines without their ends; a last line end gives no empty line after it.
+QStringList fileLines(const QByteArray& bytes) {
+    QStringList lines = fromGbk(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return lines;
+}
+
+MessageFileContents parseMessageLines(const QByteArray& bytes, int linesPerRow) {
+    MessageFileContents out;
+    const QStringList lines = fileLines(bytes);
+    const qsizetype whole = lines.size() / linesPerRow * linesPerRow;
+    for (qsizetype i = 0; i < whole; i += linesPerRow) {
+        MessageFileRow row{lines[i], lines[i + 1], lines[i + 2], QString()};
+        if (linesPerRow == kInboxLinesPerRow) row.time = lines[i + 3];
+        out.rows.push_back(row);
+    }
+    out.complete = whole == lines.size();
+    return out;
+}
+
+QByteArray messageBytes(const std::vector<MessageFileRow>& rows, bool inbox) {
+    QString text;
+    for (const MessageFileRow& row : rows) {
+        text += oneLine(row.party) + kCrLf + oneLine(row.text) + kCrLf + oneLine(row.status) + kCrLf;
+        if (inbox) text += oneLine(row.time) + kCrLf;
+    }
+    return toGbk(text);
+}
+
+// Physical lines joined into records: a quoted field may run over line ends. Each record keeps
+// the 1-based number of its first line.
+struct CsvRecordText {
+    QString text;
+    int firstLine = 0;
+    bool unclosed = false;
+};
+
+// A record without its line end and the blanks around it.
+QString recordBody(QString text) {
+    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    return trimBlanks(text);
+}
+
+// rawLines are the file's pieces between LFs, each with its CR; a line break inside a quoted
+// field stays as it was written.
+std::vector<CsvRecordText> csvRecords(const QStringList& rawLines, qsizetype from) {
+    std::vector<CsvRecordText> records;
+    for (qsizetype i = from; i < rawLines.size(); ++i) {
+        CsvRecordText rec{rawLines[i], static_cast<int>(i) + 1, false};
+        splitCsvRecord(recordBody(rec.text), &rec.unclosed);
+        while (rec.unclosed && i + 1 < rawLines.size()) {
+            rec.text += QLatin1Char('\n') + rawLines[++i];
+            splitCsvRecord(recordBody(rec.text), &rec.unclosed);
+        }
+        rec.text = recordBody(rec.text);
+        records.push_back(rec);
+    }
+    return records;
+}
+
+}  // namespace
+
+QString pbCsvHeader() {
+    return tr2(QStringLiteral("姓名,移动电话,业务电话,住宅电话,业务传真,寻呼机,电子邮件地址,附注,街道地址,邮编,组别,存储位置"),
+               QStringLiteral("Name,Mobile phone,business phone,home phone,business fax,pager,e-mail address,note,"
+                              "street address,Postal code,group,storage location"));
+}
+
+std::optional<QStringList> pbCsvFields(const PbListRow& row) {
+    if (row.isHandset()) return handsetFields(row);
+    if (row.isSim()) return simFields(row);
+    return std::nullopt;
+}
+
+QString csvLine(const QStringList& fields) {
+    QStringList out;
+    out.reserve(fields.size());
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        out << (needsQuotes(fields[i], i == 0) ? quoted(fields[i]) : fields[i]);
+    return out.join(QLatin1Char(','));
+}
+
+QByteArray pbCsvBytes(const std::vector<PbListRow>& rows) {
+    QString text = pbCsvHeader() + kCrLf;
+    for (const PbListRow& row : rows)
+        if (const std::optional<QStringList> fields = pbCsvFields(row)) text += csvLine(*fields) + kCrLf;
+    return toGbk(text);
+}
+
+QStringList splitCsvRecord(const QString& record, bool* unclosed) {
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    bool atFieldStart = true;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar ch = record[i];
+        if (inQuotes) {
+            if (ch != QLatin1Char('"')) field += ch;
+            else if (i + 1 < record.size() && record[i + 1] == QLatin1Char('"')) field += record[++i];
+            else inQuotes = false;
+            continue;
+        }
+        if (ch == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+            atFieldStart = true;
+            continue;
+        }
+        // Only a quote that opens a field quotes it; a quote inside an unquoted value (as the
+        // earlier exports wrote them) is part of the value.
+        if (ch == QLatin1Char('"') && atFieldStart) inQuotes = true;
+        else field += ch;
+        atFieldStart = false;
+    }
+    fields << field;
+    if (unclosed) *unclosed = inQuotes;
+    return fields;
+}
+
+std::optional<PbListRow> rowFromCsvFields(const QStringList& fields) {
+    if (fields.size() < kPbCsvFieldCount) return std::nullopt;
+    PbListRow row;
+    row.name = fields[Name];
+    const std::array<QString, 11> labels = infoLabels();
+    for (int field = Mobile; field <= Postal; ++field) {
+        const QString& value = fields[field];
+        if (value.isEmpty()) continue;
+        // A number field drops its first character, the ">" the export puts before it.
+        row.info += labels[static_cast<size_t>(field - Mobile)] + QLatin1Char(':') +
+                    (isNumberField(field) ? value.mid(1) : value) + QLatin1Char(';');
+    }
+    const QString& storage = fields[Storage];
+    if (storage == QLatin1String("0")) {
+        row.storage = simStorageWord();
+    } else if (storage == QLatin1String("1")) {
+        row.storage = captions().CapHandset;
+        bool ok = false;
+        const QString code = withoutLeadingBlanks(fields[Group]);
+        const int group = code.toInt(&ok);
+        if (ok && code.size() == 1 && group >= 0 && group <= 5) row.group = groupWords()[static_cast<size_t>(group)];
+    }
+    return row;
+}
+
+PbCsvContents parsePbCsv(const QByteArray& bytes) {
+    PbCsvContents out;
+    const QStringList lines = fromGbk(bytes).split(QLatin1Char('\n'));
+    QString header = lines.front();
+    if (header.endsWith(QLatin1Char('\r'))) header.chop(1);
+    if (header.isEmpty() || header != pbCsvHeader()) return out;
+    out.headerMatches = true;
+    for (const CsvRecordText& rec : csvRecords(lines, 1)) {
+        if (rec.text.size() < kPbCsvShortestRecord) continue;
+        std::optional<PbListRow> row;
+        if (!rec.unclosed) row = rowFromCsvFields(splitCsvRecord(rec.text));
+        if (!row) {
+            out.badLine = rec.firstLine;
+            return out;
+        }
+        out.rows.push_back(*row);
+    }
+    out.complete = true;
+    return out;
+}
+
+QByteArray inboxFileBytes(const std::vector<MessageFileRow>& rows) { return messageBytes(rows, true); }
+QByteArray outboxFileBytes(const std::vector<MessageFileRow>& rows) { return messageBytes(rows, false); }
+MessageFileContents parseInboxFile(const QByteArray& bytes) { return parseMessageLines(bytes, kInboxLinesPerRow); }
+MessageFileContents parseOutboxFile(const QByteArray& bytes) { return parseMessageLines(bytes, kOutboxLinesPerRow); }
+
+QString outboxFileFor(const QString& inboxPath) { return inboxPath.chopped(std::min<qsizetype>(3, inboxPath.size())) + QStringLiteral(".out"); }
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool writePbCsvFile(const QString& path, const std::vector<PbListRow>& rows) { return writeWholeFile(path, pbCsvBytes(rows)); }
+bool writeInboxFile(const QString& path, const std::vector<MessageFileRow>& rows) { return writeWholeFile(path, inboxFileBytes(rows)); }
+bool writeOutboxFile(const QString& path, const std::vector<MessageFileRow>& rows) { return writeWholeFile(path, outboxFileBytes(rows)); }
+
+}  // namespace corvane

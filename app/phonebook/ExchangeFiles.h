@@ -1,0 +1,87 @@
+// ExchangeFiles.h - the files a user moves contacts and messages between PCs with: the
+// phonebook CSV file and the inbox (.in) and outbox (.out) message files.
+//
+// All three are GBK text whose every line ends with CR LF. The CSV file opens with the header
+// of the UI language and holds 14 fields a contact; a field that holds a comma, a double quote
+// or a line break is quoted the standard way, and the reader takes standard quoting in every
+// field (the files of earlier exports, never quoted, read the same). The message files hold
+// 4 lines an inbox row and 3 an outbox row, with no header; a line break inside a value is
+// written as a blank so that the groups stay aligned.
+#pragma once
+
+#include "phonebook/PbListRow.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr int kPbCsvFieldCount = 14;
+inline constexpr int kPbCsvShortestRecord = 10;  // shorter lines, once trimmed, are skipped
+
+// The header line of the current UI language.
+QString pbCsvHeader();
+
+// The 14 fields of a row: name, the five numbers (">" before each), e-mail, notes, address,
+// postal code, QQ nickname, QQ number, group code (" 0" to " 5"), storage code ("0" SIM card,
+// "1" handset). Rows that are neither SIM nor handset rows (fillers) have no line.
+std::optional<QStringList> pbCsvFields(const PbListRow& row);
+// One CSV line without its line end; fields quoted where they need it.
+QString csvLine(const QStringList& fields);
+// The whole file: header and one line per SIM or handset row, in list order.
+QByteArray pbCsvBytes(const std::vector<PbListRow>& rows);
+
+// What the reader made of a CSV file.
+struct PbCsvContents {
+    bool headerMatches = false;    // line 1 is the header of the current UI language
+    bool complete = false;         // every record line was understood
+    int badLine = 0;               // 1-based line where reading stopped, 0 when complete
+    std::vector<PbListRow> rows;   // name, info, group and storage word; no index or default
+};
+PbCsvContents parsePbCsv(const QByteArray& bytes);
+
+// One record line's fields, standard quoting taken off. unclosed tells a quoted field whose
+// closing quote never came.
+QStringList splitCsvRecord(const QString& record, bool* unclosed = nullptr);
+// The row a record's fields make, or nothing when there are fewer than 14.
+std::optional<PbListRow> rowFromCsvFields(const QStringList& fields);
+
+// A row of the inbox or outbox list as the message files hold it.
+struct MessageFileRow {
+    QString party;   // sender (inbox) or recipient (outbox)
+    QString text;
+    QString status;  // the status word as shown
+    QString time;    // receive time (inbox only)
+    bool operator==(const MessageFileRow&) const = default;
+};
+
+inline constexpr int kInboxLinesPerRow = 4;
+inline constexpr int kOutboxLinesPerRow = 3;
+
+QByteArray inboxFileBytes(const std::vector<MessageFileRow>& rows);
+QByteArray outboxFileBytes(const std::vector<MessageFileRow>& rows);
+
+struct MessageFileContents {
+    bool complete = false;  // the file did not end inside a group of lines
+    std::vector<MessageFileRow> rows;
+};
+MessageFileContents parseInboxFile(const QByteArray& bytes);
+MessageFileContents parseOutboxFile(const QByteArray& bytes);
+
+// The outbox file that belongs to a chosen inbox file: its last three characters replaced by
+// ".out" (a name ending in ".in" gets the same name with ".out").
+QString outboxFileFor(const QString& inboxPath);
+
+// Writes bytes to path in full or not at all: the data goes to a temporary file beside it that
+// replaces path only when everything was written. False when it could not be written.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The writers the export command calls through its page seams.
+bool writePbCsvFile(const QString& path, const std::vector<PbListRow>& rows);
+bool writeInboxFile(const QString& path, const std::vector<MessageFileRow>& rows);
+bool writeOutboxFile(const QString& path, const std::vector<MessageFileRow>& rows);
+
+}  // namespace corvane

@@ -1,0 +1,296 @@
+// The phonebook CSV file and the message files: what the writer puts in them, what the reader
+// takes back, and that a file either is written whole or not at all.
+#include "ShellTestSupport.h"
+
+#include "phonebook/ExchangeFiles.h"
+#include "shell/AppState.h"
+#include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+class ExchangeFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ensureQtApp();
+        testsupport::resetProgramState();
+        setLanguage(0);
+    }
+    static void setLanguage(int language) {
+        appState().uiLanguage = language;
+        InitCaptions();
+    }
+    static QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+    static QByteArray gbk(const char* utf8) { return toGbk(u(utf8)); }
+    static PbListRow handset(const char* name, const char* info, const char* group) {
+        return PbListRow{u(name), u(info), u(group), captions().CapHandset, u("7"), u(""), false};
+    }
+    static PbListRow sim(const char* name, const char* number) {
+        return PbListRow{u(name), captions().CapPhone + u(":") + u(number), u(""), simStorageWord(), u("3"), u(""), false};
+    }
+};
+
+TEST_F(ExchangeFilesTest, CsvLinesOfHandsetAndSimRows) {
+    struct Case {
+        const char* what;
+        PbListRow row;
+        const char* line;  // empty: the row gives no line
+    };
+    const std::vector<Case> cases = {
+        {"handset contact, mobile and e-mail, friend group",
+         handset("张三", "移动电话:13800138000;电子邮件:zs@example.com;", "朋友"),
+         "张三,>13800138000,,,,,zs@example.com,,,,,, 2,1"},
+        {"SIM contact", sim("李四", "10086"), "李四,>10086,,,,,,,,,,,,0"},
+        {"an imported SIM row: the number ends at its item's semicolon",
+         PbListRow{u("王"), u("移动电话:10010;"), u(""), simStorageWord(), u(""), u(""), false}, "王,>10010,,,,,,,,,,,,0"},
+        {"every item, QQ included, in field order",
+         handset("W", "邮编:100000;地址:Road 1;记事:note;传呼机号码:5;传真号码:4;家庭号码:3;办公电话:2;移动电话:1;"
+                      "QQ号码:123;QQ呢称:nick;电子邮件:e;", "私人"),
+         "W,>1,>2,>3,>4,>5,e,note,Road 1,100000,nick,123, 5,1"},
+        {"a comma in a note and a name is quoted", handset("Li, Lei", "记事:a, b;", "同事"),
+         "\"Li, Lei\",,,,,,,\"a, b\",,,,, 3,1"},
+        {"a quote is doubled inside quotes", handset("X", "记事:5\" screen;", "默认"),
+         "X,,,,,,,\"5\"\" screen\",,,,, 0,1"},
+        {"a line break in a note is quoted", handset("Y", "记事:one\r\ntwo;", "家庭"),
+         "Y,,,,,,,\"one\r\ntwo\",,,,, 1,1"},
+        {"a label inside another item's value is not an item",
+         handset("Z", "记事:call 移动电话 first;移动电话:555;", "社会"), "Z,>555,,,,,,call 移动电话 first,,,,, 4,1"},
+        {"the last item needs no semicolon", handset("V", "移动电话:1;电子邮件:v@x", "默认"),
+         "V,>1,,,,,v@x,,,,,, 0,1"},
+        {"an unknown group word is the default group", handset("G", "移动电话:9;", ""), "G,>9,,,,,,,,,,, 0,1"},
+        {"a filler row gives no line", PbListRow{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QStringList> fields = pbCsvFields(c.row);
+        if (QByteArray(c.line).isEmpty()) {
+            EXPECT_FALSE(fields.has_value());
+            continue;
+        }
+        ASSERT_TRUE(fields.has_value());
+        EXPECT_EQ(fields->size(), kPbCsvFieldCount);
+        EXPECT_EQ(csvLine(*fields), u(c.line));
+    }
+}
+
+TEST_F(ExchangeFilesTest, FileHasTheHeaderOfTheUiLanguageGbkAndCrLf) {
+    for (int language : {0, 1}) {
+        setLanguage(language);
+        const std::vector<PbListRow> rows = {sim("王五", "123"), PbListRow{}, PbListRow{}};
+        const QByteArray bytes = pbCsvBytes(rows);
+        EXPECT_EQ(bytes, toGbk(pbCsvHeader() + u("\r\n王五,>123,,,,,,,,,,,,0\r\n")));
+    }
+    setLanguage(0);
+    EXPECT_TRUE(pbCsvBytes({}).startsWith(gbk("姓名,移动电话,业务电话,住宅电话,业务传真,寻呼机,电子邮件地址,附注,街道地址,邮编,组别,存储位置\r\n")));
+    setLanguage(1);
+    EXPECT_TRUE(pbCsvBytes({}).startsWith("Name,Mobile phone,business phone,home phone,business fax,pager,e-mail address,"
+                                          "note,street address,Postal code,group,storage location\r\n"));
+}
+
+TEST_F(ExchangeFilesTest, ReaderTakesStandardQuotingAndTheUnquotedExports) {
+    struct Case {
+        const char* what;
+        const char* line;
+        const char* name;
+        const char* info;
+        const char* group;
+        bool handsetRow;  // else SIM (or none when storage is empty below)
+        bool storageKnown;
+    };
+    const std::vector<Case> cases = {
+        {"unquoted handset line", "张三,>13800138000,,,,,zs@example.com,,,,,, 2,1", "张三",
+         "移动电话:13800138000;电子邮件:zs@example.com;", "朋友", true, true},
+        {"quoted name with a comma", "\"Li, Lei\",>13800138000,,,,,li@x.com,,,,,,3,1", "Li, Lei",
+         "移动电话:13800138000;电子邮件:li@x.com;", "同事", true, true},
+        {"quoted name without a comma takes no further field", "\"Li\",>1,,,,,,,,,,,,0", "Li", "移动电话:1;", "",
+         false, true},
+        {"quoting in any field, doubled quotes", "X,,,,,,,\"5\"\" screen, big\",,,,, 0,1", "X", "记事:5\" screen, big;",
+         "默认", true, true},
+        {"a quote inside an unquoted value stays", "Q,>1,,,,,,say \"hi\",,,,, 1,1", "Q", "移动电话:1;记事:say \"hi\";",
+         "家庭", true, true},
+        {"a number without > loses its first digit", "N,13800138000,,,,,,,,,,,,0", "N", "移动电话:3800138000;", "",
+         false, true},
+        {"QQ fields are not read", "Q2,,,,,,,,,,nick,123, 5,1", "Q2", "", "私人", true, true},
+        {"group code outside 0..5 gives no group", "G,>1,,,,,,,,,,, 7,1", "G", "移动电话:1;", "", true, true},
+        {"unknown storage code: no storage, no group", "S,>1,,,,,,,,,,, 2,2", "S", "移动电话:1;", "", false, false},
+        {"extra fields after the 14th are ignored", "E,>1,,,,,,,,,,,,0,extra", "E", "移动电话:1;", "", false, true},
+        {"blanks around the line are trimmed", "   T,>1,,,,,,,,,,,,0   ", "T", "移动电话:1;", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PbCsvContents got = parsePbCsv(toGbk(pbCsvHeader() + u("\r\n") + u(c.line) + u("\r\n")));
+        ASSERT_TRUE(got.headerMatches);
+        EXPECT_TRUE(got.complete);
+        ASSERT_EQ(got.rows.size(), 1u);
+        const PbListRow& row = got.rows[0];
+        EXPECT_EQ(row.name, u(c.name));
+        EXPECT_EQ(row.info, u(c.info));
+        EXPECT_EQ(row.group, u(c.group));
+        EXPECT_EQ(row.isHandset(), c.handsetRow && c.storageKnown);
+        EXPECT_EQ(row.isSim(), !c.handsetRow && c.storageKnown);
+        EXPECT_TRUE(row.index.isEmpty());
+    }
+}
+
+TEST_F(ExchangeFilesTest, ReaderRefusesOtherHeadersAndStopsAtAMalformedLine) {
+    struct Case {
+        const char* what;
+        int language;
+        const char* file;
+        bool header;
+        bool complete;
+        int rows;
+        int badLine;
+    };
+    const std::string zh = "姓名,移动电话,业务电话,住宅电话,业务传真,寻呼机,电子邮件地址,附注,街道地址,邮编,组别,存储位置\r\n";
+    const std::string en = "Name,Mobile phone,business phone,home phone,business fax,pager,e-mail address,note,street "
+                           "address,Postal code,group,storage location\r\n";
+    const std::string a = "Alpha One,>1,,,,,,,,,,,,0\r\n";
+    const std::vector<std::pair<Case, std::string>> cases = {
+        {{"English file in the Chinese UI", 0, nullptr, false, false, 0, 0}, en + a},
+        {{"Chinese file in the English UI", 1, nullptr, false, false, 0, 0}, zh + a},
+        {{"header in other case", 1, nullptr, false, false, 0, 0}, "name" + en.substr(4) + a},
+        {{"empty file", 0, nullptr, false, false, 0, 0}, ""},
+        {{"header only", 0, nullptr, true, true, 0, 0}, zh},
+        {{"short lines and empty lines are skipped", 0, nullptr, true, true, 2, 0}, zh + "\r\n  x,1  \r\n" + a + a},
+        {{"a short record stops; the rows before stay", 0, nullptr, true, false, 1, 3},
+         zh + a + "Beta Two,>2,,,,,\r\n" + a},
+        {{"an unclosed quote stops", 0, nullptr, true, false, 1, 3}, zh + a + "\"Beta Two,>2,,,,,,,,,,,,0\r\n"},
+        {{"a quoted line break joins two lines", 0, nullptr, true, true, 2, 0},
+         zh + "Gamma,,,,,,,\"one\r\ntwo\",,,,, 0,1\r\n" + a},
+        {{"LF line ends read the same", 0, nullptr, true, true, 2, 0}, zh.substr(0, zh.size() - 2) + "\n" + a + a},
+    };
+    for (const auto& [c, file] : cases) {
+        SCOPED_TRACE(c.what);
+        setLanguage(c.language);
+        const PbCsvContents got = parsePbCsv(toGbk(QString::fromStdString(file)));
+        EXPECT_EQ(got.headerMatches, c.header);
+        EXPECT_EQ(got.complete, c.complete);
+        EXPECT_EQ(static_cast<int>(got.rows.size()), c.rows);
+        EXPECT_EQ(got.badLine, c.badLine);
+    }
+    setLanguage(0);
+    const PbCsvContents joined =
+        parsePbCsv(toGbk(QString::fromStdString(zh + "Gamma,,,,,,,\"one\r\ntwo\",,,,, 0,1\r\n")));
+    ASSERT_EQ(joined.rows.size(), 1u);
+    EXPECT_EQ(joined.rows[0].info, u("记事:one\r\ntwo;"));
+}
+
+TEST_F(ExchangeFilesTest, CsvRoundTripKeepsEveryRowInBothLanguages) {
+    for (int language : {0, 1}) {
+        setLanguage(language);
+        SCOPED_TRACE(language);
+        const CaptionTable& c = captions();
+        const std::vector<PbListRow> rows = {
+            sim("张三", "13800138000"),
+            PbListRow{u("O'Brien, \"Pat\""), c.CapMobilePhone + u(":123;") + c.CapNotes + u(":x, y;"), c.CapColleague,
+                      c.CapHandset, u(""), u(""), false},
+            PbListRow{u(" lead"), c.CapEmail + u(":a@b;") + c.CapPostalCode + u(":100;"), c.CapPrivate, c.CapHandset,
+                      u(""), u(""), false},
+        };
+        const PbCsvContents back = parsePbCsv(pbCsvBytes(rows));
+        ASSERT_TRUE(back.complete);
+        ASSERT_EQ(back.rows.size(), rows.size());
+        // The SIM row comes back with its number as the mobile item, the way the batch write takes it.
+        EXPECT_EQ(back.rows[0].name, rows[0].name);
+        EXPECT_EQ(back.rows[0].info, c.CapMobilePhone + u(":13800138000;"));
+        EXPECT_TRUE(back.rows[0].isSim());
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(back.rows[i].name, rows[i].name);
+            EXPECT_EQ(back.rows[i].info, rows[i].info);
+            EXPECT_EQ(back.rows[i].group, rows[i].group);
+            EXPECT_EQ(back.rows[i].storage, rows[i].storage);
+        }
+    }
+}
+
+TEST_F(ExchangeFilesTest, MessageFilesHoldGroupsOfLinesAndComeBackRowForRow) {
+    const std::vector<MessageFileRow> inbox = {
+        {u("张三"), u("你好\r\n明天见"), u("已读"), u("2026-12-01 10:00")},
+        {},
+        {u("10086"), u("line\rbreak\nand more"), u("未读"), u("t")},
+    };
+    const QByteArray in = inboxFileBytes(inbox);
+    EXPECT_EQ(in, gbk("张三\r\n你好 明天见\r\n已读\r\n2026-12-01 10:00\r\n\r\n\r\n\r\n\r\n10086\r\nline break and more\r\n"
+                      "未读\r\nt\r\n"));
+    const MessageFileContents inBack = parseInboxFile(in);
+    EXPECT_TRUE(inBack.complete);
+    ASSERT_EQ(inBack.rows.size(), 3u);
+    EXPECT_EQ(inBack.rows[1], MessageFileRow{});
+    EXPECT_EQ(inBack.rows[0].text, u("你好 明天见"));
+
+    const std::vector<MessageFileRow> outbox = {{u("李四"), u("ok"), u("已发送"), u("ignored")}, {}};
+    const QByteArray out = outboxFileBytes(outbox);
+    EXPECT_EQ(out, gbk("李四\r\nok\r\n已发送\r\n\r\n\r\n\r\n"));
+    const MessageFileContents outBack = parseOutboxFile(out);
+    EXPECT_TRUE(outBack.complete);
+    ASSERT_EQ(outBack.rows.size(), 2u);
+    EXPECT_EQ(outBack.rows[0], (MessageFileRow{u("李四"), u("ok"), u("已发送"), u("")}));
+
+    // 41 inbox rows, 38 of them fillers, are 164 lines and give 41 rows back.
+    std::vector<MessageFileRow> padded(41);
+    padded[0] = inbox[0];
+    EXPECT_EQ(inboxFileBytes(padded).count("\r\n"), 164);
+    EXPECT_EQ(parseInboxFile(inboxFileBytes(padded)).rows.size(), 41u);
+
+    struct Partial {
+        const char* what;
+        const char* file;
+        bool inbox;
+        size_t rows;
+        bool complete;
+    };
+    for (const Partial& p : std::vector<Partial>{
+             {"empty file", "", true, 0, true},
+             {"inbox ends inside a group", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n", true, 1, false},
+             {"outbox ends inside a group", "a\r\nb\r\n", false, 0, false},
+             {"no line end after the last line", "a\r\nb\r\nc", false, 1, true},
+         }) {
+        SCOPED_TRACE(p.what);
+        const MessageFileContents got = p.inbox ? parseInboxFile(gbk(p.file)) : parseOutboxFile(gbk(p.file));
+        EXPECT_EQ(got.rows.size(), p.rows);
+        EXPECT_EQ(got.complete, p.complete);
+    }
+    EXPECT_EQ(outboxFileFor(u("/tmp/box.in")), u("/tmp/box.out"));
+    EXPECT_EQ(outboxFileFor(u("/tmp/boxabc")), u("/tmp/box.out"));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ExchangeFilesTest, AFileThatCannotBeWrittenLeavesNothingBehind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath(QStringLiteral("pb.csv"));
+    ASSERT_TRUE(writePbCsvFile(good, {sim("A", "1")}));
+    EXPECT_EQ(readAll(good), pbCsvBytes({sim("A", "1")}));
+    // Overwriting replaces the old content whole.
+    ASSERT_TRUE(writePbCsvFile(good, {}));
+    EXPECT_EQ(readAll(good), pbCsvBytes({}));
+
+    const QString missingFolder = dir.filePath(QStringLiteral("no/such/folder/pb.csv"));
+    EXPECT_FALSE(writePbCsvFile(missingFolder, {sim("A", "1")}));
+    EXPECT_FALSE(QFile::exists(missingFolder));
+
+    // A folder that may not be written: no file, no temporary left.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFile(locked + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {  // not when running as root
+        EXPECT_FALSE(writeInboxFile(locked + QStringLiteral("/box.in"), {{}}));
+        EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+}
+
+}  // namespace
