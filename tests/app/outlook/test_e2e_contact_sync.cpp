@@ -135,6 +135,9 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
     ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains("Handset update from outlook completed."); },
                                e2e::kEventMs))
         << program.trace() << " / " << program.messages.texts.join("|").toStdString();
+    // The last take-in is queued on the library's thread when the message shows: wait until
+    // the handset has it.
+    EXPECT_TRUE(e2e::waitUntil([&] { return countCommands(handset, "AT*SYPH") - syphBefore >= 3; }, e2e::kEventMs));
     EXPECT_EQ(countCommands(handset, "AT*SYPH") - syphBefore, 3u);
     EXPECT_EQ(program.state().curPage, 0);
     EXPECT_FALSE(program.state().operationBusy);

@@ -42,6 +42,12 @@ size_t countCommands(const testsupport::HandsetProcess& handset, const std::stri
     return n;
 }
 
+std::string commandLog(const testsupport::HandsetProcess& handset) {
+    std::string log;
+    for (const std::string& c : handset.receivedCommands()) log += c + "\n";
+    return log;
+}
+
 TEST(E2ePhonebook, ConnectContactReadShowsTheSampleInPinyinOrderAndItsCapacity) {
     testsupport::HandsetOptions options;
     options.root = sampleFolder();
@@ -73,7 +79,8 @@ TEST(E2ePhonebook, ConnectContactReadShowsTheSampleInPinyinOrderAndItsCapacity) 
                                e2e::kEventMs))
         << program.trace();
     EXPECT_FALSE(program.state().modalOpen);
-    EXPECT_TRUE(program.state().pbLoaded);
+    // A read that ends unfinished shows what the dispatcher saw and what the handset was asked.
+    EXPECT_TRUE(program.state().pbLoaded) << program.trace() << "\nhandset log:\n" << commandLog(handset);
     EXPECT_FALSE(program.state().simReadPending);
 
     const QStringList names = columnTexts(list, 0);

@@ -133,10 +133,19 @@ struct Fixture {
         return program.started && filese2e::connect(program) && filese2e::openPage(program, 1, 41);
     }
     // Presses Send and waits for the put it starts to end; answers the messages shown.
+    // "W_CountOK" comes before the library closes the transfer, and the handset stores the file
+    // only at that close: the put's request is over with its "W_CMD_DWLOAD_FILE".
     QStringList sendAndWait() {
+        const qsizetype putsBefore = program.texts.count(QStringLiteral("W_CMD_DWLOAD_FILE"));
         corvane::shell().PictureButtons_Click(9);
-        e2e::waitUntil([&] { return !corvane::picturePut().active && !program.progressShown(); }, e2e::kEventMs);
-        e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, 2000);
+        EXPECT_TRUE(e2e::waitUntil(
+            [&] {
+                return program.texts.count(QStringLiteral("W_CMD_DWLOAD_FILE")) > putsBefore &&
+                       !corvane::picturePut().active && !program.progressShown();
+            },
+            e2e::kEventMs))
+            << program.trace();
+        e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs);
         QStringList shown = program.messages.texts;
         program.messages.texts.clear();
         return shown;
@@ -191,7 +200,7 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
         EXPECT_LT(c.green(), 80);
         EXPECT_EQ(f.rowStatus("wall.jpg"), used + "|" + QString::number(sent.size()));
         EXPECT_EQ(f.program.state().freeSize, freeBefore - sent.size());
-        EXPECT_FALSE(f.program.state().modalOpen);
+        EXPECT_FALSE(f.program.state().modalOpen) << f.program.trace();
         EXPECT_FALSE(corvane::pictureEditor().isVisible());
     }
 
