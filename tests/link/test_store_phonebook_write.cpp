@@ -138,6 +138,18 @@ TEST_F(RecordWrite, ChangedRecordUsesTheIndexArgument) {
     EXPECT_EQ(service.modifyStep(folder.context, "", "", 40, 1001, 0), 0);
 }
 
+TEST_F(RecordWrite, NewRecordAfterADeletedOneTakesAnUnlistedId) {
+    // IDs 1, 2, 4, 5, 6: record 3 was deleted, so position 5 would give ID 6, which is listed.
+    PhonebookIdTable table = tableWithIds(5);
+    for (int i = 2; i < 5; ++i) table.set(i, static_cast<uint16_t>(i + 2));
+    service.setTable(table);
+    service.addStep(folder.context, "D", "", 30, 0);
+    ASSERT_EQ(service.addStep(folder.context, "", "", 40, 0), 1);
+    EXPECT_EQ(service.table().at(5), 3);
+    service.takeIn(folder.context, 0);
+    EXPECT_EQ(folder.posted.back().text, "AT*SYPH=0,1,3,1\r");
+}
+
 TEST_F(RecordWrite, NoFreePositionRefusesTheNewRecord) {
     service.setTable(tableWithIds(500));
     service.addStep(folder.context, "C", "", 30, 0);

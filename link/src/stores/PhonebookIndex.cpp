@@ -19,6 +19,14 @@ int PhonebookIdTable::firstFree(int limit) const {
     return -1;
 }
 
+uint16_t PhonebookIdTable::newRecordId(int position) const {
+    const auto preferred = static_cast<uint16_t>(position + 1);
+    if (!contains(preferred)) return preferred;
+    for (int id = 1; id <= kIndexEntries; ++id)
+        if (!contains(static_cast<uint16_t>(id))) return static_cast<uint16_t>(id);
+    return 0;
+}
+
 int recordFileCount(int highestId) {
     return highestId / kRecordsPerFile + (highestId % kRecordsPerFile ? 1 : 0);
 }

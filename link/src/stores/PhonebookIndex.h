@@ -27,6 +27,10 @@ public:
     bool contains(uint16_t id, int scanLimit = kIndexEntries) const;
     // First position below limit that holds the end marker, or -1.
     int firstFree(int limit = kFreeSearchLimit) const;
+    // The ID a new record takes: position + 1 while the listed IDs run without a gap (the
+    // handset's own numbering), else the lowest ID not listed, so that a record deleted from
+    // the middle never makes the new one collide with a listed ID. 0 when none is free.
+    uint16_t newRecordId(int position) const;
 
 private:
     std::array<uint16_t, kIndexEntries> m_ids{};

@@ -66,12 +66,16 @@ uint8_t PhonebookWriter::commit(const StoreContext& context, PhonebookIdTable& t
                                 int defaultCode, Kind kind, int index) {
     PbEditTarget target;
     target.storage = 1;
+    int newPosition = -1;
     if (kind == Kind::New) {
         // No free position: refuse rather than write over an existing record.
         const int position = table.firstFree();
-        if (position < 0) return 0;
+        const uint16_t id = position < 0 ? 0 : table.newRecordId(position);
+        if (id == 0) return 0;
         target.operation = 2;
-        target.index = static_cast<uint16_t>(position);
+        // The take-in names the record by its ID, index + 1.
+        target.index = static_cast<uint16_t>(id - 1);
+        newPosition = position;
     } else {
         if (index < 0 || index > kMaxEntryIndex) return 0;
         target.operation = 1;
@@ -79,7 +83,7 @@ uint8_t PhonebookWriter::commit(const StoreContext& context, PhonebookIdTable& t
     }
     const HandsetRecordBytes record = buildHandsetRecord(m_draft, defaultCode);
     if (!putWorkFile(context, record.data(), record.size())) return 0;
-    if (kind == Kind::New) table.set(target.index, static_cast<uint16_t>(target.index + 1));
+    if (kind == Kind::New) table.set(newPosition, static_cast<uint16_t>(target.index + 1));
     m_target = target;
     return 1;
 }
