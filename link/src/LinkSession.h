@@ -98,6 +98,7 @@ public:
     // past its bound gives false.
     bool WaitOk();
     void setWholeAnswerBoundMs(int ms) { m_wholeAnswerMs = ms; }  // tests shorten it
+    int wholeAnswerBoundMs() const { return m_wholeAnswerMs; }
     // Tests shorten it; it must stay above the probe's own 1,200 ms wait.
     void setLinkCheckEveryMs(int ms) { m_linkCheckEveryMs = ms; }
     void ResetReceiveBuffer() { m_buffer.reset(); }

@@ -136,6 +136,33 @@ const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80";  // outside GBK
 
 void olderPcCopy(Bench& b, const std::string& name) { writeFileBytes(b.pcFile(name), kOlder); }
 
+// A handset message block ("sms0000": slots 0 to 19) whose used records all carry body.
+std::string smsBlock(const std::vector<int>& slots, const std::string& body) {
+    std::string block(7040, '\0');
+    for (int slot : slots) {
+        char* record = block.data() + slot % 20 * 352;
+        record[2] = 5;  // "STO SENT"
+        std::copy_n("10086", 5, record + 8);
+        std::copy(body.begin(), body.end(), record + 50);
+    }
+    return block;
+}
+
+// The handset's SMS store with the given used slots of block sms0000, and an older copy of that
+// block left in the program folder by an earlier read.
+void smsStoreWithOlderBlock(Bench& b, const std::vector<int>& slots) {
+    std::string slotFile(23000, '\0');
+    for (int slot : slots) slotFile[22000 + static_cast<size_t>(slot)] = '\xFF';
+    writeFileBytes(b.handset.rootPath() + "/app/sms/smstab", slotFile);
+    writeFileBytes(b.handset.rootPath() + "/app/sms/dt/sms0000", smsBlock(slots, "fresh"));
+    writeFileBytes(b.link.appFolder() + "sms0000", smsBlock(slots, "stale"));
+}
+
+int commandsWith(const std::vector<std::string>& commands, size_t from, const std::string& text) {
+    return static_cast<int>(std::count_if(commands.begin() + long(from), commands.end(),
+                                          [&](const std::string& c) { return c.find(text) != std::string::npos; }));
+}
+
 const BrokenCase kCases[] = {
     {"put whose *END is refused fails, without W_CountOK", {},
      [](Bench& b) {
@@ -316,6 +343,67 @@ const BrokenCase kCases[] = {
      [](Bench& b) {
          EXPECT_FALSE(fileExists(b.link.appFolder() + "smstab"));
          EXPECT_EQ(VBGetFlashSMS(0), 1000);
+     }},
+    {"a chatty handset cannot hold a SIM read past the whole-answer bound", {},
+     [](Bench& b) {
+         writeFileBytes(b.link.appFolder() + "pb.sim", "10,1\r\n 1,10086,older card\r\n");
+         ASSERT_TRUE(b.handset.failNext("AT+CPBS?", 1, "<silence>"));
+         ASSERT_TRUE(b.handset.control("chatter 1000 +CSQ: 20,99"));
+         b.mark();
+         auto start = Clock::now();
+         VBReadPBinSIM();
+         EXPECT_TRUE(b.waitFor("W_CMD_GET_SIM_PHONEBOOK"));
+         EXPECT_LT(Clock::now() - start, std::chrono::seconds(70));
+         ASSERT_TRUE(b.handset.control("chatter off"));
+     },
+     std::make_pair(0, 0),
+     [](Bench& b) { EXPECT_EQ(readFileBytes(b.link.appFolder() + "pb.sim"), "0,0\r\n"); }},
+    {"a runaway handset ends a SIM message read at its byte bound", {},
+     [](Bench& b) {
+         ASSERT_TRUE(b.handset.failNext("AT+CMGL", 1, "<silence>"));
+         b.mark();
+         auto start = Clock::now();
+         VBSimSMS();
+         ASSERT_TRUE(b.handset.waitForCommand("AT+CMGL", 20000));
+         ASSERT_TRUE(b.handset.control("chatter 0 +CSQ: 20,99,\"a line of a handset that never stops\""));
+         EXPECT_TRUE(b.waitFor("W_CMD_GET_SIM_SMS"));
+         EXPECT_LT(Clock::now() - start, std::chrono::seconds(50)) << "ended by bytes, not time";
+         ASSERT_TRUE(b.handset.control("chatter off"));
+     },
+     std::make_pair(0, 0),
+     [](Bench& b) {
+         // Counted, then cut: no message line, and no further list asked for.
+         EXPECT_EQ(readFileBytes(b.link.appFolder() + "sms.sim"), "30,2");
+         auto commands = b.handset.receivedCommands();
+         EXPECT_EQ(commandsWith(commands, 0, "AT+CMGL"), 1);
+     }},
+    {"failed SMS block fetch leaves no older block to be read or reused", {},
+     [](Bench& b) {
+         smsStoreWithOlderBlock(b, {3, 5, 7});
+         b.mark();
+         VBFlashSMSInDFile();
+         ASSERT_TRUE(b.waitFor("W_CMD_UPLOAD_FILE"));
+         ASSERT_TRUE(b.handset.failNext("AT*STARTUL", 1, "+CME ERROR: 5"));
+         b.mark();
+         EXPECT_EQ(VBGetFlashSMS(0), 3);
+         EXPECT_TRUE(b.waitFor("W_CMD_UPLOAD_FILE"));
+     },
+     std::make_pair(0, 52),
+     [](Bench& b) {
+         EXPECT_FALSE(fileExists(b.link.appFolder() + "sms0000"));
+         // The next slot of the block goes to the line again; once whole, its copy serves the
+         // rest of the block in this read.
+         const size_t commandsBefore = b.handset.receivedCommands().size();
+         for (int from : {4, 6}) {
+             b.mark();
+             EXPECT_EQ(VBGetFlashSMS(from), from + 1);
+             EXPECT_TRUE(b.waitFor("W_CMD_UPLOAD_FILE"));
+             EXPECT_EQ(b.finalResult(), std::make_pair(1, 0));
+         }
+         EXPECT_EQ(commandsWith(b.handset.receivedCommands(), commandsBefore, "STARTUL"), 1);
+         EXPECT_EQ(VBWriteFlashSMS(0), 0);
+         EXPECT_EQ(readFileBytes(b.link.appFolder() + "sms.temp"),
+                   "3,STO SENT,10086,fresh\r\n5,STO SENT,10086,fresh\r\n7,STO SENT,10086,fresh\r\n");
      }},
     {"an empty picture index reads as forty free slots", {},
      [](Bench& b) {

@@ -389,6 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerVariant{"RegistrationCodeBetweenLines", {"interject +CREG: 1"}},
         AnswerVariant{"NewMessageIndicationBetweenLines", {"interject +CMTI: \"SM\",9"}},
         AnswerVariant{"VendorLineBetweenLines", {"interject ^RSSI:15", "split-bodies on"}},
+        // Registration codes all along: answered reads stay within their bounds, whole.
+        AnswerVariant{"ChattyHandset", {"chatter 20 +CREG: 1"}},
         AnswerVariant{"AllAtOnce",
                       {"variant unquoted-empty on", "variant plain-numbers on", "variant ucs2-numbers on",
                        "variant no-details on", "variant single-framing on", "variant udh-parts on",

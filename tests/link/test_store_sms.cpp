@@ -157,8 +157,10 @@ TEST_F(SmsRead, EachBlockCrossesTheLineOncePerRead) {
     folder.write("sms0001", cut);
     EXPECT_EQ(fetch(26), std::pair(27, false));
     for (const auto& request : folder.posted) EXPECT_EQ(request.firstPath.rfind("/app/sms/dt/sms000", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("sms0001"))) << "the cut copy went before its fetch";
 
     EXPECT_EQ(fetch(0), std::pair(3, false));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("sms0000"))) << "the last read's copy went before its fetch";
 }
 
 TEST_F(SmsRead, BlockOfTheWrongSizeLeavesItsSlotsOut) {

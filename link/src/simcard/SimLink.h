@@ -33,8 +33,8 @@ public:
     // Writes the text of an SMS after the prompt (owes no answer of its own).
     virtual bool writeBody(std::string_view bytes, int deadlineMs) = 0;
     // The next answer line, waiting at most waitMs (a heartbeat may run inside long waits);
-    // nullopt when none came or the link was found lost meanwhile. New-message reports
-    // never come out here.
+    // nullopt when none came, the link was found lost meanwhile, or the command's whole answer
+    // ran past its bound. New-message reports never come out here.
     virtual std::optional<AnswerLine> readAnswer(int waitMs) = 0;
     // Sets a notification text on the program's sink (returns once it is handled).
     virtual void notify(const std::string& text) = 0;

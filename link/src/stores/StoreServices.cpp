@@ -15,9 +15,9 @@ constexpr const char* kHandsetDir = "/app/dir/";
 constexpr const char* kHandsetSmsDir = "/app/sms/";
 constexpr const char* kHandsetSmsBlocks = "/app/sms/dt/";
 
-// The copy of an index fetched earlier goes before a new fetch: should the fetch fail, no file
-// is left, and the loaders answer "unusable" rather than read an older handset's (or an empty)
-// index.
+// The copy of a store file fetched earlier goes before a new fetch: should the fetch fail, no
+// file is left, and the loaders answer "unusable" rather than read an older handset's (or an
+// empty) index, and no older message block reaches sms.temp.
 void discardOlderCopy(const std::string& path) { ::unlink(path.c_str()); }
 
 }  // namespace
@@ -150,6 +150,9 @@ int SmsService::fetchNextBlock(const StoreContext& context, int from) {
         LinkRequest request = makeGetRequest(kHandsetSmsBlocks + name, context.file(name));
         // Each call still answers with its own request and texts; only the line is spared.
         request.servedFromCopy = blockCopyIsCurrent(context, block);
+        // A block left by an earlier read must neither survive a failed fetch into sms.temp
+        // nor pass for this read's copy.
+        if (!request.servedFromCopy) discardOlderCopy(context.file(name));
         m_blockFetched[static_cast<size_t>(block)] = true;
         context.post(std::move(request));
         return slot;
