@@ -2,6 +2,11 @@
 // Regenerate with tools/gen_gbk_tables.cpp (see its header comment).
 #include "charset/CharsetTables.h"
 
+// The generated tables are flat runs of values filling the two-dimensional array row by row.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wmissing-braces"
+#endif
+
 namespace ravhelm::charset {
 
 const uint16_t GbkToUnicodeTable[kGbkLeadCount][kGbkTrailCount] = {
