@@ -1,6 +1,7 @@
 // The phonebook page's commands and the dispatcher's read steps, on a recording library and
 // window, with a scripted message box.
 #include "DispatchFakes.h"
+#include "QtPrinters.h"
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
 
@@ -17,12 +18,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 using namespace corvane;
 
