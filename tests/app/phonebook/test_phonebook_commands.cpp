@@ -1,6 +1,6 @@
 // The phonebook page's commands and the dispatcher's read steps, on a recording library and
 // window, with a scripted message box.
-#include "DispatchFakes.h"
+#include "HeadlessTest.h"
 #include "QtPrinters.h"
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
@@ -41,22 +41,12 @@ public:
 class PhonebookCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::ensureQtApp();
-        testsupport::resetProgramState();
-        messages = std::make_unique<testsupport::ScriptedMessageBox>();
-        appState().uiLanguage = 1;
-        InitCaptions();
+        testsupport::useCommandSeams(api, window, messages);
         appState().appFolder = folder.path() + "/";
         appState().handsetPbTotal = 1000;
         api.folder = folder.path();
-        setLinkApi(&api);
-        setLinkWindow(&window);
-        connection().progress().close();
     }
-    void TearDown() override {
-        setLinkWindow(nullptr);
-        setLinkApi(nullptr);
-    }
+    void TearDown() override { testsupport::dropCommandSeams(); }
 
     void write(const QString& name, const char* utf8) {
         QFile file(folder.path() + "/" + name);
