@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -87,7 +88,7 @@ inline std::string makeScratch(const std::string& prefix) {
 }
 
 // Starts the paced handset on run/handset with its port at run/tty; waits (bounded) for the
-// port. Answers the process id, -1 when it could not be started.
+// port. Answers the process id, -1 (said on stderr) when it could not be started.
 inline pid_t startHandset(const std::string& run, int getBlock) {
     std::string program = ravhelm::programFolder() + "corvane-handset";
     std::vector<std::string> args = {program, "--root", run + "/handset", "--link", run + "/tty",
@@ -98,10 +99,25 @@ inline pid_t startHandset(const std::string& run, int getBlock) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start corvane-handset\n");
+        return -1;
+    }
     for (int i = 0; i < 500 && !fs::exists(run + "/tty"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return pid;
+}
+
+// Hands the library the sink and scratch/work/, and connects; false (said on stderr) when no
+// handset was found within 20 s.
+inline bool connectLink(WaitingSink& sink, const std::string& scratch) {
+    SendhWnd(&sink.sink);
+    SendAppPath((scratch + "/work/").c_str(), nullptr);
+    const size_t from = sink.mark();
+    ConnectInit();
+    if (sink.waitFor("W_FOUND_MOBILE", from, 20)) return true;
+    std::fprintf(stderr, "handset not found\n");
+    return false;
 }
 
 inline void stopHandset(pid_t handset) {

@@ -58,19 +58,9 @@ int main(int argc, char** argv) {
         fs::create_directories(run);
         setenv("RAVHELM_PORTS", (run + "/tty").c_str(), 1);
         pid_t handset = startHandset(run, getBlock);
-        if (handset < 0) {
-            std::fprintf(stderr, "cannot start corvane-handset\n");
-            return 1;
-        }
+        if (handset < 0) return 1;
         WaitingSink sink;
-        SendhWnd(&sink.sink);
-        SendAppPath((scratch + "/work/").c_str(), nullptr);
-        size_t from = sink.mark();
-        ConnectInit();
-        if (!sink.waitFor("W_FOUND_MOBILE", from, 20)) {
-            std::fprintf(stderr, "handset not found\n");
-            break;
-        }
+        if (!connectLink(sink, scratch)) break;
         if (getBlock == 500) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             double cpu0 = cpuSeconds();
@@ -86,7 +76,7 @@ int main(int argc, char** argv) {
             std::mt19937 random(1);
             for (char& c : bytes) c = char(random() & 0xFF);
             std::ofstream(pc, std::ios::binary) << bytes;
-            from = sink.mark();
+            size_t from = sink.mark();
             t0 = Clock::now();
             VBPutFile("/app3/photo/bench.bin", pc.c_str());
             bool ok = sink.waitFor("W_CMD_DWLOAD_FILE", from, 600);
@@ -99,7 +89,7 @@ int main(int argc, char** argv) {
             fs::create_directories(run + "/handset/app3/photo");
             fs::copy_file(scratch + "/bench.bin", run + "/handset/app3/photo/bench.bin");
         }
-        from = sink.mark();
+        size_t from = sink.mark();
         auto t0 = Clock::now();
         VBGetFile("/app3/photo/bench.bin", "copy.bin", scratch.c_str());
         bool ok = sink.waitFor("W_CMD_UPLOAD_FILE", from, 600);

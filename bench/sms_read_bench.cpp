@@ -49,22 +49,13 @@ int main(int argc, char** argv) {
     writeStore(scratch + "/handset", count);
 
     const pid_t handset = startHandset(scratch, int(kGetBlock));
-    if (handset < 0) {
-        std::fprintf(stderr, "cannot start corvane-handset\n");
-        return 1;
-    }
+    if (handset < 0) return 1;
     WaitingSink sink;
-    SendhWnd(&sink.sink);
-    SendAppPath((scratch + "/work/").c_str(), nullptr);
-    size_t from = sink.mark();
-    ConnectInit();
     int result = 1;
-    if (!sink.waitFor("W_FOUND_MOBILE", from, 20)) {
-        std::fprintf(stderr, "handset not found\n");
-    } else {
+    if (connectLink(sink, scratch)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const auto t0 = Clock::now();
-        from = sink.mark();
+        size_t from = sink.mark();
         VBFlashSMSInDFile();
         bool ok = sink.waitFor("W_CMD_UPLOAD_FILE", from, 60);
         int requests = 0;
