@@ -60,21 +60,30 @@ bool restoreableKinds(BakKinds& kinds, const QStringList& storedPaths) {
     return missing.isEmpty() || ask(baktext::kindsMissing(missing));
 }
 
+// What both commands do first: the handset must be connected, calls are masked while the
+// question is open, and a Cancel unmasks them again. Answers the engine once the user said OK
+// (calls stay masked), nullptr otherwise.
+BackupEngine* confirmedEngine(const QString& question) {
+    HideBorder();
+    BackupEngine* engine = backupEngine();
+    if (!appState().linkConnected || !engine) {
+        tell(baktext::notConnected());
+        return nullptr;
+    }
+    linkApi().maskCall();
+    if (!ask(question)) {
+        linkApi().disMaskCall();
+        return nullptr;
+    }
+    return engine;
+}
+
 }  // namespace
 
 void mnuBakup_Click() {
-    HideBorder();
+    BackupEngine* engine = confirmedEngine(baktext::backupQuestion());
+    if (!engine) return;
     AppState& s = appState();
-    BackupEngine* engine = backupEngine();
-    if (!s.linkConnected || !engine) {
-        tell(baktext::notConnected());
-        return;
-    }
-    linkApi().maskCall();
-    if (!ask(baktext::backupQuestion())) {
-        linkApi().disMaskCall();
-        return;
-    }
     s.bakupFileMode = true;
     const BakChoice choice = backupDialogs().choose(true, smsAndPbOnly());
     if (choice.path.isEmpty() || !s.linkConnected) {
@@ -86,18 +95,9 @@ void mnuBakup_Click() {
 }
 
 void mnuRestore_Click() {
-    HideBorder();
+    BackupEngine* engine = confirmedEngine(baktext::restoreQuestion());
+    if (!engine) return;
     AppState& s = appState();
-    BackupEngine* engine = backupEngine();
-    if (!s.linkConnected || !engine) {
-        tell(baktext::notConnected());
-        return;
-    }
-    linkApi().maskCall();
-    if (!ask(baktext::restoreQuestion())) {
-        linkApi().disMaskCall();
-        return;
-    }
     BakChoice choice;
     for (;;) {
         choice = backupDialogs().choose(false, smsAndPbOnly());

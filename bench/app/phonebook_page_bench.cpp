@@ -83,12 +83,9 @@ TEST(PhonebookPageBench, ReadThousandHandsetAndQuarterThousandSimContacts) {
     testsupport::HandsetOptions options;
     options.root = root.string();
     testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
-    program.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(program)) << program.trace();
     corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
     ASSERT_TRUE(handset.setBaud(kBaud));
     const size_t before = handset.receivedCommands().size();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "LinkHarness.h"
+#include "TestPaths.h"
 #include "ravhelm.h"
 
 using testsupport::HandsetOptions;
@@ -37,16 +38,11 @@ std::string gbk(const std::string& utf8) {
     return out;
 }
 
-std::string sampleFolder() {
-    const char* source = std::getenv("CORVANE_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/sim/sample";
-}
-
 class SampleHandset : public ::testing::Test {
 protected:
     void SetUp() override {
         HandsetOptions options;
-        options.root = sampleFolder();
+        options.root = testsupport::sampleHandsetDir();
         m_handset = std::make_unique<HandsetProcess>(options);
         m_link = std::make_unique<LinkHarness>(std::vector<std::string>{m_handset->devicePath()});
         ASSERT_TRUE(m_link->connect());

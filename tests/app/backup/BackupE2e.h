@@ -26,11 +26,6 @@ public:
     }
 };
 
-inline std::string sampleFolder() {
-    const char* source = std::getenv("CORVANE_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/sim/sample";
-}
-
 inline QByteArray fileBytes(const std::string& path) {
     QFile f(QString::fromStdString(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

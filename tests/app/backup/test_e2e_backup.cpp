@@ -19,11 +19,8 @@ const BakKinds kAll{true, true, true, true};
 class E2eBackup : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::HandsetOptions options;
-        options.root = backupe2e::sampleFolder();
-        handset = std::make_unique<testsupport::HandsetProcess>(options);
-        setenv("RAVHELM_PORTS", handset->devicePath().c_str(), 1);
-        program = std::make_unique<e2e::Program>(g_e2eFolder);
+        handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
+        program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
         ASSERT_TRUE(program->started);
         setBackupDialogs(&dialogs);
         ASSERT_TRUE(backupe2e::connect(*program)) << program->trace();
@@ -87,7 +84,7 @@ TEST_F(E2eBackup, BackupThenRestoreOntoAChangedHandsetGivesEveryFileBack) {
 
     for (const BakupEntry& e : entries) {
         const std::string path = fromGbk(e.path).toStdString();
-        EXPECT_EQ(backupe2e::fileBytes(root() + path), backupe2e::fileBytes(backupe2e::sampleFolder() + path)) << path;
+        EXPECT_EQ(backupe2e::fileBytes(root() + path), backupe2e::fileBytes(testsupport::sampleHandsetDir() + path)) << path;
     }
     for (const QString& folder : folders) {
         EXPECT_FALSE(fs::exists(root() + folder.toStdString() + "/stranger.dat")) << folder.toStdString();

@@ -64,8 +64,7 @@ TEST(E2eBackupBench, DISABLED_TwoMegabytesAt115200Baud) {
     options.baud = kBaud;
     options.getBlockSize = kGetBlock;
     testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     backupe2e::ScriptedBackupDialogs dialogs;
     setBackupDialogs(&dialogs);

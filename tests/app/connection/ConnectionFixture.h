@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DispatchFakes.h"
+#include "QtPrinters.h"
 #include "RecordingLinkApi.h"
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
@@ -11,16 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << "{ ";
-    for (const QString& text : list) *os << '"' << text.toStdString() << "\" ";
-    *os << "}";
-}
-QT_END_NAMESPACE
 
 class ConnectionFixture : public ::testing::Test {
 protected:

@@ -3,7 +3,9 @@
 // communication thread per process.
 #pragma once
 
+#include "HandsetProcess.h"
 #include "ShellTestSupport.h"
+#include "TestPaths.h"
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/Frmprocess.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,24 +67,11 @@ inline constexpr int kEventMs = 20000;  // anything else the program waits for
 
 class Program {
 public:
-    explicit Program(const std::string& folder) {
-        testsupport::resetProgramState();
-        corvane::setMessageBox(&messages); // the reset put Qt's box back
-        corvane::setLinkApi(nullptr);
-        corvane::StartupOptions options;
-        options.workFolder = QString::fromStdString(folder + "/work");
-        options.lockPath = QString::fromStdString(folder + "/corvane.lock");
-        window = std::make_unique<corvane::mainWindow>(options);
-        started = window->Form_Load();
-        if (!started) return;
-        corvane::appState().uiLanguage = 1;
-        // Record the texts as they reach the dispatcher.
-        window->text1()->setChangeHandler([this](const QString& text) {
-            texts << text;
-            corvane::Text1_Change(text);
-        });
-        // The splash goes and the main window shows.
-        started = waitUntil([this] { return window->isVisible(); }, kEventMs);
+    explicit Program(const std::string& folder) { start(folder); }
+    // The program with the library's port list pointed at the simulated handset.
+    Program(const std::string& folder, const testsupport::HandsetProcess& handset) {
+        setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
+        start(folder);
     }
     ~Program() {
         if (window && window->text1()) window->text1()->stopAccepting();
@@ -108,7 +98,69 @@ public:
     QStringList texts;
     std::unique_ptr<corvane::mainWindow> window;
     bool started = false;
+
+private:
+    void start(const std::string& folder) {
+        testsupport::resetProgramState();
+        corvane::setMessageBox(&messages); // the reset put Qt's box back
+        corvane::setLinkApi(nullptr);
+        corvane::StartupOptions options;
+        options.workFolder = QString::fromStdString(folder + "/work");
+        options.lockPath = QString::fromStdString(folder + "/corvane.lock");
+        window = std::make_unique<corvane::mainWindow>(options);
+        started = window->Form_Load();
+        if (!started) return;
+        corvane::appState().uiLanguage = 1;
+        // Record the texts as they reach the dispatcher.
+        window->text1()->setChangeHandler([this](const QString& text) {
+            texts << text;
+            corvane::Text1_Change(text);
+        });
+        // The splash goes and the main window shows.
+        started = waitUntil([this] { return window->isVisible(); }, kEventMs);
+    }
 };
+
+// The simulated handset's settings for a copy of the sample handset.
+inline testsupport::HandsetOptions sampleHandset() {
+    testsupport::HandsetOptions options;
+    options.root = testsupport::sampleHandsetDir();
+    return options;
+}
+
+// Connect pressed: answers whether the link came up and the progress window went.
+inline bool connect(Program& program) {
+    program.pressConnect();
+    return waitUntil([&] { return program.state().linkConnected; }, kScanMs) &&
+           waitUntil([&] { return !program.progressShown(); }, kEventMs);
+}
+
+// Contact, then Read from handset: answers whether the phonebook page shows and its read ended.
+inline bool readPhonebook(Program& program) {
+    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+    if (program.state().curPage != corvane::PagePhonebook) return false;
+    corvane::shell().PictureButtons_Click(8);
+    return waitUntil([&] { return program.state().pbLoaded && !program.progressShown(); }, kEventMs);
+}
+
+// The page's list view of that name (ListView1 is the list of every page).
+inline QTreeWidget* listView(Program& program, const char* name = "ListView1") {
+    return qobject_cast<QTreeWidget*>(program.window->control(QString::fromLatin1(name)));
+}
+
+// The texts of a column of a list view, top to bottom.
+inline QStringList columnTexts(QTreeWidget* list, int column) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
+    return texts;
+}
+
+// How many commands the handset received that start with prefix.
+inline size_t countCommands(const testsupport::HandsetProcess& handset, const std::string& prefix) {
+    size_t n = 0;
+    for (const std::string& c : handset.receivedCommands()) n += c.rfind(prefix, 0) == 0;
+    return n;
+}
 
 }  // namespace e2e
 

@@ -9,8 +9,7 @@ namespace {
 
 TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
     testsupport::HandsetProcess handset;
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     EXPECT_EQ(program.visibleToolButtons(), 1); // Connect only
     program.state().freeSize = -1;

@@ -14,8 +14,7 @@ const QString kQuestion = "Incoming SMS, stop current operation and read new SMS
 
 TEST(E2eNewSms, ArrivesWithAndWithoutAModalWindow) {
     testsupport::HandsetProcess handset;
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     int smsPageOpened = 0, readRequested = 0;
     corvane::commands().procSMS = [&] { ++smsPageOpened; };

@@ -8,16 +8,8 @@
 #include "shell/ShellDialogs.h"
 
 #include <QTreeWidget>
-#include <filesystem>
 
 namespace filese2e {
-
-inline std::string sampleRoot() {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    const std::filesystem::path source =
-        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
-    return (source / "sim/sample").string();
-}
 
 // The folder picker answers the folder it was given.
 class FixedFolderPicker : public corvane::FolderPicker {
@@ -30,9 +22,7 @@ private:
     QString m_folder;
 };
 
-inline QTreeWidget* list1(e2e::Program& program) {
-    return qobject_cast<QTreeWidget*>(program.window->control(QStringLiteral("ListView1")));
-}
+inline QTreeWidget* list1(e2e::Program& program) { return e2e::listView(program); }
 
 inline QStringList fileNames(e2e::Program& program) {
     QStringList names;
@@ -61,9 +51,7 @@ inline bool selectRow(e2e::Program& program, const QString& name) {
 
 // Connects the program to the handset; true once the connect has ended.
 inline bool connect(e2e::Program& program) {
-    program.pressConnect();
-    if (!e2e::waitUntil([&] { return program.state().linkConnected && !program.progressShown(); }, e2e::kScanMs))
-        return false;
+    if (!e2e::connect(program)) return false;
     // The free-size request made after the connect is answered before the page asks anything.
     return e2e::waitUntil([&] { return program.state().freeSize >= 0; }, e2e::kEventMs);
 }

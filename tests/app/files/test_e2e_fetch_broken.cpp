@@ -10,12 +10,10 @@ extern std::string g_e2eFolder;
 namespace {
 
 TEST(E2eFetchBroken, FailureReportedAndOldPcFileKept) {
-    testsupport::HandsetOptions options;
-    options.root = filese2e::sampleRoot();
+    testsupport::HandsetOptions options = e2e::sampleHandset();
     options.getBlockSize = 500; // sun.jpg (2276 bytes) comes in five blocks
     testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     program.state().freeSize = -1;
     ASSERT_TRUE(filese2e::connect(program)) << program.trace();

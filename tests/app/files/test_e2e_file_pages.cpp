@@ -18,11 +18,8 @@ QByteArray bytesOf(const QString& path) {
 }
 
 TEST(E2eFilePages, ListFetchAndDelete) {
-    testsupport::HandsetOptions options;
-    options.root = filese2e::sampleRoot();
-    testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    testsupport::HandsetProcess handset(e2e::sampleHandset());
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     program.state().freeSize = -1;
 

@@ -71,11 +71,8 @@ QString sendAndWait(e2e::Program& program) {
 }
 
 TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
-    testsupport::HandsetOptions options;
-    options.root = filese2e::sampleRoot();
-    testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    testsupport::HandsetProcess handset(e2e::sampleHandset());
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     program.state().freeSize = -1;
     ASSERT_TRUE(filese2e::connect(program)) << program.trace();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "outlook/ContactStore.h"
+#include "QtPrinters.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 
@@ -11,16 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << "{ ";
-    for (const QString& text : list) *os << '"' << text.toStdString() << "\" ";
-    *os << "}";
-}
-QT_END_NAMESPACE
 
 namespace outlooktest {
 

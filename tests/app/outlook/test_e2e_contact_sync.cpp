@@ -3,6 +3,7 @@
 // and added in the folder go into the handset record by record with "Handset sync from outlook";
 // a read shows them; a second sync each way writes no file and sends no record.
 #include "../connection/E2eProgram.h"
+#include "QtPrinters.h"
 #include "HandsetProcess.h"
 #include "VCardTools.h"
 
@@ -15,31 +16,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <filesystem>
 #include <map>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 extern std::string g_e2eFolder;
 
 namespace {
-
-std::string sampleFolder() {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    const std::filesystem::path source =
-        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
-    return (source / "sim/sample").string();
-}
-
-size_t countCommands(const testsupport::HandsetProcess& handset, const std::string& prefix) {
-    size_t n = 0;
-    for (const std::string& c : handset.receivedCommands()) n += c.rfind(prefix, 0) == 0;
-    return n;
-}
 
 std::map<QString, QDateTime> cardTimes(const QString& folder) {
     std::map<QString, QDateTime> times;
@@ -62,36 +43,21 @@ QString rowInfo(const QString& name) {
 class E2eContactSync : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(root.isValid() && contacts.isValid());
-        std::filesystem::copy(sampleFolder(), root.path().toStdString(), std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(contacts.isValid());
         qputenv("CORVANE_CONTACTS_DIR", contacts.path().toUtf8());
     }
     void TearDown() override { qunsetenv("CORVANE_CONTACTS_DIR"); }
 
-    // Opens the phonebook page and reads it from the handset.
-    void readPhonebook(e2e::Program& program) {
-        corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
-        ASSERT_EQ(program.state().curPage, 1);
-        corvane::shell().PictureButtons_Click(8);
-        ASSERT_TRUE(e2e::waitUntil([&] { return program.state().pbLoaded && !program.progressShown(); }, e2e::kEventMs))
-            << program.trace();
-    }
-
-    QTemporaryDir root, contacts;
+    QTemporaryDir contacts;
 };
 
 TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
-    testsupport::HandsetOptions options;
-    options.root = root.path().toStdString();
-    testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    testsupport::HandsetProcess handset(e2e::sampleHandset());
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     corvane::InitCaptions();
-    program.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
-    readPhonebook(program);
+    ASSERT_TRUE(e2e::connect(program)) << program.trace();
+    ASSERT_TRUE(e2e::readPhonebook(program)) << program.trace();
     size_t named = 0;
     for (const corvane::PbListRow& row : corvane::phonebook().list1) named += !row.name.isEmpty();
     ASSERT_EQ(named, 10u);
@@ -129,7 +95,7 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
     writeFile(contacts.path() + "/olaf.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:olaf\r\nFN:Olaf Sim\r\nN:Sim;Olaf;;;\r\n"
                                              "TEL;TYPE=CELL:0170 123\r\nX-CORVANE-STORAGE:1\r\nEND:VCARD\r\n");
 
-    const size_t syphBefore = countCommands(handset, "AT*SYPH");
+    const size_t syphBefore = e2e::countCommands(handset, "AT*SYPH");
     program.messages.texts.clear();
     corvane::shell().menuItemClick(QStringLiteral("mnuFoutlook"));
     ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains("Handset update from outlook completed."); },
@@ -137,15 +103,15 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
         << program.trace() << " / " << program.messages.texts.join("|").toStdString();
     // The last take-in is queued on the library's thread when the message shows: wait until
     // the handset has it.
-    EXPECT_TRUE(e2e::waitUntil([&] { return countCommands(handset, "AT*SYPH") - syphBefore >= 3; }, e2e::kEventMs));
-    EXPECT_EQ(countCommands(handset, "AT*SYPH") - syphBefore, 3u);
+    EXPECT_TRUE(e2e::waitUntil([&] { return e2e::countCommands(handset, "AT*SYPH") - syphBefore >= 3; }, e2e::kEventMs));
+    EXPECT_EQ(e2e::countCommands(handset, "AT*SYPH") - syphBefore, 3u);
     EXPECT_EQ(program.state().curPage, 0);
     EXPECT_FALSE(program.state().operationBusy);
     EXPECT_FALSE(program.state().outlookWriteActive);
     EXPECT_FALSE(program.texts.contains("W_CountOK") && program.messages.texts.contains("Download file completed."));
 
     // The handset holds the changes.
-    readPhonebook(program);
+    ASSERT_TRUE(e2e::readPhonebook(program)) << program.trace();
     EXPECT_EQ(rowInfo("Tom Miller"),
               "Handset|Office number:+14155550100;Pager number:999;Notes:Ask for extension 678;");
     EXPECT_EQ(rowInfo("Nina Holm"), "Handset|Mobile phone:01724711;Email:nina@example.net;");
@@ -155,11 +121,11 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
     // default group) once; after that nothing differs either way.
     corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
     const auto timesAfter = cardTimes(contacts.path());
-    const size_t syphAfter = countCommands(handset, "AT*SYPH");
+    const size_t syphAfter = e2e::countCommands(handset, "AT*SYPH");
     const int putsAfter = program.texts.count("W_CMD_DWLOAD_FILE");
     corvane::shell().menuItemClick(QStringLiteral("mnuFoutlook"));
     EXPECT_EQ(program.messages.texts.last(), "Content in outlook and handset already in sync");
-    EXPECT_EQ(countCommands(handset, "AT*SYPH"), syphAfter);
+    EXPECT_EQ(e2e::countCommands(handset, "AT*SYPH"), syphAfter);
     EXPECT_EQ(program.texts.count("W_CMD_DWLOAD_FILE"), putsAfter);
     corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
     EXPECT_EQ(cardTimes(contacts.path()), timesAfter);

@@ -3,6 +3,7 @@
 // written, the one row the editor refuses is skipped and counted, and a fresh read shows the
 // 30 contacts. Then the list is exported and the file compared with what was imported.
 #include "../connection/E2eProgram.h"
+#include "QtPrinters.h"
 #include "HandsetProcess.h"
 #include "TestPaths.h"
 
@@ -17,20 +18,22 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <filesystem>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 extern std::string g_e2eFolder;
 
 namespace {
 
+// The open and save dialogs of the program for the life of the object; both answer name.
 class OneFileDialog final : public corvane::OpenFileDialog, public corvane::SaveFileDialog {
 public:
+    OneFileDialog() {
+        corvane::setOpenFileDialog(this);
+        corvane::setSaveFileDialog(this);
+    }
+    ~OneFileDialog() override {
+        corvane::setOpenFileDialog(nullptr);
+        corvane::setSaveFileDialog(nullptr);
+    }
     QString name;
     QString askOpenName(const QString&, const QString&) override { return name; }
     QString askSaveName(const QString&) override { return name; }
@@ -84,38 +87,27 @@ QByteArray csvFile(const std::vector<Contact>& list) {
     return corvane::toGbk(text);
 }
 
-QStringList columnTexts(QTreeWidget* list, int column) {
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
-    return texts;
-}
-
 TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
     QTemporaryDir work;
     ASSERT_TRUE(makeEmptyHandset(work.path()));
     testsupport::HandsetOptions options;
     options.root = (work.path() + "/root").toStdString();
     testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     corvane::InitCaptions();
     OneFileDialog dialog;
-    corvane::setOpenFileDialog(&dialog);
-    corvane::setSaveFileDialog(&dialog);
 
-    program.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(program)) << program.trace();
     corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
-    auto* list = qobject_cast<QTreeWidget*>(program.window->control(QStringLiteral("ListView1")));
+    QTreeWidget* list = e2e::listView(program);
     ASSERT_NE(list, nullptr);
 
     // Read first: the write checks the room the read measured.
     corvane::shell().PictureButtons_Click(8);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && program.state().pbListFilled; }, e2e::kEventMs))
         << program.trace();
-    EXPECT_EQ(columnTexts(list, 0).count(QString()), list->topLevelItemCount());
+    EXPECT_EQ(e2e::columnTexts(list, 0).count(QString()), list->topLevelItemCount());
 
     // Import the file.
     const std::vector<Contact> wanted = contacts();
@@ -146,18 +138,18 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().pbLoaded; }, e2e::kEventMs));
     corvane::shell().PictureButtons_Click(8);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && program.state().pbLoaded &&
-                                            !columnTexts(list, 0).first().isEmpty(); },
+                                            !e2e::columnTexts(list, 0).first().isEmpty(); },
                                e2e::kEventMs))
         << program.trace();
-    QStringList names = columnTexts(list, 0);
+    QStringList names = e2e::columnTexts(list, 0);
     names.removeAll(QString());
     QStringList expected;
     for (const Contact& c : wanted) expected << c.name;
     names.sort();
     expected.sort();
     EXPECT_EQ(names, expected);
-    const QStringList info = columnTexts(list, 1);
-    const QStringList storage = columnTexts(list, 3);
+    const QStringList info = e2e::columnTexts(list, 1);
+    const QStringList storage = e2e::columnTexts(list, 3);
     int sims = 0;
     bool noteFound = false;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -189,30 +181,18 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
         }
         ++j;
     }
-    corvane::setOpenFileDialog(nullptr);
-    corvane::setSaveFileDialog(nullptr);
 }
 
 // The sample handset's phonebook, exported and imported again, gives the same rows back.
 TEST(E2eBatchWrite, TheSamplePhonebookSurvivesExportAndImport) {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    const std::filesystem::path source =
-        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
-    testsupport::HandsetOptions options;
-    options.root = (source / "sim/sample").string();
-    testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    testsupport::HandsetProcess handset(e2e::sampleHandset());
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     corvane::InitCaptions();
     QTemporaryDir work;
     OneFileDialog dialog;
-    corvane::setOpenFileDialog(&dialog);
-    corvane::setSaveFileDialog(&dialog);
 
-    program.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(program)) << program.trace();
     corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
     corvane::shell().PictureButtons_Click(8);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && program.state().pbLoaded &&
@@ -241,8 +221,6 @@ TEST(E2eBatchWrite, TheSamplePhonebookSurvivesExportAndImport) {
         EXPECT_EQ(back[i].info, wantedInfo);
     }
     EXPECT_TRUE(program.messages.texts.isEmpty()) << program.messages.texts.join("|").toStdString();
-    corvane::setOpenFileDialog(nullptr);
-    corvane::setSaveFileDialog(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the list shows the SIM and handset contacts in pinyin order, the lookups answer from it, a
 // second press reads nothing, and the capacity window shows the sample's figures.
 #include "../connection/E2eProgram.h"
+#include "QtPrinters.h"
 #include "HandsetProcess.h"
 
 #include "phonebook/CapabilityWindow.h"
@@ -11,36 +12,10 @@
 
 #include <QMouseEvent>
 #include <QTreeWidget>
-#include <filesystem>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 extern std::string g_e2eFolder;
 
 namespace {
-
-std::string sampleFolder() {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    const std::filesystem::path source =
-        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
-    return (source / "sim/sample").string();
-}
-
-QStringList columnTexts(QTreeWidget* list, int column) {
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
-    return texts;
-}
-
-size_t countCommands(const testsupport::HandsetProcess& handset, const std::string& prefix) {
-    size_t n = 0;
-    for (const std::string& c : handset.receivedCommands()) n += c.rfind(prefix, 0) == 0;
-    return n;
-}
 
 std::string commandLog(const testsupport::HandsetProcess& handset) {
     std::string log;
@@ -49,23 +24,18 @@ std::string commandLog(const testsupport::HandsetProcess& handset) {
 }
 
 TEST(E2ePhonebook, ConnectContactReadShowsTheSampleInPinyinOrderAndItsCapacity) {
-    testsupport::HandsetOptions options;
-    options.root = sampleFolder();
-    testsupport::HandsetProcess handset(options);
-    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
-    e2e::Program program(g_e2eFolder);
+    testsupport::HandsetProcess handset(e2e::sampleHandset());
+    e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
     corvane::InitCaptions();  // the English words of the language the program was switched to
 
-    program.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(program)) << program.trace();
 
     // Contact: the page with its full toolbar; nothing is read yet.
     corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
     EXPECT_EQ(program.state().curPage, 1);
     EXPECT_EQ(program.visibleToolButtons(), 9);  // Connect and eight commands; Save stays hidden
-    auto* list = qobject_cast<QTreeWidget*>(program.window->control(QStringLiteral("ListView1")));
+    QTreeWidget* list = e2e::listView(program);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(list->columnCount(), 6);
@@ -83,21 +53,21 @@ TEST(E2ePhonebook, ConnectContactReadShowsTheSampleInPinyinOrderAndItsCapacity) 
     EXPECT_TRUE(program.state().pbLoaded) << program.trace() << "\nhandset log:\n" << commandLog(handset);
     EXPECT_FALSE(program.state().simReadPending);
 
-    const QStringList names = columnTexts(list, 0);
+    const QStringList names = e2e::columnTexts(list, 0);
     ASSERT_EQ(names.size(), 41);
     EXPECT_EQ(names.mid(0, 10),
               (QStringList{"Tom Miller", "Service", "Sarah Jones", "Anna Berg", "赵敏", "张伟", "王芳", "刘洋",
                            "李娜", "陈小明"}));
     EXPECT_EQ(names.mid(10).count(QString()), 31);  // filler rows last
-    const QStringList info = columnTexts(list, 1);
-    const QStringList storage = columnTexts(list, 3);
+    const QStringList info = e2e::columnTexts(list, 1);
+    const QStringList storage = e2e::columnTexts(list, 3);
     EXPECT_EQ(info[4], "Phone:+8613512345678");
     EXPECT_EQ(storage[4], "SIM card");
-    EXPECT_EQ(columnTexts(list, 4)[4], " 2");  // the SIM position as the handset wrote it
+    EXPECT_EQ(e2e::columnTexts(list, 4)[4], " 2");  // the SIM position as the handset wrote it
     EXPECT_EQ(info[5], "Mobile phone:13800138000;Office number:01062345678;Email:zhang.wei@example.com;"
                        "Address:北京市海淀区中关村大街1号;Postal code:100080;");
     EXPECT_EQ(storage[5], "Handset");
-    EXPECT_EQ(columnTexts(list, 2)[5], "Friend");
+    EXPECT_EQ(e2e::columnTexts(list, 2)[5], "Friend");
 
     // The lookups of the SMS page answer from the read.
     EXPECT_EQ(corvane::SeekName(QStringLiteral("+8613800138000")), "张伟");
@@ -119,10 +89,10 @@ TEST(E2ePhonebook, ConnectContactReadShowsTheSampleInPinyinOrderAndItsCapacity) 
     EXPECT_EQ(list->columnWidth(4), 0);
 
     // A second press finds the list filled and asks the handset for nothing.
-    const size_t sims = countCommands(handset, "AT+CPBR");
+    const size_t sims = e2e::countCommands(handset, "AT+CPBR");
     corvane::shell().PictureButtons_Click(8);
     EXPECT_FALSE(program.progressShown());
-    EXPECT_EQ(countCommands(handset, "AT+CPBR"), sims);
+    EXPECT_EQ(e2e::countCommands(handset, "AT+CPBR"), sims);
 
     // The capacity window: 4 of 250 SIM positions, 6 of the edition's 1000 handset records.
     QStringList shown;

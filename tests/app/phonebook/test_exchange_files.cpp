@@ -1,6 +1,6 @@
 // The phonebook CSV file and the message files: what the writer puts in them, what the reader
 // takes back, and that a file either is written whole or not at all.
-#include "ShellTestSupport.h"
+#include "HeadlessTest.h"
 
 #include "phonebook/ExchangeFiles.h"
 #include "shell/AppState.h"
@@ -16,19 +16,9 @@ using namespace corvane;
 
 namespace {
 
-class ExchangeFilesTest : public ::testing::Test {
+class ExchangeFilesTest : public testsupport::CaptionsTest {
 protected:
-    void SetUp() override {
-        testsupport::ensureQtApp();
-        testsupport::resetProgramState();
-        setLanguage(0);
-    }
-    static void setLanguage(int language) {
-        appState().uiLanguage = language;
-        InitCaptions();
-    }
     static QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-    static QByteArray gbk(const char* utf8) { return toGbk(u(utf8)); }
     static PbListRow handset(const char* name, const char* info, const char* group) {
         return PbListRow{u(name), u(info), u(group), captions().CapHandset, u("7"), u(""), false};
     }

@@ -1,6 +1,7 @@
 // The phonebook page's commands and the dispatcher's read steps, on a recording library and
 // window, with a scripted message box.
-#include "DispatchFakes.h"
+#include "HeadlessTest.h"
+#include "QtPrinters.h"
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
 
@@ -17,12 +18,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 using namespace corvane;
 
@@ -46,22 +41,12 @@ public:
 class PhonebookCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::ensureQtApp();
-        testsupport::resetProgramState();
-        messages = std::make_unique<testsupport::ScriptedMessageBox>();
-        appState().uiLanguage = 1;
-        InitCaptions();
+        testsupport::useCommandSeams(api, window, messages);
         appState().appFolder = folder.path() + "/";
         appState().handsetPbTotal = 1000;
         api.folder = folder.path();
-        setLinkApi(&api);
-        setLinkWindow(&window);
-        connection().progress().close();
     }
-    void TearDown() override {
-        setLinkWindow(nullptr);
-        setLinkApi(nullptr);
-    }
+    void TearDown() override { testsupport::dropCommandSeams(); }
 
     void write(const QString& name, const char* utf8) {
         QFile file(folder.path() + "/" + name);

@@ -1,6 +1,6 @@
 // The phonebook's headless core: the hand-off file readers, the rows they give, the label
 // translations, the lookups and the capacity figures.
-#include "ShellTestSupport.h"
+#include "HeadlessTest.h"
 
 #include "phonebook/CapacityFigures.h"
 #include "phonebook/PhonebookLookups.h"
@@ -15,19 +15,7 @@ using namespace corvane;
 
 namespace {
 
-class PhonebookCoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testsupport::ensureQtApp();
-        testsupport::resetProgramState();
-        setLanguage(0);
-    }
-    static void setLanguage(int language) {
-        appState().uiLanguage = language;
-        InitCaptions();
-    }
-    static QByteArray gbk(const char* utf8) { return toGbk(QString::fromUtf8(utf8)); }
-};
+class PhonebookCoreTest : public testsupport::CaptionsTest {};
 
 struct SimCase {
     const char* what;

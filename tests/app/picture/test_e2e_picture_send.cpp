@@ -117,18 +117,11 @@ QByteArray bytesOf(const std::string& path) {
 }
 
 int putCount(const testsupport::HandsetProcess& handset) {
-    int n = 0;
-    for (const std::string& c : handset.receivedCommands()) n += c.rfind("AT*STARTDL", 0) == 0;
-    return n;
+    return static_cast<int>(e2e::countCommands(handset, "AT*STARTDL"));
 }
 
 struct Fixture {
-    Fixture() : handset(options()), program((setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1), g_e2eFolder)) {}
-    static testsupport::HandsetOptions options() {
-        testsupport::HandsetOptions o;
-        o.root = filese2e::sampleRoot();
-        return o;
-    }
+    Fixture() : handset(e2e::sampleHandset()), program(g_e2eFolder, handset) {}
     bool ready() {
         return program.started && filese2e::connect(program) && filese2e::openPage(program, 1, 41);
     }
@@ -233,7 +226,7 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
     {
         const QString gif = f.folder + "/Anim.gif";
         QFile::remove(gif);
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(filese2e::sampleRoot() + "/app3/picture/hill.gif"), gif));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(testsupport::sampleHandsetDir() + "/app3/picture/hill.gif"), gif));
         f.picker.path = gif;
         ModalDriver driver;
         typeName(driver, "logo");

@@ -2,6 +2,7 @@
 // reply to one, send to three recipients of whom the handset refuses the second, and a new
 // message that arrives while the compose window is open.
 #include "../connection/E2eProgram.h"
+#include "QtPrinters.h"
 #include "HandsetProcess.h"
 
 #include "phonebook/ListViewEvents.h"
@@ -13,13 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
-#include <filesystem>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 extern std::string g_e2eFolder;
 
@@ -27,18 +21,7 @@ namespace {
 
 const QString kQuestion = "Incoming SMS, stop current operation and read new SMS?";
 
-std::string sampleFolder() {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    const std::filesystem::path source =
-        dir ? std::filesystem::path(dir) : std::filesystem::path(CORVANE_TEST_DATA_DIR).parent_path().parent_path();
-    return (source / "sim/sample").string();
-}
-
-QStringList rowTexts(QTreeWidget* list, int column) {
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
-    return texts;
-}
+using e2e::columnTexts;
 
 // The messages the handset sent: number TAB type TAB text, one a line.
 QString sentLog(const testsupport::HandsetProcess& handset) {
@@ -56,10 +39,8 @@ void addNumber(corvane::FrmAddSMS& window, const QString& number) {
 class SmsE2e : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.root = sampleFolder();
-        handset = std::make_unique<testsupport::HandsetProcess>(options);
-        setenv("RAVHELM_PORTS", handset->devicePath().c_str(), 1);
-        program = std::make_unique<e2e::Program>(g_e2eFolder);
+        handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
+        program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
     }
     bool messageShown(const QString& start) {
         return e2e::waitUntil([&] {
@@ -67,7 +48,6 @@ protected:
                                [&](const QString& t) { return t.startsWith(start); });
         }, e2e::kEventMs);
     }
-    testsupport::HandsetOptions options;
     std::unique_ptr<testsupport::HandsetProcess> handset;
     std::unique_ptr<e2e::Program> program;
 };
@@ -76,14 +56,10 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     ASSERT_TRUE(program->started);
     corvane::InitCaptions();
     e2e::Program& p = *program;
-    p.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().linkConnected; }, e2e::kScanMs)) << p.trace();
-    ASSERT_TRUE(e2e::waitUntil([&] { return !p.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
 
     // The phonebook is read first, so that the senders show by name.
-    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
-    corvane::shell().PictureButtons_Click(8);
-    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().pbLoaded && !p.progressShown(); }, e2e::kEventMs)) << p.trace();
+    ASSERT_TRUE(e2e::readPhonebook(p)) << p.trace();
 
     // SMS page, Read from handset.
     corvane::shell().menuItemClick(QStringLiteral("mnusms"));
@@ -93,16 +69,16 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     ASSERT_TRUE(e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs))
         << p.trace();
     EXPECT_FALSE(p.state().modalOpen);
-    auto* inbox = qobject_cast<QTreeWidget*>(p.window->control(QStringLiteral("ListView1")));
+    QTreeWidget* inbox = e2e::listView(p);
     ASSERT_NE(inbox, nullptr);
     ASSERT_EQ(inbox->topLevelItemCount(), 41);
-    const QStringList senders = rowTexts(inbox, 0).mid(0, 5);
-    const QStringList texts = rowTexts(inbox, 1).mid(0, 5);
+    const QStringList senders = columnTexts(inbox, 0).mid(0, 5);
+    const QStringList texts = columnTexts(inbox, 1).mid(0, 5);
     EXPECT_EQ(senders, (QStringList{"张伟", "李娜", "Service", "Anna Berg", "刘洋"})) << texts.join("|").toStdString();
     EXPECT_EQ(texts[0], "明天上午十点开会，别忘了带资料。");
     EXPECT_EQ(texts[2], "Your balance is 58.20.");
     EXPECT_TRUE(texts[3].startsWith("Hi! Landing at 14:05,"));
-    EXPECT_EQ(rowTexts(inbox, 2).mid(0, 2), (QStringList{"Unread", "Read"}));
+    EXPECT_EQ(columnTexts(inbox, 2).mid(0, 2), (QStringList{"Unread", "Read"}));
     EXPECT_EQ(p.state().simSmsUsed, 3);
     EXPECT_EQ(p.state().handsetSmsUsed, 5);
 
@@ -137,14 +113,14 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     EXPECT_FALSE(log.contains("10020\t"));
     EXPECT_FALSE(p.progressShown());
     EXPECT_FALSE(p.state().modalOpen);
-    auto* outbox = qobject_cast<QTreeWidget*>(p.window->control(QStringLiteral("ListView2")));
+    QTreeWidget* outbox = e2e::listView(p, "ListView2");
     ASSERT_TRUE(outbox && outbox->isVisible());
-    const int row = static_cast<int>(rowTexts(outbox, 1).indexOf("Three of you"));
+    const int row = static_cast<int>(columnTexts(outbox, 1).indexOf("Three of you"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(outbox->topLevelItem(row)->text(0), "10010");
     EXPECT_EQ(outbox->topLevelItem(row)->text(2), "Unsent");
     // The reply is there too, sent.
-    const int reply = static_cast<int>(rowTexts(outbox, 1).indexOf("OK, see you at ten"));
+    const int reply = static_cast<int>(columnTexts(outbox, 1).indexOf("OK, see you at ten"));
     ASSERT_GE(reply, 0);
     EXPECT_EQ(outbox->topLevelItem(reply)->text(2), "Sent");
 
@@ -157,7 +133,7 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
     EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
     EXPECT_FALSE(compose.isVisible());
-    const int again = static_cast<int>(rowTexts(outbox, 1).indexOf("Three of you"));
+    const int again = static_cast<int>(columnTexts(outbox, 1).indexOf("Three of you"));
     ASSERT_GE(again, 0);
     EXPECT_EQ(outbox->topLevelItem(again)->text(2), "Sent");
     EXPECT_EQ(sentLog(*handset).count("10010\t"), 2);
