@@ -86,21 +86,6 @@ void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
     });
 }
 
-// The record file is in the handset's work file, or its put failed. Only an accepted put is
-// taken in; the old entry of a move is deleted only after the new one was taken in, so a
-// failure never loses a contact.
-StepEnd recordPut(StepContext& ctx) {
-    std::optional<RecordWriteJob> job = takeRecordWriteJob();
-    if (!recordPutAccepted()) {
-        if (job) restoreBeforeWrite(*job);
-        endWrite(failureText());
-        return StepEnd::Tail;
-    }
-    linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
-    awaitTakeIn(job ? std::make_shared<const RecordWriteJob>(std::move(*job)) : nullptr);
-    return StepEnd::Tail;
-}
-
 // The record's put has ended, but the write has not: the take-in (and the delete of a move)
 // follow, and the write's one message comes after them.
 bool recordPutPending(const StepContext& ctx) { return recordPutApplies(ctx) && recordWriteJob().has_value(); }
@@ -111,6 +96,22 @@ StepEnd recordPutDone(StepContext& ctx) {
         ctx.progress.close();
     }
     ctx.state.modalOpen = false;
+    return StepEnd::Tail;
+}
+
+// The record file is in the handset's work file, or its put failed. Only an accepted put is
+// taken in; the old entry of a move is deleted only after the new one was taken in, so a
+// failure never loses a contact.
+StepEnd recordPut(StepContext& ctx) {
+    std::optional<RecordWriteJob> job = takeRecordWriteJob();
+    if (!recordPutAccepted()) {
+        recordPutDone(ctx);  // a put that failed never got its "W_CountOK"
+        if (job) restoreBeforeWrite(*job);
+        endWrite(failureText());
+        return StepEnd::Tail;
+    }
+    linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
+    awaitTakeIn(job ? std::make_shared<const RecordWriteJob>(std::move(*job)) : nullptr);
     return StepEnd::Tail;
 }
 

@@ -29,12 +29,7 @@ extern std::string g_e2eFolder;
 
 namespace {
 
-class OneFileDialog final : public corvane::OpenFileDialog, public corvane::SaveFileDialog {
-public:
-    QString name;
-    QString askOpenName(const QString&, const QString&) override { return name; }
-    QString askSaveName(const QString&) override { return name; }
-};
+using e2e::OneFileDialog;
 
 // A handset with empty stores and an empty SIM card of 250 positions, made the way the sample
 // handset is made.
@@ -101,8 +96,6 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
     ASSERT_TRUE(program.started);
     corvane::InitCaptions();
     OneFileDialog dialog;
-    corvane::setOpenFileDialog(&dialog);
-    corvane::setSaveFileDialog(&dialog);
 
     program.pressConnect();
     ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
@@ -189,8 +182,6 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
         }
         ++j;
     }
-    corvane::setOpenFileDialog(nullptr);
-    corvane::setSaveFileDialog(nullptr);
 }
 
 // The sample handset's phonebook, exported and imported again, gives the same rows back.
@@ -207,8 +198,6 @@ TEST(E2eBatchWrite, TheSamplePhonebookSurvivesExportAndImport) {
     corvane::InitCaptions();
     QTemporaryDir work;
     OneFileDialog dialog;
-    corvane::setOpenFileDialog(&dialog);
-    corvane::setSaveFileDialog(&dialog);
 
     program.pressConnect();
     ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
@@ -241,8 +230,6 @@ TEST(E2eBatchWrite, TheSamplePhonebookSurvivesExportAndImport) {
         EXPECT_EQ(back[i].info, wantedInfo);
     }
     EXPECT_TRUE(program.messages.texts.isEmpty()) << program.messages.texts.join("|").toStdString();
-    corvane::setOpenFileDialog(nullptr);
-    corvane::setSaveFileDialog(nullptr);
 }
 
 }  // namespace
