@@ -56,7 +56,9 @@ int freeSimPosition(OutlookSyncSession& session) {
 RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
     state.editingExisting = existing;
     const RecordSource source{row.name, row.group, editorLinesFromInfo(row.info)};
-    return outlookOKBn_Click(source, row.index.toInt()) ? RecordSent::Sent : RecordSent::Nothing;
+    if (outlookOKBn_Click(source, row.index.toInt())) return RecordSent::Sent;
+    if (planRecord(source, 0).numberTooLong) outlookSyncSession().refused << row.name;
+    return RecordSent::Nothing;
 }
 
 bool appliesToOutlookRecord(const StepContext& ctx) {
@@ -155,8 +157,12 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress
     state.outlookWriteActive = false;
     state.curPage = 0;
     stopTimer1(state, window);
-    window.showMessage(failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
-                                         : outlooktext::text(outlooktext::kFromOutlookFailed) + failure);
+    QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
+                                        : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
+    QStringList& refused = outlookSyncSession().refused;
+    if (!refused.isEmpty()) message += QLatin1Char('\n') + outlooktext::text(outlooktext::kNumberTooLong) + refused.join(QStringLiteral(", "));
+    refused.clear();
+    window.showMessage(message);
     linkApi().disMaskCall();
 }
 

@@ -237,10 +237,8 @@ bool outlookOKBn_Click(const RecordSource& source, int existingIndex) {
     const int scanned = defaultTypeScan(source.lines);
     ed.defaultNumberType = scanned;
     const RecordPlan plan = planRecord(source, ed.defaultNumberType);
-    if (plan.numberTooLong) {
-        showNumberTooLong();
-        return false;
-    }
+    // No message box here: the sync runs inside the dispatcher and reports the record itself.
+    if (plan.numberTooLong) return false;
     const bool change = s.editingExisting;
     beginRecordWriteJob(change ? 1 : 0);
     if (change) pb.pbReloadNeeded = true;

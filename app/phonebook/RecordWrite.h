@@ -113,8 +113,8 @@ bool writeEditorRecord(const RecordSource& source);
 // FrmEdit2.outlookOKBn_Click: the same write for the contact sync; changes no list row.
 // existingIndex is the handset index of the record to rewrite (read when EditingExisting is
 // 1). DefaultItemCode is cleared first, so no earlier record's marker carries over. Answers
-// false, sending nothing, for a record without item lines (the sync has no such contact to
-// write) or with a number too long.
+// false, sending nothing and showing nothing, for a record without item lines (the sync has no
+// such contact to write) or with a number longer than the handset takes.
 bool outlookOKBn_Click(const RecordSource& source, int existingIndex);
 
 // The first free SIM position 1..SimPbTotal (at most 500), or nothing when the card is full.

@@ -117,6 +117,20 @@ TEST_F(SyncFromStore, ARecordPutTheHandsetDidNotTakeIsNotTakenInAndStopsTheRun) 
               QStringList{"message:Handset update from outlook stopped after a failure: the handset did not take the record"});
 }
 
+TEST_F(SyncFromStore, AContactWithANumberTooLongIsPassedOverAndNamedAtTheEnd) {
+    store->writeCard("1.vcf", card({"FN:Zed", "N:;Zed;;;", "TEL;TYPE=CELL:11111111111111111111111111111111111111111"}));
+    store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:2"}));
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    EXPECT_EQ(api.callsNamed("addFlashPb").value(0), "addFlashPb(Ann,Default,30,1)") << "Zed sends nothing";
+    EXPECT_EQ(box.texts.size(), 1) << "only the question: no message box while the run goes on";
+    window.actions.clear();
+    completeRecords();
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:Handset update from outlook completed.\nNot written, a number is longer than 40 "
+                          "characters: Zed"});
+}
+
 TEST_F(SyncFromStore, TheWatchdogEndsAStalledRecordAndClearsTheWriteFlag) {
     store->writeCard("1.vcf", card({"FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:1"}));
     addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
