@@ -1,7 +1,7 @@
 #include "outlook/OutlookSync.h"
 
 #include "outlook/ContactFieldMap.h"
-#include "outlook/OutlookRecordWrite.h"
+#include "phonebook/RecordCodes.h"
 #include "shell/CaptionTable.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {
             // The handset files a record under one of its six groups, the default one for any
             // other word: compare with the group the record will have, or such a contact would
             // differ from its entry at every sync.
-            row.group = groupWordOfItem(groupItemOf(trimBlanks(phonebookSafe(c.get(ContactField::Group)))));
+            row.group = pbGroupWord(pbGroupCode(trimBlanks(phonebookSafe(c.get(ContactField::Group)))));
         }
         if (!tested.isEmpty()) rows.push_back(row);
     }

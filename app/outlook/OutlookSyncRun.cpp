@@ -7,9 +7,9 @@
 #include "connection/StepRegistry.h"
 #include "outlook/ContactFieldMap.h"
 #include "outlook/OutlookMainView.h"
-#include "outlook/OutlookRecordWrite.h"
 #include "outlook/OutlookTexts.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -51,11 +51,14 @@ int freeSimPosition(OutlookSyncSession& session) {
     return 0;
 }
 
-RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state, LinkApi& link) {
-    EditorRecord record{row.name, row.group, editorLinesFromInfo(row.info), existing, row.index.toInt()};
+// The record editors' write without their windows. Each record stands alone: the write clears
+// the default-number mark of an earlier edit, and a contact without item lines is skipped.
+RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
     state.editingExisting = existing;
-    // Each record stands alone: no default-number mark is carried over from an earlier edit.
-    return outlookOKBn_Click(link, record, 0) ? RecordSent::Sent : RecordSent::Nothing;
+    const RecordSource source{row.name, row.group, editorLinesFromInfo(row.info)};
+    if (outlookOKBn_Click(source, row.index.toInt())) return RecordSent::Sent;
+    if (planRecord(source, 0).numberTooLong) outlookSyncSession().refused << row.name;
+    return RecordSent::Nothing;
 }
 
 bool appliesToOutlookRecord(const StepContext& ctx) {
@@ -63,8 +66,14 @@ bool appliesToOutlookRecord(const StepContext& ctx) {
 }
 
 StepEnd outlookRecordStored(StepContext& ctx) {
+    const std::optional<RecordWriteJob> job = takeRecordWriteJob();
+    // A put the handset did not take whole is never taken in: the run stops and says so.
+    if (!recordPutAccepted()) {
+        endOutlookSync(ctx.state, ctx.window, ctx.progress, outlooktext::text(outlooktext::kRecordPutFailed));
+        return StepEnd::Tail;
+    }
     // The record file is in the handset: have the handset take it in, then the next record.
-    linkApi().syph(ctx.state.editingExisting ? 1 : 0);
+    linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
     continueOutlookSync(ctx.state, ctx.window, ctx.progress);
     return StepEnd::Tail;
 }
@@ -108,12 +117,9 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
         // The card has no free position after all: the entry goes into the handset memory.
         row.storage = captions().CapHandset;
     }
-    const RecordSent sent = sendHandsetRow(row, existing, state, link);
-    if (sent == RecordSent::Sent) {
-        session.pbReloadNeeded = session.pbReloadNeeded || existing;
-        if (existing) phonebook().pbReloadNeeded = true;
-        else ++phonebook().handsetPbUsed;
-    }
+    // The write counts a new record in and marks a changed one for the next read.
+    const RecordSent sent = sendHandsetRow(row, existing, state);
+    if (sent == RecordSent::Sent) session.pbReloadNeeded = session.pbReloadNeeded || existing;
     return sent;
 }
 
@@ -151,8 +157,12 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress
     state.outlookWriteActive = false;
     state.curPage = 0;
     stopTimer1(state, window);
-    window.showMessage(failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
-                                         : outlooktext::text(outlooktext::kFromOutlookFailed) + failure);
+    QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
+                                        : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
+    QStringList& refused = outlookSyncSession().refused;
+    if (!refused.isEmpty()) message += QLatin1Char('\n') + outlooktext::text(outlooktext::kNumberTooLong) + refused.join(QStringLiteral(", "));
+    refused.clear();
+    window.showMessage(message);
     linkApi().disMaskCall();
 }
 

@@ -6,6 +6,7 @@
 #include "outlook/OutlookSync.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct OutlookSyncSession {
     int simPbTotal = 100;
     int barMax = 2;
     bool pbReloadNeeded = false;
+    QStringList refused;  // contacts with a number longer than the handset takes, not written
 };
 OutlookSyncSession& outlookSyncSession();
 

@@ -32,6 +32,8 @@ inline constexpr Pair kCannotContact{"无法与outlook取得联系", "Cannot con
 // The program's own texts for failures that the sync reports rather than hides.
 inline constexpr Pair kStoreUnavailable{"无法打开联系人文件夹：", "Cannot open the contacts folder: "};
 inline constexpr Pair kToOutlookFailed{"Outlook从手机同步失败：", "Outlook sync from handset failed: "};
+inline constexpr Pair kNumberTooLong{"号码超过40个字符，没有写入手机：", "Not written, a number is longer than 40 characters: "};
+inline constexpr Pair kRecordPutFailed{"手机没有收下记录", "the handset did not take the record"};
 inline constexpr Pair kFromOutlookFailed{"手机从outlook更新失败，已停止：", "Handset update from outlook stopped after a failure: "};
 
 inline QString text(const Pair& p) { return tr2(QString::fromUtf8(p.chinese), QString::fromUtf8(p.english)); }

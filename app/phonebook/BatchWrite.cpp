@@ -133,13 +133,9 @@ bool importWriteApplies(const StepContext& ctx) {
 // through), and the next row follows.
 StepEnd recordPutEnded(StepContext& ctx) {
     AppState& s = ctx.state;
-    const std::optional<RecordWriteJob> job = std::move(recordWriteJob());
-    recordWriteJob().reset();
+    const std::optional<RecordWriteJob> job = takeRecordWriteJob();
     s.pbUpdateNotice = false;
-    // The library posts a done block only for a put whose every chunk the handset accepted.
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    if (result && result->status == 1) linkApi().syph(job ? job->syphMode : 0);
+    if (recordPutAccepted()) linkApi().syph(job ? job->syphMode : 0);
     else ++g_skipped;
     if (s.selectedRow >= phonebook().batchLastRow) {
         finishBatchWrite();

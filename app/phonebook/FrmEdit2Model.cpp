@@ -13,7 +13,6 @@ namespace corvane {
 namespace {
 
 constexpr int kPostalItem = 8;
-constexpr int kMinLoadedPiece = 4;  // shorter pieces (the empty one after the last ";") drop
 
 QString labelOf(const QString& line) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -63,11 +62,7 @@ void FrmEdit2Model::initForm() {
     const std::vector<PbListRow>& rows = phonebook().list1;
     if (s.editingExisting && s.outlookSyncRow == 0 && s.selectedRow > 0 &&
         s.selectedRow <= static_cast<int>(rows.size())) {
-        const QString& info = rows[static_cast<size_t>(s.selectedRow - 1)].info;
-        for (const QString& piece : info.split(QLatin1Char(';'))) {
-            const QString line = withMobileLabel(piece.trimmed());
-            if (line.size() >= kMinLoadedPiece) m_lines << line;
-        }
+        m_lines = editorLinesFromInfo(rows[static_cast<size_t>(s.selectedRow - 1)].info);
     }
     m_setDefaultEnabled = true;
 }

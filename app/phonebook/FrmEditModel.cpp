@@ -171,7 +171,6 @@ FrmEditModel::Next FrmEditModel::nstepClick() {
         m_second.initForm();
         return Next::SecondStepNew;
     }
-    if (phonebookHooks().batchProgressStep && s.batchMode) phonebookHooks().batchProgressStep();
     if (m_storage == ItemHandset) {
         if (s.batchMode) {
             m_second.initForm();

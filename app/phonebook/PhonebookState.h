@@ -63,13 +63,6 @@ struct PhonebookHooks {
     std::function<void()> sendSmsToSelected; // pop-up item pmnusendSMS
     // The batch write of imported records (procDownPC), row SelectedRow.
     std::function<void()> procDownPC;
-    // One step of the import write's progress bar (the first editor step of each row).
-    std::function<void()> batchProgressStep;
-    // The contact sync's next record (UpdatedPBFromList2), row OutlookSyncRow of ListView2.
-    std::function<void()> updatedPBFromList2;
-    // Rows of ListView2 and the write mark (sub-item 5) of a 1-based row, for the sync loop.
-    std::function<int()> list2RowCount;
-    std::function<int(int row)> list2WriteMark;
     // Shows the capacity window modally; empty: the program's own window.
     std::function<void()> showCapability;
 };

@@ -81,6 +81,16 @@ QString withMobileLabel(const QString& line) {
     return captions().CapMobilePhone + trimmed.mid(phone.size());
 }
 
+QStringList editorLinesFromInfo(const QString& info) {
+    constexpr int kMinLoadedPiece = 4;
+    QStringList lines;
+    for (const QString& piece : info.split(QLatin1Char(';'))) {
+        const QString line = withMobileLabel(piece.trimmed());
+        if (line.size() >= kMinLoadedPiece) lines << line;
+    }
+    return lines;
+}
+
 RecordLine readRecordLine(const QString& line) {
     RecordLine r;
     const QString trimmed = withMobileLabel(line).trimmed();
@@ -140,6 +150,18 @@ void sendRecordPlan(const RecordPlan& plan, int defaultNumberType, bool change, 
 std::optional<RecordWriteJob>& recordWriteJob() {
     static std::optional<RecordWriteJob> job;
     return job;
+}
+
+std::optional<RecordWriteJob> takeRecordWriteJob() {
+    std::optional<RecordWriteJob> job = std::move(recordWriteJob());
+    recordWriteJob().reset();
+    return job;
+}
+
+bool recordPutAccepted() {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    return result && result->status == 1;
 }
 
 void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage, int deleteIndex) {
@@ -211,13 +233,12 @@ bool outlookOKBn_Click(const RecordSource& source, int existingIndex) {
     PhonebookState& pb = phonebook();
     RecordEditorShared& ed = recordEditor();
     ed.defaultItemCode = 0;
+    if (source.lines.isEmpty()) return false;
     const int scanned = defaultTypeScan(source.lines);
     ed.defaultNumberType = scanned;
     const RecordPlan plan = planRecord(source, ed.defaultNumberType);
-    if (plan.numberTooLong) {
-        showNumberTooLong();
-        return false;
-    }
+    // No message box here: the sync runs inside the dispatcher and reports the record itself.
+    if (plan.numberTooLong) return false;
     const bool change = s.editingExisting;
     beginRecordWriteJob(change ? 1 : 0);
     if (change) pb.pbReloadNeeded = true;

@@ -42,6 +42,11 @@ RecordLine readRecordLine(const QString& line);
 // A line that begins with the SIM label CapPhone, with CapMobilePhone in its place.
 QString withMobileLabel(const QString& line);
 
+// The item lines of a list row's info string: split at ";", each piece trimmed, the SIM label
+// made a mobile one; pieces shorter than 4 characters (the empty one after the last ";", an
+// empty "Fax:") drop.
+QStringList editorLinesFromInfo(const QString& info);
+
 // The default-type scan: the code of the first line whose label is a number, e-mail, notes,
 // address or postal-code word (the SIM label counts as mobile); 0 when none gives one.
 int defaultTypeScan(const QStringList& lines);
@@ -93,6 +98,12 @@ struct RecordWriteJob {
 // Starts a job (forgets the last result block, so only this put's result counts).
 void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage = std::nullopt, int deleteIndex = 0);
 std::optional<RecordWriteJob>& recordWriteJob();
+// The pending job, handed over once (the put it waited for has ended).
+std::optional<RecordWriteJob> takeRecordWriteJob();
+// Takes the put's result block: true when the library reported the put done. The library posts
+// a done block only after every chunk was accepted and the handset stored the file; anything
+// else is a put the handset did not take whole.
+bool recordPutAccepted();
 
 // FrmEdit2.OKBn_Click without its window: writes the record of the editors to the handset and
 // updates ListView1. Reads EditingExisting, BatchMode and SelectedRow (1-based) of AppState.
@@ -100,8 +111,10 @@ std::optional<RecordWriteJob>& recordWriteJob();
 bool writeEditorRecord(const RecordSource& source);
 
 // FrmEdit2.outlookOKBn_Click: the same write for the contact sync; changes no list row.
-// existingIndex is sub-item 4 of the ListView2 row OutlookSyncRow (read when EditingExisting
-// is 1). DefaultItemCode is cleared first, so no earlier record's marker carries over.
+// existingIndex is the handset index of the record to rewrite (read when EditingExisting is
+// 1). DefaultItemCode is cleared first, so no earlier record's marker carries over. Answers
+// false, sending nothing and showing nothing, for a record without item lines (the sync has no
+// such contact to write) or with a number longer than the handset takes.
 bool outlookOKBn_Click(const RecordSource& source, int existingIndex);
 
 // The first free SIM position 1..SimPbTotal (at most 500), or nothing when the card is full.

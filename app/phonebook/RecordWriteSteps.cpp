@@ -2,7 +2,6 @@
 
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
-#include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
@@ -13,6 +12,7 @@
 #include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "sms/SmsSteps.h"
 
 #include <memory>
 
@@ -21,19 +21,14 @@ namespace corvane {
 namespace {
 
 // Before the file pages' own put steps; the backup and restore steps come first by their modes.
+// The batch write (BatchWrite.cpp) and the contact sync (app/outlook) run their own record
+// loops on the same notifications with earlier orders.
 constexpr int kRecordWriteOrder = 20;
-constexpr int kWriteTimer1Ms = 500;
+// Before the general "put completed" step, which would report the put on its own.
+constexpr int kRecordPutDoneOrder = -5;
 
 bool recordPutApplies(const StepContext& ctx) {
-    return ctx.state.curPage == PagePhonebook && !ctx.state.restoreFileMode;
-}
-
-// The library posts a done block for a put only after every chunk was accepted and
-// "W_CountOK" was set; anything else is a put the handset did not take whole.
-bool putAccepted() {
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    return result && result->status == 1;
+    return ctx.state.curPage == PagePhonebook && !ctx.state.restoreFileMode && !ctx.state.bakupFileMode;
 }
 
 QString failureText() {
@@ -51,125 +46,72 @@ void restoreBeforeWrite(const RecordWriteJob& job) {
     showPhonebookRows(pb.list1);
 }
 
-void endImportWrite(StepContext& ctx, const QString& message) {
-    AppState& s = ctx.state;
-    ctx.window.hideMainProgressBar();
-    setControlVisible(QStringLiteral("ListView1"), true);
-    s.operationBusy = false;
-    ctx.window.hideNoticeLabel();
-    stopTimer1(s, ctx.window);
-    ctx.window.procPBdelall();
-    ctx.window.showMessage(message);
-    linkApi().disMaskCall();
-    phonebook().pbWriting = false;
-    s.curPage = PageJava;
-    ctx.window.procPhoneBook();
-}
-
-void endOutlookWrite(StepContext& ctx, const QString& message) {
-    AppState& s = ctx.state;
-    s.outlookSyncRow = 0;
-    ctx.progress.close();
-    s.modalOpen = false;
-    ctx.window.hideMainProgressBar();
-    setControlVisible(QStringLiteral("ListView2"), false);
-    setControlVisible(QStringLiteral("ListView1"), false);
-    ctx.window.hideNoticeLabel();
-    ctx.window.procPBdelall();
-    s.operationBusy = false;
-    s.outlookWriteActive = false;
-    s.curPage = 0;
-    stopTimer1(s, ctx.window);
-    ctx.window.showMessage(message);
+// The user's write is over: one message for the whole of it, then the calls are unmasked.
+void endWrite(const QString& message) {
+    appState().pbUpdateNotice = false;
+    connection().dispatcher().window().showMessage(message);
     linkApi().disMaskCall();
 }
 
-// The contact sync goes on with its next marked row, or ends after the last.
-void nextOutlookRecord(StepContext& ctx) {
-    AppState& s = ctx.state;
-    const PhonebookHooks& hooks = phonebookHooks();
-    const int rows = hooks.list2RowCount ? hooks.list2RowCount() : 0;
-    while (s.outlookSyncRow >= 1) {
-        if (s.outlookSyncRow >= rows) {
-            endOutlookWrite(ctx, tr2(QStringLiteral("手机从outlook更新完成"),
-                                     QStringLiteral("Handset update from outlook completed.")));
-            return;
-        }
-        ++s.outlookSyncRow;
-        const int mark = hooks.list2WriteMark ? hooks.list2WriteMark(s.outlookSyncRow) : 0;
-        if (mark == 1 || mark == 2) {
-            ctx.window.startTimer1(kWriteTimer1Ms);
-            if (hooks.updatedPBFromList2) hooks.updatedPBFromList2();
-            return;
-        }
-    }
-}
+void endWriteDone() { endWrite(phoneListUpdatedText()); }
 
-void continueChains(StepContext& ctx) {
-    AppState& s = ctx.state;
-    if (s.batchMode && phonebook().pbWriting) {
-        if (s.selectedRow >= phonebook().batchLastRow) {
-            endImportWrite(ctx, tr2(QStringLiteral("电话簿导入完成"), QStringLiteral("Import phonebook completed")));
+// The old entry of a move goes once the new one is in; its answer ends the write.
+void deleteMovedEntry(const RecordWriteJob& job) {
+    linkApi().del(*job.deleteStorage, job.deleteIndex);
+    onNextLinkResult([](const LinkResultBlock& removed) {
+        phonebook().pbReloadNeeded = true;
+        if (removed.status == 1) {
+            endWriteDone();
             return;
         }
-        ++s.selectedRow;
-        ctx.window.startTimer1(kWriteTimer1Ms);
-        if (phonebookHooks().procDownPC) phonebookHooks().procDownPC();
-        return;
-    }
-    if (s.outlookSyncRow >= 1) nextOutlookRecord(ctx);
-}
-
-void writeFailed(StepContext& ctx, const std::optional<RecordWriteJob>& job) {
-    AppState& s = ctx.state;
-    s.pbUpdateNotice = false;
-    if (s.batchMode && phonebook().pbWriting) {
-        endImportWrite(ctx, failureText());
-        return;
-    }
-    if (s.outlookSyncRow >= 1) {
-        endOutlookWrite(ctx, failureText());
-        return;
-    }
-    if (job) restoreBeforeWrite(*job);
-    ctx.window.showMessage(failureText());
+        endWrite(tr2(QStringLiteral("新记录已存入手机，原记录未能删除"),
+                     QStringLiteral("The new entry is in the handset; the old one could not be deleted")));
+    });
 }
 
 // The handset answers the take-in: only an "OK" lets the old entry of a move go, so a contact
-// is never in neither store. A refused take-in of a record the user wrote puts the list back
-// and says so; an import or a contact sync goes on (the next read shows what the handset has).
-void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job, bool interactive) {
-    onNextLinkResult([job, interactive](const LinkResultBlock& takeIn) {
+// is never in neither store. A refused take-in puts the list back and says so.
+void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
+    onNextLinkResult([job](const LinkResultBlock& takeIn) {
         if (takeIn.status == 1) {
-            if (job && job->deleteStorage) linkApi().del(*job->deleteStorage, job->deleteIndex);
+            if (job && job->deleteStorage) deleteMovedEntry(*job);
+            else endWriteDone();
             return;
         }
-        if (!interactive) return;
-        appState().pbUpdateNotice = false;
         if (job) restoreBeforeWrite(*job);
         const bool move = job && job->deleteStorage;
-        connection().dispatcher().window().showMessage(
-            move ? tr2(QStringLiteral("手机没有存入新记录，原记录保留"),
-                       QStringLiteral("The handset did not take the new entry in; the old one is kept"))
-                 : failureText());
+        endWrite(move ? tr2(QStringLiteral("手机没有存入新记录，原记录保留"),
+                            QStringLiteral("The handset did not take the new entry in; the old one is kept"))
+                      : failureText());
     });
+}
+
+// The record's put has ended, but the write has not: the take-in (and the delete of a move)
+// follow, and the write's one message comes after them.
+bool recordPutPending(const StepContext& ctx) { return recordPutApplies(ctx) && recordWriteJob().has_value(); }
+
+StepEnd recordPutDone(StepContext& ctx) {
+    if (ctx.progress.isOpen()) {
+        ctx.progress.setBarValue(ctx.progress.bar().max);
+        ctx.progress.close();
+    }
+    ctx.state.modalOpen = false;
+    return StepEnd::Tail;
 }
 
 // The record file is in the handset's work file, or its put failed. Only an accepted put is
 // taken in; the old entry of a move is deleted only after the new one was taken in, so a
 // failure never loses a contact.
 StepEnd recordPut(StepContext& ctx) {
-    std::optional<RecordWriteJob> job = std::move(recordWriteJob());
-    recordWriteJob().reset();
-    if (!putAccepted()) {
-        writeFailed(ctx, job);
+    std::optional<RecordWriteJob> job = takeRecordWriteJob();
+    if (!recordPutAccepted()) {
+        recordPutDone(ctx);  // a put that failed never got its "W_CountOK"
+        if (job) restoreBeforeWrite(*job);
+        endWrite(failureText());
         return StepEnd::Tail;
     }
-    const AppState& s = ctx.state;
-    const bool interactive = !(s.batchMode && phonebook().pbWriting) && s.outlookSyncRow < 1;
-    linkApi().syph(job ? job->syphMode : (s.editingExisting ? 1 : 0));
-    awaitTakeIn(job ? std::make_shared<const RecordWriteJob>(std::move(*job)) : nullptr, interactive);
-    continueChains(ctx);
+    linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
+    awaitTakeIn(job ? std::make_shared<const RecordWriteJob>(std::move(*job)) : nullptr);
     return StepEnd::Tail;
 }
 
@@ -182,6 +124,7 @@ StepEnd takeInAnnounced(StepContext& ctx) {
 
 void registerRecordWriteSteps(StepRegistry& steps) {
     steps.add(notify::DownloadFile, Step{"phonebook: record put, take it in", recordPutApplies, recordPut, kRecordWriteOrder});
+    steps.add(notify::CountOk, Step{"phonebook: record put ended, write goes on", recordPutPending, recordPutDone, kRecordPutDoneOrder});
     steps.add(notify::Syph, Step{"phonebook: take-in sent", nullptr, takeInAnnounced, kRecordWriteOrder});
 }
 

@@ -1,6 +1,7 @@
 // RecordWriteSteps.h - the dispatcher's steps of a phonebook record write: after the record
 // file's put ("W_CMD_DWLOAD_FILE" on the phonebook page) the handset takes the record in, the
-// old entry of a move goes, and the next record of an import or a contact-sync write starts.
+// old entry of a move goes, and the write's one message is shown when all of that is done.
+// The batch write and the contact sync run their own record loops (BatchWrite, OutlookSyncRun).
 #pragma once
 
 namespace corvane {

@@ -97,6 +97,7 @@ void installSmsSeams() {
                                   Qt::QueuedConnection);
     };
     hooks.sendSmsToSelected = pmnusendSMS_Click;
+    installSmsMessageFileSeams();
 
     SmsSendEffects& effects = smsSend().effects;
     effects.showOutbox = [] {

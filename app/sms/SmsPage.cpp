@@ -2,6 +2,8 @@
 
 #include "connection/Dispatcher.h"
 #include "connection/ProgressModel.h"
+#include "files/PageSeams.h"
+#include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
@@ -280,6 +282,58 @@ void ReadSMSFromFile(int box, ProgressModel& progress) {
     showSmsLists();
     if (inboxHadRows) selectListRow(QStringLiteral("ListView1"), 0);
     if (!page.outbox.empty()) selectListRow(QStringLiteral("ListView2"), 0);
+}
+
+// The message files of the import and export (.in and .out): the lists' rows as they show,
+// fillers included, and imported rows shown in their place.
+namespace {
+
+MessageFileRow fileRowOf(const InboxRow& row) { return {row.sender, row.text, row.status, row.time}; }
+MessageFileRow fileRowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, {}}; }
+
+template <typename Row>
+std::vector<MessageFileRow> fileRowsOf(const std::vector<Row>& rows) {
+    std::vector<MessageFileRow> out;
+    out.reserve(rows.size());
+    for (const Row& row : rows) out.push_back(fileRowOf(row));
+    return out;
+}
+
+// An imported row stands for a message the PC holds: no handset slot, no number of its own
+// (a reply looks the sender up like any other).
+void showImportedInbox(const std::vector<MessageFileRow>& rows) {
+    SmsPageState& page = smsPage();
+    page.inbox.clear();
+    for (const MessageFileRow& r : rows) page.inbox.push_back(InboxRow{r.party, r.text, r.status, r.time, {}, {}, {}});
+    buildInboxColumns();
+    showInboxRows(page.inbox);
+    setSideBarTool(false);
+    setControlVisible(QStringLiteral("ListView2"), false);
+    setControlVisible(QStringLiteral("ListView1"), true);
+}
+
+void showImportedOutbox(const std::vector<MessageFileRow>& rows) {
+    SmsPageState& page = smsPage();
+    page.outbox.clear();
+    for (const MessageFileRow& r : rows) appendOutboxRow(OutboxRow{r.party, r.text, r.status, {}, {}, 0});
+    buildOutboxColumns();
+    showOutboxRows(page.outbox);
+    // The inbox stays in front.
+    setControlVisible(QStringLiteral("ListView2"), false);
+    setControlVisible(QStringLiteral("ListView1"), true);
+}
+
+}  // namespace
+
+void installSmsMessageFileSeams() {
+    MessageFileSeams& files = messageFileSeams();
+    files.inboxRows = [] { return fileRowsOf(smsPage().inbox); };
+    files.outboxRows = [] { return fileRowsOf(smsPage().outbox); };
+    files.showImportedInbox = showImportedInbox;
+    files.showImportedOutbox = showImportedOutbox;
+    PageSeams& seams = pageSeams();
+    seams.inboxRowCount = [] { return static_cast<int>(smsPage().inbox.size()); };
+    seams.outboxRowCount = [] { return static_cast<int>(smsPage().outbox.size()); };
 }
 
 }  // namespace corvane

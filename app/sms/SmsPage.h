@@ -63,4 +63,7 @@ void sortInbox();
 // Shows the rows in the list widgets (nothing without a main window).
 void showSmsLists();
 
+// Gives the import and export of message files (.in, .out) the page's lists.
+void installSmsMessageFileSeams();
+
 }  // namespace corvane

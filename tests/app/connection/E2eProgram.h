@@ -10,6 +10,7 @@
 #include "connection/Dispatcher.h"
 #include "connection/Frmprocess.h"
 #include "connection/QtLinkWindow.h"
+#include "files/PageSeams.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MainWindow.h"
@@ -161,6 +162,24 @@ inline size_t countCommands(const testsupport::HandsetProcess& handset, const st
     for (const std::string& c : handset.receivedCommands()) n += c.rfind(prefix, 0) == 0;
     return n;
 }
+// The open and save dialogs of the import and export, answering one file name; installed for
+// its lifetime.
+class OneFileDialog final : public corvane::OpenFileDialog, public corvane::SaveFileDialog {
+public:
+    OneFileDialog() {
+        corvane::setOpenFileDialog(this);
+        corvane::setSaveFileDialog(this);
+    }
+    ~OneFileDialog() override {
+        corvane::setOpenFileDialog(nullptr);
+        corvane::setSaveFileDialog(nullptr);
+    }
+    OneFileDialog(const OneFileDialog&) = delete;
+    OneFileDialog& operator=(const OneFileDialog&) = delete;
+    QString name;
+    QString askOpenName(const QString&, const QString&) override { return name; }
+    QString askSaveName(const QString&) override { return name; }
+};
 
 }  // namespace e2e
 

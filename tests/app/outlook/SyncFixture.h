@@ -7,6 +7,7 @@
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
 #include "connection/Connection.h"
+#include "connection/LinkResults.h"
 #include "outlook/OutlookSyncRun.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -53,11 +54,16 @@ protected:
         window.text1 = text;
         corvane::connection().onText(text);
     }
+    // The record's put has ended; the library's result block comes before the text.
+    void storedPut(bool accepted = true) {
+        corvane::recordLinkResult(corvane::LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
+        deliver("W_CMD_DWLOAD_FILE");
+    }
     // Completes records until the run ends (bounded).
     void completeRecords(int most = 50) {
         for (int i = 0; i < most && corvane::appState().outlookSyncRow > 0; ++i) {
             deliver("W_CountOK");
-            deliver("W_CMD_DWLOAD_FILE");
+            storedPut();
         }
     }
 

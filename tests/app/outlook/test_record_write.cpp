@@ -1,9 +1,12 @@
-// The record write the sync sends through: editor lines from an info string, the group and
-// category codes, the default-number scan and the call sequence of new and rewritten records.
+// The record write the sync sends through (the record editors' write without their windows):
+// editor lines from an info string, the group and category codes, the default-number scan and
+// the call sequence of new and rewritten records.
 #include "OutlookTestSupport.h"
 #include "RecordingLinkApi.h"
-#include "outlook/OutlookRecordWrite.h"
+#include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
 
 using namespace corvane;
 
@@ -20,10 +23,10 @@ TEST(RecordWrite, GroupsCodesAndTheDefaultScan) {
     outlooktest::ScratchContacts english(1);
     const std::pair<const char*, int> groups[] = {{"Default", 0}, {"Family", 1}, {"Friend", 2}, {"Colleague", 3},
                                                  {"Society", 4},  {"Private", 5}, {"", 0},      {"Other", 0}};
-    for (const auto& [word, item] : groups) EXPECT_EQ(groupItemOf(word), item) << word;
-    EXPECT_EQ(pbFieldCodeOf("Pager number"), 5);
-    EXPECT_EQ(pbFieldCodeOf("Postal code"), 8);
-    EXPECT_EQ(pbFieldCodeOf("QQ number"), 11);
+    for (const auto& [word, item] : groups) EXPECT_EQ(pbGroupCode(word), item) << word;
+    EXPECT_EQ(pbFieldCode("Pager number"), 5);
+    EXPECT_EQ(pbFieldCode("Postal code"), 8);
+    EXPECT_EQ(pbFieldCode("QQ number"), 11);
     EXPECT_EQ(defaultTypeScan({"Email:x", "Mobile phone:1"}), 6) << "the first line that names a category";
     EXPECT_EQ(defaultTypeScan({"Notes:Address book"}), 9) << "notes are looked for before the address";
     EXPECT_EQ(defaultTypeScan({"nothing"}), 0);
@@ -32,15 +35,22 @@ TEST(RecordWrite, GroupsCodesAndTheDefaultScan) {
 TEST(RecordWrite, CallSequencesOfNewAndRewrittenRecords) {
     outlooktest::ScratchContacts english(1);
     testsupport::RecordingLinkApi api;
-    EXPECT_TRUE(outlookOKBn_Click(api, {"Ann", "Friend", {"Mobile phone:1", "Office number:2", "Email:e"}, false, 0}));
+    setLinkApi(&api);
+    appState().editingExisting = false;
+    EXPECT_TRUE(outlookOKBn_Click({"Ann", "Friend", {"Mobile phone:1", "Office number:2", "Email:e"}}, 0));
     EXPECT_EQ(api.calls(), (QStringList{"addFlashPb(Ann,Friend,32,1)", "addFlashPb(Mobile phone,1,1,1)",
                                         "addFlashPb(Office number,2,2,1)", "addFlashPb(Email,e,6,1)",
                                         "addFlashPb(Email,e,40,1)", "getFpbFreeItem"}));
     api.clear();
-    EXPECT_TRUE(outlookOKBn_Click(api, {"Bo", "Unknown", {"Email:e"}, true, 7}));
+    appState().editingExisting = true;
+    EXPECT_TRUE(outlookOKBn_Click({"Bo", "Unknown", {"Email:e"}}, 7));
     EXPECT_EQ(api.calls(), (QStringList{"modFlashPb(Bo,Default,30,7,6)", "modFlashPb(Email,e,6,7,6)",
                                         "modFlashPb(Email,e,40,7,6)"}));
     api.clear();
-    EXPECT_FALSE(outlookOKBn_Click(api, {"Nobody", "Default", {}, false, 0}));
-    EXPECT_TRUE(api.calls().isEmpty()) << "a record without lines would never be closed: nothing is sent";
+    appState().editingExisting = false;
+    EXPECT_FALSE(outlookOKBn_Click({"Nobody", "Default", {}}, 0));
+    EXPECT_TRUE(api.calls().isEmpty()) << "a contact without lines is skipped: nothing is sent";
+    setLinkApi(nullptr);
+    recordWriteJob().reset();
+    appState() = AppState{};
 }

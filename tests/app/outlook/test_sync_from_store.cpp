@@ -36,15 +36,15 @@ TEST_F(SyncFromStore, WritesTheMarkedRowsOneRecordAtATime) {
     EXPECT_TRUE(appState().outlookWriteActive);
     api.clear();
     deliver("W_CountOK");
-    deliver("W_CMD_DWLOAD_FILE");
+    storedPut();
     EXPECT_EQ(recordCalls(), (QStringList{"syph(1)", "addFlashPb(Bob,Friend,32,1)", "addFlashPb(Mobile phone,1,1,1)",
                                           "addFlashPb(Email,b@x.org,6,1)", "addFlashPb(Email,b@x.org,40,1)"}));
     api.clear();
-    deliver("W_CMD_DWLOAD_FILE");
+    storedPut();
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "addPbItem(Ann Lee,1380013,2)"})) << "first free SIM position";
     window.actions.clear();
     api.clear();
-    deliver("W_CMD_DWLOAD_FILE");
+    storedPut();
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("message:Handset update from outlook completed."));
     EXPECT_TRUE(window.actions.contains("procPBdelall"));
@@ -90,7 +90,7 @@ TEST_F(SyncFromStore, RecordsThatCannotGoAsTheyAreAreSkippedMovedOrEndTheRun) {
         if (call.startsWith("addFlashPb")) throw std::runtime_error("link refused");
     };
     window.actions.clear();
-    deliver("W_CMD_DWLOAD_FILE");
+    storedPut();
     api.onCall = nullptr;
     EXPECT_EQ(appState().outlookSyncRow, 0);
     EXPECT_FALSE(appState().operationBusy);
@@ -98,6 +98,37 @@ TEST_F(SyncFromStore, RecordsThatCannotGoAsTheyAreAreSkippedMovedOrEndTheRun) {
     EXPECT_TRUE(window.actions.filter("message:").value(0).contains(QString::fromUtf8("link refused")))
         << window.actions.join('|').toStdString();
     EXPECT_TRUE(api.calls().contains("disMaskCall"));
+}
+
+TEST_F(SyncFromStore, ARecordPutTheHandsetDidNotTakeIsNotTakenInAndStopsTheRun) {
+    store->writeCard("1.vcf", card({"FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:1"}));
+    store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:2"}));
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    ASSERT_EQ(appState().outlookSyncRow, 1);
+    api.clear();
+    deliver("W_CountOK");
+    storedPut(false);
+    EXPECT_TRUE(api.callsNamed("syph").isEmpty());
+    EXPECT_TRUE(api.callsNamed("addFlashPb").isEmpty()) << "no next record";
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:Handset update from outlook stopped after a failure: the handset did not take the record"});
+}
+
+TEST_F(SyncFromStore, AContactWithANumberTooLongIsPassedOverAndNamedAtTheEnd) {
+    store->writeCard("1.vcf", card({"FN:Zed", "N:;Zed;;;", "TEL;TYPE=CELL:11111111111111111111111111111111111111111"}));
+    store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:2"}));
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    EXPECT_EQ(api.callsNamed("addFlashPb").value(0), "addFlashPb(Ann,Default,30,1)") << "Zed sends nothing";
+    EXPECT_EQ(box.texts.size(), 1) << "only the question: no message box while the run goes on";
+    window.actions.clear();
+    completeRecords();
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:Handset update from outlook completed.\nNot written, a number is longer than 40 "
+                          "characters: Zed"});
 }
 
 TEST_F(SyncFromStore, TheWatchdogEndsAStalledRecordAndClearsTheWriteFlag) {

@@ -23,21 +23,7 @@ extern std::string g_e2eFolder;
 
 namespace {
 
-// The open and save dialogs of the program for the life of the object; both answer name.
-class OneFileDialog final : public corvane::OpenFileDialog, public corvane::SaveFileDialog {
-public:
-    OneFileDialog() {
-        corvane::setOpenFileDialog(this);
-        corvane::setSaveFileDialog(this);
-    }
-    ~OneFileDialog() override {
-        corvane::setOpenFileDialog(nullptr);
-        corvane::setSaveFileDialog(nullptr);
-    }
-    QString name;
-    QString askOpenName(const QString&, const QString&) override { return name; }
-    QString askSaveName(const QString&) override { return name; }
-};
+using e2e::OneFileDialog;
 
 // A handset with empty stores and an empty SIM card of 250 positions, made the way the sample
 // handset is made.

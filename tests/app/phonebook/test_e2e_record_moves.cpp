@@ -30,6 +30,11 @@ TEST(E2eRecordEditor, SimEntryChangedAndHandsetContactMovedToTheSimAndBack) {
     });
     doubleClick(program, liu);
     ASSERT_TRUE(waitForCommandsDone(program, handset, {"AT*SYPH=1,0,1"})) << program.trace();
+    // One message for the whole write, once the handset has taken the entry in.
+    const QStringList done{"Phone list update completed"};
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
+    EXPECT_EQ(program.messages.texts, done);
+    program.messages.texts.clear();
     EXPECT_TRUE(simStore(handset).contains(QString::fromUtf8("1\t13600136001\t刘洋"))) << simStore(handset).toStdString();
     EXPECT_EQ(rowTexts(program, liu)[1], "Phone:13600136001");
 
@@ -42,8 +47,10 @@ TEST(E2eRecordEditor, SimEntryChangedAndHandsetContactMovedToTheSimAndBack) {
     });
     doubleClick(program, chen);
     ASSERT_TRUE(waitForCommandsDone(program, handset, {"AT*SYPH=0,0,5,3", "AT*SYPH=2,1,6"})) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.size() >= 2; }, e2e::kEventMs)) << program.trace();
     EXPECT_EQ(program.messages.texts,
-              QStringList{"Some info may be lost while forwarding from handset to SIM card, are you sure?"});
+              (QStringList{"Some info may be lost while forwarding from handset to SIM card, are you sure?", done[0]}))
+        << "the completion comes once, after the old record was deleted";
     std::vector<std::string> sent = commandsFrom(handset, "AT*SYPH=1,0,1");
     EXPECT_LT(indexOf(sent, "AT*STARTDL"), indexOf(sent, "AT*SYPH=0,0,5,3"));
     EXPECT_LT(indexOf(sent, "AT*SYPH=0,0,5,3"), indexOf(sent, "AT*SYPH=2,1,"));
@@ -54,6 +61,7 @@ TEST(E2eRecordEditor, SimEntryChangedAndHandsetContactMovedToTheSimAndBack) {
 
     // 3. And back into the handset: the second step shows the number as a mobile; the handset
     // record is taken in before the SIM entry goes.
+    program.messages.texts.clear();
     whenShown(program, "FrmEdit", [&](QDialog* edit) {
         choose(edit, "Combo1", 0);
         choose(edit, "Combo2", 3);  // Colleague
@@ -65,6 +73,8 @@ TEST(E2eRecordEditor, SimEntryChangedAndHandsetContactMovedToTheSimAndBack) {
     });
     doubleClick(program, chen);
     ASSERT_TRUE(waitForCommandsDone(program, handset, {"AT*SYPH=2,0,4"})) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
+    EXPECT_EQ(program.messages.texts, done);
     sent = commandsFrom(handset, "AT*SYPH=2,1,");
     EXPECT_LT(indexOf(sent, "AT*SYPH=0,1,6,4"), indexOf(sent, "AT*SYPH=2,0,4"));
     EXPECT_FALSE(simStore(handset).contains(chen));

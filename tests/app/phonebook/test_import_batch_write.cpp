@@ -278,6 +278,11 @@ TEST_F(ImportBatchWriteTest, SaveToHandsetChecksBeforeItStarts) {
         EXPECT_EQ(phonebook().pbWriting, c.started);
         EXPECT_EQ(appState().operationBusy, c.started);
         EXPECT_EQ(api.calls(), c.started ? QStringList({"maskCall", "readPbIndexFlash"}) : QStringList());
+        if (c.started) {  // a second press while the write runs starts nothing
+            api.clear();
+            procDownPic();
+            EXPECT_TRUE(api.calls().isEmpty());
+        }
         int handsetRows = 0;
         for (const PbListRow& r : phonebook().list1) handsetRows += r.isHandset() ? 1 : 0;
         EXPECT_EQ(handsetRows, c.handsetRows);

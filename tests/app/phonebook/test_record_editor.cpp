@@ -9,7 +9,6 @@
 #include "connection/LinkResults.h"
 #include "phonebook/FrmEdit2Model.h"
 #include "phonebook/FrmEditModel.h"
-#include "phonebook/PhonebookDownload.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
@@ -232,8 +231,14 @@ TEST_F(RecordEditorTest, SimEntryMovedInIsAddedAndItsSimEntryWaitsForTheTakeIn) 
     EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
     recordLinkResult(LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)"}));
+    EXPECT_TRUE(window.actions.filter("message:").isEmpty()) << "no message before the write is whole";
+    // The delete answered: the write is done, with one message.
+    recordLinkResult(LinkResultBlock{1, 0});
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)", "disMaskCall"}));
+    EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Phone list update completed"});
+    EXPECT_FALSE(appState().pbUpdateNotice);
     recordLinkResult(LinkResultBlock{1, 0});  // later answers delete nothing more
-    EXPECT_EQ(api.calls().size(), 2);
+    EXPECT_EQ(api.calls().size(), 3);
 }
 
 TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
@@ -244,7 +249,7 @@ TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
     api.clear();
     putEnds(true);
     recordLinkResult(LinkResultBlock{0, 4});  // "+CME ERROR: 4"
-    EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("message:The handset did not take the new entry in; the old one is kept"));
     EXPECT_EQ(phonebook().list1[0].storage, "SIM card");  // the list shows what the handset kept
     EXPECT_EQ(phonebook().simPbUsed, 1);
@@ -278,7 +283,7 @@ TEST_F(RecordEditorTest, RefusedPutTakesNothingInDeletesNothingAndPutsTheListBac
     writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}});
     api.clear();
     putEnds(false);
-    EXPECT_TRUE(api.calls().isEmpty());
+    EXPECT_EQ(api.calls(), QStringList{"disMaskCall"}) << "nothing taken in, nothing deleted";
     EXPECT_TRUE(window.actions.contains("message:Phone list update failed, the handset's records are unchanged"));
     EXPECT_EQ(phonebook().list1[0].storage, "SIM card");
     EXPECT_EQ(phonebook().simPbUsed, 1);
@@ -535,44 +540,7 @@ TEST_F(RecordEditorTest, SecondStepLoadsTheEditedRowWithSimLabelAsMobile) {
 
 namespace {
 
-// --- the chains that go on after a record was taken in ---------------------------------------
-
-TEST_F(RecordEditorTest, ImportWriteGoesOnWithTheNextRowAndEndsAfterTheLast) {
-    int written = 0;
-    phonebookHooks().procDownPC = [&] { ++written; };
-    appState().batchMode = true;
-    phonebook().pbWriting = true;
-    phonebook().batchLastRow = 2;
-    appState().selectedRow = 1;
-    putEnds(true);
-    EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
-    EXPECT_EQ(appState().selectedRow, 2);
-    EXPECT_EQ(written, 1);
-    api.clear();
-    putEnds(true);
-    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
-    EXPECT_EQ(written, 1);
-    EXPECT_TRUE(window.actions.contains("message:Import phonebook completed"));
-    EXPECT_TRUE(window.actions.contains("procPhoneBook"));
-    EXPECT_FALSE(appState().operationBusy);
-}
-
-TEST_F(RecordEditorTest, ContactSyncSkipsUnmarkedRowsAndEndsAfterTheLast) {
-    const std::vector<int> marks{1, 0, 2, 0};  // rows 1..4
-    std::vector<int> written;
-    phonebookHooks().list2RowCount = [&] { return static_cast<int>(marks.size()); };
-    phonebookHooks().list2WriteMark = [&](int row) { return marks[static_cast<size_t>(row - 1)]; };
-    phonebookHooks().updatedPBFromList2 = [&] { written.push_back(appState().outlookSyncRow); };
-    appState().outlookSyncRow = 1;
-    appState().outlookWriteActive = true;
-    putEnds(true);
-    EXPECT_EQ(written, std::vector<int>{3});
-    putEnds(true);
-    EXPECT_EQ(written, std::vector<int>{3});
-    EXPECT_EQ(appState().outlookSyncRow, 0);
-    EXPECT_FALSE(appState().outlookWriteActive);
-    EXPECT_TRUE(window.actions.contains("message:Handset update from outlook completed."));
-}
+// --- puts that are no record write of the editors ------------------------------------------
 
 TEST_F(RecordEditorTest, PutOnAnotherPageOrDuringARestoreIsNoRecord) {
     appState().curPage = PageRingtones;
@@ -581,49 +549,6 @@ TEST_F(RecordEditorTest, PutOnAnotherPageOrDuringARestoreIsNoRecord) {
     appState().restoreFileMode = true;
     putEnds(true);
     EXPECT_FALSE(api.calls().contains("syph(0)"));
-}
-
-// --- save to handset on the phonebook page ---------------------------------------------------
-
-TEST_F(RecordEditorTest, SaveToHandsetChecksTheImportedListBeforeItStarts) {
-    appState().linkConnected = true;
-    appState().batchMode = true;
-    appState().pbListFilled = true;
-    PhonebookState& pb = phonebook();
-    pb.simPbTotalAtRead = 250;
-    pb.simPbUsedAtRead = 249;
-    pb.handsetPbTotalAtRead = 1000;
-    pb.handsetPbUsedAtRead = 10;
-    pb.list1 = {PbListRow{"A", "Phone:1", "", "SIM card", "", ""}, PbListRow{"B", "Phone:2", "", "SIM card", "", ""},
-                handsetRow("C", "Mobile phone:3;", "")};
-    procDownPicPhonebook();
-    EXPECT_EQ(messages->texts,
-              QStringList{"Items to download to SIM card exceed capacity, all the items will be unloaded to handset"});
-    EXPECT_EQ(pb.list1[0].storage, "Handset");
-    EXPECT_TRUE(pb.pbWriting);
-    EXPECT_EQ(api.calls(), (QStringList{"maskCall", "readPbIndexFlash"}));
-    EXPECT_EQ(appState().selectedRow, 0);
-
-    // A second press while the write runs does nothing; refusals start nothing.
-    api.clear();
-    procDownPicPhonebook();
-    EXPECT_TRUE(api.calls().isEmpty());
-    pb.pbWriting = false;
-    pb.handsetPbUsedAtRead = 999;
-    messages->texts.clear();
-    procDownPicPhonebook();
-    EXPECT_EQ(messages->texts, QStringList{"Items to download to handset exceed capacity."});
-    appState().pbListFilled = false;
-    messages->texts.clear();
-    procDownPicPhonebook();
-    EXPECT_EQ(messages->texts.size(), 1);
-    EXPECT_TRUE(messages->texts[0].startsWith("Correct operation of importing phone book as"));
-    appState().linkConnected = false;
-    messages->texts.clear();
-    procDownPicPhonebook();
-    EXPECT_EQ(messages->texts, QStringList{"PC and handset disconnected"});
-    EXPECT_TRUE(api.calls().isEmpty());
-    EXPECT_FALSE(appState().operationBusy);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // End to end: the real program with the sample handset. Read the messages (senders by name),
 // reply to one, send to three recipients of whom the handset refuses the second, and a new
-// message that arrives while the compose window is open.
+// message that arrives while the compose window is open; the read messages exported as a pair
+// of message files and imported back.
 #include "../connection/E2eProgram.h"
 #include "QtPrinters.h"
 #include "HandsetProcess.h"
@@ -11,6 +12,8 @@
 #include "sms/SmsPage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -34,6 +37,24 @@ void type(corvane::FrmAddSMS& window, const QString& text) { window.textBox()->s
 void addNumber(corvane::FrmAddSMS& window, const QString& number) {
     window.numberBox()->setText(number);
     window.CmdAdd_Click();
+}
+
+// Each row of a list as its first columns joined: sender or recipient, text, status (and time).
+QStringList listRows(e2e::Program& program, const QString& list, int columns) {
+    QStringList rows;
+    auto* view = qobject_cast<QTreeWidget*>(program.window->control(list));
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << view->topLevelItem(i)->text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList outboxRows() {
+    QStringList rows;
+    for (const corvane::OutboxRow& r : corvane::smsPage().outbox) rows << r.recipient + "|" + r.text + "|" + r.status;
+    return rows;
 }
 
 class SmsE2e : public ::testing::Test {
@@ -151,6 +172,47 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     EXPECT_FALSE(compose.isVisible());
     ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.contains(kQuestion); }, e2e::kEventMs)) << p.trace();
     EXPECT_FALSE(p.state().newSmsPending);
+}
+
+// Read the messages, export the inbox and outbox as a pair of message files, import the pair
+// back: the lists show the same rows.
+TEST_F(SmsE2e, ReadMessagesSurviveExportAndImport) {
+    ASSERT_TRUE(program->started);
+    e2e::Program& p = *program;
+    corvane::InitCaptions();
+    QTemporaryDir work;
+    e2e::OneFileDialog dialog;
+
+    p.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().linkConnected; }, e2e::kScanMs)) << p.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.progressShown(); }, e2e::kEventMs));
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    ASSERT_EQ(p.state().curPage, corvane::PageSms);
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs))
+        << p.trace();
+    const QStringList inbox = listRows(p, "ListView1", 4);
+    ASSERT_EQ(inbox.size(), 41);
+    ASSERT_FALSE(inbox[0].startsWith('|')) << "the sample's messages are read";
+
+    // Export: the pair of files holds both lists (the outbox is filled from the read first).
+    dialog.name = work.path() + "/box.in";
+    corvane::shell().PictureButtons_Click(7);
+    ASSERT_TRUE(QFileInfo::exists(work.path() + "/box.in")) << p.messages.texts.join("|").toStdString();
+    ASSERT_TRUE(QFileInfo::exists(work.path() + "/box.out"));
+    ASSERT_EQ(p.messages.texts.size(), 1);
+    const QStringList outbox = outboxRows();
+    ASSERT_FALSE(outbox.isEmpty());
+
+    // Import: the lists are emptied and filled from the files, the inbox in front.
+    corvane::shell().PictureButtons_Click(4);
+    EXPECT_TRUE(p.state().smsImported);
+    EXPECT_EQ(p.messages.texts.size(), 1) << p.messages.texts.join("|").toStdString();
+    EXPECT_EQ(listRows(p, "ListView1", 4), inbox);
+    EXPECT_EQ(outboxRows(), outbox);
+    EXPECT_EQ(listRows(p, "ListView2", 3), outbox);
+    EXPECT_TRUE(p.window->control(QStringLiteral("ListView1"))->isVisible());
+    EXPECT_FALSE(corvane::smsPage().outboxView);
 }
 
 }  // namespace
