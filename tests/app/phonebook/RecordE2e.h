@@ -3,6 +3,8 @@
 // editor windows (typing, choosing, pressing) while they are shown modally.
 #pragma once
 
+#include "QtPrinters.h"
+
 #include "../connection/E2eProgram.h"
 #include "HandsetProcess.h"
 
@@ -19,10 +21,6 @@
 #include <filesystem>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 extern std::string g_e2eFolder;
 
@@ -96,15 +94,16 @@ inline bool freshRead(e2e::Program& program) {
         e2e::kEventMs);
 }
 
-// The write of a record is over once the handset took it in and the program handled the
-// library's answer to every command the write queued.
+// The write of a record is over once the handset received every command the write queued and
+// the program has shown the write's one closing message (a move's question comes before it).
 inline bool waitForCommandsDone(e2e::Program& program, const testsupport::HandsetProcess& handset,
                                 const std::vector<std::string>& prefixes) {
     return e2e::waitUntil(
         [&] {
             for (const std::string& p : prefixes)
                 if (!sawCommand(handset, p)) return false;
-            return !program.texts.isEmpty() && program.texts.back().isEmpty();
+            const QStringList& shown = program.messages.texts;
+            return !shown.isEmpty() && !shown.back().startsWith(QStringLiteral("Some info may be lost"));
         },
         e2e::kEventMs);
 }

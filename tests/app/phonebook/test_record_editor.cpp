@@ -17,12 +17,10 @@
 #include "shell/LinkApi.h"
 
 #include <gtest/gtest.h>
+
+#include "QtPrinters.h"
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-QT_END_NAMESPACE
 
 using namespace corvane;
 
