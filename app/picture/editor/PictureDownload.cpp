@@ -7,6 +7,7 @@
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
+#include "files/FileNames.h"
 #include "picture/StdPictureQt.h"
 #include "picture/cImage.h"
 #include "picture/editor/PictureNaming.h"
@@ -106,7 +107,7 @@ std::optional<Named> askName(PictureRoad road, const QString& sourcePath) {
         const std::optional<QString> typed = namePrompt().askName(promptLabel(sourcePath));
         if (!typed) return std::nullopt;
         const QString name = nameForRoad(road, *typed, sourcePath);
-        if (!isPlainComponent(name) || !handsetPathFits(handsetPicturePath(appState().handsetRoot, name))) {
+        if (!isPlainFileName(name) || !handsetPathFits(handsetPicturePath(appState().handsetRoot, name))) {
             say(picturetext::badName());
             continue;
         }

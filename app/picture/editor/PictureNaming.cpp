@@ -43,14 +43,6 @@ QString gifPictureName(const QString& typed, const QString& sourcePath) {
     return typed.endsWith(QLatin1String(".gif")) ? typed : typed + QStringLiteral(".gif");
 }
 
-bool isPlainComponent(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
-
 QString handsetPicturePath(const QString& handsetRoot, const QString& name) {
     return handsetRoot + QStringLiteral("picture/") + name;
 }

@@ -37,9 +37,6 @@ QString gifPictureName(const QString& typed, const QString& sourcePath);
 
 // Handset paths the link library accepts: at most this many UTF-8 bytes.
 inline constexpr int kMaxHandsetPathBytes = 131;
-// A name that is one plain path component: not empty, no "/" or "\", not "." or "..", no
-// control characters.
-bool isPlainComponent(const QString& name);
 // The picture's path on the handset, and whether it is one the library accepts.
 QString handsetPicturePath(const QString& handsetRoot, const QString& name);
 bool handsetPathFits(const QString& path);

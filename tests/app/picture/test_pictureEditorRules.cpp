@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "files/FileNames.h"
 #include "picture/editor/PictureNaming.h"
 #include "picture/editor/ZoomModel.h"
 
@@ -153,7 +154,7 @@ TEST(PictureDownloadRules, OnlyPlainNamesAndShortPathsReachTheHandset) {
     const Case cases[] = {{"wall.jpg", true},  {"墙纸.jpg", true}, {"", false},       {".", false},
                           {"..", false},       {"a/b.jpg", false}, {"..\\x.jpg", false}, {"a\rb.jpg", false},
                           {"x\x7f.jpg", false}, {"...jpg", true}};
-    for (const Case& c : cases) EXPECT_EQ(isPlainComponent(c.name), c.plain) << c.name.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.name.toStdString();
     const QString root = "/app3/";  // 14 bytes with "picture/"
     EXPECT_TRUE(handsetPathFits(handsetPicturePath(root, QString(117, 'a'))));
     EXPECT_FALSE(handsetPathFits(handsetPicturePath(root, QString(118, 'a'))));
