@@ -8,6 +8,7 @@
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
+#include "files/SendCommand.h"
 #include "picture/StdPictureQt.h"
 #include "picture/cImage.h"
 #include "picture/editor/PictureNaming.h"
@@ -254,7 +255,7 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     progress.close();
     progress.setLabel(picturetext::sending());
     progress.setBarVisible(true);
-    progress.setBar(1, pictureProgressMaximum(size), 1);
+    progress.setBar(1, transferProgressMax(size), 1);
     progress.setAfterClose(endPut);
     if (hideEditor) hideEditor();
     s.modalOpen = true;

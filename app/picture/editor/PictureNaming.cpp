@@ -65,8 +65,4 @@ RowChoice choosePictureRow(const std::vector<PictureRowInfo>& rows, const QStrin
     return RowChoice{};
 }
 
-int pictureProgressMaximum(int64_t bytes) {
-    return bytes <= 2000 ? 2 : static_cast<int>(bytes / 1000);
-}
-
 }  // namespace corvane

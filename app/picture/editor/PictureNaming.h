@@ -57,9 +57,6 @@ struct RowChoice {
 // handset's own name for slot i). GIF road: any unused row.
 RowChoice choosePictureRow(const std::vector<PictureRowInfo>& rows, const QString& name, bool gifRoad);
 
-// The progress bar's maximum for a sent file: 2 up to 2000 bytes, else whole thousands.
-int pictureProgressMaximum(int64_t bytes);
-
 // The largest file the edited and GIF roads send.
 inline constexpr int64_t kMaxPictureSendBytes = 1048576;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "files/FileNames.h"
+#include "files/SendCommand.h"
 #include "picture/editor/PictureNaming.h"
 #include "picture/editor/ZoomModel.h"
 
@@ -187,5 +188,5 @@ TEST(PictureDownloadRules, RowChoice) {
 TEST(PictureDownloadRules, ProgressMaximum) {
     struct Case { int64_t bytes; int max; };
     const Case cases[] = {{0, 2}, {500, 2}, {2000, 2}, {2001, 2}, {2999, 2}, {3000, 3}, {1048576, 1048}};
-    for (const Case& c : cases) EXPECT_EQ(pictureProgressMaximum(c.bytes), c.max) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(transferProgressMax(c.bytes), c.max) << c.bytes;
 }
