@@ -104,10 +104,7 @@ void BackupEngine::startWalk() {
     m_walkFolders = bakKindFolders(m_kinds, m_state.handsetRoot, m_state.pbSmsRoot);
     if (m_walkFolders.isEmpty()) {
         // Only a backup can get here: a restore always has a kind.
-        m_state.bakupFileMode = false;
-        endRun();
-        linkApi().disMaskCall();
-        m_view.showMessage(baktext::noBackupInfo());
+        endWithNothingToBackUp();
         return;
     }
     requestList(0);
@@ -164,10 +161,7 @@ void BackupEngine::walkDone() {
         return;
     }
     if (m_files.isEmpty()) {
-        m_state.bakupFileMode = false;
-        endRun();
-        linkApi().disMaskCall();
-        m_view.showMessage(baktext::noBackupInfo());
+        endWithNothingToBackUp();
         return;
     }
     QList<QByteArray> paths;
@@ -237,6 +231,13 @@ void BackupEngine::finishBackup() {
     endRun();
     m_view.showMessage(baktext::backupCompleted());
     linkApi().disMaskCall();
+}
+
+void BackupEngine::endWithNothingToBackUp() {
+    m_state.bakupFileMode = false;
+    endRun();
+    linkApi().disMaskCall();
+    m_view.showMessage(baktext::noBackupInfo());
 }
 
 // The file keeps what was written, without its closing marker, so it is never restored.

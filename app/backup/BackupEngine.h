@@ -98,6 +98,7 @@ private:
     bool fetchedCopyComplete(const ListedFile& file) const;
     void finishBackup();
     void failBackup(const QString& message);
+    void endWithNothingToBackUp();
     void startDeletions();
     void putNextRecord(int from);
     bool putRecord(int index);

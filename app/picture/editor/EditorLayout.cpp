@@ -4,17 +4,15 @@ namespace corvane {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;  // at the design resolution of 96 dpi
-
 ScaledControl pixels(const char* name, ControlKind kind, int left, int top, int width, int height,
                      double fontSize = 0) {
     ScaledControl c;
     c.name = QString::fromLatin1(name);
     c.kind = kind;
-    c.left = left * kTwipsPerPixel;
-    c.top = top * kTwipsPerPixel;
-    c.width = width * kTwipsPerPixel;
-    c.height = height * kTwipsPerPixel;
+    c.left = pixelsToTwips(left, kDesignDpi);
+    c.top = pixelsToTwips(top, kDesignDpi);
+    c.width = pixelsToTwips(width, kDesignDpi);
+    c.height = pixelsToTwips(height, kDesignDpi);
     c.fontSize = fontSize;
     return c;
 }

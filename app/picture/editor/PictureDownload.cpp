@@ -7,6 +7,8 @@
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
+#include "files/FileNames.h"
+#include "files/SendCommand.h"
 #include "picture/StdPictureQt.h"
 #include "picture/cImage.h"
 #include "picture/editor/PictureNaming.h"
@@ -106,7 +108,7 @@ std::optional<Named> askName(PictureRoad road, const QString& sourcePath) {
         const std::optional<QString> typed = namePrompt().askName(promptLabel(sourcePath));
         if (!typed) return std::nullopt;
         const QString name = nameForRoad(road, *typed, sourcePath);
-        if (!isPlainComponent(name) || !handsetPathFits(handsetPicturePath(appState().handsetRoot, name))) {
+        if (!isPlainFileName(name) || !handsetPathFits(handsetPicturePath(appState().handsetRoot, name))) {
             say(picturetext::badName());
             continue;
         }
@@ -253,7 +255,7 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     progress.close();
     progress.setLabel(picturetext::sending());
     progress.setBarVisible(true);
-    progress.setBar(1, pictureProgressMaximum(size), 1);
+    progress.setBar(1, transferProgressMax(size), 1);
     progress.setAfterClose(endPut);
     if (hideEditor) hideEditor();
     s.modalOpen = true;

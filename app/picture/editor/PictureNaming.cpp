@@ -43,14 +43,6 @@ QString gifPictureName(const QString& typed, const QString& sourcePath) {
     return typed.endsWith(QLatin1String(".gif")) ? typed : typed + QStringLiteral(".gif");
 }
 
-bool isPlainComponent(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
-
 QString handsetPicturePath(const QString& handsetRoot, const QString& name) {
     return handsetRoot + QStringLiteral("picture/") + name;
 }
@@ -71,10 +63,6 @@ RowChoice choosePictureRow(const std::vector<PictureRowInfo>& rows, const QStrin
         if (gifRoad || !slotNamed(i + 1)) return RowChoice{static_cast<int>(i) + 1, false};
     }
     return RowChoice{};
-}
-
-int pictureProgressMaximum(int64_t bytes) {
-    return bytes <= 2000 ? 2 : static_cast<int>(bytes / 1000);
 }
 
 }  // namespace corvane

@@ -37,9 +37,6 @@ QString gifPictureName(const QString& typed, const QString& sourcePath);
 
 // Handset paths the link library accepts: at most this many UTF-8 bytes.
 inline constexpr int kMaxHandsetPathBytes = 131;
-// A name that is one plain path component: not empty, no "/" or "\", not "." or "..", no
-// control characters.
-bool isPlainComponent(const QString& name);
 // The picture's path on the handset, and whether it is one the library accepts.
 QString handsetPicturePath(const QString& handsetRoot, const QString& name);
 bool handsetPathFits(const QString& path);
@@ -59,9 +56,6 @@ struct RowChoice {
 // Free row of the edited and full roads: not used, and no row is named "Pic<i>.jpg" (the
 // handset's own name for slot i). GIF road: any unused row.
 RowChoice choosePictureRow(const std::vector<PictureRowInfo>& rows, const QString& name, bool gifRoad);
-
-// The progress bar's maximum for a sent file: 2 up to 2000 bytes, else whole thousands.
-int pictureProgressMaximum(int64_t bytes);
 
 // The largest file the edited and GIF roads send.
 inline constexpr int64_t kMaxPictureSendBytes = 1048576;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "files/FileNames.h"
+#include "files/SendCommand.h"
 #include "picture/editor/PictureNaming.h"
 #include "picture/editor/ZoomModel.h"
 
@@ -153,7 +155,7 @@ TEST(PictureDownloadRules, OnlyPlainNamesAndShortPathsReachTheHandset) {
     const Case cases[] = {{"wall.jpg", true},  {"墙纸.jpg", true}, {"", false},       {".", false},
                           {"..", false},       {"a/b.jpg", false}, {"..\\x.jpg", false}, {"a\rb.jpg", false},
                           {"x\x7f.jpg", false}, {"...jpg", true}};
-    for (const Case& c : cases) EXPECT_EQ(isPlainComponent(c.name), c.plain) << c.name.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.name.toStdString();
     const QString root = "/app3/";  // 14 bytes with "picture/"
     EXPECT_TRUE(handsetPathFits(handsetPicturePath(root, QString(117, 'a'))));
     EXPECT_FALSE(handsetPathFits(handsetPicturePath(root, QString(118, 'a'))));
@@ -186,5 +188,5 @@ TEST(PictureDownloadRules, RowChoice) {
 TEST(PictureDownloadRules, ProgressMaximum) {
     struct Case { int64_t bytes; int max; };
     const Case cases[] = {{0, 2}, {500, 2}, {2000, 2}, {2001, 2}, {2999, 2}, {3000, 3}, {1048576, 1048}};
-    for (const Case& c : cases) EXPECT_EQ(pictureProgressMaximum(c.bytes), c.max) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(transferProgressMax(c.bytes), c.max) << c.bytes;
 }
