@@ -107,13 +107,7 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
     m_window->askOkCancel(linktext::newSmsQuestion(), [this](bool ok) {
         m_questionOpen = false;
         m_state.modalOpen = false;
-        m_state.smsLoaded = false;
-        m_state.outboxFilled = false;
-        m_state.smsReadIssued = false;
-        m_state.smsReadState = 0;
-        m_state.simSmsUsed = 0;
-        m_state.handsetSmsUsed = 0;
-        m_state.smsImported = false;
+        m_state.forgetSmsRead();
         if (ok) {
             m_state.newSmsBreak = true;
             smsSend().stop(m_progress);  // a running send ends cleanly, its other recipients dropped

@@ -109,15 +109,8 @@ void FrmEdit2Model::setValue(const QString& text) {
     else if (!ed.hasDbcsChar && t.size() > max) t = t.left(max);
     const int code = categories()[static_cast<size_t>(m_category)].code;
     if (isNumberCode(code) || code == CodePostalCode) {
-        if (ed.keyRejected) {
-            ed.keyRejected = false;
-            const qsizetype b = t.indexOf(QChar(ed.rejectedKeyAscii));
-            if (b >= 0) {
-                m_value = t.remove(b, 1);
-                return;
-            }
-        }
         m_value = t;
+        if (ed.dropRejectedKey(m_value)) return;
         if (const auto fault = numberPlacementFault(t)) showMessage(fault->chinese, fault->english);
         return;
     }

@@ -121,13 +121,9 @@ void FrmEditModel::setNumber(const QString& text) {
     RecordEditorShared& ed = recordEditor();
     QString t = text;
     if (!t.isEmpty()) {
-        if (ed.keyRejected) {
-            ed.keyRejected = false;
-            const qsizetype b = t.indexOf(QChar(ed.rejectedKeyAscii));
-            if (b >= 0) {
-                m_number = t.remove(b, 1);
-                return;
-            }
+        if (ed.dropRejectedKey(t)) {
+            m_number = t;
+            return;
         }
         if (isDoubleByte(t.back())) ed.hasDbcsChar = true;
     }

@@ -3,6 +3,7 @@
 #include "files/PageSeams.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
+#include "phonebook/PhonebookReaders.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
@@ -38,13 +39,6 @@ QString askOpenName(const QString& filter) {
     const QString name = openFileDialog().askOpenName(QString(), filter);
     s.modalOpen = false;
     return name;
-}
-
-bool readWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
 }
 
 void showSaveButtonIfConnected() {

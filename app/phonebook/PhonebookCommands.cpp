@@ -239,13 +239,7 @@ void procPBdelall() {
     pb.list1.clear();
     pb.selected1 = -1;
     if (s.curPage == PageSms) {
-        s.smsLoaded = false;
-        s.outboxFilled = false;
-        s.smsReadIssued = false;
-        s.smsReadState = 0;
-        s.simSmsUsed = 0;
-        s.handsetSmsUsed = 0;
-        s.smsImported = false;
+        s.forgetSmsRead();
         if (phonebookHooks().smsClearFlags) phonebookHooks().smsClearFlags();
     }
     if (s.curPage == PagePhonebook) {

@@ -55,17 +55,23 @@ void closeHiddenColumns() {
         if (l->columnWidth(column) > 0) l->setColumnWidth(column, 0);
 }
 
-void showPhonebookRows(const std::vector<PbListRow>& rows) {
-    QTreeWidget* l = list(QStringLiteral("ListView1"));
+void showListRows(const QString& name, const QList<QStringList>& rows) {
+    QTreeWidget* l = list(name);
     if (!l) return;
     l->setUpdatesEnabled(false);
     l->clear();
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const PbListRow& r : rows)
-        items.push_back(new QTreeWidgetItem(QStringList{r.name, r.info, r.group, r.storage, r.index, r.defaultWord}));
+    items.reserve(rows.size());
+    for (const QStringList& texts : rows) items.push_back(new QTreeWidgetItem(texts));
     l->addTopLevelItems(items);
     l->setUpdatesEnabled(true);
+}
+
+void showPhonebookRows(const std::vector<PbListRow>& rows) {
+    QList<QStringList> texts;
+    texts.reserve(static_cast<qsizetype>(rows.size()));
+    for (const PbListRow& r : rows) texts.push_back({r.name, r.info, r.group, r.storage, r.index, r.defaultWord});
+    showListRows(QStringLiteral("ListView1"), texts);
 }
 
 int listRowCount(const QString& name) {

@@ -4,7 +4,9 @@
 
 #include "phonebook/PbListRow.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace corvane {
@@ -15,6 +17,8 @@ void clearListColumnsAndRows(const QString& list);
 void clearListRows(const QString& list);
 // The six phonebook columns on ListView1; Index and Default at width 0.
 void buildPhonebookColumns();
+// Replaces the rows of the named list with these texts in one pass (no relayout per row).
+void showListRows(const QString& list, const QList<QStringList>& rows);
 // Shows rows in ListView1 in one pass (no relayout per row).
 void showPhonebookRows(const std::vector<PbListRow>& rows);
 // Shows or hides the named control.

@@ -25,13 +25,6 @@ QStringList gbkLines(const QByteArray& bytes) {
     return lines;
 }
 
-bool readAll(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
 bool toSlot(const QString& text, int& value) {
     bool ok = false;
     value = text.trimmed().toInt(&ok);
@@ -64,6 +57,13 @@ PbListRow simRow(const SimPbLine& line, bool numberAsName) {
 }
 
 }  // namespace
+
+bool readWholeFile(const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
 
 SimPbContents parseSimPb(const QByteArray& bytes) {
     SimPbContents out;
@@ -125,13 +125,13 @@ FpbContents parseFpbText(const QByteArray& bytes) {
 
 SimPbContents readSimPbFile(const QString& path) {
     QByteArray bytes;
-    if (!readAll(path, bytes)) return {};
+    if (!readWholeFile(path, bytes)) return {};
     return parseSimPb(bytes);
 }
 
 FpbContents readFpbTextFile(const QString& path) {
     QByteArray bytes;
-    if (!readAll(path, bytes)) return {};
+    if (!readWholeFile(path, bytes)) return {};
     return parseFpbText(bytes);
 }
 

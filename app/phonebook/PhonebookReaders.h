@@ -47,6 +47,9 @@ struct FpbContents {
     std::vector<FpbRecord> records;
 };
 
+// The whole file into bytes; false when it cannot be opened or read to the end.
+bool readWholeFile(const QString& path, QByteArray& bytes);
+
 SimPbContents readSimPbFile(const QString& path);
 FpbContents readFpbTextFile(const QString& path);
 // The same from the file's bytes (tests, benchmarks).

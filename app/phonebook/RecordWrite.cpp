@@ -74,6 +74,15 @@ RecordEditorShared& recordEditor() {
     return shared;
 }
 
+bool RecordEditorShared::dropRejectedKey(QString& text) {
+    if (!keyRejected) return false;
+    keyRejected = false;
+    const qsizetype at = text.indexOf(QChar(rejectedKeyAscii));
+    if (at < 0) return false;
+    text.remove(at, 1);
+    return true;
+}
+
 QString withMobileLabel(const QString& line) {
     const QString& phone = captions().CapPhone;
     const QString trimmed = line.trimmed();

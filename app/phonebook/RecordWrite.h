@@ -26,6 +26,10 @@ struct RecordEditorShared {
     bool hasDbcsChar = false;   // HasDbcsChar of the box being typed in
     bool keyRejected = false;   // KeyRejected
     int rejectedKeyAscii = 0;   // RejectedKeyAscii
+
+    // After a key press the number boxes refuse: clears the flag and takes the refused
+    // character out of text; true when it was there to take out.
+    bool dropRejectedKey(QString& text);
 };
 RecordEditorShared& recordEditor();
 

@@ -101,6 +101,11 @@ struct AppState {
     int simSmsTotal = 0;            // SIM SMS capacity from the last read
     int handsetSmsUsed = 0;
     bool smsImported = false;
+    // Forgets what the SMS page read or imported, so that its next showing reads again.
+    void forgetSmsRead() {
+        smsLoaded = outboxFilled = smsReadIssued = smsImported = false;
+        smsReadState = simSmsUsed = handsetSmsUsed = 0;
+    }
 
     // Double-clicks on the lists (the editors' and the SMS window's Cancel buttons read them).
     int dblClickSource = 0;         // 1 ListView1, 2 ListView2 opened the window

@@ -1,5 +1,6 @@
 #include "sms/SmsListView.h"
 
+#include "phonebook/PhonebookListView.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellServices.h"
@@ -43,27 +44,15 @@ void buildOutboxColumns() {
 }
 
 void showInboxRows(const std::vector<InboxRow>& rows) {
-    QTreeWidget* l = list(QStringLiteral("ListView1"));
-    if (!l) return;
-    l->setUpdatesEnabled(false);
-    l->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const InboxRow& r : rows)
-        items.push_back(new QTreeWidgetItem(QStringList{r.sender, r.text, r.status, r.time, r.storage, r.index}));
-    l->addTopLevelItems(items);
-    l->setUpdatesEnabled(true);
+    QList<QStringList> texts;
+    for (const InboxRow& r : rows) texts.push_back({r.sender, r.text, r.status, r.time, r.storage, r.index});
+    showListRows(QStringLiteral("ListView1"), texts);
 }
 
 void showOutboxRows(const std::vector<OutboxRow>& rows) {
-    QTreeWidget* l = list(QStringLiteral("ListView2"));
-    if (!l) return;
-    l->setUpdatesEnabled(false);
-    l->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const OutboxRow& r : rows)
-        items.push_back(new QTreeWidgetItem(QStringList{r.recipient, r.text, r.status, r.storage, r.index}));
-    l->addTopLevelItems(items);
-    l->setUpdatesEnabled(true);
+    QList<QStringList> texts;
+    for (const OutboxRow& r : rows) texts.push_back({r.recipient, r.text, r.status, r.storage, r.index});
+    showListRows(QStringLiteral("ListView2"), texts);
 }
 
 void selectListRow(const QString& name, int row) {
