@@ -4,6 +4,7 @@
 #include "backup/BackupTexts.h"
 #include "shell/AppState.h"
 #include "shell/ProgramFolders.h"
+#include "shell/ScaleControls.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -15,13 +16,12 @@ namespace corvane {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kClientWidth = 5145;
 constexpr int kClientHeight = 1410;
 constexpr int kBarLeft = 280, kBarTop = 720, kBarWidth = 4590, kBarHeight = 375;
 constexpr int kLabelLeft = 240, kLabelTop = 240, kLabelWidth = 4575, kLabelHeight = 255;
 
-int px(int twips, double scale = 1.0) { return qRound(twips * scale / kTwipsPerPixel); }
+int px(int twips, double scale = 1.0) { return twipsToPixels(twips * scale, kDesignDpi); }
 
 QPixmap skin(const char* name) { return QPixmap(resourceFolder() + QString::fromLatin1(name)); }
 

@@ -3,6 +3,7 @@
 #include "connection/ProgressModel.h"
 #include "shell/AppState.h"
 #include "shell/ProgramFolders.h"
+#include "shell/ScaleControls.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -16,7 +17,6 @@ namespace corvane {
 namespace {
 
 // Design measures in twips (15 twips to a pixel at 96 dots per inch).
-constexpr int kTwipsPerPixel = 15;
 constexpr int kClientWidth = 5160;
 constexpr int kClientHeight = 1425;
 constexpr int kBarLeft = 240;
@@ -26,7 +26,7 @@ constexpr int kLabelLeft = 240;
 constexpr int kLabelTop = 180;
 constexpr int kLabelHeight = 360;
 
-int px(int twips, double scale = 1.0) { return qRound(twips * scale / kTwipsPerPixel); }
+int px(int twips, double scale = 1.0) { return twipsToPixels(twips * scale, kDesignDpi); }
 
 }  // namespace
 
