@@ -1,14 +1,62 @@
 #include "files/DeleteCommand.h"
 
+#include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
 #include "files/FileTexts.h"
+#include "files/FileTransfers.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
 #include "shell/SharedRoutines.h"
 
+#include <algorithm>
+
 namespace corvane {
+
+namespace {
+
+// The delete in flight: its row (taken off the list when the request was queued) and whether
+// the handset confirmed it.
+struct PendingDelete {
+    int serial = 0;
+    int page = 0;
+    int row = -1;
+    FileListRow removed;
+    bool done = false;
+};
+PendingDelete g_delete;
+
+qint64 listedBytes(const FileListRow& row) {
+    bool ok = false;
+    const qint64 bytes = row.size.toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : 0;
+}
+
+// The one end of a file delete. A confirmed delete gives the file's room back to FreeSize, so
+// a send of that size is taken at once; a refused one brings its row back and says so. Cut
+// short, the handset's state is not known: the next connect reads the free size anew.
+void deleteEnded(EndReason reason) {
+    const PendingDelete d = g_delete;
+    g_delete = PendingDelete{};
+    g_delete.serial = d.serial;
+    if (reason != EndReason::Finished) return;
+    if (d.done) {
+        appState().freeSize += listedBytes(d.removed);
+        return;
+    }
+    if (appState().curPage == d.page) {
+        std::vector<FileListRow> rows = fileListView().rows();
+        const int at = std::clamp(d.row, 0, static_cast<int>(rows.size()));
+        rows.insert(rows.begin() + at, d.removed);
+        fileListView().setRows(rows);
+    }
+    if (runningOperations().services().showMessage)
+        runningOperations().services().showMessage(filetext::fileDeleteFailed().text());
+}
+
+}  // namespace
 
 void deleteSelectedFile() {
     AppState& s = appState();
@@ -25,6 +73,7 @@ void deleteSelectedFile() {
         filetext::show(filetext::notConnected());
         return;
     }
+    if (refuseWhileTransferRuns()) return;
     s.modalOpen = true;
     const MessageAnswer answer = filetext::show(filetext::deleteQuestion(), MessageButtons::OkCancel);
     s.modalOpen = false;
@@ -32,6 +81,17 @@ void deleteSelectedFile() {
         s.itemSelected = false;
         return;
     }
+    const int serial = g_delete.serial + 1;
+    g_delete = PendingDelete{serial, s.curPage, row, rows[row], false};
+    runningOperations().begin(OperationKind::FileDelete, deleteEnded, OperationOptions{.closesProgress = false});
+    // "W_DEFAULT_PROCESS" comes as soon as the command is written; the handset's answer comes
+    // later as the request's result block.
+    clearLinkResult();
+    onNextLinkResult([serial](const LinkResultBlock& result) {
+        if (g_delete.serial != serial || !runningOperations().running(OperationKind::FileDelete)) return;
+        g_delete.done = result.status == 1;
+        runningOperations().finish(OperationKind::FileDelete);
+    });
     linkApi().deleteFile(handsetFilePath(s.handsetRoot, s.curPage, rows[row].name));
     view.removeRow(row);
     s.itemSelected = false;

@@ -1,13 +1,16 @@
 #include "files/FetchCommand.h"
 
+#include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
+#include "files/FileTransfers.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
@@ -71,20 +74,31 @@ int nextSelectedPhoto(int afterRow) {
     return -1;
 }
 
-void endFetchCommand(StepContext& ctx) {
+// The one end of a fetch command: its last answer, a lost link, the watchdog, Disconnect or
+// exit. Cut short, its temporary file goes and the old PC file stays; the running-operations
+// message says so.
+void fetchEnded(EndReason reason) {
     FilePagesState& f = filePages();
+    if (!f.fetchActive) return;
+    if (reason != EndReason::Finished) {
+        abandonFetch();
+        return;
+    }
     const bool failed = f.fetchFailed;
     f.fetchActive = false;
     f.fetchFailed = false;
+    OperationServices& services = runningOperations().services();
+    if (services.showMessage) services.showMessage((failed ? filetext::uploadFailed() : filetext::uploadCompleted()).text());
+    if (!failed) {
+        const QString folder = appState().chosenFolder;
+        connection().dispatcher().window().post([folder] { linkApi().openFolder(folder); });
+    }
+}
+
+void endFetchCommand(StepContext& ctx) {
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.repaint();
-    ctx.window.showMessage((failed ? filetext::uploadFailed() : filetext::uploadCompleted()).text());
-    ctx.progress.close();
-    ctx.state.modalOpen = false;
-    if (!failed) {
-        const QString folder = ctx.state.chosenFolder;
-        ctx.window.post([folder] { linkApi().openFolder(folder); });
-    }
+    runningOperations().finish(OperationKind::FileFetch);
 }
 
 }  // namespace
@@ -100,6 +114,7 @@ void fetchSelectedFiles() {
         s.itemSelected = false;
         return;
     }
+    if (refuseWhileTransferRuns()) return;
     if (page == PagePhotos) filePages().uploadRow = row + 1;
 
     s.modalOpen = true;
@@ -110,9 +125,11 @@ void fetchSelectedFiles() {
     if (overwriteRefused(page, pcFilePath(s.chosenFolder, rows[row].name))) return;
 
     filePages().fetchFailed = false;
+    // The window's idle close does not end the fetch: the library still answers it, and its
+    // answer (or a lost link) ends it with its message.
+    runningOperations().begin(OperationKind::FileFetch, fetchEnded);
     queueFetch(page, rows[row], page == PagePhotos);
     s.modalOpen = true;
-    progressWindow().setAfterClose([] { abandonFetch(); });
     showProgressWindow();
 }
 

@@ -19,7 +19,7 @@ void fetchSelectedFiles();
 bool fetchStepApplies(const StepContext& ctx);
 StepEnd fetchFinished(StepContext& ctx);
 
-// The fetch in progress is over without its answer (its progress window closed): its
+// The fetch in progress was cut short (a lost link, the watchdog, Disconnect, exit): its
 // temporary file goes.
 void abandonFetch();
 

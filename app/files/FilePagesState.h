@@ -26,9 +26,10 @@ struct PendingFetch {
     QString listedSize;
 };
 
-// A put of the Send command on the ringtones or Java page. The handset has taken the file only
-// when "W_CountOK" came before the put's "W_CMD_DWLOAD_FILE".
-enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore };
+// A put of the Send command on the ringtones or Java page, or the put that repairs the game
+// index. The handset has taken the file only when "W_CountOK" came and the library's result
+// block said done before the put's "W_CMD_DWLOAD_FILE".
+enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore, JavaIndexRepair };
 
 struct PendingPut {
     PutKind kind = PutKind::None;
@@ -40,6 +41,19 @@ struct PendingPut {
     QString jarName;          // Java: the package's file name on the handset
     QString size;             // ringtone: the file's length as text
     bool restoringAdd = false; // Java restore: the refused index was an add's (its package goes)
+    qint64 replacedBytes = 0; // ringtone: the listed size of the file the put replaces
+    bool stored = false;      // judged at the put's "W_CMD_DWLOAD_FILE"
+    QString endChinese;       // the message of the operation's own end, if any
+    QString endEnglish;
+};
+
+// What a Java add or delete cut short may have left on the handset: an index half written
+// (a handset writes a put as its chunks come) and a package that no index line names. The
+// next connect puts the index as last confirmed back and removes that package.
+struct IndexRepair {
+    bool pending = false;
+    QByteArray index;       // the handset's index as last confirmed (the working copy's bytes)
+    QString orphanPackage;  // handset path of a package to remove, or empty
 };
 
 // The Java page's index: whether the fetched index can be trusted (a failed fetch refuses add
@@ -47,6 +61,7 @@ struct PendingPut {
 struct JavaPageState {
     bool indexFetchPending = false;
     bool indexValid = false;
+    IndexRepair repair;
 };
 
 struct FilePagesState {

@@ -130,6 +130,21 @@ inline TextPair gameIndexWriteFailed() {
     return {QStringLiteral("游戏列表写入手机失败，请重新打开Java页面"),
             QStringLiteral("Writing the game list to the handset failed, please open the Java page again.")};
 }
+// A put, fetch or delete with the handset still runs: a second one would take its answers.
+inline TextPair transferRunning() {
+    return {QStringLiteral("手机正在传送文件，请等当前操作结束后再试"),
+            QStringLiteral("A transfer with the handset is still running, please try again when it has ended.")};
+}
+// The handset answered a file delete with an error: the row comes back.
+inline TextPair fileDeleteFailed() {
+    return {QStringLiteral("删除失败，手机中的文件没有删除"), QStringLiteral("Delete failed, the file is still on the handset.")};
+}
+// A change of the game list was cut short; at the next connect the index as last confirmed
+// went back to the handset.
+inline TextPair gameIndexRepaired() {
+    return {QStringLiteral("上次未完成的操作已撤销，手机中的游戏列表已恢复"),
+            QStringLiteral("The unfinished change was undone, the game list in the handset was restored.")};
+}
 inline TextPair gameNameColumn() { return {QStringLiteral("Java名称"), QStringLiteral("File name")}; }
 inline TextPair gameFileColumn() { return {QStringLiteral("Java文件"), QStringLiteral("Java file")}; }
 

@@ -5,10 +5,12 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
+#include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
 #include "files/JavaWorkFiles.h"
 #include "files/PageSeams.h"
@@ -99,6 +101,8 @@ void enterJavaPage() {
     java.indexValid = false;
     java.indexFetchPending = true;
     QFile::remove(workFile("jaridx.txt")); // never list an older fetch as this one
+    // An index that an interrupted change left half written goes back before it is listed.
+    queueIndexRepair();
     clearLinkResult();
     linkApi().getFile(handsetIndexPath(), QStringLiteral("jaridx.txt"), s.appFolder.chopped(s.appFolder.endsWith(u'/') ? 1 : 0));
     s.operationBusy = false;
@@ -142,6 +146,7 @@ QString Add2JaridxFile(const QString& line) {
 void sendJavaGame() {
     AppState& s = appState();
     if (s.newSmsBreak) return;
+    if (refuseWhileTransferRuns()) return;
     if (!indexUsable()) return;
     LinkApi& link = linkApi();
     link.maskCall();
@@ -171,7 +176,14 @@ void sendJavaGame() {
     }
     // The index goes to the handset only once the package is there (see the put step).
     s.freeSize -= length;
-    filePages().put = PendingPut{PutKind::JavaPackage, false, length, -1, false, game, jar, {}};
+    PendingPut put;
+    put.kind = PutKind::JavaPackage;
+    put.reservedBytes = length;
+    put.name = game;
+    put.jarName = jar;
+    filePages().put = put;
+    runningOperations().begin(OperationKind::FilePut, javaOperationEnded,
+                              OperationOptions{.maskOffAtEnd = true});
     clearLinkResult();
     link.putFile(s.handsetRoot + QStringLiteral("java_dl/") + jar, info.jarFilePath);
     s.pendingListRequest = 0;
@@ -180,6 +192,7 @@ void sendJavaGame() {
 
 void deleteJavaGame() {
     AppState& s = appState();
+    if (refuseWhileTransferRuns()) return;
     LinkApi& link = linkApi();
     link.maskCall();
     const int row = selectedFileRow();
@@ -218,9 +231,17 @@ void deleteJavaGame() {
         link.disMaskCall();
         return;
     }
-    filePages().put = PendingPut{PutKind::JavaIndexDelete, false, 0, row, false, rows[row].name, next.jarName, {}};
+    PendingPut put;
+    put.kind = PutKind::JavaIndexDelete;
+    put.row = row;
+    put.name = rows[row].name;
+    put.jarName = next.jarName;
+    filePages().put = put;
+    runningOperations().begin(OperationKind::FileDelete, javaOperationEnded,
+                              OperationOptions{.maskOffAtEnd = true});
+    // The new index replaces the old one in one put (a put over a file replaces it), so the
+    // handset is never without one; its package goes once the index no longer names it.
     clearLinkResult();
-    link.deleteFile(handsetIndexPath());
     link.putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
     s.pendingListRequest = 0;
     s.modalOpen = true;

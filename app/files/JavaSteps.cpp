@@ -5,10 +5,12 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
+#include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
 #include "files/JavaWorkFiles.h"
 #include "files/PageSeams.h"
@@ -81,20 +83,88 @@ StepEnd indexFetched(StepContext& ctx) {
 
 }  // namespace
 
+namespace {
+
+OperationKind operationOf(const PendingPut& put) {
+    const bool deleting = put.kind == PutKind::JavaIndexDelete || (put.kind == PutKind::JavaIndexRestore && !put.restoringAdd);
+    return deleting ? OperationKind::FileDelete : OperationKind::FilePut;
+}
+
+QString packagePath(const QString& jarName) { return appState().handsetRoot + QStringLiteral("java_dl/") + jarName; }
+
+// The operation's own last step: the message its end routine shows, then its one end.
+void endJava(const filetext::TextPair& message) {
+    PendingPut& put = filePages().put;
+    put.endChinese = message.chinese;
+    put.endEnglish = message.english;
+    runningOperations().finish(operationOf(put));
+}
+
+// The next connect must put the index as last confirmed back (and remove a package that no
+// confirmed line names), because the handset may hold a part of the index put cut short.
+void noteRepair(const QString& orphanPackage) {
+    IndexRepair& repair = filePages().java.repair;
+    if (!repair.pending) {
+        QFile copy(workFile("0jaridx.txt"));
+        repair.index = copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+    }
+    repair.pending = true;
+    if (!orphanPackage.isEmpty()) repair.orphanPackage = orphanPackage;
+}
+
+bool repairDue(const StepContext& ctx) {
+    const AppState& s = ctx.state;
+    return filePages().java.repair.pending && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+}
+
+}  // namespace
+
+void javaOperationEnded(EndReason reason) {
+    FilePagesState& f = filePages();
+    const PendingPut put = f.put;
+    f.put = PendingPut{};
+    if (reason == EndReason::Finished) {
+        if (!put.endEnglish.isEmpty() && runningOperations().services().showMessage)
+            runningOperations().services().showMessage(tr2(put.endChinese, put.endEnglish));
+        return;
+    }
+    // Cut short (lost link, watchdog, Disconnect, exit): what the handset holds is not known.
+    switch (put.kind) {
+    case PutKind::JavaPackage:
+    case PutKind::JavaIndexAdd:
+        appState().freeSize += put.reservedBytes;
+        noteRepair(packagePath(put.jarName));
+        break;
+    case PutKind::JavaIndexDelete: noteRepair(QString()); break;
+    case PutKind::JavaIndexRestore:
+        if (put.restoringAdd) appState().freeSize += put.reservedBytes;
+        noteRepair(put.restoringAdd ? packagePath(put.jarName) : QString());
+        break;
+    case PutKind::JavaIndexRepair: break; // still pending: the next connect tries again
+    default: break;
+    }
+}
+
+bool queueIndexRepair() {
+    AppState& s = appState();
+    IndexRepair& repair = filePages().java.repair;
+    if (!repair.pending || !s.linkConnected || fileTransferRunning()) return false;
+    if (!writeWhole(workFile("jaridxrepair.txt"), repair.index)) return false;
+    PendingPut put;
+    put.kind = PutKind::JavaIndexRepair;
+    filePages().put = put;
+    runningOperations().begin(OperationKind::FilePut, javaOperationEnded, OperationOptions{.closesProgress = false});
+    clearLinkResult();
+    linkApi().putFile(handsetIndexPath(), workFile("jaridxrepair.txt"));
+    return true;
+}
+
 void finishJavaPut(StepContext& ctx) {
     FilePagesState& f = filePages();
     const PendingPut put = f.put;
     AppState& s = ctx.state;
-    auto end = [&](const filetext::TextPair& message) {
-        f.put = PendingPut{};
-        ctx.progress.setBarValue(ctx.progress.bar().max);
-        ctx.progress.close();
-        s.modalOpen = false;
-        ctx.window.showMessage(message.text());
-        linkApi().disMaskCall();
-    };
-    // The handset refused the new index after its old one was removed: the working copy (the
-    // index as last confirmed) goes back, so that the handset never stays without one.
+    // The handset refused the new index: the working copy (the index as last confirmed) goes
+    // back at once, since a refused put may have left a part of the new one.
     auto restoreIndex = [&](bool afterAdd) {
         f.put.kind = PutKind::JavaIndexRestore;
         f.put.countOk = false;
@@ -104,20 +174,20 @@ void finishJavaPut(StepContext& ctx) {
     };
     switch (put.kind) {
     case PutKind::JavaPackage:
-        if (!put.countOk) {
+        if (!put.stored) {
             s.freeSize += put.reservedBytes;
-            end(filetext::gameDownloadFailed());
+            endJava(filetext::gameDownloadFailed());
             return;
         }
-        // The package is on the handset: now its index, replaced as the handset expects it.
+        // The package is on the handset: now its index. The put replaces the old index as a
+        // whole, so the handset is never without one.
         f.put.kind = PutKind::JavaIndexAdd;
         f.put.countOk = false;
         clearLinkResult();
-        linkApi().deleteFile(handsetIndexPath());
         linkApi().putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
         return;
     case PutKind::JavaIndexAdd:
-        if (!put.countOk) {
+        if (!put.stored) {
             restoreIndex(true);
             return;
         }
@@ -127,31 +197,46 @@ void finishJavaPut(StepContext& ctx) {
             rows.push_back({put.name, put.jarName, {}});
             fileListView().setRows(rows);
         }
-        end(filetext::gameDownloaded());
+        endJava(filetext::gameDownloaded());
         return;
     case PutKind::JavaIndexDelete:
-        if (!put.countOk) {
+        if (!put.stored) {
             restoreIndex(false);
             return;
         }
         commitNewIndex();
-        linkApi().deleteFile(s.handsetRoot + QStringLiteral("java_dl/") + put.jarName);
+        // The package goes now that no line names it; the free size is asked again after it.
+        linkApi().deleteFile(packagePath(put.jarName));
+        linkApi().getFreeSize();
         if (s.curPage == PageJava && put.row >= 0 && put.row < static_cast<int>(fileListView().rows().size()))
             fileListView().removeRow(put.row);
         s.itemSelected = false;
-        end(filetext::gameDeleted());
+        endJava(filetext::gameDeleted());
         return;
     case PutKind::JavaIndexRestore:
-        if (!put.countOk) {
+        if (!put.stored) {
             f.java.indexValid = false;
-            end(filetext::gameIndexWriteFailed());
+            noteRepair(put.restoringAdd ? packagePath(put.jarName) : QString());
+            if (put.restoringAdd) s.freeSize += put.reservedBytes;
+            endJava(filetext::gameIndexWriteFailed());
             return;
         }
         if (put.restoringAdd) {
-            linkApi().deleteFile(s.handsetRoot + QStringLiteral("java_dl/") + put.jarName);
+            linkApi().deleteFile(packagePath(put.jarName));
             s.freeSize += put.reservedBytes;
         }
-        end(put.restoringAdd ? filetext::gameDownloadFailed() : filetext::gameDeleteFailed());
+        endJava(put.restoringAdd ? filetext::gameDownloadFailed() : filetext::gameDeleteFailed());
+        return;
+    case PutKind::JavaIndexRepair:
+        if (!put.stored) {
+            endJava(filetext::gameIndexWriteFailed());
+            return;
+        }
+        if (!f.java.repair.orphanPackage.isEmpty()) linkApi().deleteFile(f.java.repair.orphanPackage);
+        f.java.repair = IndexRepair{};
+        QFile::remove(workFile("jaridxrepair.txt"));
+        linkApi().getFreeSize();
+        endJava(filetext::gameIndexRepaired());
         return;
     default: return;
     }
@@ -159,6 +244,12 @@ void finishJavaPut(StepContext& ctx) {
 
 void registerJavaSteps(StepRegistry& steps) {
     steps.add(notify::UploadFile, Step{"java index fetched", indexFetchDue, indexFetched});
+    // The connect asks the free size once its window has closed: the first moment after a
+    // connect at which the link is up and nothing else runs.
+    steps.addPrefix(notify::FreeSize, Step{"java index repair at connect", repairDue, [](StepContext&) {
+                                              queueIndexRepair();
+                                              return StepEnd::Tail;
+                                          }});
     pageSeams().deleteJavaGame = deleteJavaGame;
 }
 

@@ -5,11 +5,13 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
+#include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
 #include "files/JavaPage.h"
 #include "files/PageSeams.h"
@@ -98,6 +100,37 @@ QString typedRingtoneName(const QString& typed, const QString& previous) {
     return ringtoneExtensions().contains(typed.right(4)) ? typed : typed + previous.right(4);
 }
 
+namespace {
+
+void sayAtEnd(const filetext::TextPair& pair) {
+    if (runningOperations().services().showMessage) runningOperations().services().showMessage(pair.text());
+}
+
+// The one end of a ringtone put: its own last step, a lost link, the watchdog, Disconnect or
+// exit. Only a put the handset took changes the list; any other gives the free space back.
+void ringtonePutEnded(EndReason reason) {
+    FilePagesState& f = filePages();
+    const PendingPut put = f.put;
+    f.put = PendingPut{};
+    if (reason == EndReason::Finished && put.stored) {
+        appState().freeSize += put.replacedBytes; // the handset dropped the file it replaced
+        writeRingtoneRow(put);
+        sayAtEnd(filetext::downloadCompleted());
+        return;
+    }
+    appState().freeSize += put.reservedBytes;
+    if (reason == EndReason::Finished) sayAtEnd(filetext::downloadFailed());
+}
+
+qint64 listedBytes(const std::vector<FileListRow>& rows, int row) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) return 0;
+    bool ok = false;
+    const qint64 bytes = rows[static_cast<size_t>(row)].size.toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : 0;
+}
+
+}  // namespace
+
 void sendRingtone() {
     AppState& s = appState();
     const std::vector<FileListRow> rows = fileListView().rows();
@@ -105,6 +138,7 @@ void sendRingtone() {
         s.operationBusy = false;
         return;
     }
+    if (refuseWhileTransferRuns()) return;
     const int targetRow = firstFreeRow(rows);
     s.modalOpen = true;
     const QString path = openFileDialog().askOpenName(
@@ -139,8 +173,16 @@ void sendRingtone() {
     }
     s.freeSize -= length; // given back if the handset does not take the file
     const bool overwrite = overwriteRow >= 0;
-    filePages().put = PendingPut{PutKind::Ringtone, false, length, overwrite ? overwriteRow : targetRow, overwrite,
-                                 name, {}, QString::number(length)};
+    PendingPut put;
+    put.kind = PutKind::Ringtone;
+    put.reservedBytes = length;
+    put.row = overwrite ? overwriteRow : targetRow;
+    put.overwrite = overwrite;
+    put.name = name;
+    put.size = QString::number(length);
+    put.replacedBytes = overwrite ? listedBytes(rows, overwriteRow) : 0;
+    filePages().put = put;
+    runningOperations().begin(OperationKind::FilePut, ringtonePutEnded, OperationOptions{.maskOffAtEnd = true});
     clearLinkResult();
     linkApi().maskCall();
     linkApi().putFile(handsetFilePath(s.handsetRoot, PageRingtones, name), path);
@@ -161,6 +203,7 @@ void procDownPic() {
             s.operationBusy = false;
             return;
         }
+        if (refuseWhileTransferRuns()) return;
         runSeam(pageSeams().sendPicture);
         break;
     case PageRingtones: sendRingtone(); break;
@@ -176,42 +219,35 @@ bool putRunning(const StepContext& ctx) {
     return filePages().put.kind != PutKind::None && !s.bakupFileMode && !s.restoreFileMode;
 }
 
+// Every tick restarts the progress window's idle count, as the general transfer step does: a
+// long put keeps its window to its end. The bar stops at its maximum.
 StepEnd putTick(StepContext& ctx) {
     const ProgressBarValues& bar = ctx.progress.bar();
     if (bar.max > bar.value) ctx.progress.setBarValue(bar.value + 1);
+    if (ctx.progress.isOpen()) ctx.progress.repaint();
     return StepEnd::Tail;
 }
 
 StepEnd putAccepted(StepContext& ctx) {
-    PendingPut& put = filePages().put;
-    put.countOk = true;
-    if (put.kind == PutKind::Ringtone) {
+    filePages().put.countOk = true;
+    if (ctx.progress.isOpen()) {
         ctx.progress.setBarValue(ctx.progress.bar().max);
-        ctx.progress.close();
-        ctx.state.modalOpen = false;
+        ctx.progress.repaint();
     }
     return StepEnd::Tail;
 }
 
+// The last notification of every put: it is judged by "W_CountOK" and the result block that
+// the library posted before this text.
 StepEnd putEnded(StepContext& ctx) {
-    FilePagesState& f = filePages();
-    const PendingPut put = f.put;
-    if (put.kind != PutKind::Ringtone) {
-        finishJavaPut(ctx);
-        return StepEnd::Tail;
-    }
-    f.put = PendingPut{};
+    PendingPut& put = filePages().put;
+    const std::optional<LinkResultBlock> result = lastLinkResult();
     clearLinkResult();
-    if (put.countOk) {
-        writeRingtoneRow(put);
-        ctx.window.showMessage(filetext::downloadCompleted().text());
-    } else {
-        ctx.state.freeSize += put.reservedBytes;
-        ctx.progress.close();
-        ctx.state.modalOpen = false;
-        ctx.window.showMessage(filetext::downloadFailed().text());
-    }
-    linkApi().disMaskCall();
+    put.stored = put.countOk && result && result->status == 1;
+    if (put.kind == PutKind::Ringtone)
+        runningOperations().finish(OperationKind::FilePut);
+    else
+        finishJavaPut(ctx);
     return StepEnd::Tail;
 }
 

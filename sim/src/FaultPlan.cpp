@@ -26,8 +26,9 @@ void FaultPlan::failNext(const std::string& word, int count, const std::string& 
 }
 
 void FaultPlan::failAfter(const std::string& word, int skip, int count, const std::string& answerText) {
-    std::string wire = answerText == "<silence>" ? std::string() : answer::line(unescapeLine(answerText));
-    m_failures.push_back({normalizeWord(word), skip, count, wire, 0});
+    const bool hangUp = answerText == "<hangup>";
+    std::string wire = answerText == "<silence>" || hangUp ? std::string() : answer::line(unescapeLine(answerText));
+    m_failures.push_back({normalizeWord(word), skip, count, wire, 0, hangUp});
 }
 
 void FaultPlan::delayNext(const std::string& word, int count, int milliseconds) {
@@ -56,7 +57,10 @@ std::optional<FaultPlan::Rule> FaultPlan::match(std::vector<Rule>& rules, const 
 FaultPlan::Decision FaultPlan::take(const std::string& commandLine) {
     std::string line = upper(commandLine);
     Decision decision;
-    if (auto rule = match(m_failures, line)) decision.replacement = rule->answer;
+    if (auto rule = match(m_failures, line)) {
+        decision.replacement = rule->answer;
+        decision.hangUp = rule->hangUp;
+    }
     if (auto rule = match(m_delays, line)) decision.delayMs = rule->delayMs;
     return decision;
 }

@@ -13,8 +13,9 @@ namespace handset {
 
 class FaultPlan {
 public:
-    // The answer is the text of one line; "\r" and "\n" escapes give several lines, and
-    // "<silence>" gives no answer at all.
+    // The answer is the text of one line; "\r" and "\n" escapes give several lines,
+    // "<silence>" gives no answer at all, and "<hangup>" gives none and leaves the handset
+    // silent from then on (a cable pulled: the link is lost).
     void failNext(const std::string& word, int count, const std::string& answerText);
     // As failNext, once `skip` commands with that word have been answered normally.
     void failAfter(const std::string& word, int skip, int count, const std::string& answerText);
@@ -23,6 +24,7 @@ public:
 
     struct Decision {
         std::optional<std::string> replacement;  // wire bytes that replace the answer
+        bool hangUp = false;                     // no answer, and nothing answered after it
         int delayMs = 0;
     };
     // Consumes the matching rules for one received command line.
@@ -37,6 +39,7 @@ private:
         int remaining = 0;
         std::string answer;
         int delayMs = 0;
+        bool hangUp = false;
     };
     static std::optional<Rule> match(std::vector<Rule>& rules, const std::string& upperLine);
 

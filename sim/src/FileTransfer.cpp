@@ -41,6 +41,7 @@ std::string FileTransfer::startDownload(const std::string& args) {
     if (!pcPath || *pcPath == m_fs.root() || std::filesystem::is_directory(*pcPath, ec)) return answer::cme(2);
     std::uint64_t replaced = m_fs.isFile(path) ? m_fs.readFile(path)->size() : 0;
     if (size > m_fs.freeBytes() + replaced) return answer::cme(5);
+    if (m_writeAsItComes && !m_fs.writeFile(path, std::string())) return answer::cme(2);
     m_mode = Mode::Download;
     m_path = path;
     m_size = size;
@@ -62,6 +63,7 @@ std::string FileTransfer::put(const std::string& args) {
         return answer::cme(3);
     }
     if (m_data.size() + n > m_size) return answer::cme(2);
+    if (m_writeAsItComes && !m_fs.appendFile(m_path, *data)) return answer::cme(2);
     m_data += *data;
     ++m_nextChunk;
     return answer::ok();
@@ -92,7 +94,7 @@ std::string FileTransfer::end() {
     // A download is stored only when it is complete, so a broken put never leaves a cut
     // file behind nor spoils the file it was meant to replace.
     bool stored = true;
-    if (m_mode == Mode::Download && m_data.size() == m_size) stored = m_fs.writeFile(m_path, m_data);
+    if (m_mode == Mode::Download && m_data.size() == m_size && !m_writeAsItComes) stored = m_fs.writeFile(m_path, m_data);
     m_mode = Mode::None;
     m_data.clear();
     m_data.shrink_to_fit();

@@ -31,6 +31,10 @@ public:
     std::string end();
 
     bool setGetBlock(int bytes);
+    // On: a put writes its file as the chunks come, as a real handset does: the start empties
+    // (or creates) the file, and a put cut short leaves the bytes that came. Off: the file is
+    // stored whole at "*END" only.
+    void setWriteAsItComes(bool on) { m_writeAsItComes = on; }
     int getBlock() const { return m_getBlock; }
 
 private:
@@ -44,6 +48,7 @@ private:
     std::size_t m_nextChunk = 0;
     std::size_t m_readPos = 0;
     int m_getBlock = 500;
+    bool m_writeAsItComes = false;
 };
 
 }  // namespace handset

@@ -48,6 +48,7 @@ bool Handset::setAnswerVariant(const std::string& name, bool on) {
     else if (name == "no-details") v.noDetails = on;
     else if (name == "udh-parts") v.udhParts = on;
     else if (name == "single-framing") answer::singleFraming() = on;
+    else if (name == "partial-puts") m_transfer.setWriteAsItComes(on);
     else return false;
     return true;
 }
@@ -125,6 +126,7 @@ void Handset::abandonTextEntry() {
 
 Reply Handset::answerLine(const std::string& line, bool textEntry) {
     auto decision = m_faults.take(textEntry ? "SMS-BODY" : line);
+    if (decision.hangUp) m_silent = true;
     if (decision.replacement) {
         if (textEntry) m_sim->cancelText();
         return {*decision.replacement, decision.delayMs};

@@ -79,6 +79,13 @@ bool HandsetFileSystem::writeFile(const std::string& handsetPath, const std::str
     return !ec;
 }
 
+bool HandsetFileSystem::appendFile(const std::string& handsetPath, const std::string& bytes) {
+    if (!isFile(handsetPath)) return false;
+    std::ofstream out(*resolve(handsetPath), std::ios::binary | std::ios::app);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
 bool HandsetFileSystem::removeFile(const std::string& handsetPath) {
     if (!isFile(handsetPath)) return false;
     std::error_code ec;

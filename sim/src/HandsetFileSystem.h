@@ -36,6 +36,8 @@ public:
     std::optional<std::string> readFile(const std::string& handsetPath) const;
     // Writes through a temporary file and a rename, creating missing folders.
     bool writeFile(const std::string& handsetPath, const std::string& bytes);
+    // Adds bytes at the end of an existing file.
+    bool appendFile(const std::string& handsetPath, const std::string& bytes);
     bool removeFile(const std::string& handsetPath);
     // Entries sorted by name; nullopt when the folder does not exist.
     std::optional<std::vector<DirEntry>> list(const std::string& handsetFolder) const;

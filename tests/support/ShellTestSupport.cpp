@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "connection/RunningOperations.h"
+#include "files/FilePagesState.h"
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
@@ -41,6 +42,7 @@ void resetProgramState() {
     corvane::smsSend() = corvane::SmsSend{};
     corvane::resetRecordEditors();
     corvane::runningOperations().reset();
+    corvane::resetFilePagesState();
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

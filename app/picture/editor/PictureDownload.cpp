@@ -5,9 +5,11 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
+#include "files/FileTransfers.h"
 #include "files/SendCommand.h"
 #include "picture/StdPictureQt.h"
 #include "picture/cImage.h"
@@ -128,10 +130,16 @@ std::optional<QString> preparedFile(PictureRoad road, const QString& name, const
     return jpg;
 }
 
-void endPut() {
+// The one end of a picture put (the routine given to RunningOperations): its own last
+// notification, a lost link, the watchdog, Disconnect or exit. The progress window's idle
+// close does not end it: the library still answers the put.
+void endPut(EndReason reason) {
     if (!g_put.active) return;
     g_put.active = false;
-    if (g_put.confirmed) return;
+    if (g_put.confirmed) {
+        if (reason == EndReason::Finished) connection().dispatcher().window().showMessage(picturetext::completed());
+        return;
+    }
     // The handset did not take the whole file: the list and the free space say so again.
     PictureList& list = pictureList();
     if (g_put.appended && g_put.row == list.count())
@@ -139,38 +147,31 @@ void endPut() {
     else if (!g_put.appended)
         list.setRow(g_put.row, g_put.before);
     appState().freeSize += g_put.bytes;
-    appState().modalOpen = false;
-    connection().dispatcher().window().showMessage(picturetext::sendFailed());
-    linkApi().disMaskCall();
+    if (reason == EndReason::Finished) connection().dispatcher().window().showMessage(picturetext::sendFailed());
 }
 
 bool putActive(const StepContext&) { return g_put.active; }
 
+// Every tick restarts the window's idle count, so the window lasts the whole put.
 StepEnd putStep(StepContext& ctx) {
     const ProgressBarValues& bar = ctx.progress.bar();
-    if (bar.max > bar.value) {
-        ctx.progress.setBarValue(bar.value + 1);
-        ctx.progress.repaint();
-    }
+    if (bar.max > bar.value) ctx.progress.setBarValue(bar.value + 1);
+    if (ctx.progress.isOpen()) ctx.progress.repaint();
     return StepEnd::Tail;
 }
 
 StepEnd putConfirmed(StepContext& ctx) {
     g_put.confirmed = true;
-    ctx.progress.setBarValue(ctx.progress.bar().max);
-    ctx.progress.close();  // ends the put (see the close hook)
-    ctx.state.modalOpen = false;
-    ctx.window.showMessage(picturetext::completed());
-    linkApi().disMaskCall();
+    if (ctx.progress.isOpen()) {
+        ctx.progress.setBarValue(ctx.progress.bar().max);
+        ctx.progress.repaint();
+    }
     return StepEnd::Tail;
 }
 
-StepEnd putEnded(StepContext& ctx) {
+StepEnd putEnded(StepContext&) {
     // The last notification of every put: without "W_CountOK" before it, the put failed.
-    if (ctx.progress.isOpen())
-        ctx.progress.close();
-    else
-        endPut();
+    runningOperations().finish(OperationKind::FilePut);
     return StepEnd::Tail;
 }
 
@@ -217,7 +218,7 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
             return say(picturetext::nothingCut()), PictureSendResult::Refused;
         if (!request.fileSelected) return say(picturetext::noPicture()), PictureSendResult::Refused;
     }
-    if (g_put.active) return PictureSendResult::Refused;  // one put at a time
+    if (refuseWhileTransferRuns()) return PictureSendResult::Refused;  // one transfer at a time
 
     const std::optional<Named> named = askName(road, request.sourcePath);
     if (road == PictureRoad::Gif && !s.linkConnected) return say(picturetext::noLink()), PictureSendResult::Refused;
@@ -247,6 +248,7 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
         g_put.row = list.appendRow(sent);
     }
     s.freeSize -= size;
+    runningOperations().begin(OperationKind::FilePut, endPut, OperationOptions{.maskOffAtEnd = true});
     linkApi().maskCall();
     linkApi().putFile(handsetPicturePath(s.handsetRoot, named->name), *file);
     if (road != PictureRoad::Gif) s.opPhase = 6;
@@ -256,7 +258,6 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     progress.setLabel(picturetext::sending());
     progress.setBarVisible(true);
     progress.setBar(1, transferProgressMax(size), 1);
-    progress.setAfterClose(endPut);
     if (hideEditor) hideEditor();
     s.modalOpen = true;
     progress.show();

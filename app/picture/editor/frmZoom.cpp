@@ -134,6 +134,29 @@ void frmZoom::Form_Load() {
     m_timer1.start();
 }
 
+void frmZoom::reject() {
+    Form_Unload();
+    QDialog::reject();
+}
+
+void frmZoom::Form_Unload() {
+    // What a new load would find: no picture, the box unticked, every button back.
+    Check1->setChecked(false);
+    for (SkinPicture* button : Picture5) {
+        button->setVisible(true);
+        button->setEnabled(true);
+    }
+    m_picture = QImage();
+    m_sourcePath.clear();
+    m_frameCorner = ZoomModel::kFrameStart;
+    m_frameDragging = false;
+    m_model = ZoomModel{};
+    pictureEditorFlags().cropDone = false;
+    pictureEditorFlags().skipEditor = true;
+    Form_Load();
+    if (QWidget* main = theMainWindow()) main->show();
+}
+
 QString frmZoom::workFile(const QString& name) const { return appState().appFolder + name; }
 
 void frmZoom::SelectImage_Click() {

@@ -54,6 +54,11 @@ public:
     void DownloadPicture();
     void Check1_Click();
 
+    // The close box (and Escape, and the program closing its windows): the window is unloaded.
+    // Nothing of this picture outlives it: the next open starts as a freshly loaded window,
+    // "Full picture download" unticked and the crop and fit buttons back.
+    void Form_Unload();
+
     // The frame follows the pointer (view coordinates).
     void Picture1_MouseDown(QPoint at);
     void Picture1_MouseMove(Qt::MouseButtons buttons, QPoint at);
@@ -71,6 +76,9 @@ public:
     QScrollBar* VScroll1 = nullptr;
     QLabel* Picture2 = nullptr;
     std::array<SkinPicture*, 6> Picture5{};
+
+protected:
+    void reject() override;
 
 private:
     void Form_Load();

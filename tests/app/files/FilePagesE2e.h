@@ -5,9 +5,17 @@
 #include "../connection/E2eProgram.h"
 #include "HandsetProcess.h"
 #include "files/FileListView.h"
+#include "files/PageSeams.h"
 #include "shell/ShellDialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTreeWidget>
+
+#include <fstream>
+#include <sstream>
+
+extern std::string g_e2eFolder;
 
 namespace filese2e {
 
@@ -62,6 +70,62 @@ inline bool openPage(e2e::Program& program, int navNumber, int expectedRows) {
     corvane::shell().navPictureClick(navNumber);
     return e2e::waitUntil([&] { return !program.state().operationBusy && rowCount(program) == expectedRows; },
                           e2e::kEventMs);
+}
+
+// The open dialog answers the next path of its script; the name prompt answers OK with an
+// empty box (the default name).
+class ScriptedSendDialogs : public corvane::OpenFileDialog, public corvane::NamePrompt {
+public:
+    ScriptedSendDialogs() {
+        corvane::setOpenFileDialog(this);
+        corvane::setNamePrompt(this);
+    }
+    ~ScriptedSendDialogs() override {
+        corvane::setOpenFileDialog(nullptr);
+        corvane::setNamePrompt(nullptr);
+    }
+    QString askOpenName(const QString&, const QString&) override { return paths.isEmpty() ? QString() : paths.takeFirst(); }
+    std::optional<QString> askName(const QString&) override { return QString(); }
+    QStringList paths;
+};
+
+// A file of the PC side (under the test's private folder); answers its path.
+inline QString writePcFile(const QString& name, const QByteArray& bytes) {
+    const QString folder = QString::fromStdString(g_e2eFolder) + "/pc";
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + name);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return folder + "/" + name;
+}
+
+inline QByteArray bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return in ? QByteArray::fromStdString(buffer.str()) : QByteArray("<missing>");
+}
+
+inline QByteArray filler(int size, char seed) {
+    QByteArray bytes(size, seed);
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i % 61);
+    return bytes;
+}
+
+// A package and its descriptor in the PC folder; answers the jar's path.
+inline QString writeGame(const QString& base, const QString& gameName) {
+    writePcFile(base + ".jad", ("MIDlet-1: " + gameName + ", , com.example." + base + "\r\nMIDlet-Name: " + gameName +
+                                "\r\nMIDlet-Jar-URL: " + base + ".jar\r\n")
+                                   .toUtf8());
+    return writePcFile(base + ".jar", filler(900, 'J'));
+}
+
+// Presses Send and waits for the message that ends the command.
+inline QString sendAndWait(e2e::Program& program) {
+    program.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(9);
+    e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && !program.progressShown(); }, e2e::kEventMs);
+    return program.messages.texts.join(" / ");
 }
 
 }  // namespace filese2e

@@ -3,72 +3,14 @@
 // handset refuses change neither the lists nor the game index.
 #include "FilePagesE2e.h"
 
-#include "files/PageSeams.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <fstream>
-#include <sstream>
-
-extern std::string g_e2eFolder;
-
 namespace {
 
-// The open dialog answers the next path of its script; the name prompt answers OK with an
-// empty box (the default name).
-class ScriptedSendDialogs : public corvane::OpenFileDialog, public corvane::NamePrompt {
-public:
-    ScriptedSendDialogs() {
-        corvane::setOpenFileDialog(this);
-        corvane::setNamePrompt(this);
-    }
-    ~ScriptedSendDialogs() override {
-        corvane::setOpenFileDialog(nullptr);
-        corvane::setNamePrompt(nullptr);
-    }
-    QString askOpenName(const QString&, const QString&) override { return paths.isEmpty() ? QString() : paths.takeFirst(); }
-    std::optional<QString> askName(const QString&) override { return QString(); }
-    QStringList paths;
-};
+using filese2e::bytesOf;
+using filese2e::filler;
+using filese2e::sendAndWait;
+using filese2e::writeGame;
 
-QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = QString::fromStdString(g_e2eFolder) + "/pc/" + name;
-    QDir().mkpath(QString::fromStdString(g_e2eFolder) + "/pc");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
-QByteArray bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return in ? QByteArray::fromStdString(buffer.str()) : QByteArray("<missing>");
-}
-
-QByteArray filler(int size, char seed) {
-    QByteArray bytes(size, seed);
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i % 61);
-    return bytes;
-}
-
-// A package and its descriptor in the PC folder; answers the jar's path.
-QString writeGame(const QString& base, const QString& gameName) {
-    writeFile(base + ".jad", ("MIDlet-1: " + gameName + ", , com.example." + base + "\r\nMIDlet-Name: " + gameName +
-                              "\r\nMIDlet-Jar-URL: " + base + ".jar\r\n")
-                                 .toUtf8());
-    return writeFile(base + ".jar", filler(900, 'J'));
-}
-
-// Presses Send and waits for the message that ends the command.
-QString sendAndWait(e2e::Program& program) {
-    program.messages.texts.clear();
-    corvane::shell().PictureButtons_Click(9);
-    e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && !program.progressShown(); }, e2e::kEventMs);
-    return program.messages.texts.join(" / ");
-}
+QString writeFile(const QString& name, const QByteArray& bytes) { return filese2e::writePcFile(name, bytes); }
 
 TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     testsupport::HandsetProcess handset(e2e::sampleHandset());
@@ -76,7 +18,7 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     ASSERT_TRUE(program.started);
     program.state().freeSize = -1;
     ASSERT_TRUE(filese2e::connect(program)) << program.trace();
-    ScriptedSendDialogs dialogs;
+    filese2e::ScriptedSendDialogs dialogs;
     const std::string root = handset.rootPath();
 
     // Ringtones: a melody chosen with an upper-case extension keeps its path as given and is
@@ -166,12 +108,18 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_EQ(dialogs.paths.size(), 1); // no package was asked for
     handset.control("clear-faults");
 
-    // A failed index fetch is said; nothing is listed and nothing can replace the index.
+    // The page opened again first undoes that change: the index as last confirmed goes back and
+    // the package no line names goes. Then a failed index fetch is said; nothing is listed and
+    // nothing can replace the index.
     ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "+CME ERROR: 3"));
     program.messages.texts.clear();
     corvane::shell().navPictureClick(6);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
-    EXPECT_EQ(program.messages.texts.value(0), "The Java game list could not be read, please open the Java page again.");
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.size() >= 2; }, e2e::kEventMs)) << program.trace();
+    EXPECT_EQ(program.messages.texts,
+              (QStringList{"The unfinished change was undone, the game list in the handset was restored.",
+                           "The Java game list could not be read, please open the Java page again."}));
+    EXPECT_EQ(bytesOf(indexPath), twoGames);
+    EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/frog.jar"); }, e2e::kEventMs));
     EXPECT_EQ(filese2e::rowCount(program), 0);
     EXPECT_EQ(sendAndWait(program), "The Java game list could not be read, please open the Java page again.");
 }

@@ -3,6 +3,8 @@
 // branches and the other pages' seams.
 #include "FileCommandsFixture.h"
 
+#include "connection/RunningOperations.h"
+
 #include "files/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FilePages.h"
@@ -230,14 +232,36 @@ TEST_F(FetchTest, FailureOrShortFileKeepsTheOldFile) {
     }
 }
 
-TEST_F(FetchTest, WindowClosedWithoutAnAnswerRemovesTheTemporaryFile) {
+// The progress window's idle close does not end a fetch the library still runs: its answer
+// ends it with its message. A lost link ends it at once, says so, and leaves no temporary file;
+// a late answer then changes nothing.
+TEST_F(FetchTest, EveryEndOfAFetchSaysHowItEnded) {
     list.click("a.jpg");
     procUpPic();
-    writeFile(pcFolder.path() + "/" + requestedName(), "part");
-    progressWindow().close(); // the idle close of a request the library dropped
-    EXPECT_TRUE(pcFiles().isEmpty());
-    notify("W_CMD_UPLOAD_FILE"); // a late answer changes nothing
-    EXPECT_TRUE(window.actions.filter("message:").isEmpty());
+    for (int tick = 0; tick < 10; ++tick) connection().progressTick();
+    EXPECT_FALSE(progressWindow().isOpen());
+    libraryAnswers(QByteArray(12345, 'x'), 1);
+    EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Upload file completed."});
+    EXPECT_EQ(readFile(pcFolder.path() + "/a.jpg"), QByteArray(12345, 'x'));
+
+    struct Case { const char* what; EndReason reason; const char* message; };
+    for (Case c : {Case{"lost link", EndReason::LinkLost,
+                        "The link was lost while copying the file from the handset; the file on the PC was left unchanged."},
+                   Case{"watchdog", EndReason::Watchdog,
+                        "The handset stopped answering while copying the file from the handset; the file on the PC was "
+                        "left unchanged."}}) {
+        window.actions.clear();
+        writeFile(pcFolder.path() + "/a.jpg", "old");
+        list.click("a.jpg");
+        procUpPic();
+        writeFile(pcFolder.path() + "/" + requestedName(), "part");
+        runningOperations().interruptAll(c.reason);
+        EXPECT_EQ(pcFiles(), QStringList{"a.jpg"}) << c.what;
+        EXPECT_EQ(readFile(pcFolder.path() + "/a.jpg"), "old") << c.what;
+        EXPECT_FALSE(progressWindow().isOpen()) << c.what;
+        notify("W_CMD_UPLOAD_FILE"); // a late answer changes nothing
+        EXPECT_EQ(window.actions.filter("message:"), QStringList{QString("message:") + c.message}) << c.what;
+    }
 }
 
 TEST_F(FetchTest, RingtoneFolderByExtensionAndNoQuestionHold) {
@@ -286,12 +310,32 @@ TEST_F(FetchTest, DeleteAsksThenRemovesOnHandsetAndInList) {
     EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
     EXPECT_FALSE(state().itemSelected);
 
+    state().freeSize = 1000;
     list.click("a.jpg");
     procDelItem();
     EXPECT_EQ(messages.texts.back(), "Whether conduct delete operation or not?");
     EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/picture/a.jpg)"});
     EXPECT_EQ(list.names(), QStringList{"b.jpg"});
     EXPECT_EQ(list.items.size(), 40u);
+    notify("W_DEFAULT_PROCESS"); // written, not yet answered: nothing judged
+    EXPECT_EQ(state().freeSize, 1000);
+    recordLinkResult({1, 0});    // the handset's "OK": the file's room is free again
+    EXPECT_EQ(state().freeSize, 1000 + 12345);
+    EXPECT_FALSE(runningOperations().anyRunning());
+}
+
+// A delete the handset refuses (or that cannot be written) brings its row back and says so;
+// the free size stays.
+TEST_F(FetchTest, RefusedDeleteBringsTheRowBack) {
+    state().freeSize = 1000;
+    list.click("b.jpg");
+    procDelItem();
+    EXPECT_EQ(list.names(), QStringList{"a.jpg"});
+    recordLinkResult({0, 2});
+    EXPECT_EQ(list.names(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Delete failed, the file is still on the handset."});
+    EXPECT_EQ(state().freeSize, 1000);
+    EXPECT_FALSE(runningOperations().anyRunning());
 }
 
 TEST_F(FetchTest, DeleteRefusedWithoutHandsetAndForRowsThatAreNoFile) {

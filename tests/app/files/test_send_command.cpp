@@ -4,6 +4,7 @@
 #include "FileCommandsFixture.h"
 
 #include "connection/Notifications.h"
+#include "connection/RunningOperations.h"
 #include "files/FileCommands.h"
 #include "files/FilePagesState.h"
 #include "files/JavaPage.h"
@@ -100,6 +101,7 @@ TEST_F(SendCommandTest, PackageSizeLimitsAndBrokenDescriptors) {
     procDownPic();
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(api().callsNamed("putFile").size(), 1);
+    runningOperations().reset(); // that put is left unanswered
     resetFilePagesState();
     filePages().java.indexValid = true;
 
@@ -138,13 +140,68 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     EXPECT_EQ(state().freeSize, 5'000'000);
     EXPECT_TRUE(list.items[1].isFiller());
 
+    // "W_CountOK" alone does not make a put: the result block must say done as well.
     send.typed = {"tone"};
     messages.texts.clear();
+    window.actions.clear();
     procDownPic();
     notify(notify::CountOk);
+    recordLinkResult({0, 52});
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Download file failed, the handset did not take the file."));
+    EXPECT_TRUE(list.items[1].isFiller());
+
+    send.typed = {"tone"};
+    procDownPic();
+    notify(notify::CountOk);
+    recordLinkResult({1, 0});
     notify(notify::DownloadFile);
     EXPECT_TRUE(window.actions.contains("message:Download file completed."));
     EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "3000"}));
+    EXPECT_EQ(state().freeSize, 5'000'000 - 3000);
+
+    // Sent again over itself: the handset drops the old file, so only the difference counts.
+    send.path = pcFolder.path() + "/tone.wav";
+    writeFile(send.path, QByteArray(1000, 'w'));
+    send.typed = {"tone"};
+    procDownPic();
+    notify(notify::CountOk);
+    recordLinkResult({1, 0});
+    notify(notify::DownloadFile);
+    EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "1000"}));
+    EXPECT_EQ(state().freeSize, 5'000'000 - 1000);
+}
+
+// While a put, a fetch or a delete runs, no command starts a second transfer: the library
+// answers in order, and the second one's steps would take the first one's answers.
+TEST_F(SendCommandTest, NoSecondTransferWhileOneRuns) {
+    struct Command { const char* what; int page; std::function<void()> run; };
+    const std::vector<Command> commands{
+        {"ringtone send", PageRingtones, procDownPic}, {"picture send", PagePictures, procDownPic},
+        {"game add", PageJava, procDownPic},           {"game delete", PageJava, procDelItem},
+        {"file delete", PageRingtones, procDelItem},   {"fetch", PageRingtones, procUpPic}};
+    int editorRuns = 0;
+    pageSeams().sendPicture = [&] { ++editorRuns; };
+    for (OperationKind running : {OperationKind::FilePut, OperationKind::FileFetch, OperationKind::FileDelete}) {
+        runningOperations().begin(running, nullptr, OperationOptions{.closesProgress = false});
+        for (const Command& c : commands) {
+            javaPageWith(kSnakeIndex);
+            state().curPage = c.page;
+            const bool java = c.page == PageJava;
+            list.items = {java ? FileListRow{"Snake", "snake.jar", {}} : FileListRow{"a.mid", captions().CapUsed, "10"}, {}};
+            list.click(java ? "Snake" : "a.mid");
+            messages.texts.clear();
+            api().clear();
+            c.run();
+            EXPECT_EQ(messages.texts,
+                      QStringList{"A transfer with the handset is still running, please try again when it has ended."})
+                << c.what;
+            EXPECT_TRUE(api().calls().isEmpty()) << c.what;
+            EXPECT_EQ(list.items.size(), 2u) << c.what;
+        }
+        runningOperations().finish(running);
+    }
+    EXPECT_EQ(editorRuns, 0);
 }
 
 TEST_F(SendCommandTest, PicturesHandOverToTheEditorOnceTheListIsRead) {
@@ -170,26 +227,33 @@ TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
     EXPECT_EQ(messages.texts.takeLast(), "No effective item is selected");
     EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
 
-    // The new index is refused and the old one put back: the row and the package stay.
+    // The new index replaces the old one in one put, nothing is deleted first. Refused: the
+    // old one is put back at once, and the row and the package stay.
     list.click("Blocks");
     procDelItem();
-    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/jaridx.txt)"});
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
     ASSERT_EQ(api().callsNamed("putFile"), QStringList{indexPut + work.path() + "/0newjaridx.txt)"});
+    recordLinkResult({0, 52});
     notify(notify::DownloadFile);
     EXPECT_EQ(api().callsNamed("putFile").last(), indexPut + work.path() + "/0jaridx.txt)");
     notify(notify::CountOk);
+    recordLinkResult({1, 0});
     notify(notify::DownloadFile);
     EXPECT_TRUE(window.actions.contains("message:Delete failed, the game list in the handset was not changed."));
     EXPECT_EQ(list.names(), (QStringList{"Snake", "Blocks", "Broken"}));
-    EXPECT_EQ(api().callsNamed("deleteFile").size(), 1);
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    EXPECT_FALSE(runningOperations().anyRunning());
 
-    // Taken: the working copy follows, then the package goes and the row with it.
+    // Taken: the working copy follows, then the package goes and the row with it, and the
+    // free size is asked again.
     list.click("Blocks");
     procDelItem();
     notify(notify::CountOk);
+    recordLinkResult({1, 0});
     notify(notify::DownloadFile);
     EXPECT_TRUE(window.actions.contains("message:Delete successfully!"));
     EXPECT_EQ(api().callsNamed("deleteFile").last(), "deleteFile(/app3/java_dl/blocks.jar)");
+    EXPECT_EQ(api().callsNamed("getFreeSize").size(), 1);
     EXPECT_EQ(list.names(), (QStringList{"Snake", "Broken"}));
     EXPECT_EQ(readFile(work.path() + "/0jaridx.txt"), "Snake,Snake,snake.jar,com.x.Snake\r\nBroken,Broken");
 }
