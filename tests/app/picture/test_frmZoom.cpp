@@ -8,6 +8,10 @@
 #include "picture/editor/frmZoom.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
+#include "shell/SkinPicture.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 #include <QFile>
 #include <QImage>
@@ -156,6 +160,31 @@ TEST_F(FrmZoomTest, RefusedOpensShowNoEditor) {
         EXPECT_EQ(messages.texts, c.messages) << c.what;
         EXPECT_EQ(editor->sourcePath(), good) << c.what;
     }
+}
+
+// The close box unloads the window: the next open finds "Full picture download" unticked, the
+// crop and fit buttons back and no picture of the last time.
+TEST_F(FrmZoomTest, CloseBoxUnloadsTheWindow) {
+    picker.path = write("first.png", positions(50, 40), "PNG");
+    editor->SelectImage_Click();
+    editor->Check1->click(); // ticked: crop and fit go
+    ASSERT_TRUE(editor->Picture5[3]->isHidden());
+    editor->FitWholePicture();
+    editor->show();
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(editor->Check1->isChecked());
+    EXPECT_TRUE(editor->sourcePath().isEmpty());
+    EXPECT_FALSE(editor->fileSelected());
+    EXPECT_FALSE(pictureEditorFlags().cropDone);
+    EXPECT_TRUE(editor->Picture2->isHidden());
+
+    editor->SelectImage_Click();
+    for (int i : {3, 5}) {
+        EXPECT_FALSE(editor->Picture5[i]->isHidden()) << i;
+        EXPECT_TRUE(editor->Picture5[i]->isEnabled()) << i;
+    }
+    EXPECT_EQ(editor->model().zoomStep(), 10);
 }
 
 TEST_F(FrmZoomTest, BarsFollowTheZoom) {
