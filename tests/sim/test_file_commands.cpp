@@ -150,6 +150,22 @@ TEST_F(FileCommands, DropsAnIncompletePutAtItsEnd) {
     EXPECT_EQ(readFile(onHandset("app3/picture/cat.jpg")), "0123456789");
 }
 
+// As a real handset: the put writes its file as the chunks come, so a put cut short leaves a
+// part of the new file in place of the old one.
+TEST_F(FileCommands, WritesAPutAsItComesWhenAsked) {
+    ASSERT_TRUE(m_handset->control("variant partial-puts on"));
+    EXPECT_EQ(send("AT*STARTDL=/app3/picture/cat.jpg,6"), OK);
+    EXPECT_EQ(readFile(onHandset("app3/picture/cat.jpg")), "");
+    EXPECT_EQ(send("AT*PUT=0,3,AQID,AA=="), OK);
+    EXPECT_EQ(send("AT*END"), OK);
+    EXPECT_EQ(readFile(onHandset("app3/picture/cat.jpg")), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(send("AT*STARTDL=/app3/picture/new.bin,4"), OK);
+    EXPECT_EQ(send("AT*PUT=0,3,AQID,AA=="), OK);
+    EXPECT_EQ(send("AT*PUT=1,1,BA==,BA=="), OK);
+    EXPECT_EQ(send("AT*END"), OK);
+    EXPECT_EQ(readFile(onHandset("app3/picture/new.bin")), std::string("\x01\x02\x03\x04", 4));
+}
+
 TEST_F(FileCommands, ChecksEveryChunk) {
     ASSERT_EQ(send("AT*STARTDL=/app3/c.bin,4"), OK);
     const Exchange cases[] = {
@@ -249,6 +265,18 @@ TEST_F(FileCommands, FailsACommandAfterSomeHaveRun) {
 
 TEST_F(FileCommands, GoesSilentAndComesBack) {
     ASSERT_TRUE(m_handset->setSilent(true));
+    EXPECT_EQ(m_line->exchange("AT*CONNECT\r", 300), "");
+    ASSERT_TRUE(m_handset->setSilent(false));
+    EXPECT_EQ(send("AT*CONNECT"), OK);
+}
+
+// A hang-up: the command is not run nor answered, and nothing is answered after it until the
+// test turns silence off again.
+TEST_F(FileCommands, HangsUpAtACommand) {
+    ASSERT_TRUE(m_handset->failAfter("AT*PUT", 1, 1, "<hangup>"));
+    EXPECT_EQ(send("AT*STARTDL=/app3/picture/new.bin,4"), OK);
+    EXPECT_EQ(send("AT*PUT=0,3,AQID,AA=="), OK);
+    EXPECT_EQ(m_line->exchange("AT*PUT=1,1,BA==,BA==\r", 300), "");
     EXPECT_EQ(m_line->exchange("AT*CONNECT\r", 300), "");
     ASSERT_TRUE(m_handset->setSilent(false));
     EXPECT_EQ(send("AT*CONNECT"), OK);
