@@ -3,6 +3,8 @@
 // handset refuses change neither the lists nor the game index.
 #include "FilePagesE2e.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using filese2e::bytesOf;
@@ -71,7 +73,10 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_EQ(program.state().freeSize, freeBefore - 7500 - 900); // only the worm's package counts
     handset.control("clear-faults");
 
-    // Delete a game: its line and its package leave the handset, the others stay listed.
+    // Delete a game: its line and its package leave the handset, the others stay listed, and
+    // the free size is asked again.
+    const auto freeSizeAnswers = [&] { return program.texts.filter(QRegularExpression("^WT_FREE_SIZE")).size(); };
+    const qsizetype answersBefore = freeSizeAnswers();
     ASSERT_TRUE(filese2e::selectRow(program, "Blocks"));
     program.messages.texts.clear();
     corvane::shell().PictureButtons_Click(1);
@@ -82,6 +87,7 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
                                                  "Worm,Worm,worm.jar,com.example.worm")
                                       .toUtf8());
     EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/blocks.jar"); }, e2e::kEventMs));
+    EXPECT_TRUE(e2e::waitUntil([&] { return freeSizeAnswers() > answersBefore; }, e2e::kEventMs));
 
     // The package goes in but the new index is refused: the old index goes back and the
     // package is removed again.
