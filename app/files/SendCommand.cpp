@@ -222,9 +222,10 @@ bool putRunning(const StepContext& ctx) {
 // Every tick restarts the progress window's idle count, as the general transfer step does: a
 // long put keeps its window to its end. The bar stops at its maximum.
 StepEnd putTick(StepContext& ctx) {
+    if (!ctx.progress.isOpen()) return StepEnd::Tail; // closed by its idle rule, or none shown
     const ProgressBarValues& bar = ctx.progress.bar();
     if (bar.max > bar.value) ctx.progress.setBarValue(bar.value + 1);
-    if (ctx.progress.isOpen()) ctx.progress.repaint();
+    ctx.progress.repaint();
     return StepEnd::Tail;
 }
 

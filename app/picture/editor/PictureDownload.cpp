@@ -154,9 +154,10 @@ bool putActive(const StepContext&) { return g_put.active; }
 
 // Every tick restarts the window's idle count, so the window lasts the whole put.
 StepEnd putStep(StepContext& ctx) {
+    if (!ctx.progress.isOpen()) return StepEnd::Tail; // closed by its idle rule, or none shown
     const ProgressBarValues& bar = ctx.progress.bar();
     if (bar.max > bar.value) ctx.progress.setBarValue(bar.value + 1);
-    if (ctx.progress.isOpen()) ctx.progress.repaint();
+    ctx.progress.repaint();
     return StepEnd::Tail;
 }
 
