@@ -73,16 +73,23 @@ TEST(E2eTransfers, LongPutKeepsItsWindowAndRefusesASecondSend) {
 
 // The link is lost while a game is added, after its package went in: before the new index's put
 // starts, or inside it on a handset that writes a put as its chunks come (the index is then cut
-// to nothing). Either way the message says the game was not stored, and after the next connect
-// the handset's index names its games again and the package no line names is gone.
-TEST(E2eTransfers, LostLinkDuringAGameAddLeavesTheGamesListed) {
+// to nothing); or inside the index put of a delete. The message says what was not done, and
+// after the next connect the handset's index names its games again and a package no line names
+// is gone.
+TEST(E2eTransfers, LostLinkDuringAGameChangeLeavesTheGamesListed) {
     struct Case {
         const char* what;
+        bool deleteBlocks;      // delete the game Blocks instead of adding Worm
         const char* hangUpRule; // the command the handset stops answering at, and everything after it
+        const char* message;
     };
+    const char* notStored = "The link was lost while sending the file to the handset; the file was not stored on the "
+                            "handset.";
     const Case cases[] = {
-        {"between the package and the index", "fail-after AT*STARTDL 1 1 <hangup>"},
-        {"inside the index put", "fail-after AT*PUT 9 1 <hangup>"}, // the package is nine chunks
+        {"add, between the package and the index", false, "fail-after AT*STARTDL 1 1 <hangup>", notStored},
+        {"add, inside the index put", false, "fail-after AT*PUT 9 1 <hangup>", notStored}, // the package: 9 chunks
+        {"delete, inside the index put", true, "fail-after AT*PUT 0 1 <hangup>",
+         "The link was lost while deleting the file on the handset; the file may not have been deleted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,14 +107,16 @@ TEST(E2eTransfers, LostLinkDuringAGameAddLeavesTheGamesListed) {
 
         dialogs.paths = {writeGame("worm", "Worm")};
         ASSERT_TRUE(handset.control(c.hangUpRule));
+        if (c.deleteBlocks) {
+            ASSERT_TRUE(filese2e::selectRow(program, "Blocks"));
+        }
         program.messages.texts.clear();
-        corvane::shell().PictureButtons_Click(9);
-        ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkConnected && !program.messages.texts.isEmpty(); },
-                                   e2e::kEventMs))
+        corvane::shell().PictureButtons_Click(c.deleteBlocks ? 1 : 9);
+        const qsizetype said = c.deleteBlocks ? 2 : 1; // a delete asks its question first
+        ASSERT_TRUE(e2e::waitUntil(
+            [&] { return !program.state().linkConnected && program.messages.texts.size() >= said; }, e2e::kEventMs))
             << program.trace();
-        EXPECT_EQ(program.messages.texts,
-                  QStringList{"The link was lost while sending the file to the handset; the file was not stored on "
-                              "the handset."});
+        EXPECT_EQ(program.messages.texts.last(), c.message);
 
         // The cable back in, Connect pressed: the index as last confirmed goes back.
         ASSERT_TRUE(handset.setSilent(false));
@@ -120,6 +129,7 @@ TEST(E2eTransfers, LostLinkDuringAGameAddLeavesTheGamesListed) {
         EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.txt"), index);
         EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/worm.jar"); },
                                    e2e::kEventMs));
+        EXPECT_TRUE(std::filesystem::exists(root + "/app3/java_dl/blocks.jar"));
 
         corvane::shell().navPictureClick(6);
         EXPECT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == 2; }, e2e::kEventMs)) << program.trace();
