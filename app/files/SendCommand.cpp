@@ -122,6 +122,12 @@ void ringtonePutEnded(EndReason reason) {
     if (reason == EndReason::Finished) sayAtEnd(filetext::downloadFailed());
 }
 
+int rowNamed(const std::vector<FileListRow>& rows, const QString& name) {
+    for (size_t i = 0; i < rows.size() && !name.isEmpty(); ++i)
+        if (rows[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 qint64 listedBytes(const std::vector<FileListRow>& rows, int row) {
     if (row < 0 || row >= static_cast<int>(rows.size())) return 0;
     bool ok = false;
@@ -157,16 +163,21 @@ void sendRingtone() {
         return;
     }
     const qint64 length = file.size();
-    if (length > s.freeSize) {
+    QString name = defaultRingtoneName(path);
+    // A file sent over one of its name takes that file's room: only the rest must be free.
+    if (length > s.freeSize + listedBytes(rows, rowNamed(rows, name))) {
         filetext::show(filetext::storageFull());
         return;
     }
-    QString name = defaultRingtoneName(path);
     if (name.isEmpty() || !isPlainGameName(name)) return;
     s.namePromptOK = 0;
     int overwriteRow = -1;
     if (!askRingtoneName(name, overwriteRow)) return;
     s.namePromptOK = overwriteRow >= 0 ? 1 : 0;
+    if (length > s.freeSize + listedBytes(rows, overwriteRow)) {
+        filetext::show(filetext::storageFull());
+        return;
+    }
     if (!s.linkConnected) {
         filetext::show(filetext::linkLost());
         return;

@@ -170,6 +170,21 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     notify(notify::DownloadFile);
     EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "1000"}));
     EXPECT_EQ(state().freeSize, 5'000'000 - 1000);
+
+    // With 500 bytes free a 1,200-byte file fits only over the 1,000 bytes it replaces.
+    state().freeSize = 500;
+    writeFile(send.path, QByteArray(1200, 'w'));
+    messages.texts.clear();
+    send.typed = {"other"};
+    procDownPic();
+    EXPECT_EQ(messages.texts, QStringList{"Handset's storage space isn't enough!"});
+    send.typed = {"tone"};
+    procDownPic();
+    EXPECT_EQ(state().freeSize, 500 - 1200);
+    notify(notify::CountOk);
+    recordLinkResult({1, 0});
+    notify(notify::DownloadFile);
+    EXPECT_EQ(state().freeSize, 300);
 }
 
 // While a put, a fetch or a delete runs, no command starts a second transfer: the library
