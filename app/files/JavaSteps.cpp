@@ -42,10 +42,21 @@ QString readWorkingCopy() {
     return file.open(QIODevice::ReadOnly) ? decodeIndexBytes(file.readAll()) : QString();
 }
 
-// The handset has taken the new index: it becomes the working copy.
+// The handset has taken the new index: it becomes the working copy. A whole index is on the
+// handset now, so a repair still pending has nothing left to do but remove a package that no
+// line names.
 void commitNewIndex() {
     QFile::remove(workFile("0jaridx.txt"));
     QFile::rename(workFile("newjaridx.txt"), workFile("0jaridx.txt"));
+    IndexRepair& repair = filePages().java.repair;
+    if (!repair.pending) return;
+    const QString orphan = repair.orphanPackage;
+    repair = IndexRepair{};
+    if (orphan.isEmpty()) return;
+    const QString jar = orphan.section(u'/', -1);
+    for (const QString& line : indexLines(readWorkingCopy()))
+        if (GetGameFileName(line, true) == jar) return;
+    linkApi().deleteFile(orphan);
 }
 
 void listIndex(const QString& text) {

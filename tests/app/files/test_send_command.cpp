@@ -219,6 +219,58 @@ TEST_F(SendCommandTest, NoSecondTransferWhileOneRuns) {
     EXPECT_EQ(editorRuns, 0);
 }
 
+// A game add cut short leaves a repair: at the next free-size answer (asked after every connect)
+// the index as last confirmed goes back and the package no line names goes; a refused repair
+// waits for the next one. A later confirmed change makes the index whole and ends the repair,
+// and a package its new index names stays.
+TEST_F(SendCommandTest, CutShortChangeIsRepairedAtTheNextConnect) {
+    const QString indexPut = "putFile(/app3/java_dl/jaridx.txt," + work.path() + "/jaridxrepair.txt)";
+    const QByteArray wormJad = "MIDlet-Name: Worm\r\nMIDlet-1: Worm, , w.Main\r\n";
+    const QString freeSize = "WT_FREE_SIZE*FREESIZE: 4000000\r\nOK";
+    javaPageWith(kSnakeIndex);
+    send.path = writeGame("worm", wormJad, 10);
+    procDownPic();
+    runningOperations().interruptAll(EndReason::LinkLost);
+    EXPECT_EQ(state().freeSize, 5'000'000);
+    ASSERT_TRUE(filePages().java.repair.pending);
+    api().clear();
+
+    notify(freeSize);
+    EXPECT_EQ(api().callsNamed("putFile"), QStringList{indexPut});
+    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex);
+    recordLinkResult({0, 52});
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:Writing the game list to the handset failed, please open the Java page again."));
+    EXPECT_TRUE(filePages().java.repair.pending);
+
+    api().clear();
+    notify(freeSize);
+    EXPECT_EQ(api().callsNamed("putFile"), QStringList{indexPut});
+    notify(notify::CountOk);
+    recordLinkResult({1, 0});
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:The unfinished change was undone, the game list in the handset was restored."));
+    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/worm.jar)"});
+    EXPECT_FALSE(filePages().java.repair.pending);
+    api().clear();
+    notify(freeSize);
+    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
+
+    // Cut short again, then the same game added whole: no repair is left, and worm.jar stays.
+    procDownPic();
+    runningOperations().interruptAll(EndReason::LinkLost);
+    ASSERT_TRUE(filePages().java.repair.pending);
+    procDownPic();
+    for (int put = 0; put < 2; ++put) { // the package, then the index
+        notify(notify::CountOk);
+        recordLinkResult({1, 0});
+        notify(notify::DownloadFile);
+    }
+    EXPECT_TRUE(window.actions.contains("message:Download successfully！"));
+    EXPECT_FALSE(filePages().java.repair.pending);
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+}
+
 TEST_F(SendCommandTest, PicturesHandOverToTheEditorOnceTheListIsRead) {
     int editorRuns = 0;
     pageSeams().sendPicture = [&] { ++editorRuns; };
