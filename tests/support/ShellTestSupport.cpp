@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "Program.h"
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
@@ -30,7 +31,7 @@ void resetProgramState() {
     corvane::appState() = corvane::AppState{};
     corvane::captions() = corvane::CaptionTable{};
     corvane::shell().resetForTest();
-    corvane::resetCommands();
+    corvane::composeProgram();  // the program's own commands and steps
     corvane::setMessageBox(nullptr);
     corvane::setFolderPicker(nullptr);
     corvane::resetToolIdsForTest();
