@@ -116,12 +116,6 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
     engineSlot() = std::make_unique<BackupEngine>(appState(), *view);
     BackupEngine* engine = engineSlot().get();
     view->setEngine(engine);
-    // The connection outlives main windows: its steps are registered once.
-    static bool stepsRegistered = false;
-    if (!stepsRegistered) {
-        registerBackupSteps(connection().dispatcher().steps(), [] { return backupEngine(); });
-        stepsRegistered = true;
-    }
 
     // A lost link or the watchdog ends the running backup or restore through endOperationModes.
     if (auto* link = mainWindow->findChild<QtLinkWindow*>()) {

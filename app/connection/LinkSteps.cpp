@@ -75,10 +75,14 @@ void stopTimer1(AppState& state, LinkWindow& window) {
 void connectedBranch(StepContext& ctx) {
     AppState& s = ctx.state;
     ctx.window.setText1(QString());
+    int pageToReopen = 0;
     if (!s.linkConnected) {
         // First heartbeat of a connection: the connect (or a reconnect after a loss) is done.
         closeProgress(ctx);
         ctx.window.procPBdelall();
+        // The page on show lost its toolbar with the link: it is built afresh, as a click on
+        // its picture would, unless a page or a listing already waits for this heartbeat.
+        if (s.pendingPage == 0 && s.pendingListRequest == 0) pageToReopen = s.curPage;
         s.curPage = 0;
     }
     s.watchdogTicks = 0;
@@ -99,6 +103,7 @@ void connectedBranch(StepContext& ctx) {
         s.curPage = 0;
         window.post([&window, page] { page == 1 ? window.procPhoneBook() : window.procSMS(); });
     }
+    if (pageToReopen != 0) window.post([&window, pageToReopen] { window.openPage(pageToReopen); });
     if (s.pendingListRequest > 0) {
         const int request = s.pendingListRequest;
         s.pendingListRequest = 0;

@@ -11,7 +11,6 @@
 #include "files/FileTexts.h"
 #include "files/JavaIndex.h"
 #include "files/JavaWorkFiles.h"
-#include "files/PageSeams.h"
 #include "files/SendCommand.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -159,7 +158,6 @@ void finishJavaPut(StepContext& ctx) {
 
 void registerJavaSteps(StepRegistry& steps) {
     steps.add(notify::UploadFile, Step{"java index fetched", indexFetchDue, indexFetched});
-    pageSeams().deleteJavaGame = deleteJavaGame;
 }
 
 }  // namespace corvane

@@ -1,9 +1,14 @@
 #include "files/PageSeams.h"
 
+#include "phonebook/ExchangeFiles.h"
+#include "phonebook/ImportCommand.h"
+#include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/Dialog1.h"
+#include "sms/SmsPage.h"
 
 #include <QApplication>
+#include <QtGlobal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -57,11 +62,30 @@ public:
 };
 NamePrompt* g_prompt = nullptr;
 
+std::vector<MessageFileRow> messageRows(const std::function<std::vector<MessageFileRow>()>& rows) {
+    return rows ? rows() : std::vector<MessageFileRow>{};
+}
+
 }  // namespace
+
+bool writePhonebookExport(const QString& path) { return writePbCsvFile(path, phonebook().list1); }
+bool writeInboxExport(const QString& path) { return writeInboxFile(path, messageRows(messageFileSeams().inboxRows)); }
+bool writeOutboxExport(const QString& path) { return writeOutboxFile(path, messageRows(messageFileSeams().outboxRows)); }
+int inboxRowTotal() { return static_cast<int>(smsPage().inbox.size()); }
+int outboxRowTotal() { return static_cast<int>(smsPage().outbox.size()); }
 
 PageSeams& pageSeams() {
     static PageSeams seams;
     return seams;
+}
+
+void runPageSeam(const std::function<void()>& entry, const char* name) {
+    if (entry) {
+        entry();
+        return;
+    }
+    qCritical("corvane: the page entry %s has no routine", name);
+    Q_ASSERT_X(false, "runPageSeam", name);
 }
 
 SaveFileDialog& saveFileDialog() {

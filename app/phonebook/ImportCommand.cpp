@@ -1,6 +1,5 @@
 #include "phonebook/ImportCommand.h"
 
-#include "files/PageSeams.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookReaders.h"
@@ -138,24 +137,11 @@ void importMessages() {
     s.smsImported = true;
 }
 
-std::vector<MessageFileRow> rowsOf(const std::function<std::vector<MessageFileRow>()>& rows) {
-    return rows ? rows() : std::vector<MessageFileRow>{};
-}
-
 }  // namespace
 
 MessageFileSeams& messageFileSeams() {
     static MessageFileSeams seams;
     return seams;
-}
-
-void installExchangeFileWriters() {
-    PageSeams& seams = pageSeams();
-    seams.writePhonebookCsv = [](const QString& path) { return writePbCsvFile(path, phonebook().list1); };
-    seams.writeInboxFile = [](const QString& path) { return writeInboxFile(path, rowsOf(messageFileSeams().inboxRows)); };
-    seams.writeOutboxFile = [](const QString& path) {
-        return writeOutboxFile(path, rowsOf(messageFileSeams().outboxRows));
-    };
 }
 
 void procImport() {

@@ -182,6 +182,8 @@ void installListViewEvents(QTreeWidget* list1, QTreeWidget* list2) {
                      [list2](QTreeWidgetItem* item) { ListView2_DblClick(list2->indexOfTopLevelItem(item)); });
     QObject::connect(list2->header(), &QHeaderView::sectionClicked, list2, [](int) { ListView2_ColumnClick(); });
     list1->installEventFilter(filter);
+    // The outbox lies over ListView1 on the SMS page: its Delete key deletes as well.
+    list2->installEventFilter(filter);
 }
 
 }  // namespace corvane

@@ -79,8 +79,6 @@ void registerPhonebookSteps(StepRegistry& steps) {
               Step{"phonebook: index or file fetched", phonebookUploadApplies, phonebookFileArrived, kReadStepOrder});
     registerBatchWriteSteps(steps);
     registerRecordWriteSteps(steps);
-    // The export command of the file pages writes through these.
-    installExchangeFileWriters();
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "DispatchFakes.h"
 #include "QtPrinters.h"
 #include "RecordingLinkApi.h"
+#include "Program.h"
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
 #include "shell/AppState.h"
@@ -23,6 +24,7 @@ protected:
         state().uiLanguage = 1;
         corvane::setLinkApi(&api);
         conn = std::make_unique<corvane::Connection>(state(), window);
+        corvane::registerProgramSteps(conn->dispatcher().steps());
         window.onTextChanged = [this](const QString& text) { conn->onText(text); };
     }
     void TearDown() override { corvane::setLinkApi(nullptr); }

@@ -223,7 +223,6 @@ TEST_F(ImportBatchWriteTest, ExportWritesTheListAndAFailedExportLeavesNoFile) {
     onPhonebookPage(false);
     importCsv(writeCsv("in.csv", "\"Li, Lei\",>13800138000,,,,,,\"a, b\",,,,, 3,1\r\nB,>2,,,,,,,,,,,,0\r\n"));
     ASSERT_TRUE(appState().batchMode);
-    installExchangeFileWriters();  // as the program does when its dispatcher is built
     saveDialog.name = folder.path() + "/out";
     procUpPic();
     QFile out(folder.path() + "/out.csv");
