@@ -8,6 +8,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "files/FilePages.h"
 #include "picture/editor/PictureDownload.h"
 #include "outlook/OutlookSyncRun.h"
@@ -110,7 +111,8 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
         m_state.forgetSmsRead();
         if (ok) {
             m_state.newSmsBreak = true;
-            smsSend().stop(m_progress);  // a running send ends cleanly, its other recipients dropped
+            // Whatever runs ends through its own end (a send drops its other recipients).
+            runningOperations().interruptAll(EndReason::Stopped);
             m_progress.close();
             m_window->unloadOtherWindows();
         }

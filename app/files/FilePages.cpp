@@ -3,6 +3,7 @@
 #include "connection/Dispatcher.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "connection/LinkResults.h"
 #include "files/DirListing.h"
@@ -105,6 +106,24 @@ QString takeListingText() {
     return text;
 }
 
+// The one end of a page's listing. Finished: the page procedure's wait is over (a ringtone
+// listing's mp3 part may still come and adds to the list without a window). Cut short: no
+// listing will come, so none waits, and the rows had so far go, since they are not the folder.
+void endListing(int page, EndReason reason) {
+    AppState& s = appState();
+    FilePagesState& f = filePages();
+    if (reason == EndReason::Finished) {
+        for (PendingListing& listing : f.listings) listing.closesProgress = false;
+    } else {
+        f.listings.clear();
+        f.listMp3Pending = false;
+        s.pendingListRequest = 0;
+        if (s.curPage == page) fileListView().setRows({});
+    }
+    placePageButtons(page);
+    s.operationBusy = false;
+}
+
 void queueListing(const QString& folder, PendingListing listing) {
     clearLinkResult();
     QFile::remove(listTempPath()); // never read an older listing as this one's
@@ -140,12 +159,9 @@ void enterMediaPage(int page) {
     ProgressModel& progress = progressWindow();
     progress.setLabel(p.progressText().text());
     s.modalOpen = true;
-    progress.setAfterClose([page] {
-        // A listing that comes after this has no window of its own to close.
-        for (PendingListing& listing : filePages().listings) listing.closesProgress = false;
-        placePageButtons(page);
-        appState().operationBusy = false;
-    });
+    runningOperations().begin(OperationKind::Listing, [page](EndReason reason) { endListing(page, reason); });
+    // The window closed by itself (nothing came for ten seconds): the listing ends unfinished.
+    progress.setAfterClose([] { runningOperations().interrupt(OperationKind::Listing, EndReason::Watchdog); });
     showProgressWindow();
 }
 
@@ -184,6 +200,7 @@ StepEnd fillListing(StepContext& ctx) {
     view.setRows(rows);
     view.showList();
     if (listing.closesProgress) {
+        runningOperations().finish(OperationKind::Listing);
         ctx.progress.close();
         ctx.state.modalOpen = false;
     }
