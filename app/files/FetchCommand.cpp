@@ -115,8 +115,9 @@ void fetchSelectedFiles() {
     queueFetch(page, rows[row], page == PagePhotos);
     s.modalOpen = true;
     runningOperations().begin(OperationKind::FileFetch, [](EndReason) { abandonFetch(); });
-    // The window closed by itself (nothing came for ten seconds): the fetch ends unfinished.
-    progressWindow().setAfterClose([] { runningOperations().interrupt(OperationKind::FileFetch, EndReason::Watchdog); });
+    // The window closed by itself (nothing came for ten seconds): the fetch is given up, its
+    // temporary file goes, and a late answer finds no fetch.
+    progressWindow().setAfterClose([] { runningOperations().finish(OperationKind::FileFetch); });
     showProgressWindow();
 }
 

@@ -106,9 +106,10 @@ QString takeListingText() {
     return text;
 }
 
-// The one end of a page's listing. Finished: the page procedure's wait is over (a ringtone
-// listing's mp3 part may still come and adds to the list without a window). Cut short: no
-// listing will come, so none waits, and the rows had so far go, since they are not the folder.
+// The one end of a page's listing. Finished (its window closed, by the listing or by itself):
+// the page procedure's wait is over; a listing still to come (a ringtone listing's mp3 part, a
+// late answer) adds to the list without a window. Cut short: no listing will come, so none
+// waits, and the rows had so far go, since they are not the whole folder.
 void endListing(int page, EndReason reason) {
     AppState& s = appState();
     FilePagesState& f = filePages();
@@ -160,8 +161,9 @@ void enterMediaPage(int page) {
     progress.setLabel(p.progressText().text());
     s.modalOpen = true;
     runningOperations().begin(OperationKind::Listing, [page](EndReason reason) { endListing(page, reason); });
-    // The window closed by itself (nothing came for ten seconds): the listing ends unfinished.
-    progress.setAfterClose([] { runningOperations().interrupt(OperationKind::Listing, EndReason::Watchdog); });
+    // The window closed by itself (nothing came for ten seconds): the page's wait is over; a
+    // listing that still comes fills the list.
+    progress.setAfterClose([] { runningOperations().finish(OperationKind::Listing); });
     showProgressWindow();
 }
 
