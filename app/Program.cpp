@@ -66,9 +66,6 @@ void registerProgramSteps(StepRegistry& steps) {
     registerTransferProgressSteps(steps);
     registerOutlookSteps(steps);
     registerBackupSteps(steps, [] { return backupEngine(); });
-    // A send stops cleanly when the user goes to read a new message: its other recipients are
-    // dropped.
-    steps.addNewSmsBreak([](ProgressModel& progress) { smsSend().stop(progress); });
 }
 
 void composeProgram() {

@@ -1,6 +1,7 @@
 #include "backup/BackupEngine.h"
 
 #include "backup/BackupTexts.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
@@ -40,10 +41,19 @@ QStringList BackupEngine::storedPaths() const { return m_entryPaths; }
 
 // ---- backup: start and pre-pass -------------------------------------------------------------
 
+// Every end of a run goes through endRun, which ends the running operation (and unmasks the
+// calls); a lost link, the watchdog or exit end it through abandon.
+void BackupEngine::beginRun(OperationKind kind) {
+    runningOperations().begin(kind, [this](EndReason reason) {
+        if (reason != EndReason::Finished) abandon();
+    }, OperationOptions{true, true});
+}
+
 void BackupEngine::startBackup(const BakKinds& kinds, const QString& bakupFile) {
     m_kinds = kinds;
     m_bakupFile = bakupFile;
     m_state.bakupFileMode = true;
+    beginRun(OperationKind::Backup);
     QFile::remove(bakupFile);
     QFile::remove(workFile(kNameListFile));
     m_view.armWatchdog();
@@ -133,7 +143,6 @@ void BackupEngine::listingReceived() {
         if (m_state.restoreFileMode) {
             m_state.restoreFileMode = false;
             endRun();
-            linkApi().disMaskCall();
             m_view.showMessage(baktext::restoreListFailed(folder));
         } else {
             failBackup(baktext::backupFetchFailed(folder));
@@ -230,13 +239,11 @@ void BackupEngine::finishBackup() {
     m_state.bakupFileMode = false;
     endRun();
     m_view.showMessage(baktext::backupCompleted());
-    linkApi().disMaskCall();
 }
 
 void BackupEngine::endWithNothingToBackUp() {
     m_state.bakupFileMode = false;
     endRun();
-    linkApi().disMaskCall();
     m_view.showMessage(baktext::noBackupInfo());
 }
 
@@ -247,7 +254,6 @@ void BackupEngine::failBackup(const QString& message) {
     m_state.checkSmsAndPbMode = false;
     endRun();
     m_view.showMessage(message);
-    linkApi().disMaskCall();
 }
 
 void BackupEngine::countTick() {
@@ -270,6 +276,7 @@ void BackupEngine::startRestore(const BakKinds& kinds, const QString& bakupFile,
     for (const BakupEntry& e : entries) m_entryPaths.append(fromGbk(e.path));
     m_failedPuts.clear();
     m_state.restoreFileMode = true;
+    beginRun(OperationKind::Restore);
     startWalk();
 }
 
@@ -332,12 +339,13 @@ void BackupEngine::finishRestore() {
     endRun();
     m_view.showMessage(m_failedPuts.isEmpty() ? baktext::restoreCompleted()
                                               : baktext::restorePartlyFailed(m_failedPuts));
-    linkApi().disMaskCall();
 }
 
 // ---- ends -----------------------------------------------------------------------------------
 
 void BackupEngine::endRun() {
+    runningOperations().finish(OperationKind::Backup);
+    runningOperations().finish(OperationKind::Restore);
     m_view.stopRestoreTimer();
     m_view.closePrePassProgress();
     m_view.closeBakProgress();

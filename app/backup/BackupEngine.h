@@ -22,6 +22,7 @@
 namespace corvane {
 
 struct AppState;
+enum class OperationKind;
 
 // What the engine shows and starts outside itself. The real one is the main window's backup
 // windows and timers; tests record the calls.
@@ -90,6 +91,7 @@ private:
         QString localName;  // "SMS" or "PB"
     };
 
+    void beginRun(OperationKind kind);
     QString workFile(const QString& name) const;
     void requestList(int index);
     void startWalk();

@@ -117,7 +117,8 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
     BackupEngine* engine = engineSlot().get();
     view->setEngine(engine);
 
-    // A lost link or the watchdog ends the running backup or restore through endOperationModes.
+    // A lost link, the watchdog or exit end the running backup or restore through its routine
+    // (BackupEngine::beginRun); this hook closes the backup window when the dispatcher asks.
     if (auto* link = mainWindow->findChild<QtLinkWindow*>()) {
         link->hooks().closeBackupProgress = [] {
             if (BackupEngine* e = backupEngine()) e->abandon();

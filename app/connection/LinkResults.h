@@ -37,7 +37,8 @@ void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
 // on the user-interface thread's event loop.
 void awaitLinkResult(int boundMs, std::function<void(std::optional<LinkResultBlock>)> fn);
 
-// The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks.
+// The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks; the
+// link-loss notice (RAVHELM_WM_LINK_LOST) ends every running operation as cut by a lost link.
 void onLibraryPost(unsigned message, int isProgress, const void* block);
 
 }  // namespace corvane

@@ -44,8 +44,7 @@ OperationWords words(OperationKind kind) {
     case OperationKind::Listing:
         return {u"读文件列表", u"reading the file list", u"列表不完整", u"the list is incomplete"};
     case OperationKind::Backup:
-        return {u"备份", u"backing up", u"没有写成新的备份，原有的备份文件保留",
-                u"no new backup was written; an older backup file is kept"};
+        return {u"备份", u"backing up", u"没有写成新的备份", u"no new backup was written"};
     case OperationKind::Restore:
         return {u"恢复", u"restoring", u"手机中的文件只恢复了一部分", u"only part of the handset's files were restored"};
     case OperationKind::ContactSync:
@@ -90,6 +89,7 @@ QString interruptedMessage(OperationKind kind, EndReason reason) {
                    QStringLiteral("The connection was ended while %1; %2.").arg(doingEn, leftEn));
     case EndReason::Finished:
     case EndReason::Exit:
+    case EndReason::Stopped:
         break;
     }
     return {};

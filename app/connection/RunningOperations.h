@@ -40,6 +40,7 @@ enum class EndReason {
     Watchdog,    // the handset stopped answering
     Disconnect,  // the user ended the connection
     Exit,        // the program is closing: no message
+    Stopped,     // the user chose to stop it (to read a new message): no message
 };
 
 // What ends an operation: called once, with the reason, before the common clean-up.
@@ -92,7 +93,7 @@ private:
 
 RunningOperations& runningOperations();
 
-// The message shown when kind was cut short for reason; empty for Finished and Exit.
+// The message shown when kind was cut short for reason; empty for Finished, Exit and Stopped.
 QString interruptedMessage(OperationKind kind, EndReason reason);
 
 }  // namespace corvane

@@ -44,10 +44,4 @@ std::vector<QString> StepRegistry::stepNames(const QString& notification) const 
     return names;
 }
 
-void StepRegistry::addNewSmsBreak(std::function<void(ProgressModel&)> stop) { m_newSmsBreaks.push_back(std::move(stop)); }
-
-void StepRegistry::runNewSmsBreaks(ProgressModel& progress) const {
-    for (const auto& stop : m_newSmsBreaks) stop(progress);
-}
-
 }  // namespace corvane

@@ -52,16 +52,10 @@ public:
 
     std::vector<QString> stepNames(const QString& notification) const;
 
-    // What a running operation does when the user chose to stop it and read a newly arrived
-    // message: each operation that must end cleanly adds its stop; they run in order.
-    void addNewSmsBreak(std::function<void(ProgressModel&)> stop);
-    void runNewSmsBreaks(ProgressModel& progress) const;
-
 private:
     static void insertSorted(std::vector<Step>& steps, Step step);
     std::map<QString, std::vector<Step>> m_steps;
     std::vector<std::pair<QString, Step>> m_prefixSteps;
-    std::vector<std::function<void(ProgressModel&)>> m_newSmsBreaks;
 };
 
 }  // namespace corvane

@@ -3,7 +3,9 @@
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
+#include "connection/LinkSteps.h"
 #include "connection/Notifications.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
@@ -73,21 +75,29 @@ QString completionText(int skipped) {
                QStringLiteral("Import phonebook completed, %1 record(s) could not be written to the handset").arg(skipped));
 }
 
-// The end of the write, after the last row: the list goes, the message tells the result and
-// the page is built afresh from the handset. Runs inside the dispatcher, so the message and
-// the page wait for the event loop.
-void finishBatchWrite() {
+// The one end of the write, however it ends: the list goes (the imported rows are the file's,
+// not the handset's), the write's flags are cleared and the main window shows its list again.
+void endImportWrite(EndReason) {
     AppState& s = appState();
     LinkWindow& window = connection().dispatcher().window();
     hideWriteProgress();
     s.operationBusy = false;
-    window.stopTimer1();
+    stopTimer1(s, window);
     s.importWriteRunning = false;
     s.batchMode = false;
     phonebook().pbWriting = false;
+    recordWriteJob().reset();
     window.procPBdelall();
+}
+
+// The end of the write after the last row: the message tells the result and the page is
+// built afresh from the handset. Runs inside the dispatcher, so the message and the page wait
+// for the event loop.
+void finishBatchWrite() {
+    AppState& s = appState();
+    LinkWindow& window = connection().dispatcher().window();
+    runningOperations().finish(OperationKind::ImportWrite);
     window.showMessage(completionText(g_skipped));
-    linkApi().disMaskCall();
     s.curPage = PageJava;  // not the phonebook: ProcPhoneBook builds the page anew
     window.post([&window] { window.procPhoneBook(); });
 }
@@ -186,6 +196,7 @@ void startBatchWrite() {
     showWriteProgress(pb.batchLastRow);
     pb.pbWriting = true;
     s.importWriteRunning = true;
+    runningOperations().begin(OperationKind::ImportWrite, endImportWrite, OperationOptions{true, false});
     linkApi().maskCall();
     pb.pbFilesFetched = 0;
     s.selectedRow = 0;

@@ -5,6 +5,7 @@
 
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "phonebook/BatchWrite.h"
 #include "phonebook/ImportCommand.h"
@@ -38,11 +39,10 @@ bool phonebookUploadApplies(const StepContext& ctx) {
 // whatever the files held, so no read leaves it up; a read whose files could not be had
 // counts as not done, and the next press reads from the handset again.
 void finishRead(StepContext& ctx, int fileTotal) {
-    PhonebookState& pb = phonebook();
     const bool fpbWritten = linkApi().getFlashPbFromFile(std::max(fileTotal, 0));
     const bool whole = ReadPBFromFile() && ReadPBFromFile3();
-    pb.readInFlight = false;
     if (fileTotal < 0 || !fpbWritten || !whole) ctx.state.pbLoaded = false;
+    runningOperations().finish(OperationKind::PhonebookRead);
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.close();
     ctx.state.modalOpen = false;

@@ -1,9 +1,11 @@
 #include "phonebook/RecordWrite.h"
 
 #include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
+#include "phonebook/RecordWriteSteps.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -220,6 +222,8 @@ bool writeEditorRecord(const RecordSource& source) {
     // The old SIM entry of a move goes only once the new record is in the handset.
     if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
     else beginRecordWriteJob(change ? 1 : 0);
+    // The import write runs its rows as one operation of its own.
+    if (!s.batchMode) runningOperations().begin(OperationKind::RecordWrite, endRecordWrite, OperationOptions{true, false});
     if (moveIn) {
         if (pb.simPbUsed > 0) --pb.simPbUsed;
         ed.editStorageState = 10;

@@ -348,7 +348,10 @@ TEST_F(BackupEngineTest, WatchdogEndsASilentBackup) {
     handset.queue.clear();
     EXPECT_GT(tickUntilLost(200), 0);
     EXPECT_FALSE(state().bakupFileMode);
-    EXPECT_TRUE(window.actions.contains("closeBackupProgress"));
+    EXPECT_FALSE(view.formOpen);
+    EXPECT_FALSE(view.watchdogArmed);
+    EXPECT_TRUE(window.actions.contains(
+        "message:" + interruptedMessage(OperationKind::Backup, EndReason::Watchdog)));
 }
 
 TEST_F(BackupEngineTest, TransferTicksGrowTheCounterUpToItsMaximum) {
