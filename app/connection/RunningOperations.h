@@ -10,6 +10,14 @@
 // this class then closes the progress window, clears ModalOpen when it opened it, sends the
 // mask-off call when the operation asked for it and, for an interruption, shows the message
 // naming the operation and what is left undone. All on the user-interface thread.
+//
+// Who calls what: an operation calls begin() when its request goes out and finish() at each of
+// its own ends (success or a failure it reports), before it closes its progress window. The
+// watchdog and "W_DISCONNECT" (LinkSteps), the library's link-loss notice (LinkResults), the
+// new-SMS question's OK (Stopped) and exit (ShellCore) call interruptAll(). A progress window
+// that closes by itself (its idle close) ends the operation it showed through its after-close
+// hook: a read or a put as cut short (interrupt, Watchdog), a listing or a fetch quietly
+// (finish), since their late answers are still taken or dropped safely.
 #pragma once
 
 #include <QString>

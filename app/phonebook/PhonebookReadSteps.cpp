@@ -30,9 +30,12 @@ StepEnd simPhonebookRead(StepContext& ctx) {
     return StepEnd::Tail;
 }
 
+// Only a read that runs, or the index fetch that begins an import write, takes the fetch: the
+// late answer of a fetch whose operation was cut short must not pass for the next read's.
 bool phonebookUploadApplies(const StepContext& ctx) {
     const AppState& s = ctx.state;
-    return s.curPage == PagePhonebook && !s.checkSmsAndPbMode && !s.bakupFileMode;
+    const bool waited = phonebook().readInFlight || (s.batchMode && s.importWriteRunning && phonebook().pbFilesFetched == 0);
+    return waited && s.curPage == PagePhonebook && !s.checkSmsAndPbMode && !s.bakupFileMode;
 }
 
 // Every file is in: FPB.txt is written and both lists filled. The progress window closes

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace recorde2e;
 
 namespace {
@@ -64,10 +66,22 @@ TEST(E2eOperationEnds, ImportWriteCutShortLeavesTheEditorWorking) {
     EXPECT_FALSE(program.state().linkConnected);
     EXPECT_EQ(program.messages.texts.count(lost) + program.messages.texts.count(silent), 1);
 
-    // The handset answers again: connect, read, and a double-click opens the editor.
+    // The library gives the silent handset up and closes the port, dropping what it still had
+    // queued; then the handset answers again: connect, read, and a double-click opens the editor.
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            return std::any_of(program.texts.begin(), program.texts.end(),
+                               [](const QString& t) { return t.startsWith("W_DISCONNECT"); });
+        },
+        3 * e2e::kEventMs))
+        << program.trace();
     ASSERT_TRUE(handset.setSilent(false));
     program.messages.texts.clear();
-    ASSERT_TRUE(connectAndRead(program)) << program.trace();
+    ASSERT_TRUE(connectAndRead(program)) << program.trace() << "\n" << [&] {
+        std::string all;
+        for (const std::string& c : handset.receivedCommands()) all += c + " / ";
+        return all;
+    }();
     bool editorShown = false;
     whenShown(program, "FrmEdit", [&](QDialog* edit) {
         editorShown = true;
