@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "Program.h"
+#include "connection/RunningOperations.h"
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
@@ -40,6 +41,7 @@ void resetProgramState() {
     corvane::smsPage() = corvane::SmsPageState{};
     corvane::smsSend() = corvane::SmsSend{};
     corvane::resetRecordEditors();
+    corvane::runningOperations().reset();
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }
