@@ -2,6 +2,7 @@
 // A small scripted handset answers the engine's requests the way the library does: it writes
 // the hand-off files, posts the result block and queues the completion texts.
 #include "../connection/ConnectionFixture.h"
+#include "connection/LinkSteps.h"
 #include "backup/BackupEngine.h"
 #include "backup/BackupSteps.h"
 #include "backup/BakupFile.h"
@@ -114,7 +115,11 @@ protected:
         state().appFolder = m_work.path() + "/";
         handset.appFolder = state().appFolder;
         engine = std::make_unique<BackupEngine>(state(), view);
-        registerBackupSteps(conn->dispatcher().steps(), [this] { return engine.get(); });
+        // The link's steps and the backup's, with this test's engine behind them.
+        StepRegistry& steps = conn->dispatcher().steps();
+        steps = StepRegistry{};
+        registerLinkSteps(steps);
+        registerBackupSteps(steps, [this] { return engine.get(); });
         api.onCall = [this](const QString& line) { handset.onCall(line); };
         makeConnected();
         bakFile = m_work.path() + "/phone.bak";

@@ -225,6 +225,7 @@ TEST_F(DispatcherTable, RegisteredStepsAreRoutedByTextAndGuard) {
     using namespace corvane;
     QStringList ran;
     auto& steps = conn->dispatcher().steps();
+    steps = StepRegistry{};  // only this test's steps
     steps.add(notify::UploadFile, Step{"pre-pass", [](const StepContext& c) { return c.state.checkSmsAndPbMode; },
                                        [&](StepContext&) { ran << "pre-pass"; return StepEnd::NoTail; }, 10});
     // Page 7 has no read steps of its own: the real phonebook steps stay out of the way.
