@@ -43,6 +43,7 @@ void finishRead(StepContext& ctx, int fileTotal) {
     const bool whole = ReadPBFromFile() && ReadPBFromFile3();
     pb.readInFlight = false;
     if (fileTotal < 0 || !fpbWritten || !whole) ctx.state.pbLoaded = false;
+    else pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.close();
     ctx.state.modalOpen = false;

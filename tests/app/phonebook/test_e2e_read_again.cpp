@@ -1,0 +1,38 @@
+// End to end: a phonebook read whose handset part fails, followed by a good one, shows every
+// contact of the sample once.
+#include "RecordE2e.h"
+
+namespace {
+
+using namespace recorde2e;
+
+TEST(E2eReadAgain, AFailedReadFollowedByAGoodOneShowsEachContactOnce) {
+    testsupport::HandsetProcess handset(sampleOptions());
+    e2e::Program program(g_e2eFolder, handset);
+    ASSERT_TRUE(program.started);
+    corvane::InitCaptions();
+    ASSERT_TRUE(e2e::connect(program)) << program.trace();
+    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+
+    // The handset refuses the fetch of its phonebook index: the read ends with the SIM part only.
+    ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "+CME ERROR: 2"));
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && !corvane::phonebook().readInFlight; },
+                               e2e::kEventMs))
+        << program.trace();
+    ASSERT_FALSE(program.state().pbLoaded);  // not done: the next press reads again
+    EXPECT_EQ(rowOf(program, "张伟"), -1);
+
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && rowOf(program, "张伟") >= 0; }, e2e::kEventMs))
+        << program.trace();
+    QStringList names = e2e::columnTexts(list1(program), 0);
+    names.removeAll(QString());
+    EXPECT_EQ(names.size(), 10) << names.join(",").toStdString();
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(",").toStdString();
+    EXPECT_EQ(corvane::phonebook().list1.size(), 41u);  // ten contacts and their filler rows
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()
