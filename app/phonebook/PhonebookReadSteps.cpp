@@ -3,6 +3,8 @@
 // the lists and closes the progress window.
 #include "phonebook/PhonebookCommands.h"
 
+#include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "connection/StepRegistry.h"
@@ -24,6 +26,8 @@ constexpr int kReadStepOrder = 30;
 StepEnd simPhonebookRead(StepContext& ctx) {
     ctx.progress.setLabel(captions().CapReadingPhonebook);
     linkApi().maskCall();
+    clearLinkResult();
+    phonebook().fetchFailed = false;
     linkApi().readPbIndexFlash();
     phonebook().pbFilesFetched = 0;
     return StepEnd::Tail;
@@ -42,15 +46,30 @@ void finishRead(StepContext& ctx, int fileTotal) {
     const bool fpbWritten = linkApi().getFlashPbFromFile(std::max(fileTotal, 0));
     const bool whole = ReadPBFromFile() && ReadPBFromFile3();
     pb.readInFlight = false;
-    if (fileTotal < 0 || !fpbWritten || !whole) ctx.state.pbLoaded = false;
-    else pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
+    if (fileTotal < 0 || !fpbWritten || !whole || pb.fetchFailed) {
+        ctx.state.pbLoaded = false;
+        ctx.window.showMessage(tr2(QStringLiteral("电话簿没有读全，列表只显示已读到的记录。请再读一次。"),
+                                   QStringLiteral("The phonebook was not read in full; the list shows only the records "
+                                                  "read. Please read again.")));
+    } else {
+        pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
+    }
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.close();
     ctx.state.modalOpen = false;
 }
 
+// A fetch the library reports as failed leaves a hole in the phonebook read, even when an
+// older copy of the file is still in the work folder.
+void noteFetchResult() {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    if (result && result->status != 1) phonebook().fetchFailed = true;
+}
+
 StepEnd phonebookFileArrived(StepContext& ctx) {
     PhonebookState& pb = phonebook();
+    if (!ctx.state.batchMode) noteFetchResult();
     if (pb.pbFilesFetched == 0) {
         pb.pbFileTotal = linkApi().getFlashPbFileSum();
         if (ctx.state.batchMode) {

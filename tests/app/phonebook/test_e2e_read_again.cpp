@@ -15,13 +15,16 @@ TEST(E2eReadAgain, AFailedReadFollowedByAGoodOneShowsEachContactOnce) {
     corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
 
     // The handset refuses the fetch of its phonebook index: the read ends with the SIM part only.
-    ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "+CME ERROR: 2"));
+    ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "ERROR"));
     corvane::shell().PictureButtons_Click(8);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && !corvane::phonebook().readInFlight; },
                                e2e::kEventMs))
         << program.trace();
-    ASSERT_FALSE(program.state().pbLoaded);  // not done: the next press reads again
+    ASSERT_FALSE(program.state().pbLoaded) << program.trace();  // not done: the next press reads again
     EXPECT_EQ(rowOf(program, "张伟"), -1);
+    const QString partial = "The phonebook was not read in full; the list shows only the records read. Please read again.";
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs));
+    EXPECT_EQ(program.messages.texts, QStringList{partial});
 
     corvane::shell().PictureButtons_Click(8);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && rowOf(program, "张伟") >= 0; }, e2e::kEventMs))
@@ -31,6 +34,7 @@ TEST(E2eReadAgain, AFailedReadFollowedByAGoodOneShowsEachContactOnce) {
     EXPECT_EQ(names.size(), 10) << names.join(",").toStdString();
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(",").toStdString();
     EXPECT_EQ(corvane::phonebook().list1.size(), 41u);  // ten contacts and their filler rows
+    EXPECT_EQ(program.messages.texts, QStringList{partial});  // the good read says nothing
 }
 
 }  // namespace
