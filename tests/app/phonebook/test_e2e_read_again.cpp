@@ -1,6 +1,8 @@
 // End to end: a phonebook read whose handset part fails, followed by a good one, shows every
-// contact of the sample once.
+// contact of the sample once; the arrow keys then select a row for the page's commands.
 #include "RecordE2e.h"
+
+#include <QKeyEvent>
 
 namespace {
 
@@ -35,6 +37,23 @@ TEST(E2eReadAgain, AFailedReadFollowedByAGoodOneShowsEachContactOnce) {
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(",").toStdString();
     EXPECT_EQ(corvane::phonebook().list1.size(), 41u);  // ten contacts and their filler rows
     EXPECT_EQ(program.messages.texts, QStringList{partial});  // the good read says nothing
+
+    // Rows reached with the arrow keys count as selected: Edit opens the editor on the row.
+    QTreeWidget* list = list1(program);
+    std::vector<int> edited;
+    corvane::phonebookHooks().openRecordEditor = [&](int row, bool) { edited.push_back(row); };
+    list->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &down);
+    }
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(program.state().itemSelected);
+    corvane::shell().PictureButtons_Click(3);  // edit
+    EXPECT_EQ(edited, std::vector<int>{row});
+    EXPECT_EQ(program.messages.texts, QStringList{partial});  // no "No one is selected."
+    corvane::phonebookHooks().openRecordEditor = nullptr;
 }
 
 }  // namespace

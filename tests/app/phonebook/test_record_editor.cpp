@@ -144,6 +144,23 @@ TEST_F(RecordEditorTest, NewRecordSendsHeadItemsAndCloseAndAddsItsRow) {
     EXPECT_EQ(recordWriteJob()->syphMode, 0);
 }
 
+// A new contact, handset record or SIM entry, goes above the filler rows, among the others.
+TEST_F(RecordEditorTest, NewRowsGoAboveTheFillerRows) {
+    PbListRow filler;
+    filler.filler = true;
+    phonebook().list1 = {simRow("A", "1", 1), filler, filler};
+    ASSERT_TRUE(writeEditorRecord({"Hand", "Friend", {"Mobile phone:2"}}));
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setName("Sim");
+    edit.setNumber("3");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    QStringList names;
+    for (const PbListRow& r : phonebook().list1) names << r.name;
+    EXPECT_EQ(names, (QStringList{"A", "Hand", "Sim", "", ""}));
+}
+
 TEST_F(RecordEditorTest, MarkedLineGoesWithItsCodePlusHundredAndSetsTheCloseDefault) {
     writeEditorRecord({"Zhang", "Friend", {"Mobile phone:1", "Office number:2 (Default)", "Email:e"}});
     EXPECT_EQ(api.callsNamed("addFlashPb").mid(1), (QStringList{"addFlashPb(Mobile phone,1,1,1)",
