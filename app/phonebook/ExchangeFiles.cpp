@@ -137,8 +137,8 @@ QByteArray messageBytes(const std::vector<MessageFileRow>& rows, bool inbox) {
     return toGbk(text);
 }
 
-// One record of the CSV text: where it begins and ends in the text (its line end and the
-// blanks around it not included) and its first line.
+// One record of the CSV text: where it begins and ends in the text (without the LF that ends
+// it) and the number of its first line.
 struct CsvRecordSpan {
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -170,9 +170,8 @@ std::vector<CsvRecordSpan> csvRecordSpans(const QString& text, qsizetype from, i
             if (ch == QLatin1Char('\n')) break;
             if (leading && ch == QLatin1Char(' ')) continue;
             leading = false;
-            if (ch == QLatin1Char(',')) atFieldStart = true;
-            else if (ch == QLatin1Char('"') && atFieldStart) inQuotes = true, atFieldStart = false;
-            else atFieldStart = false;
+            if (ch == QLatin1Char('"') && atFieldStart) inQuotes = true;
+            atFieldStart = ch == QLatin1Char(',');
         }
         span.end = i;
         span.unclosed = inQuotes;
