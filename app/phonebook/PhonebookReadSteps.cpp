@@ -48,6 +48,7 @@ void finishRead(StepContext& ctx, int fileTotal) {
     pb.readInFlight = false;
     if (fileTotal < 0 || !fpbWritten || !whole || pb.fetchFailed) {
         ctx.state.pbLoaded = false;
+        ctx.state.pbListFilled = false;  // neither the room nor the handset's entries are known
         ctx.window.showMessage(tr2(QStringLiteral("电话簿没有读全，列表只显示已读到的记录。请再读一次。"),
                                    QStringLiteral("The phonebook was not read in full; the list shows only the records "
                                                   "read. Please read again.")));

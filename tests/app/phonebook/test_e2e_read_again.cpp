@@ -23,6 +23,7 @@ TEST(E2eReadAgain, AFailedReadFollowedByAGoodOneShowsEachContactOnce) {
                                e2e::kEventMs))
         << program.trace();
     ASSERT_FALSE(program.state().pbLoaded) << program.trace();  // not done: the next press reads again
+    EXPECT_FALSE(program.state().pbListFilled);  // and no save to the handset counts on it
     EXPECT_EQ(rowOf(program, "张伟"), -1);
     const QString partial = "The phonebook was not read in full; the list shows only the records read. Please read again.";
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs));
