@@ -101,6 +101,11 @@ void endPhonebookRead(EndReason reason) {
 
 void startPhonebookRead() {
     AppState& s = appState();
+    // The list shows nothing of an earlier read while this one runs, and nothing twice after.
+    clearListRows(QStringLiteral("ListView1"));
+    phonebook().list1.clear();
+    phonebook().selected1 = -1;
+    s.itemSelected = false;
     // The old files go before the read is queued: the library's thread may write the new
     // pb.sim at any moment after.
     deleteOldHandoffFiles();
@@ -174,6 +179,9 @@ bool ReadPBFromFile() {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
     s.simReadPending = false;
+    // A read fills the list afresh: rows of an earlier read, whole or cut short, never stay.
+    pb.list1.clear();
+    pb.selected1 = -1;
     const SimPbContents sim = readSimPbFile(simPbPath());
     const FpbContents fpb = readFpbTextFile(fpbTextPath());
     if (sim.hasHeader) {
@@ -186,8 +194,7 @@ bool ReadPBFromFile() {
     for (const SimPbLine& line : sim.entries) pb.simSlotUsed[static_cast<size_t>(line.index.trimmed().toInt())] = true;
     pb.handsetPbUsed = static_cast<int>(fpb.records.size());
 
-    std::vector<PbListRow> added = displayRows(sim, fpb);
-    pb.list1.insert(pb.list1.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    pb.list1 = displayRows(sim, fpb);
     padWithFillers(pb.list1);
     sortForDisplay(pb.list1);
     showPhonebookRows(pb.list1);

@@ -3,6 +3,8 @@
 // the lists and closes the progress window.
 #include "phonebook/PhonebookCommands.h"
 
+#include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
 #include "connection/RunningOperations.h"
@@ -25,6 +27,8 @@ constexpr int kReadStepOrder = 30;
 StepEnd simPhonebookRead(StepContext& ctx) {
     ctx.progress.setLabel(captions().CapReadingPhonebook);
     linkApi().maskCall();
+    clearLinkResult();
+    phonebook().fetchFailed = false;
     linkApi().readPbIndexFlash();
     phonebook().pbFilesFetched = 0;
     return StepEnd::Tail;
@@ -42,17 +46,35 @@ bool phonebookUploadApplies(const StepContext& ctx) {
 // whatever the files held, so no read leaves it up; a read whose files could not be had
 // counts as not done, and the next press reads from the handset again.
 void finishRead(StepContext& ctx, int fileTotal) {
+    PhonebookState& pb = phonebook();
     const bool fpbWritten = linkApi().getFlashPbFromFile(std::max(fileTotal, 0));
     const bool whole = ReadPBFromFile() && ReadPBFromFile3();
-    if (fileTotal < 0 || !fpbWritten || !whole) ctx.state.pbLoaded = false;
+    if (fileTotal < 0 || !fpbWritten || !whole || pb.fetchFailed) {
+        ctx.state.pbLoaded = false;
+        ctx.state.pbListFilled = false;  // neither the room nor the handset's entries are known
+        ctx.window.showMessage(tr2(QStringLiteral("电话簿没有读全，列表只显示已读到的记录。请再读一次。"),
+                                   QStringLiteral("The phonebook was not read in full; the list shows only the records "
+                                                  "read. Please read again.")));
+    } else {
+        pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
+    }
     runningOperations().finish(OperationKind::PhonebookRead);
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.close();
     ctx.state.modalOpen = false;
 }
 
+// A fetch the library reports as failed leaves a hole in the phonebook read, even when an
+// older copy of the file is still in the work folder.
+void noteFetchResult() {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    if (result && result->status != 1) phonebook().fetchFailed = true;
+}
+
 StepEnd phonebookFileArrived(StepContext& ctx) {
     PhonebookState& pb = phonebook();
+    if (!ctx.state.batchMode) noteFetchResult();
     if (pb.pbFilesFetched == 0) {
         pb.pbFileTotal = linkApi().getFlashPbFileSum();
         if (ctx.state.batchMode) {
