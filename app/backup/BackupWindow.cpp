@@ -134,7 +134,7 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
         box->setPostHandler([earlier](unsigned message, int isProgress, const void* block) {
             if (message == RAVHELM_WM_LINK_RESULT && !isProgress && block) {
                 const auto* result = static_cast<const RavhelmLinkResult*>(block);
-                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status);
+                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status, result->error);
             }
             if (earlier) earlier(message, isProgress, block);
         });
