@@ -277,10 +277,11 @@ TEST_F(E2eBackup, CutOffRestoreLeavesEveryHandsetFilePresent) {
         for (const auto& entry : fs::directory_iterator(dir)) present.push_back(entry.path().string());
     }
     program->messages.texts.clear();
-
     ASSERT_TRUE(handset->setBaud(115200));
     restore(kinds, bakFile);
-    ASSERT_TRUE(handset->waitForCommand("AT*STARTDL", kRunMs)) << program->trace();
+    // The event loop runs while the test waits for the second put to start.
+    ASSERT_TRUE(e2e::waitUntil([&] { return commandsStartingWith("AT*STARTDL") >= 2; }, kRunMs))
+        << program->trace() << program->messages.texts.join("|").toStdString();
     ASSERT_TRUE(handset->setSilent(true));
     ASSERT_TRUE(e2e::waitUntil([&] { return !program->state().restoreFileMode; }, kRunMs)) << program->trace();
     EXPECT_FALSE(program->state().modalOpen);
