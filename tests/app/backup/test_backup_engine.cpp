@@ -482,6 +482,24 @@ TEST_F(BackupEngineTest, CutOffRestoreRemovesNothingAndSaysWhatWasWritten) {
     EXPECT_FALSE(QFile::exists(state().appFolder + "restore.tmp"));
 }
 
+// The link is lost once every record is on the handset, while the files the backup does not
+// hold are being removed: the message says every file was written and names those left.
+TEST_F(BackupEngineTest, CutOffWhileRemovingNamesTheFilesLeft) {
+    sampleHandset();
+    backUp(BakKinds{true, false, false, false});
+    handset.files["/app3/picture/x1.jpg"] = "x1";
+    handset.files["/app3/picture/x2.jpg"] = "x2";
+    view.messages.clear();
+    engine->startRestore(BakKinds{true, false, false, false}, readBack());
+    pump(1 + 4 + 2);  // the listing, two puts, the first removal's two answers
+    ASSERT_TRUE(state().restoreFileMode);
+    deliver(notify::Disconnect);
+    EXPECT_FALSE(state().restoreFileMode);
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].endsWith(baktext::restoreCutWhileDeleting({"/app3/picture/x2.jpg"})))
+        << view.messages[0].toStdString();
+}
+
 TEST_F(BackupEngineTest, WatchdogEndsASilentBackup) {
     sampleHandset();
     engine->startBackup(BakKinds{true, false, false, false}, bakFile);
