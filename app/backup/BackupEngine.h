@@ -11,7 +11,8 @@
 // walk of the chosen kinds -> one put per record of a walked folder (a put replaces the handset
 // file) -> once every put succeeded, deletion of the files the backup does not hold. A cut-off
 // backup leaves any older backup file as it was; a cut-off restore leaves every handset file in
-// place.
+// place. A walked folder that is not on the handset (its parent does not list it) is an empty
+// folder.
 #pragma once
 
 #include "backup/BakupFile.h"

@@ -362,6 +362,18 @@ TEST_F(BackupEngineTest, MissingFolderIsEmptyAndUnreadableFolderFailsTheBackup) 
     }
 }
 
+// A handset file whose name a restore could never write back is not stored: the backup says
+// so before it writes anything.
+TEST_F(BackupEngineTest, NameARestoreCannotWriteFailsTheBackupBeforeAnyFetch) {
+    handset.files["/app3/picture/a.jpg"] = "a";
+    handset.files["/app3/picture/tab\there.jpg"] = "b";
+    backUp(BakKinds{true, false, false, false});
+    EXPECT_EQ(view.messages, QStringList{baktext::backupNameNotStorable("/app3/picture/tab\there.jpg")});
+    EXPECT_TRUE(api.callsNamed("getFile").isEmpty());
+    EXPECT_FALSE(QFile::exists(bakFile));
+    EXPECT_FALSE(runningOperations().anyRunning());
+}
+
 // The link is lost in the middle of the transfer: the older backup is left byte for byte, no
 // temporary file stays behind, and the message says so.
 TEST_F(BackupEngineTest, CutOffBackupLeavesTheOlderFileAsItWas) {
