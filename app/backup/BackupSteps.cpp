@@ -43,9 +43,9 @@ void registerBackupSteps(StepRegistry& steps, std::function<BackupEngine*()> eng
               Step{"backup put stored", walking, run(&BackupEngine::countOk, StepEnd::Tail), kBeforePageSteps});
 }
 
-void noteBackupLinkResult(BackupEngine& engine, const AppState& s, int status) {
+void noteBackupLinkResult(BackupEngine& engine, const AppState& s, int status, int error) {
     if (!s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode) return;
-    if (status == 0 || status == 1) engine.noteResult(status == 1);
+    if (status == 0 || status == 1) engine.noteResult(status == 1, error);
 }
 
 }  // namespace corvane

@@ -74,6 +74,9 @@ public:
     // never ended is ended first (as Finished, quietly), so no flag of it survives.
     void begin(OperationKind kind, OperationEndRoutine end, OperationOptions options = {});
     bool running(OperationKind kind) const;
+    // What kind has and has not done so far, added to the message when it is cut short; asked
+    // before its end routine runs.
+    void setDetail(OperationKind kind, std::function<QString()> detail);
     bool anyRunning() const { return !m_entries.empty(); }
 
     // The operation ended by its own last step. Does nothing when kind is not running.
@@ -92,6 +95,7 @@ private:
         OperationKind kind;
         OperationEndRoutine end;
         OperationOptions options;
+        std::function<QString()> detail;
     };
     void end(OperationKind kind, EndReason reason);
 
