@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -177,7 +178,8 @@ public:
     }
 
 private:
-    DialogBakup* m_dialog = nullptr;  // hidden between showings, like the form it stands for
+    // Hidden between showings, like the form it stands for; it goes with the main window.
+    QPointer<DialogBakup> m_dialog;
 };
 
 BackupDialogs* g_dialogs = nullptr;
