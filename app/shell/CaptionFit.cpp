@@ -61,12 +61,22 @@ int captionWidthNeeded(const QWidget* control) {
     return 0;
 }
 
+QFont fittedFont(QFont base, const std::function<int(const QFont&)>& widthIn, int room) {
+    if (widthIn(base) <= room) return base;
+    base.setStretch(QFont::Condensed);
+    while (widthIn(base) > room && base.pointSizeF() > kMinimumCaptionPointSize)
+        base.setPointSizeF(std::max(kMinimumCaptionPointSize, base.pointSizeF() - 0.5));
+    return base;
+}
+
 bool fitCaption(QWidget* control) {
-    QFont font = control->font();
-    while (captionWidthNeeded(control) > control->width() && font.pointSizeF() > kMinimumCaptionPointSize) {
-        font.setPointSizeF(std::max(kMinimumCaptionPointSize, font.pointSizeF() - 0.5));
-        control->setFont(font);
-    }
+    if (captionWidthNeeded(control) <= control->width()) return true;
+    const QFont original = control->font();
+    const QFont fitted = fittedFont(original, [control](const QFont& f) {
+        control->setFont(f);
+        return captionWidthNeeded(control);
+    }, control->width());
+    control->setFont(fitted);
     return captionWidthNeeded(control) <= control->width();
 }
 

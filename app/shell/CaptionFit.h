@@ -3,7 +3,10 @@
 // smaller size of the control's font, down to a readable minimum.
 #pragma once
 
+#include <QFont>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -11,6 +14,11 @@ namespace corvane {
 
 // The smallest point size a caption is shrunk to.
 inline constexpr double kMinimumCaptionPointSize = 6.5;
+
+// The font base, or a narrower face of it, or then smaller sizes down to the minimum, for a
+// text whose width in a font is widthIn(font): the first one in which it takes no more than
+// room (the last one tried when none does).
+QFont fittedFont(QFont base, const std::function<int(const QFont&)>& widthIn, int room);
 
 // The width a control needs to show its caption whole in its current font, and the width it
 // has for it (both 0 for a control without a text caption). Labels, buttons and check boxes.

@@ -1,5 +1,7 @@
 #include "shell/FittingHeader.h"
 
+#include "shell/CaptionFit.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -17,20 +19,20 @@ FittingHeaderView::FittingHeaderView(QWidget* parent) : QHeaderView(Qt::Horizont
 }
 
 int FittingHeaderView::titleRoom(int logicalIndex) const {
-    return sectionSize(logicalIndex) - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    // The part of the column the list shows before it is scrolled: the pages' shares of the
+    // list's width add up to more than its inside when a scroll bar takes its share.
+    const int start = sectionPosition(logicalIndex);
+    const int end = std::min(start + sectionSize(logicalIndex), viewport()->width());
+    return end - start - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
 }
 
 QFont FittingHeaderView::sectionFont(int logicalIndex) const {
-    QFont f = font();
+    const QFont f = font();
     if (!model()) return f;
     const QString title = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     const int room = titleRoom(logicalIndex);
     if (title.isEmpty() || room <= 0 || f.pointSizeF() <= 0) return f;
-    for (double size = f.pointSizeF(); QFontMetrics(f).horizontalAdvance(title) > room && size > kMinimumTitlePointSize;) {
-        size = std::max(kMinimumTitlePointSize, size - 0.5);
-        f.setPointSizeF(size);
-    }
-    return f;
+    return fittedFont(f, [&title](const QFont& font) { return QFontMetrics(font).horizontalAdvance(title); }, room);
 }
 
 void FittingHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

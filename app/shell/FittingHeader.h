@@ -1,6 +1,6 @@
 // FittingHeader.h - the column titles of the program's lists: a title wider than its column
 // (whose width the page fixes as a share of the list) is drawn in a smaller size of the
-// list's font, down to a readable minimum, so it is shown whole instead of cut.
+// list's font (fittedFont, CaptionFit.h), so it is shown whole instead of cut.
 #pragma once
 
 #include <QHeaderView>
@@ -9,15 +9,13 @@ class QTreeView;
 
 namespace corvane {
 
-// The smallest point size a title is drawn in.
-inline constexpr double kMinimumTitlePointSize = 6.5;
-
 class FittingHeaderView final : public QHeaderView {
     Q_OBJECT
 public:
     explicit FittingHeaderView(QWidget* parent = nullptr);
 
-    // The font the title of the column is drawn in, and the width it has for its text.
+    // The font the title of the column is drawn in, and the width it has for its text (the
+    // part of the column shown while the list is not scrolled sideways).
     QFont sectionFont(int logicalIndex) const;
     int titleRoom(int logicalIndex) const;
 

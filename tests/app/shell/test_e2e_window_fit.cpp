@@ -74,8 +74,12 @@ void headerFaults(const QHeaderView* header, QStringList& faults) {
         const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
         const QFont font = fitting ? fitting->sectionFont(i) : header->font();
         const int needed = QFontMetrics(font).horizontalAdvance(title);
-        if (needed > header->sectionSize(i) - 2 * margin)
-            faults << QStringLiteral("column title \"%1\" needs %2 px of %3").arg(title).arg(needed).arg(header->sectionSize(i) - 2 * margin);
+        // What the list shows of the column.
+        const int left = std::max(0, header->sectionViewportPosition(i));
+        const int right = std::min(header->sectionViewportPosition(i) + header->sectionSize(i), header->viewport()->width());
+        const int room = right - left - 2 * margin;
+        if (right > left && needed > room)
+            faults << QStringLiteral("column title \"%1\" needs %2 px of %3").arg(title).arg(needed).arg(room);
     }
 }
 
@@ -127,6 +131,9 @@ struct Inspector {
     void look(QWidget* window, bool placedWindow) {
         const QString name = nameOf(window);
         seen << name;
+        // CORVANE_SHOT_DIR: a picture of each window looked at, for a person to look at too.
+        if (const QString dir = qEnvironmentVariable("CORVANE_SHOT_DIR"); !dir.isEmpty())
+            window->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(dir).arg(corvane::appState().uiLanguage).arg(seen.size()).arg(name));
         QStringList found = captionFaults(window);
         if (placedWindow) found += placementFaults(window);
         for (const QString& f : found) faults << name + ": " + f;
