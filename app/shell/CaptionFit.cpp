@@ -28,12 +28,13 @@ int textWidth(const QWidget* control, const QString& text) {
     return QFontMetrics(control->font()).horizontalAdvance(shownCaption(text));
 }
 
-// What a check box or radio button needs beside its text: the indicator and its spacing.
-int indicatorWidth(const QAbstractButton* button, bool radio) {
-    const QStyle* style = button->style();
-    const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
-    const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
-    return indicator + spacing;
+// The width the style leaves for the text of a button or box: the control's width less its
+// frame and margins, or less a box's indicator and its spacing.
+int textRoom(const QAbstractButton* button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(contents, &option, button).width();
 }
 
 }  // namespace
@@ -44,21 +45,14 @@ int captionWidthNeeded(const QWidget* control) {
         const int frame = label->frameWidth() * 2 + label->margin() * 2 + std::max(0, label->indent());
         return textWidth(label, label->text()) + frame;
     }
-    if (auto* check = qobject_cast<const QCheckBox*>(control)) {
-        if (check->text().isEmpty()) return 0;
-        return indicatorWidth(check, false) + textWidth(check, check->text());
-    }
-    if (auto* radio = qobject_cast<const QRadioButton*>(control)) {
-        if (radio->text().isEmpty()) return 0;
-        return indicatorWidth(radio, true) + textWidth(radio, radio->text());
-    }
-    if (auto* button = qobject_cast<const QPushButton*>(control)) {
-        if (button->text().isEmpty()) return 0;
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-        return textWidth(button, button->text()) + 2 * (margin + frame);
-    }
-    return 0;
+    auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (!button || button->text().isEmpty()) return 0;
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton*>(button)) return 0;
+    // What the control needs beyond its text room, plus the text.
+    return button->width() - textRoom(button, contents) + textWidth(button, button->text());
 }
 
 QFont fittedFont(QFont base, const std::function<int(const QFont&)>& widthIn, int room) {
@@ -71,8 +65,7 @@ QFont fittedFont(QFont base, const std::function<int(const QFont&)>& widthIn, in
 
 bool fitCaption(QWidget* control) {
     if (captionWidthNeeded(control) <= control->width()) return true;
-    const QFont original = control->font();
-    const QFont fitted = fittedFont(original, [control](const QFont& f) {
+    const QFont fitted = fittedFont(control->font(), [control](const QFont& f) {
         control->setFont(f);
         return captionWidthNeeded(control);
     }, control->width());

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include <deque>
 
@@ -54,15 +55,16 @@ std::optional<CaptionMeasure> measure(const QWidget* w) {
     }
     auto* button = qobject_cast<const QAbstractButton*>(w);
     if (!button || button->text().isEmpty()) return std::nullopt;
+    // The room the style gives the text inside the button, beside a box's indicator.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(w)) contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(w)) contents = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton*>(w)) return std::nullopt;
     const QString shown = corvane::shownCaption(button->text());
-    int beside = 0;
-    if (qobject_cast<const QCheckBox*>(w))
-        beside = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-    else if (qobject_cast<const QRadioButton*>(w))
-        beside = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
-    else
-        beside = 2 * style->pixelMetric(QStyle::PM_ButtonMargin);
-    return CaptionMeasure{shown, fm.horizontalAdvance(shown), button->width() - beside};
+    return CaptionMeasure{shown, fm.horizontalAdvance(shown), style->subElementRect(contents, &option, button).width()};
 }
 
 // Column titles: the title in the font the header draws it in, against its column.
@@ -234,10 +236,18 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
     ASSERT_TRUE(filese2e::connect(program)) << program.trace();
     ASSERT_TRUE(e2e::readPhonebook(program)) << program.trace();
     inspector.look(main, false);
+    const auto closeIt = [](QWidget* w) { w->close(); };
+    driver.then(named("capability"), closeIt);
+    corvane::shell().PictureButtons_Click(5);
+    driver.then(named("FrmEdit"), closeIt);
+    corvane::shell().PictureButtons_Click(2);
     corvane::shell().menuItemClick(QStringLiteral("mnusms"));
     corvane::shell().PictureButtons_Click(8);
     ASSERT_TRUE(e2e::waitUntil([&] { return program.state().smsReadState == 9 && !program.progressShown(); }, e2e::kEventMs));
     inspector.look(main, false);
+    driver.then(named("FrmAddSMS"), closeIt);
+    corvane::shell().PictureButtons_Click(2);  // the compose window is modal but does not block
+    ASSERT_TRUE(e2e::waitUntil([&] { return driver.done(); }, e2e::kEventMs));
     corvane::shell().ActiveBar21_ToolEvent(QStringLiteral("outbox"));
     inspector.look(main, false);
     corvane::shell().navPictureClick(1);
@@ -279,6 +289,9 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
         << driver.pending() << " steps left; seen " << inspector.seen.join(", ").toStdString() << "; unexpected "
         << driver.unexpected.join(", ").toStdString();
 
+    driver.then(named("frmAbout"), closeIt);
+    corvane::shell().menuItemClick(QStringLiteral("mnuabout"));
+
     // The help window: not modal, placed like the dialogs.
     corvane::shell().menuItemClick(QStringLiteral("mnuBook"));
     QWidget* help = nullptr;
@@ -292,7 +305,8 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
 
     EXPECT_TRUE(driver.done());
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
-    for (const char* window : {"mainWindow", "QMessageBox", "QFileDialog", "frmZoom", "DialogBakup", "MDIForm1"})
+    for (const char* window : {"mainWindow", "capability", "FrmEdit", "FrmAddSMS", "QMessageBox", "QFileDialog", "frmZoom",
+                               "DialogBakup", "frmAbout", "MDIForm1"})
         EXPECT_TRUE(inspector.seen.contains(QLatin1String(window))) << window;
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
     EXPECT_TRUE(languageFaults.isEmpty()) << languageFaults.join("\n").toStdString();
