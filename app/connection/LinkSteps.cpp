@@ -4,6 +4,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 
 namespace corvane {
@@ -133,6 +134,7 @@ void disconnectedBranch(StepContext& ctx) {
     closeProgress(ctx);
     ctx.window.procConnectOnly();
     if (s.curPage == PagePictures) ctx.window.clearPageList();
+    runningOperations().interruptAll(EndReason::LinkLost);
     endOperationModes(ctx);
     ctx.window.hideNoticeLabel();
     ctx.window.hideOtherWindows();
@@ -145,6 +147,7 @@ void linkLost(StepContext& ctx) {
     ctx.window.hideMainProgressBar();
     s.linkSessionActive = false;
     s.linkConnected = false;
+    runningOperations().interruptAll(EndReason::Watchdog);
     endOperationModes(ctx);
     const bool windowWasOpen = ctx.progress.isOpen();
     closeProgress(ctx);

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "connection/RunningOperations.h"
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
@@ -39,6 +40,7 @@ void resetProgramState() {
     corvane::smsPage() = corvane::SmsPageState{};
     corvane::smsSend() = corvane::SmsSend{};
     corvane::resetRecordEditors();
+    corvane::runningOperations().reset();
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

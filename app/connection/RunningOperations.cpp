@@ -1,0 +1,144 @@
+#include "connection/RunningOperations.h"
+
+#include "connection/Connection.h"
+#include "connection/LinkWindow.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+struct OperationWords {
+    const char16_t* chineseDoing;   // what was under way
+    const char16_t* englishDoing;
+    const char16_t* chineseLeft;    // what the user is left with
+    const char16_t* englishLeft;
+};
+
+OperationWords words(OperationKind kind) {
+    switch (kind) {
+    case OperationKind::PhonebookRead:
+        return {u"读电话簿", u"reading the phonebook", u"列表不完整", u"the list is incomplete"};
+    case OperationKind::RecordWrite:
+        return {u"写电话记录", u"writing the contact", u"手机中的这条记录可能没有改变",
+                u"the handset's entry may be unchanged"};
+    case OperationKind::ImportWrite:
+        return {u"把电话簿存入手机", u"saving the phonebook to the handset", u"部分记录没有存入手机",
+                u"some records were not saved to the handset"};
+    case OperationKind::SmsRead:
+        return {u"读短信", u"reading the messages", u"短信列表不完整", u"the message list is incomplete"};
+    case OperationKind::SmsSend:
+        return {u"发送短信", u"sending the message", u"短信可能没有发出", u"the message may not have been sent"};
+    case OperationKind::FileFetch:
+        return {u"从手机读文件", u"copying the file from the handset", u"PC上的文件未被改动",
+                u"the file on the PC was left unchanged"};
+    case OperationKind::FilePut:
+        return {u"把文件存入手机", u"sending the file to the handset", u"文件没有存入手机",
+                u"the file was not stored on the handset"};
+    case OperationKind::FileDelete:
+        return {u"删除手机中的文件", u"deleting the file on the handset", u"文件可能没有删除",
+                u"the file may not have been deleted"};
+    case OperationKind::Listing:
+        return {u"读文件列表", u"reading the file list", u"列表不完整", u"the list is incomplete"};
+    case OperationKind::Backup:
+        return {u"备份", u"backing up", u"没有写成新的备份，原有的备份文件保留",
+                u"no new backup was written; an older backup file is kept"};
+    case OperationKind::Restore:
+        return {u"恢复", u"restoring", u"手机中的文件只恢复了一部分", u"only part of the handset's files were restored"};
+    case OperationKind::ContactSync:
+        return {u"同步联系人", u"synchronizing the contacts", u"同步没有完成", u"the sync did not finish"};
+    }
+    return {u"", u"", u"", u""};
+}
+
+QString text(const char16_t* s) { return QString::fromUtf16(s); }
+
+void closeProgressWindow() {
+    Connection& c = connection();
+    if (c.progress().isOpen()) {
+        c.progress().close();
+        c.state().modalOpen = false;
+    }
+}
+
+OperationServices programServices() {
+    OperationServices s;
+    s.closeProgressWindow = closeProgressWindow;
+    s.maskOff = [] { linkApi().disMaskCall(); };
+    s.showMessage = [](const QString& message) { connection().dispatcher().window().showMessage(message); };
+    return s;
+}
+
+}  // namespace
+
+QString interruptedMessage(OperationKind kind, EndReason reason) {
+    const OperationWords w = words(kind);
+    const QString doingZh = text(w.chineseDoing), doingEn = text(w.englishDoing);
+    const QString leftZh = text(w.chineseLeft), leftEn = text(w.englishLeft);
+    switch (reason) {
+    case EndReason::LinkLost:
+        return tr2(QStringLiteral("%1时连接中断，%2").arg(doingZh, leftZh),
+                   QStringLiteral("The link was lost while %1; %2.").arg(doingEn, leftEn));
+    case EndReason::Watchdog:
+        return tr2(QStringLiteral("%1时手机没有响应，%2").arg(doingZh, leftZh),
+                   QStringLiteral("The handset stopped answering while %1; %2.").arg(doingEn, leftEn));
+    case EndReason::Disconnect:
+        return tr2(QStringLiteral("%1时连接已断开，%2").arg(doingZh, leftZh),
+                   QStringLiteral("The connection was ended while %1; %2.").arg(doingEn, leftEn));
+    case EndReason::Finished:
+    case EndReason::Exit:
+        break;
+    }
+    return {};
+}
+
+RunningOperations::RunningOperations() : m_services(programServices()) {}
+
+void RunningOperations::begin(OperationKind kind, OperationEndRoutine end, OperationOptions options) {
+    if (running(kind)) this->end(kind, EndReason::Finished);
+    m_entries.push_back(Entry{kind, std::move(end), options});
+}
+
+bool RunningOperations::running(OperationKind kind) const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [kind](const Entry& e) { return e.kind == kind; });
+}
+
+void RunningOperations::finish(OperationKind kind) { end(kind, EndReason::Finished); }
+
+void RunningOperations::interrupt(OperationKind kind, EndReason reason) {
+    if (!running(kind)) return;
+    end(kind, reason);
+    const QString message = interruptedMessage(kind, reason);
+    if (!message.isEmpty() && m_services.showMessage) m_services.showMessage(message);
+}
+
+void RunningOperations::interruptAll(EndReason reason) {
+    // Newest first: an operation started inside another (a write inside a sync) ends before it.
+    while (!m_entries.empty()) interrupt(m_entries.back().kind, reason);
+}
+
+void RunningOperations::end(OperationKind kind, EndReason reason) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [kind](const Entry& e) { return e.kind == kind; });
+    if (it == m_entries.end()) return;
+    // Out of the list before its routine runs: the routine may start the next operation.
+    Entry entry = std::move(*it);
+    m_entries.erase(it);
+    if (entry.end) entry.end(reason);
+    if (entry.options.closesProgress && m_services.closeProgressWindow) m_services.closeProgressWindow();
+    if (entry.options.maskOffAtEnd && reason != EndReason::Exit && m_services.maskOff) m_services.maskOff();
+}
+
+void RunningOperations::reset() {
+    m_entries.clear();
+    m_services = programServices();
+}
+
+RunningOperations& runningOperations() {
+    static RunningOperations operations;
+    return operations;
+}
+
+}  // namespace corvane

@@ -1,0 +1,98 @@
+// RunningOperations.h - the one end of every long operation.
+//
+// A long operation (a read, a write, a send, a transfer, a listing, a backup, a restore, a sync)
+// registers itself when it starts, with the routine that ends it. Whatever ends it - its own
+// last step, a failure, a lost link, the watchdog, Disconnect or the program's exit - goes
+// through finish() or interrupt(), so that its flags are cleared, its windows closed and the
+// mask-off call sent in one place, and the user is told when it did not finish.
+//
+// The operation's own end routine clears the page's flags and closes the page's own windows;
+// this class then closes the progress window, clears ModalOpen when it opened it, sends the
+// mask-off call when the operation asked for it and, for an interruption, shows the message
+// naming the operation and what is left undone. All on the user-interface thread.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace corvane {
+
+enum class OperationKind {
+    PhonebookRead,
+    RecordWrite,
+    ImportWrite,
+    SmsRead,
+    SmsSend,
+    FileFetch,
+    FilePut,
+    FileDelete,
+    Listing,
+    Backup,
+    Restore,
+    ContactSync,
+};
+
+enum class EndReason {
+    Finished,    // its last step ran (success or a failure it has already reported)
+    LinkLost,    // "W_DISCONNECT" or the library's link-loss notice
+    Watchdog,    // the handset stopped answering
+    Disconnect,  // the user ended the connection
+    Exit,        // the program is closing: no message
+};
+
+// What ends an operation: called once, with the reason, before the common clean-up.
+using OperationEndRoutine = std::function<void(EndReason)>;
+
+struct OperationOptions {
+    bool maskOffAtEnd = false;     // the operation called VBMaskCall; send the mask-off at its end
+    bool closesProgress = true;    // it shows the progress window Frmprocess
+};
+
+// The services the common clean-up needs; the program's own by default, tests replace them.
+struct OperationServices {
+    std::function<void()> closeProgressWindow;          // Frmprocess and ModalOpen
+    std::function<void()> maskOff;                      // VBDisMaskCall
+    std::function<void(const QString&)> showMessage;    // a message box once the handler returned
+};
+
+class RunningOperations {
+public:
+    RunningOperations();
+
+    // Registers kind as running with its end routine; an earlier entry of the same kind that was
+    // never ended is ended first (as Finished, quietly), so no flag of it survives.
+    void begin(OperationKind kind, OperationEndRoutine end, OperationOptions options = {});
+    bool running(OperationKind kind) const;
+    bool anyRunning() const { return !m_entries.empty(); }
+
+    // The operation ended by its own last step. Does nothing when kind is not running.
+    void finish(OperationKind kind);
+    // Ends kind for reason (not Finished) and tells the user what was not done.
+    void interrupt(OperationKind kind, EndReason reason);
+    // Ends every running operation for reason: the watchdog, a lost link, Disconnect and exit.
+    void interruptAll(EndReason reason);
+
+    OperationServices& services() { return m_services; }
+    // Back to no running operation and the program's own services (tests).
+    void reset();
+
+private:
+    struct Entry {
+        OperationKind kind;
+        OperationEndRoutine end;
+        OperationOptions options;
+    };
+    void end(OperationKind kind, EndReason reason);
+
+    std::vector<Entry> m_entries;
+    OperationServices m_services;
+};
+
+RunningOperations& runningOperations();
+
+// The message shown when kind was cut short for reason; empty for Finished and Exit.
+QString interruptedMessage(OperationKind kind, EndReason reason);
+
+}  // namespace corvane
