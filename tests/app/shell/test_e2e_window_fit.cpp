@@ -5,6 +5,7 @@
 // own dialogs speak the program's language.
 #include "../files/FilePagesE2e.h"
 
+#include "picture/editor/frmZoom.h"
 #include "shell/CaptionFit.h"
 #include "shell/FittingHeader.h"
 #include "shell/MainWindow.h"
@@ -233,7 +234,13 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
     ModalDriver driver(inspector);
     QStringList languageFaults;
 
-    ASSERT_TRUE(filese2e::connect(program)) << program.trace();
+    // Connect: the progress window while the handset is looked for.
+    program.pressConnect();
+    ASSERT_TRUE(program.progressShown());
+    inspector.look(program.progressWindow(), true);
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected && !program.progressShown(); }, e2e::kScanMs))
+        << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().freeSize >= 0; }, e2e::kEventMs));
     ASSERT_TRUE(e2e::readPhonebook(program)) << program.trace();
     inspector.look(main, false);
     const auto closeIt = [](QWidget* w) { w->close(); };
@@ -267,6 +274,13 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(picture);  // typed, as a user would
         QMetaObject::invokeMethod(dialog, "accept");
     });
+    // In the editor: fit the picture, download it, cancel the name prompt, close the editor.
+    driver.then(named("frmZoom"), [](QWidget* w) {
+        auto* editor = static_cast<corvane::frmZoom*>(w);
+        editor->Picture5_Click(5);
+        editor->Picture5_Click(4);
+    });
+    driver.then(named("Dialog1"), [](QWidget* w) { click(w, "CancelButton"); });
     driver.then(named("frmZoom"), [](QWidget* w) { w->close(); });
     corvane::shell().PictureButtons_Click(9);
 
@@ -305,7 +319,7 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
 
     EXPECT_TRUE(driver.done());
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
-    for (const char* window : {"mainWindow", "capability", "FrmEdit", "FrmAddSMS", "QMessageBox", "QFileDialog", "frmZoom",
+    for (const char* window : {"mainWindow", "Frmprocess", "capability", "FrmEdit", "FrmAddSMS", "QMessageBox", "QFileDialog", "frmZoom", "Dialog1",
                                "DialogBakup", "frmAbout", "MDIForm1"})
         EXPECT_TRUE(inspector.seen.contains(QLatin1String(window))) << window;
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
