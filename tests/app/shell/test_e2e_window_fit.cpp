@@ -266,6 +266,15 @@ TEST_P(WindowFit, CaptionsFitAndDialogsOpenCentred) {
     driver.then(ofClass<QMessageBox>(), answerOk);
     corvane::shell().PictureButtons_Click(1);
 
+    // Fetch a picture to the PC: Qt's folder dialog, cancelled.
+    ASSERT_TRUE(filese2e::selectRow(program, "sun.jpg"));
+    driver.then(ofClass<QFileDialog>(), [&](QWidget* w) {
+        expectDialogLanguage(static_cast<QFileDialog*>(w), language, languageFaults);
+        static_cast<QDialog*>(w)->reject();
+    });
+    corvane::shell().PictureButtons_Click(7);
+    ASSERT_TRUE(e2e::waitUntil([&] { return driver.done(); }, e2e::kEventMs));
+
     // Send: Qt's open dialog picks a picture, the editor opens with it and is closed.
     const QString picture = QString::fromStdString(testsupport::sampleHandsetDir()) + "/app3/picture/sun.jpg";
     driver.then(ofClass<QFileDialog>(), [&, picture](QWidget* w) {
