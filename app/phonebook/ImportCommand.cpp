@@ -7,6 +7,7 @@
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCore.h"
+#include "shell/ShellTexts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,7 +54,7 @@ QString chooseCsvFile() {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
     if (!pb.tempPath.isEmpty() && !s.fromToolbar) return pb.tempPath;
-    const QString name = askOpenName(QStringLiteral("CSVfile (*.csv)"));
+    const QString name = askOpenName(shelltext::csvFilter());
     if (s.newSmsBreak || name.isEmpty()) return {};
     if (!QFileInfo(name).isFile()) {
         showNotFound();
@@ -150,7 +151,7 @@ void importPhonebook() {
 void importMessages() {
     AppState& s = appState();
     if (s.smsLoaded) procPBdelall();
-    const QString name = askOpenName(QStringLiteral("in files (*.in)"));
+    const QString name = askOpenName(shelltext::messageFileFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     QByteArray bytes;
     if (!QFileInfo(name).isFile() || !readWholeFile(name, bytes)) {
