@@ -25,6 +25,7 @@
 
 #include "ravhelm.h"
 
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 
@@ -173,6 +174,7 @@ const std::vector<OperationEndsTest::Operation>& OperationEndsTest::operations()
              pb.list1 = {PbListRow{"Ann", "Mobile phone:1;", "Default", captions().CapHandset, "", "", false}};
              pb.handsetPbTotalAtRead = 1000;
              pb.simPbTotalAtRead = 250;
+             pb.pbReloadNeeded = false;  // read again since the last write: the handset's entries are known
              appState().batchMode = true;
              appState().pbListFilled = true;
              setBatchRowWriter([](const PbListRow&) { return true; });
@@ -223,7 +225,7 @@ const std::vector<OperationEndsTest::Operation>& OperationEndsTest::operations()
          [](OperationEndsTest& t) {
              BakKinds kinds;
              kinds.wallpaper = true;
-             t.engine->startRestore(kinds, t.pcFolder.path() + "/handset.bak", {});
+             t.engine->startRestore(kinds, BakupContent{});
          }},
         {"contact sync", OperationKind::ContactSync,
          [](OperationEndsTest&) {
@@ -249,7 +251,9 @@ TEST_F(OperationEndsTest, EachOperationCutShortLeavesNothingRunningAndSaysSo) {
             api().clear();
             cut(how);
             expectNothingLeftRunning("after the cut");
-            EXPECT_EQ(window.actions.count("message:" + interruptedMessage(op.kind, reason)), 1);
+            // The message names the operation; a restore adds what it had and had not written.
+            const QString said = "message:" + interruptedMessage(op.kind, reason);
+            EXPECT_EQ(window.actions.filter(QRegularExpression("^" + QRegularExpression::escape(said))).size(), 1);
 
             // Connected again, every kind of operation starts (each then ends quietly).
             connect();
