@@ -3,6 +3,7 @@
 #include "connection/LinkResults.h"
 #include "connection/RunningOperations.h"
 #include "files/FileListView.h"
+#include "files/DeleteTexts.h"
 #include "files/FileNames.h"
 #include "files/FileTexts.h"
 #include "files/FileTransfers.h"
@@ -11,6 +12,7 @@
 #include "shell/MessageBox.h"
 #include "shell/SharedRoutines.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace corvane {
@@ -25,6 +27,7 @@ struct PendingDelete {
     int row = -1;
     FileListRow removed;
     bool done = false;
+    bool answered = false; // false: no answer within the bound, the handset's state is unknown
 };
 PendingDelete g_delete;
 
@@ -53,7 +56,8 @@ void deleteEnded(EndReason reason) {
         fileListView().setRows(rows);
     }
     if (runningOperations().services().showMessage)
-        runningOperations().services().showMessage(filetext::fileDeleteFailed().text());
+        runningOperations().services().showMessage(
+            (d.answered ? filetext::fileDeleteFailed() : filetext::deleteUnanswered()).text());
 }
 
 }  // namespace
@@ -82,19 +86,54 @@ void deleteSelectedFile() {
         return;
     }
     const int serial = g_delete.serial + 1;
-    g_delete = PendingDelete{serial, s.curPage, row, rows[row], false};
+    g_delete = PendingDelete{serial, s.curPage, row, rows[row], false, false};
     runningOperations().begin(OperationKind::FileDelete, deleteEnded, OperationOptions{.closesProgress = false});
     // "W_DEFAULT_PROCESS" comes as soon as the command is written; the handset's answer comes
     // later as the request's result block.
     clearLinkResult();
-    onNextLinkResult([serial](const LinkResultBlock& result) {
+    awaitLinkResult(kDeleteAnswerBoundMs, [serial](std::optional<LinkResultBlock> result) {
         if (g_delete.serial != serial || !runningOperations().running(OperationKind::FileDelete)) return;
-        g_delete.done = result.status == 1;
+        const DeleteAnswer answer = deleteAnswerOf(result);
+        g_delete.done = answer == DeleteAnswer::Deleted;
+        g_delete.answered = answer != DeleteAnswer::Unanswered;
         runningOperations().finish(OperationKind::FileDelete);
     });
     linkApi().deleteFile(handsetFilePath(s.handsetRoot, s.curPage, rows[row].name));
     view.removeRow(row);
     s.itemSelected = false;
+}
+
+namespace {
+bool g_deleteWaiting = false;
+}  // namespace
+
+DeleteAnswer deleteAnswerOf(const std::optional<LinkResultBlock>& block) {
+    constexpr int kNoAnswerWithinTimeout = 53;  // the library's error number
+    if (!block || (block->status == 0 && block->error == kNoAnswerWithinTimeout)) return DeleteAnswer::Unanswered;
+    return block->status == 1 ? DeleteAnswer::Deleted : DeleteAnswer::NotDeleted;
+}
+
+bool handsetDeleteWaiting() { return g_deleteWaiting; }
+
+void runHandsetDelete(const std::function<bool()>& queue, std::function<void(DeleteAnswer)> done) {
+    clearLinkResult();
+    if (!queue()) {
+        done(DeleteAnswer::NotDeleted);
+        return;
+    }
+    g_deleteWaiting = true;
+    awaitLinkResult(kDeleteAnswerBoundMs, [done = std::move(done)](std::optional<LinkResultBlock> block) {
+        g_deleteWaiting = false;
+        // The block arrives while the library's thread waits for the program: the rest (the
+        // list, a message box) runs from the event loop once that handler has returned.
+        const DeleteAnswer answer = deleteAnswerOf(block);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
+    });
+}
+
+void reportDeleteAnswer(DeleteAnswer answer) {
+    if (answer == DeleteAnswer::NotDeleted) filetext::show(filetext::deleteRefused());
+    if (answer == DeleteAnswer::Unanswered) filetext::show(filetext::deleteUnanswered());
 }
 
 }  // namespace corvane

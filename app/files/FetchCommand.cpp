@@ -135,6 +135,7 @@ void fetchSelectedFiles() {
 
 void abandonFetch() {
     FilePagesState& f = filePages();
+    f.uploadRow = 0;
     if (!f.fetchActive) return;
     f.fetchActive = false;
     f.fetchFailed = false;

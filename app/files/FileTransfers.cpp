@@ -1,14 +1,17 @@
 #include "files/FileTransfers.h"
 
 #include "connection/RunningOperations.h"
+#include "files/DeleteCommand.h"
 #include "files/FileTexts.h"
 
 namespace corvane {
 
 bool fileTransferRunning() {
     const RunningOperations& operations = runningOperations();
+    // A contact or message delete waiting for its answer counts too: the answer is the next
+    // result block, which a transfer's steps could not tell from their own.
     return operations.running(OperationKind::FilePut) || operations.running(OperationKind::FileFetch) ||
-           operations.running(OperationKind::FileDelete);
+           operations.running(OperationKind::FileDelete) || handsetDeleteWaiting();
 }
 
 bool refuseWhileTransferRuns() {

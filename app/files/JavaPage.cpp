@@ -100,6 +100,10 @@ void enterJavaPage() {
     JavaPageState& java = filePages().java;
     java.indexValid = false;
     java.indexFetchPending = true;
+    // Cut short, the index stays unread: add and delete refuse until the page is read again.
+    runningOperations().begin(OperationKind::Listing, [](EndReason reason) {
+        if (reason != EndReason::Finished) filePages().java.indexFetchPending = false;
+    }, OperationOptions{false, false});
     QFile::remove(workFile("jaridx.txt")); // never list an older fetch as this one
     // An index that an interrupted change left half written goes back before it is listed.
     queueIndexRepair();

@@ -13,7 +13,6 @@
 #include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
 #include "files/JavaWorkFiles.h"
-#include "files/PageSeams.h"
 #include "files/SendCommand.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -76,6 +75,7 @@ bool indexFetchDue(const StepContext& ctx) {
 StepEnd indexFetched(StepContext& ctx) {
     JavaPageState& java = filePages().java;
     java.indexFetchPending = false;
+    runningOperations().finish(OperationKind::Listing);
     const std::optional<LinkResultBlock> result = lastLinkResult();
     clearLinkResult();
     if (ctx.state.curPage != PageJava) return StepEnd::Tail;
@@ -261,7 +261,6 @@ void registerJavaSteps(StepRegistry& steps) {
                                               queueIndexRepair();
                                               return StepEnd::Tail;
                                           }});
-    pageSeams().deleteJavaGame = deleteJavaGame;
 }
 
 }  // namespace corvane

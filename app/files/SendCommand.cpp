@@ -36,10 +36,6 @@ bool hasRingtoneExtension(const QString& name) {
     return ringtoneExtensions().contains(name.right(4)) && name.size() > 4;
 }
 
-void runSeam(const std::function<void()>& fn) {
-    if (fn) fn();
-}
-
 // The first row that holds no file yet; -1 when every row does.
 int firstFreeRow(const std::vector<FileListRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -208,14 +204,14 @@ void sendRingtone() {
 void procDownPic() {
     AppState& s = appState();
     switch (s.curPage) {
-    case PagePhonebook: runSeam(pageSeams().writeImportedPhonebook); break;
+    case PagePhonebook: runPageSeam(pageSeams().writeImportedPhonebook, "writeImportedPhonebook"); break;
     case PagePictures:
         if (fileListView().rows().empty()) {
             s.operationBusy = false;
             return;
         }
         if (refuseWhileTransferRuns()) return;
-        runSeam(pageSeams().sendPicture);
+        runPageSeam(pageSeams().sendPicture, "sendPicture");
         break;
     case PageRingtones: sendRingtone(); break;
     case PageJava: sendJavaGame(); break;

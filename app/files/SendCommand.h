@@ -26,6 +26,7 @@ QString defaultRingtoneName(const QString& path);
 // (exact case), else typed followed by the last four characters of previous.
 QString typedRingtoneName(const QString& typed, const QString& previous);
 
+
 // The Java page's end of a put (JavaPage.cpp).
 void finishJavaPut(StepContext& ctx);
 
