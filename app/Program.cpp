@@ -6,13 +6,17 @@
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkSteps.h"
+#include "connection/MainWindowLink.h"
 #include "connection/StepRegistry.h"
 #include "files/FileCommands.h"
+#include "files/FileListView.h"
 #include "files/FilePages.h"
 #include "outlook/OutlookCommands.h"
 #include "outlook/OutlookSyncRun.h"
+#include "phonebook/ListViewEvents.h"
 #include "phonebook/PhonebookCommands.h"
 #include "picture/editor/PictureDownload.h"
+#include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
 #include "sms/SmsCommands.h"
@@ -20,6 +24,8 @@
 #include "sms/SmsSend.h"
 #include "sms/SmsSteps.h"
 
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtGlobal>
 
 namespace corvane {
@@ -71,9 +77,25 @@ void registerProgramSteps(StepRegistry& steps) {
     steps.addNewSmsBreak([](ProgressModel& progress) { smsSend().stop(progress); });
 }
 
+PageLinkParts programPageLinkParts() {
+    PageLinkParts parts;
+    parts.clearPageList = [] { fileListView().clearRows(); };
+    parts.procExec = proc_EXEC;
+    parts.install = [](mainWindow& window) {
+        // The page list is built later in the start-up.
+        QTimer::singleShot(0, &window, [] { watchListView1(); });
+        installListViewEvents(qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView1"))),
+                              qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView2"))));
+    };
+    return parts;
+}
+
 void composeProgram() {
     setProgramCommands(programCommands());
+    pageLinkParts() = programPageLinkParts();
     Q_ASSERT_X(missingCommands(commands()).isEmpty(), "composeProgram", "a command has no routine");
+    Q_ASSERT_X(pageLinkParts().clearPageList && pageLinkParts().procExec && pageLinkParts().install, "composeProgram",
+               "a page part of the link window is missing");
     // The connection lives as long as the program; its steps are registered once.
     static const NotificationDispatcher* composed = nullptr;
     NotificationDispatcher& dispatcher = connection().dispatcher();

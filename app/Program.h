@@ -11,6 +11,10 @@ class StepRegistry;
 // Every command bound to its page's procedure.
 CommandTable programCommands();
 
+// What the pages give the dispatcher's window (the page list, listings, list events).
+struct PageLinkParts;
+PageLinkParts programPageLinkParts();
+
 // Every operation's dispatcher steps, the link states first.
 void registerProgramSteps(StepRegistry& steps);
 

@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 
 #include "Program.h"
+#include "connection/MainWindowLink.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellDialogs.h"
 
@@ -289,6 +290,8 @@ TEST(ProgramWiring, EveryCommandHasItsRoutine) {
                         seams.writePhonebookCsv && seams.writeInboxFile && seams.writeOutboxFile &&
                         seams.inboxRowCount && seams.outboxRowCount && seams.sendPicture && seams.writeImportedPhonebook;
     EXPECT_TRUE(allSet);
+    const corvane::PageLinkParts parts = corvane::programPageLinkParts();
+    EXPECT_TRUE(parts.clearPageList && parts.procExec && parts.install);
 }
 
 }  // namespace
