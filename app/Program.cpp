@@ -17,6 +17,7 @@
 #include "phonebook/PhonebookCommands.h"
 #include "picture/editor/PictureDownload.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowParts.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
 #include "sms/SmsCommands.h"
@@ -90,12 +91,22 @@ PageLinkParts programPageLinkParts() {
     return parts;
 }
 
+MainWindowParts programMainWindowParts() {
+    MainWindowParts parts;
+    parts.initSMSBar = initSMSBar;
+    parts.initSMSBuffer = initSMSBuffer;
+    parts.installBackup = installBackup;
+    return parts;
+}
+
 void composeProgram() {
     setProgramCommands(programCommands());
     pageLinkParts() = programPageLinkParts();
+    mainWindowParts() = programMainWindowParts();
     Q_ASSERT_X(missingCommands(commands()).isEmpty(), "composeProgram", "a command has no routine");
     Q_ASSERT_X(pageLinkParts().clearPageList && pageLinkParts().procExec && pageLinkParts().install, "composeProgram",
                "a page part of the link window is missing");
+    Q_ASSERT_X(mainWindowPartsComplete(mainWindowParts()), "composeProgram", "a page part of the main window is missing");
     // The connection lives as long as the program; its steps are registered once.
     static const NotificationDispatcher* composed = nullptr;
     NotificationDispatcher& dispatcher = connection().dispatcher();

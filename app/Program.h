@@ -15,6 +15,10 @@ CommandTable programCommands();
 struct PageLinkParts;
 PageLinkParts programPageLinkParts();
 
+// What the pages add to the main window while it loads (SMS side bar and buffer, backup window).
+struct MainWindowParts;
+MainWindowParts programMainWindowParts();
+
 // Every operation's dispatcher steps, the link states first.
 void registerProgramSteps(StepRegistry& steps);
 

@@ -10,6 +10,7 @@
 
 #include "Program.h"
 #include "connection/MainWindowLink.h"
+#include "shell/MainWindowParts.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellDialogs.h"
 
@@ -292,6 +293,7 @@ TEST(ProgramWiring, EveryCommandHasItsRoutine) {
     EXPECT_TRUE(allSet);
     const corvane::PageLinkParts parts = corvane::programPageLinkParts();
     EXPECT_TRUE(parts.clearPageList && parts.procExec && parts.install);
+    EXPECT_TRUE(corvane::mainWindowPartsComplete(corvane::programMainWindowParts()));
 }
 
 }  // namespace
