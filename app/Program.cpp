@@ -8,6 +8,7 @@
 #include "connection/LinkSteps.h"
 #include "connection/MainWindowLink.h"
 #include "connection/StepRegistry.h"
+#include "files/DeleteCommand.h"
 #include "files/FileCommands.h"
 #include "files/FileListView.h"
 #include "files/FilePages.h"
@@ -76,6 +77,8 @@ void registerProgramSteps(StepRegistry& steps) {
     // A send stops cleanly when the user goes to read a new message: its other recipients are
     // dropped.
     steps.addNewSmsBreak([](ProgressModel& progress) { smsSend().stop(progress); });
+    // A contact or message delete takes the answer of its own request, not of one before it.
+    steps.addTextObserver(noteDeleteRequestStarted);
 }
 
 PageLinkParts programPageLinkParts() {

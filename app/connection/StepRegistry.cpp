@@ -50,4 +50,12 @@ void StepRegistry::runNewSmsBreaks(ProgressModel& progress) const {
     for (const auto& stop : m_newSmsBreaks) stop(progress);
 }
 
+void StepRegistry::addTextObserver(std::function<void(const QString&)> observer) {
+    m_textObservers.push_back(std::move(observer));
+}
+
+void StepRegistry::observeText(const QString& text) const {
+    for (const auto& observer : m_textObservers) observer(text);
+}
+
 }  // namespace corvane
