@@ -268,10 +268,10 @@ TEST_F(CommandsE2e, AfterAReconnectThePageShownHasItsToolbar) {
     const int buttons = p.visibleToolButtons();
     ASSERT_GT(buttons, 1);
 
-    ASSERT_TRUE(handset->setSilent(true));
+    // The handset misses the two probes of a link check, as when its cable is pulled.
+    ASSERT_TRUE(handset->failNext("AT*CONNECT", 2, "<silence>"));
     ASSERT_TRUE(e2e::waitUntil([&] { return !p.state().linkSessionActive; }, e2e::kEventMs)) << p.trace();
     EXPECT_EQ(p.visibleToolButtons(), 1);
-    ASSERT_TRUE(handset->setSilent(false));
     ASSERT_TRUE(e2e::connect(p)) << p.trace();
     ASSERT_TRUE(e2e::waitUntil([&] { return p.visibleToolButtons() == buttons; }, e2e::kEventMs))
         << p.visibleToolButtons() << " buttons\n" << p.trace();
