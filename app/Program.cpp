@@ -23,7 +23,6 @@
 #include "shell/ShellDialogs.h"
 #include "sms/SmsCommands.h"
 #include "sms/SmsRead.h"
-#include "sms/SmsSend.h"
 #include "sms/SmsSteps.h"
 
 #include <QTimer>
@@ -74,9 +73,6 @@ void registerProgramSteps(StepRegistry& steps) {
     registerTransferProgressSteps(steps);
     registerOutlookSteps(steps);
     registerBackupSteps(steps, [] { return backupEngine(); });
-    // A send stops cleanly when the user goes to read a new message: its other recipients are
-    // dropped.
-    steps.addNewSmsBreak([](ProgressModel& progress) { smsSend().stop(progress); });
     // A contact or message delete takes the answer of its own request, not of one before it.
     steps.addTextObserver(noteDeleteRequestStarted);
 }

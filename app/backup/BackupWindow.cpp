@@ -117,7 +117,8 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
     BackupEngine* engine = engineSlot().get();
     view->setEngine(engine);
 
-    // A lost link or the watchdog ends the running backup or restore through endOperationModes.
+    // A lost link, the watchdog or exit end the running backup or restore through its routine
+    // (BackupEngine::beginOperation); this hook closes the backup window when the dispatcher asks.
     if (auto* link = mainWindow->findChild<QtLinkWindow*>()) {
         link->hooks().closeBackupProgress = [] {
             if (BackupEngine* e = backupEngine()) e->abandon();
@@ -128,7 +129,7 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
         box->setPostHandler([earlier](unsigned message, int isProgress, const void* block) {
             if (message == RAVHELM_WM_LINK_RESULT && !isProgress && block) {
                 const auto* result = static_cast<const RavhelmLinkResult*>(block);
-                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status);
+                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status, result->error);
             }
             if (earlier) earlier(message, isProgress, block);
         });

@@ -1,5 +1,7 @@
 #include "connection/LinkResults.h"
 
+#include "connection/RunningOperations.h"
+
 #include "ravhelm.h"
 
 namespace corvane {
@@ -31,6 +33,14 @@ std::optional<LinkResultBlock> lastLinkResult() { return slot(); }
 void clearLinkResult() { slot().reset(); }
 
 void onLibraryPost(unsigned message, int isProgress, const void* block) {
+    // The link check failed twice or the handset was refused: the port is closed, and no
+    // request in flight will be answered. Whatever runs ends now ("W_DISCONNECT", when it
+    // follows, finds nothing left to end).
+    if (message == RAVHELM_WM_LINK_LOST) {
+        listener() = nullptr;
+        runningOperations().interruptAll(EndReason::LinkLost);
+        return;
+    }
     if (message != RAVHELM_WM_LINK_RESULT || isProgress || !block) return;
     const auto* result = static_cast<const RavhelmLinkResult*>(block);
     recordLinkResult(LinkResultBlock{result->status, result->error});

@@ -31,7 +31,8 @@ void clearLinkResult();
 // not run yet.
 void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
 
-// The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks.
+// The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks; the
+// link-loss notice (RAVHELM_WM_LINK_LOST) ends every running operation as cut by a lost link.
 void onLibraryPost(unsigned message, int isProgress, const void* block);
 
 }  // namespace corvane

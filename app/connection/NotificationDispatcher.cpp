@@ -6,6 +6,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
@@ -94,7 +95,8 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
         m_state.forgetSmsRead();
         if (ok) {
             m_state.newSmsBreak = true;
-            m_steps.runNewSmsBreaks(m_progress);  // e.g. a running send ends, its other recipients dropped
+            // Whatever runs ends through its own end (a send drops its other recipients).
+            runningOperations().interruptAll(EndReason::Stopped);
             m_progress.close();
             m_window->unloadOtherWindows();
         }

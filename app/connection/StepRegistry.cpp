@@ -44,12 +44,6 @@ std::vector<QString> StepRegistry::stepNames(const QString& notification) const 
     return names;
 }
 
-void StepRegistry::addNewSmsBreak(std::function<void(ProgressModel&)> stop) { m_newSmsBreaks.push_back(std::move(stop)); }
-
-void StepRegistry::runNewSmsBreaks(ProgressModel& progress) const {
-    for (const auto& stop : m_newSmsBreaks) stop(progress);
-}
-
 void StepRegistry::addTextObserver(std::function<void(const QString&)> observer) {
     m_textObservers.push_back(std::move(observer));
 }

@@ -52,11 +52,6 @@ public:
 
     std::vector<QString> stepNames(const QString& notification) const;
 
-    // What a running operation does when the user chose to stop it and read a newly arrived
-    // message: each operation that must end cleanly adds its stop; they run in order.
-    void addNewSmsBreak(std::function<void(ProgressModel&)> stop);
-    void runNewSmsBreaks(ProgressModel& progress) const;
-
     // Sees every notification before it is routed (not the lines of a new message, which are
     // data): for operations that must know when the library starts their request.
     void addTextObserver(std::function<void(const QString&)> observer);
@@ -66,7 +61,6 @@ private:
     static void insertSorted(std::vector<Step>& steps, Step step);
     std::map<QString, std::vector<Step>> m_steps;
     std::vector<std::pair<QString, Step>> m_prefixSteps;
-    std::vector<std::function<void(ProgressModel&)>> m_newSmsBreaks;
     std::vector<std::function<void(const QString&)>> m_textObservers;
 };
 

@@ -5,6 +5,7 @@
 #include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/Dialog1.h"
+#include "shell/DialogPlacement.h"
 #include "sms/SmsPage.h"
 
 #include <QApplication>
@@ -21,8 +22,9 @@ namespace {
 class QtSaveFileDialog final : public SaveFileDialog {
 public:
     QString askSaveName(const QString& filter) override {
-        // Qt's own dialog: it asks before replacing a file, as the program's dialog did.
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), filter, nullptr,
+        // Qt's own dialog: it asks before replacing a file, as the program's dialog did; its
+        // title and buttons come from Qt's translations in the program's language.
+        return QFileDialog::getSaveFileName(dialogOwner(), QString(), QString(), filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
     }
 };
@@ -32,7 +34,7 @@ SaveFileDialog* g_dialog = nullptr;
 class QtOpenFileDialog final : public OpenFileDialog {
 public:
     QString askOpenName(const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter, nullptr,
+        return QFileDialog::getOpenFileName(dialogOwner(), title, QString(), filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
     }
 };

@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
@@ -83,6 +84,18 @@ void writeRingtoneRow(const PendingPut& put) {
 
 }  // namespace
 
+void beginFilePut() {
+    runningOperations().begin(OperationKind::FilePut, [](EndReason reason) {
+        PendingPut& put = filePages().put;
+        // Cut short before "W_CountOK": the handset has not taken the file.
+        if (reason != EndReason::Finished && put.kind != PutKind::None && !put.countOk)
+            appState().freeSize += put.reservedBytes;
+        put = PendingPut{};
+    }, OperationOptions{true, true});
+}
+
+void finishFilePut() { runningOperations().finish(OperationKind::FilePut); }
+
 int transferProgressMax(qint64 length) { return length <= 2000 ? 2 : static_cast<int>(length / 1000); }
 
 QString defaultRingtoneName(const QString& path) {
@@ -139,6 +152,7 @@ void sendRingtone() {
                                  name, {}, QString::number(length)};
     clearLinkResult();
     linkApi().maskCall();
+    beginFilePut();
     linkApi().putFile(handsetFilePath(s.handsetRoot, PageRingtones, name), path);
     ProgressModel& progress = progressWindow();
     progress.setBarVisible(true);
@@ -207,7 +221,7 @@ StepEnd putEnded(StepContext& ctx) {
         ctx.state.modalOpen = false;
         ctx.window.showMessage(filetext::downloadFailed().text());
     }
-    linkApi().disMaskCall();
+    finishFilePut();  // the calls are unmasked there
     return StepEnd::Tail;
 }
 
