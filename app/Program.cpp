@@ -6,20 +6,27 @@
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkSteps.h"
+#include "connection/MainWindowLink.h"
 #include "connection/StepRegistry.h"
+#include "files/DeleteCommand.h"
 #include "files/FileCommands.h"
+#include "files/FileListView.h"
 #include "files/FilePages.h"
 #include "outlook/OutlookCommands.h"
 #include "outlook/OutlookSyncRun.h"
+#include "phonebook/ListViewEvents.h"
 #include "phonebook/PhonebookCommands.h"
 #include "picture/editor/PictureDownload.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowParts.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
 #include "sms/SmsCommands.h"
 #include "sms/SmsRead.h"
-#include "sms/SmsSend.h"
 #include "sms/SmsSteps.h"
 
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtGlobal>
 
 namespace corvane {
@@ -66,11 +73,39 @@ void registerProgramSteps(StepRegistry& steps) {
     registerTransferProgressSteps(steps);
     registerOutlookSteps(steps);
     registerBackupSteps(steps, [] { return backupEngine(); });
+    // A contact or message delete takes the answer of its own request, not of one before it.
+    steps.addTextObserver(noteDeleteRequestStarted);
+}
+
+PageLinkParts programPageLinkParts() {
+    PageLinkParts parts;
+    parts.clearPageList = [] { fileListView().clearRows(); };
+    parts.procExec = proc_EXEC;
+    parts.install = [](mainWindow& window) {
+        // The page list is built later in the start-up.
+        QTimer::singleShot(0, &window, [] { watchListView1(); });
+        installListViewEvents(qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView1"))),
+                              qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView2"))));
+    };
+    return parts;
+}
+
+MainWindowParts programMainWindowParts() {
+    MainWindowParts parts;
+    parts.initSMSBar = initSMSBar;
+    parts.initSMSBuffer = initSMSBuffer;
+    parts.installBackup = installBackup;
+    return parts;
 }
 
 void composeProgram() {
     setProgramCommands(programCommands());
+    pageLinkParts() = programPageLinkParts();
+    mainWindowParts() = programMainWindowParts();
     Q_ASSERT_X(missingCommands(commands()).isEmpty(), "composeProgram", "a command has no routine");
+    Q_ASSERT_X(pageLinkParts().clearPageList && pageLinkParts().procExec && pageLinkParts().install, "composeProgram",
+               "a page part of the link window is missing");
+    Q_ASSERT_X(mainWindowPartsComplete(mainWindowParts()), "composeProgram", "a page part of the main window is missing");
     // The connection lives as long as the program; its steps are registered once.
     static const NotificationDispatcher* composed = nullptr;
     NotificationDispatcher& dispatcher = connection().dispatcher();

@@ -11,6 +11,14 @@ class StepRegistry;
 // Every command bound to its page's procedure.
 CommandTable programCommands();
 
+// What the pages give the dispatcher's window (the page list, listings, list events).
+struct PageLinkParts;
+PageLinkParts programPageLinkParts();
+
+// What the pages add to the main window while it loads (SMS side bar and buffer, backup window).
+struct MainWindowParts;
+MainWindowParts programMainWindowParts();
+
 // Every operation's dispatcher steps, the link states first.
 void registerProgramSteps(StepRegistry& steps);
 

@@ -4,11 +4,6 @@
 
 #include "ravhelm.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
-#include <memory>
-
 namespace corvane {
 
 namespace {
@@ -19,11 +14,6 @@ std::optional<LinkResultBlock>& slot() {
 std::function<void(const LinkResultBlock&)>& listener() {
     static std::function<void(const LinkResultBlock&)> next;
     return next;
-}
-// Counts the listeners set, so that a bound can tell whether its listener is still the one set.
-unsigned& listenerGeneration() {
-    static unsigned generation = 0;
-    return generation;
 }
 }  // namespace
 
@@ -36,31 +26,7 @@ void recordLinkResult(const LinkResultBlock& block) {
     fn(block);
 }
 
-void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn) {
-    ++listenerGeneration();
-    listener() = std::move(fn);
-}
-
-void awaitLinkResult(int boundMs, std::function<void(std::optional<LinkResultBlock>)> fn) {
-    struct Wait {
-        std::function<void(std::optional<LinkResultBlock>)> fn;
-        bool done = false;
-        void finish(std::optional<LinkResultBlock> block) {
-            if (done) return;
-            done = true;
-            fn(block);
-        }
-    };
-    auto wait = std::make_shared<Wait>(Wait{std::move(fn)});
-    onNextLinkResult([wait](const LinkResultBlock& block) { wait->finish(block); });
-    const unsigned generation = listenerGeneration();
-    if (!QCoreApplication::instance()) return;  // no event loop to run a bound on
-    QTimer::singleShot(boundMs, QCoreApplication::instance(), [wait, generation] {
-        if (wait->done) return;
-        if (listenerGeneration() == generation) listener() = nullptr;
-        wait->finish(std::nullopt);
-    });
-}
+void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn) { listener() = std::move(fn); }
 
 std::optional<LinkResultBlock> lastLinkResult() { return slot(); }
 

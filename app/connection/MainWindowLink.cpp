@@ -4,9 +4,6 @@
 #include "connection/Dispatcher.h"
 #include "connection/LinkResults.h"
 #include "connection/QtLinkWindow.h"
-#include "files/FileListView.h"
-#include "files/FilePages.h"
-#include "phonebook/ListViewEvents.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCommands.h"
@@ -61,8 +58,8 @@ LinkWindowHooks mainWindowHooks(mainWindow& window) {
     };
     h.startTimer1 = [](int intervalMs) { shell().startTimer1(intervalMs); };
     h.stopTimer1 = [] { shell().stopTimer1(); };
-    h.clearPageList = [] { fileListView().clearRows(); };
-    h.procExec = [](int listRequest) { proc_EXEC(listRequest); };
+    h.clearPageList = [] { pageLinkParts().clearPageList(); };
+    h.procExec = [](int listRequest) { pageLinkParts().procExec(listRequest); };
     // The backup window, the page list and the folder listings belong to the pages that own
     // them; they add their hooks when they arrive.
     return h;
@@ -83,16 +80,18 @@ void connectNewSmsTimers(mainWindow& window, QObject* context) {
 
 }  // namespace
 
+PageLinkParts& pageLinkParts() {
+    static PageLinkParts parts;
+    return parts;
+}
+
 void installLinkWindow(mainWindow& window) {
     auto* link = new QtLinkWindow(connection(), &window, mainWindowHooks(window));
     link->setParent(&window);
     setLinkWindow(link);
     if (Text1Box* box = window.text1()) box->setPostHandler(onLibraryPost);
-    // The page list is built later in the start-up.
-    QTimer::singleShot(0, link, [] { watchListView1(); });
     connectNewSmsTimers(window, link);
-    installListViewEvents(qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView1"))),
-                          qobject_cast<QTreeWidget*>(window.control(QStringLiteral("ListView2"))));
+    pageLinkParts().install(window);
 }
 
 }  // namespace corvane

@@ -35,6 +35,7 @@ void NotificationDispatcher::onText(const QString& text) {
 
 void NotificationDispatcher::handle(const QString& text) {
     if (captureNewSms(text)) return;
+    m_steps.observeText(text);
     if (!notify::isHeartbeatNoise(text)) m_state.stallTicks = 0;
 
     StepContext ctx = context(text);

@@ -44,4 +44,12 @@ std::vector<QString> StepRegistry::stepNames(const QString& notification) const 
     return names;
 }
 
+void StepRegistry::addTextObserver(std::function<void(const QString&)> observer) {
+    m_textObservers.push_back(std::move(observer));
+}
+
+void StepRegistry::observeText(const QString& text) const {
+    for (const auto& observer : m_textObservers) observer(text);
+}
+
 }  // namespace corvane

@@ -52,10 +52,16 @@ public:
 
     std::vector<QString> stepNames(const QString& notification) const;
 
+    // Sees every notification before it is routed (not the lines of a new message, which are
+    // data): for operations that must know when the library starts their request.
+    void addTextObserver(std::function<void(const QString&)> observer);
+    void observeText(const QString& text) const;
+
 private:
     static void insertSorted(std::vector<Step>& steps, Step step);
     std::map<QString, std::vector<Step>> m_steps;
     std::vector<std::pair<QString, Step>> m_prefixSteps;
+    std::vector<std::function<void(const QString&)>> m_textObservers;
 };
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "connection/LinkResults.h"
 #include "connection/RunningOperations.h"
+#include "connection/Notifications.h"
 #include "files/FileListView.h"
 #include "files/DeleteTexts.h"
 #include "files/FileNames.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <QTimer>
 
 namespace corvane {
 
@@ -91,20 +93,44 @@ void deleteSelectedFile() {
     // "W_DEFAULT_PROCESS" comes as soon as the command is written; the handset's answer comes
     // later as the request's result block.
     clearLinkResult();
-    awaitLinkResult(kDeleteAnswerBoundMs, [serial](std::optional<LinkResultBlock> result) {
+    // Judged once, by the answer or by the bound, whichever comes first.
+    const auto judge = [serial](std::optional<LinkResultBlock> result) {
         if (g_delete.serial != serial || !runningOperations().running(OperationKind::FileDelete)) return;
         const DeleteAnswer answer = deleteAnswerOf(result);
         g_delete.done = answer == DeleteAnswer::Deleted;
         g_delete.answered = answer != DeleteAnswer::Unanswered;
         runningOperations().finish(OperationKind::FileDelete);
-    });
+    };
+    onNextLinkResult([judge](const LinkResultBlock& result) { judge(result); });
+    QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [judge] { judge(std::nullopt); });
     linkApi().deleteFile(handsetFilePath(s.handsetRoot, s.curPage, rows[row].name));
     view.removeRow(row);
     s.itemSelected = false;
 }
 
 namespace {
-bool g_deleteWaiting = false;
+
+// The delete that waits for its answer. Its answer is the first result block after the library
+// started its request ("W_CMD_SYPH"); a block before that belongs to a request queued earlier.
+struct WaitingDelete {
+    unsigned id = 0;
+    bool started = false;
+    std::function<void(DeleteAnswer)> done;
+};
+std::optional<WaitingDelete> g_waiting;
+unsigned g_lastDeleteId = 0;
+
+// The one end of a waiting delete: its answer, or none within the bound.
+void finishDelete(unsigned id, const std::optional<LinkResultBlock>& block) {
+    if (!g_waiting || g_waiting->id != id) return;
+    std::function<void(DeleteAnswer)> done = std::move(g_waiting->done);
+    g_waiting.reset();
+    const DeleteAnswer answer = deleteAnswerOf(block);
+    // A block arrives while the library's thread waits for the program: the rest (the list, a
+    // message box) runs from the event loop once that handler has returned.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 DeleteAnswer deleteAnswerOf(const std::optional<LinkResultBlock>& block) {
@@ -113,22 +139,23 @@ DeleteAnswer deleteAnswerOf(const std::optional<LinkResultBlock>& block) {
     return block->status == 1 ? DeleteAnswer::Deleted : DeleteAnswer::NotDeleted;
 }
 
-bool handsetDeleteWaiting() { return g_deleteWaiting; }
+bool handsetDeleteWaiting() { return g_waiting.has_value(); }
 
 void runHandsetDelete(const std::function<bool()>& queue, std::function<void(DeleteAnswer)> done) {
-    clearLinkResult();
     if (!queue()) {
         done(DeleteAnswer::NotDeleted);
         return;
     }
-    g_deleteWaiting = true;
-    awaitLinkResult(kDeleteAnswerBoundMs, [done = std::move(done)](std::optional<LinkResultBlock> block) {
-        g_deleteWaiting = false;
-        // The block arrives while the library's thread waits for the program: the rest (the
-        // list, a message box) runs from the event loop once that handler has returned.
-        const DeleteAnswer answer = deleteAnswerOf(block);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
-    });
+    const unsigned id = ++g_lastDeleteId;
+    g_waiting = WaitingDelete{id, false, std::move(done)};
+    QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [id] { finishDelete(id, std::nullopt); });
+}
+
+void noteDeleteRequestStarted(const QString& text) {
+    if (text != notify::Syph || !g_waiting || g_waiting->started) return;
+    g_waiting->started = true;
+    const unsigned id = g_waiting->id;
+    onNextLinkResult([id](const LinkResultBlock& block) { finishDelete(id, block); });
 }
 
 void reportDeleteAnswer(DeleteAnswer answer) {

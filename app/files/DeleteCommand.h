@@ -32,9 +32,14 @@ inline constexpr int kDeleteAnswerBoundMs = 30000;
 bool handsetDeleteWaiting();
 
 // Queues a contact or message delete with queue (true when the library took the request) and
-// runs done once with the handset's answer; done runs at once with NotDeleted when queue
-// answers false. The waiting flag is cleared before done runs.
+// runs done once, from the event loop, with the handset's answer, or with Unanswered when none
+// came within kDeleteAnswerBoundMs; done runs at once with NotDeleted when queue answers false.
+// The waiting flag is cleared before done runs.
 void runHandsetDelete(const std::function<bool()>& queue, std::function<void(DeleteAnswer)> done);
+
+// The dispatcher shows it every notification: "W_CMD_SYPH" says the library has started the
+// waiting delete's request, whose result block comes next.
+void noteDeleteRequestStarted(const QString& text);
 
 // Tells the user what a delete that did not end in Deleted left behind (nothing for Deleted).
 void reportDeleteAnswer(DeleteAnswer answer);

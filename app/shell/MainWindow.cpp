@@ -8,6 +8,7 @@
 #include "shell/HelpFrame.h"
 #include "shell/LinkApi.h"
 #include "shell/MainLayout.h"
+#include "shell/MainWindowParts.h"
 #include "shell/MenuCaptions.h"
 #include "shell/MessageBox.h"
 #include "shell/ProgramFolders.h"
@@ -20,8 +21,6 @@
 #include "shell/Text1Box.h"
 #include "shell/TitleBar.h"
 #include "connection/MainWindowLink.h"
-#include "backup/BackupWindow.h"
-#include "sms/SmsCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,6 +49,15 @@ mainWindow* g_mainWindow = nullptr;
 }  // namespace
 
 mainWindow* theMainWindow() { return g_mainWindow; }
+
+MainWindowParts& mainWindowParts() {
+    static MainWindowParts parts;
+    return parts;
+}
+
+bool mainWindowPartsComplete(const MainWindowParts& parts) {
+    return parts.initSMSBar && parts.initSMSBuffer && parts.installBackup;
+}
 
 mainWindow::mainWindow(StartupOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window), m_options(std::move(options)) {
@@ -126,7 +134,7 @@ bool mainWindow::Form_Load() {
     toolbarChanged();
     step("procConnectOnly");
     m_sideBar->resize(std::max(0, m_sideBar->width() - px(kSideBarNarrowingTwips, true)), m_sideBar->height());
-    initSMSBar(m_sideBar);
+    mainWindowParts().initSMSBar(m_sideBar);
     m_sideBar->hide();
     step("initSMSBar");
     shell().clearMnuCheck();
@@ -134,7 +142,7 @@ bool mainWindow::Form_Load() {
     showInitialStatus();
     setWindowIcon(QIcon(resource("tools.ico")));
     s.modemEntryName = QStringLiteral("MobileModemEntry");
-    initSMSBuffer();
+    mainWindowParts().initSMSBuffer();
     step("initSMSBuffer");
     return true;
 }
@@ -246,7 +254,7 @@ void mainWindow::bindLinkLibrary() {
     linkApi().sendAppPath(appState().appFolder);
     step("SendAppPath");
     installLinkWindow(*this);
-    installBackup(this, m_text1);
+    mainWindowParts().installBackup(this, m_text1);
 }
 
 void mainWindow::startSplash() {

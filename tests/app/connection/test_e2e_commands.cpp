@@ -9,6 +9,8 @@
 #include "QtPrinters.h"
 
 #include "Program.h"
+#include "connection/MainWindowLink.h"
+#include "shell/MainWindowParts.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellDialogs.h"
 
@@ -255,12 +257,43 @@ TEST_F(CommandsE2e, EveryMenuCommandShowsSomething) {
     }
 }
 
+// The handset is pulled and put back: after the reconnect the page on show has its toolbar
+// again, as it had before the link went.
+TEST_F(CommandsE2e, AfterAReconnectThePageShownHasItsToolbar) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    openPage("mnuphonebook", corvane::PagePhonebook);
+    const int buttons = p.visibleToolButtons();
+    ASSERT_GT(buttons, 1);
+
+    // The handset misses the two probes of a link check, as when its cable is pulled.
+    ASSERT_TRUE(handset->failNext("AT*CONNECT", 2, "<silence>"));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.state().linkSessionActive; }, e2e::kEventMs)) << p.trace();
+    EXPECT_EQ(p.visibleToolButtons(), 1);
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.visibleToolButtons() == buttons; }, e2e::kEventMs))
+        << p.visibleToolButtons() << " buttons\n" << p.trace();
+    EXPECT_EQ(p.state().curPage, corvane::PagePhonebook);
+}
+
 // The program's start-up binds every command: none is left without its routine.
 TEST(ProgramWiring, EveryCommandHasItsRoutine) {
     EXPECT_EQ(corvane::missingCommands(corvane::programCommands()), QStringList{});
     corvane::CommandTable table = corvane::programCommands();
     table.procDelItem = nullptr;
     EXPECT_EQ(corvane::missingCommands(table), QStringList{"procDelItem"});
+
+    // The pages' entries start as the program's own routines, never empty.
+    const corvane::PageSeams seams;
+    const bool allSet = seams.deletePhonebookEntry && seams.deleteSmsEntry && seams.deleteJavaGame &&
+                        seams.writePhonebookCsv && seams.writeInboxFile && seams.writeOutboxFile &&
+                        seams.inboxRowCount && seams.outboxRowCount && seams.sendPicture && seams.writeImportedPhonebook;
+    EXPECT_TRUE(allSet);
+    const corvane::PageLinkParts parts = corvane::programPageLinkParts();
+    EXPECT_TRUE(parts.clearPageList && parts.procExec && parts.install);
+    EXPECT_TRUE(corvane::mainWindowPartsComplete(corvane::programMainWindowParts()));
 }
 
 }  // namespace

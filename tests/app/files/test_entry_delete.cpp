@@ -147,8 +147,10 @@ protected:
         phonebook().selected1 = row;
         state().itemSelected = true;
     }
-    // The library's answer, then the event loop that runs the rest of the delete.
+    // The library starts the delete's request and answers it; then the event loop runs the rest
+    // of the delete.
     void answer(std::optional<LinkResultBlock> block) {
+        notify("W_CMD_SYPH");
         if (block) recordLinkResult(*block);
         QCoreApplication::processEvents();
     }
@@ -191,6 +193,21 @@ TEST_F(EntryDeleteTest, PhonebookRowGoesOnlyWhenTheHandsetSaysOk) {
         EXPECT_EQ(phonebook().pbReloadNeeded, c.block.status == 1) << c.name;
         EXPECT_EQ(messages.texts, c.messages) << c.name;
     }
+}
+
+// A request queued before the delete (here the mask-off of a read) answers first: its block is
+// not the delete's answer.
+TEST_F(EntryDeleteTest, AnEarlierRequestsAnswerIsNotTheDeletes) {
+    selectContact(1);
+    procDelItem();
+    recordLinkResult(LinkResultBlock{1, 0});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handsetDeleteWaiting());
+    EXPECT_EQ(names().size(), 3);
+    answer(LinkResultBlock{0, 0});
+    EXPECT_FALSE(handsetDeleteWaiting());
+    EXPECT_EQ(names().size(), 3);
+    EXPECT_EQ(messages.texts, (QStringList{kQuestion, kRefused}));
 }
 
 TEST_F(EntryDeleteTest, PhonebookRefusalsBeforeTheQuestion) {
