@@ -4,7 +4,9 @@
 #include "outlook/OutlookCommands.h"
 
 #include "connection/Connection.h"
+#include "connection/Dispatcher.h"
 #include "connection/LinkWindow.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
 #include "outlook/OutlookTexts.h"
@@ -63,13 +65,12 @@ void restoreViews() {
 // An end of the contacts-to-handset command before any record was written.
 void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
     AppState& s = appState();
-    say(message, detail);
-    connection().progress().close();
-    s.modalOpen = false;
+    const QString notes = syncEndNotes(nullptr);
+    runningOperations().finish(OperationKind::ContactSync);
     s.operationBusy = false;
     s.outlookSyncRow = 0;
     restoreViews();
-    linkApi().disMaskCall();
+    showMessage(QString::fromUtf8(message.chinese) + detail + notes, QString::fromUtf8(message.english) + detail + notes);
 }
 
 }  // namespace
@@ -81,24 +82,26 @@ void procSyncToOutlook() {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
         return;
     }
-    ProgressModel& progress = connection().progress();
+    // One end for every way the command ends: the progress window closes through it.
+    runningOperations().begin(OperationKind::ContactSync, [&s](EndReason) { s.modalOpen = false; },
+                              OperationOptions{false, true});
+    ProgressModel& progress = progressWindow();
     progress.setLabel(text(kSyncingToOutlook));
     progress.setBar(1, static_cast<double>(view.rows.size()) + 1, 1);
     progress.setBarVisible(true);
-    connection().dispatcher().window().showProgressWindow();
+    showProgressWindow();
     s.modalOpen = false;  // the window is shown without a modal wait
 
-    auto fail = [&](const Pair& message, const QString& detail) {
-        progress.close();
-        s.operationBusy = false;
-        s.modalOpen = false;
+    auto end = [&](const Pair& message, const QString& detail) {
+        runningOperations().finish(OperationKind::ContactSync);
+        if (&message != &kToOutlookDone) s.operationBusy = false;
         say(message, detail);
     };
     std::optional<ContactItems> items;
     try {
         items.emplace(bindContacts());
     } catch (const std::exception& e) {
-        fail(kStoreUnavailable, QString::fromUtf8(e.what()));
+        end(kStoreUnavailable, QString::fromUtf8(e.what()));
         return;
     }
     auto advance = [&progress] {
@@ -109,12 +112,10 @@ void procSyncToOutlook() {
         SyncToOutlook::run(view.rows, *items, advance);
     } catch (const std::exception& e) {
         // Contacts saved before the failure stay saved.
-        fail(kToOutlookFailed, QString::fromUtf8(e.what()));
+        end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items));
         return;
     }
-    progress.close();
-    say(kToOutlookDone);
-    s.modalOpen = false;
+    end(kToOutlookDone, syncEndNotes(&*items));
 }
 
 void procSyncFromOutlook() {
@@ -124,18 +125,25 @@ void procSyncFromOutlook() {
         s.operationBusy = false;
         return;
     }
+    Connection& c = connection();
+    beginOutlookRun(s, c.dispatcher().window());
     linkApi().maskCall();
     procConnectOnly();
     mainview::showList(2, false);
 
     std::vector<SyncRow> rows;
+    QStringList skipped;
     try {
         ContactItems items = bindContacts();
         rows = SyncFromOutlook::readContacts(items);
+        skipped = items.skippedNames();
     } catch (const std::exception& e) {
         endFromOutlookEarly(kStoreUnavailable, QString::fromUtf8(e.what()));
         return;
     }
+    OutlookSyncSession& session = outlookSyncSession();
+    session = OutlookSyncSession{};
+    session.skippedFiles = skipped;
 
     const int barMax = rows.size() > 1 ? static_cast<int>(rows.size()) : 2;
     mainview::setLabel(text(kSyncingFromOutlook), true);
@@ -158,17 +166,15 @@ void procSyncFromOutlook() {
         return;
     }
 
-    OutlookSyncSession& session = outlookSyncSession();
-    session = OutlookSyncSession{};
     session.rows = std::move(rows);
     session.simSlotUsed = view.simSlotUsed;
     session.simSlotUsed.resize(501, 0);
     session.simPbTotal = view.simPbTotal;
     session.barMax = barMax;
     s.operationBusy = true;
+    session.writing = true;
     // The bar starts again from the first row for the records.
     mainview::setBarValue(1);
-    Connection& c = connection();
     continueOutlookSync(s, c.dispatcher().window(), c.progress());
 }
 

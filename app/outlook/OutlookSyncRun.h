@@ -41,7 +41,10 @@ struct OutlookSyncSession {
     int simPbTotal = 100;
     int barMax = 2;
     bool pbReloadNeeded = false;
-    QStringList refused;  // contacts with a number longer than the handset takes, not written
+    bool writing = false;       // the first record went out: the end empties the phonebook list
+    QStringList refused;        // contacts with a number longer than the handset takes, not written
+    QStringList keptAsTheyAre;  // entries with two numbers of a kind, not rewritten
+    QStringList skippedFiles;   // contact files that could not be read
 };
 OutlookSyncSession& outlookSyncSession();
 
@@ -54,6 +57,12 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
 // Moves on to the next marked row from outlookSyncRow (0: from the first row), starting its
 // write, or ends the run after the last one. A failing record ends the run with a message.
 void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress);
+// Registers the run with the running operations: a lost link, the watchdog or Disconnect end
+// it through the same clean-up as its own last record.
+void beginOutlookRun(AppState& state, LinkWindow& window);
+// The end message's notes: contacts not written, entries kept as they are, files passed over
+// (items' own, or the session's when items is null) and multi-card files split. Clears them.
+QString syncEndNotes(const ContactItems* items);
 // The normal end of the run; failure names what stopped it (empty after the last record).
 void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure = {});
 

@@ -42,7 +42,7 @@ protected:
     }
 
     void addRow(const QString& name, const QString& info, const QString& group, const QString& storage, int index) {
-        view.rows.push_back({name, info, group, storage, QString::number(index)});
+        view.rows.push_back({name, info, group, storage, QString::number(index), {}});
         if (storage == "SIM card") {
             ++view.simUsedAtRead;
             view.simSlotUsed[index] = 1;

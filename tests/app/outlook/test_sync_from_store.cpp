@@ -158,6 +158,59 @@ TEST_F(SyncFromStore, AStoreThatCannotBeOpenedIsReported) {
     EXPECT_FALSE(appState().operationBusy);
 }
 
+TEST_F(SyncFromStore, ARewriteKeepsWhatTheContactCannotCarryAndOnlyComparesWhatItHolds) {
+    // Entries as the handset holds them: QQ items and a second number of a kind have no
+    // contact field; neither has the default choice.
+    view.rows.push_back({"Ann", "Mobile phone:111;Mobile phone:222;QQ number:12345;", "Default", "Handset", "4",
+                         "Mobile phone"});
+    view.rows.push_back({"Bo", "Mobile phone:1;Fax number:4;QQ number:9;Notes:kept;", "Friend", "Handset", "6",
+                         "Fax number"});
+    view.handsetUsedAtRead = 2;
+    // Ann's contact as the sync to the folder made it; Bo's lost its note in another tool and
+    // gained an e-mail address.
+    store->writeCard("ann.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:111"}));
+    store->writeCard("bo.vcf", card({"FN:Bo", "N:;Bo;;;", "TEL;TYPE=CELL:1", "TEL;TYPE=WORK,FAX:4",
+                                     "EMAIL:bo@x.org", "CATEGORIES:Friend"}));
+    procSyncFromOutlook();
+    // Bo: his entry's items with the contact's put in, the fax still the default (104, close 4).
+    EXPECT_EQ(recordCalls(), (QStringList{"maskCall", "modFlashPb(Bo,Friend,32,6,1)", "modFlashPb(Mobile phone,1,1,6,1)",
+                                          "modFlashPb(Fax number,4,104,6,1)", "modFlashPb(QQ number,9,11,6,1)",
+                                          "modFlashPb(Notes,kept,9,6,1)", "modFlashPb(Email,bo@x.org,6,6,1)",
+                                          "modFlashPb(Email,bo@x.org,40,6,4)"}));
+    window.actions.clear();
+    completeRecords();
+    EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Handset update from outlook completed."})
+        << "Ann's contact holds nothing her entry does not";
+
+    // Ann's contact changes: her entry holds two mobile numbers, which a record keeps one of.
+    store->writeCard("ann.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:111", "EMAIL:ann@x.org"}));
+    view.rows[1].info = "Mobile phone:1;Fax number:4;Notes:kept;Email:bo@x.org;";  // as the handset took it
+    appState().curPage = PagePhonebook;
+    appState().pbLoaded = true;
+    api.clear();
+    procSyncFromOutlook();
+    EXPECT_TRUE(api.callsNamed("modFlashPb").isEmpty()) << api.calls().join('|').toStdString();
+    EXPECT_EQ(window.actions.filter("message:").last(),
+              "message:Handset update from outlook completed.\nNot rewritten, the handset entry holds two numbers of "
+              "one kind and a rewrite would lose one: Ann");
+}
+
+TEST_F(SyncFromStore, FilesPassedOverAreNamedAndEveryCardOfAnExportIsAContact) {
+    store->writeCard("export.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
+                                       card({"FN:Bob", "N:;Bob;;;", "TEL:2"}));
+    store->writeCard("bad.vcf", "BEGIN:VCARD\r\nFN:x\r\n");
+    addRow("Ann", "Mobile phone:1;", "Default", "Handset", 1);
+    procSyncFromOutlook();
+    // Bob's untyped number goes to the first free field, the mobile.
+    EXPECT_EQ(recordCalls().mid(1, 2), (QStringList{"addFlashPb(Bob,Default,30,1)", "addFlashPb(Mobile phone,2,1,1)"}));
+    window.actions.clear();
+    completeRecords();
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:Handset update from outlook completed.\nPassed over, these contact files cannot be "
+                          "read: bad.vcf"});
+    EXPECT_EQ(store->cards(), (QStringList{"bad.vcf", "export.vcf"})) << "the handset direction writes no file";
+}
+
 TEST(SyncFromStoreRules, MatchingAndCapacityPasses) {
     outlooktest::ScratchContacts english(1);
     std::vector<SyncRow> rows{
