@@ -92,16 +92,18 @@ void procSyncToOutlook() {
     showProgressWindow();
     s.modalOpen = false;  // the window is shown without a modal wait
 
-    auto end = [&](const Pair& message, const QString& detail) {
+    // The one end of the command: the window closes through the running operations, then the
+    // message says how it ended.
+    auto end = [&](const Pair& message, const QString& detail, bool failed) {
         runningOperations().finish(OperationKind::ContactSync);
-        if (&message != &kToOutlookDone) s.operationBusy = false;
+        if (failed) s.operationBusy = false;
         say(message, detail);
     };
     std::optional<ContactItems> items;
     try {
         items.emplace(bindContacts());
     } catch (const std::exception& e) {
-        end(kStoreUnavailable, QString::fromUtf8(e.what()));
+        end(kStoreUnavailable, QString::fromUtf8(e.what()), true);
         return;
     }
     auto advance = [&progress] {
@@ -112,10 +114,10 @@ void procSyncToOutlook() {
         SyncToOutlook::run(view.rows, *items, advance);
     } catch (const std::exception& e) {
         // Contacts saved before the failure stay saved.
-        end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items));
+        end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items), true);
         return;
     }
-    end(kToOutlookDone, syncEndNotes(&*items));
+    end(kToOutlookDone, syncEndNotes(&*items), false);
 }
 
 void procSyncFromOutlook() {

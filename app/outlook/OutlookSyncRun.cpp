@@ -220,7 +220,6 @@ QString syncEndNotes(const ContactItems* items) {
 }
 
 void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure) {
-    (void)progress;
     const QString message = (failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
                                                : outlooktext::text(outlooktext::kFromOutlookFailed) + failure) +
                             syncEndNotes(nullptr);
