@@ -197,12 +197,14 @@ TEST_F(SyncFromStore, ARewriteKeepsWhatTheContactCannotCarryAndOnlyComparesWhatI
 
 TEST_F(SyncFromStore, FilesPassedOverAreNamedAndEveryCardOfAnExportIsAContact) {
     store->writeCard("export.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
-                                       card({"FN:Bob", "N:;Bob;;;", "TEL:2"}));
+                                       card({"FN:Bob", "N:;Bob;;;", "TEL:2",
+                                             "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=91=A8=E6=9C=AB"}));
     store->writeCard("bad.vcf", "BEGIN:VCARD\r\nFN:x\r\n");
     addRow("Ann", "Mobile phone:1;", "Default", "Handset", 1);
     procSyncFromOutlook();
-    // Bob's untyped number goes to the first free field, the mobile.
-    EXPECT_EQ(recordCalls().mid(1, 2), (QStringList{"addFlashPb(Bob,Default,30,1)", "addFlashPb(Mobile phone,2,1,1)"}));
+    // Bob's untyped number goes to the first free field, the mobile; his 2.1 note goes decoded.
+    EXPECT_EQ(recordCalls().mid(1, 3), (QStringList{"addFlashPb(Bob,Default,30,1)", "addFlashPb(Mobile phone,2,1,1)",
+                                                    QString::fromUtf8("addFlashPb(Notes,周末,9,1)")}));
     window.actions.clear();
     completeRecords();
     EXPECT_EQ(window.actions.filter("message:"),
