@@ -197,8 +197,8 @@ QString ContactItem::get(ContactField field) const {
     case ContactField::Group: {
         for (const VCardProperty& p : m_card.properties) {
             if (p.name != kCategories) continue;
-            for (const QString& word : p.decodedParts().join(';').split(',')) {
-                const int index = groupIndex(vcardUnescape(word).trimmed());
+            for (const QString& word : p.decodedList()) {
+                const int index = groupIndex(word.trimmed());
                 if (index > 0) return groupWord(index);
             }
         }
@@ -268,8 +268,8 @@ void ContactItem::setGroup(const QString& word) {
     QStringList kept;
     for (const VCardProperty& p : m_card.properties) {
         if (p.name != kCategories) continue;
-        for (const QString& w : p.decodedParts().join(';').split(',')) {
-            const QString category = vcardUnescape(w).trimmed();
+        for (const QString& w : p.decodedList()) {
+            const QString category = w.trimmed();
             if (!category.isEmpty() && groupIndex(category) < 0) kept << category;
         }
     }

@@ -223,8 +223,7 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress
     const QString message = (failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
                                                : outlooktext::text(outlooktext::kFromOutlookFailed) + failure) +
                             syncEndNotes(nullptr);
-    // Registered when the run began; a run ended before (a test driving the loop alone) still
-    // clears its state here.
+    // Registered when the run began; a run no longer registered still leaves nothing set.
     if (runningOperations().running(OperationKind::ContactSync)) {
         runningOperations().finish(OperationKind::ContactSync);
     } else {

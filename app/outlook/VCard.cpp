@@ -269,14 +269,17 @@ QString vcardUnescape(const QString& value) {
     return out;
 }
 
-QStringList vcardSplitStructured(const QString& value) {
+namespace {
+
+// value split at each separator that is not escaped, every part unescaped.
+QStringList splitUnescaped(const QString& value, QChar separator) {
     QStringList parts;
     QString current;
     for (int i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             current += value[i];
             current += value[++i];
-        } else if (value[i] == ';') {
+        } else if (value[i] == separator) {
             parts << vcardUnescape(current);
             current.clear();
         } else {
@@ -286,6 +289,12 @@ QStringList vcardSplitStructured(const QString& value) {
     parts << vcardUnescape(current);
     return parts;
 }
+
+}  // namespace
+
+QStringList vcardSplitStructured(const QString& value) { return splitUnescaped(value, ';'); }
+
+QStringList VCardProperty::decodedList() const { return splitUnescaped(plainValue(*this), ','); }
 
 QString vcardJoinStructured(const QStringList& parts) {
     QStringList escaped;

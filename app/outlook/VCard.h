@@ -31,6 +31,8 @@ struct VCardProperty {
     // unescaped; decodedParts() splits a structured value (N, ADR) into its components.
     QString decoded() const;
     QStringList decodedParts() const;
+    // A list value (CATEGORIES) split at its unescaped "," into unescaped words.
+    QStringList decodedList() const;
     // Replaces the value with plain escaped text (already escaped by the caller) and drops the
     // quoted-printable and CHARSET parameters that no longer describe it.
     void setRawValue(const QString& escaped);
