@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookSyncRun.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -18,6 +19,7 @@ class SyncFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         corvane::appState() = corvane::AppState{};
+        corvane::runningOperations().reset();
         store = std::make_unique<outlooktest::ScratchContacts>(1);
         corvane::setLinkApi(&api);
         corvane::setLinkWindow(&window);

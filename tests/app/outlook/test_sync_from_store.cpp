@@ -1,6 +1,7 @@
 // Contacts to phonebook: matching against the phonebook, the capacity passes, and the record
 // loop that every completed record put moves on, through the program's dispatcher.
 #include "SyncFixture.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookCommands.h"
 #include "outlook/OutlookSync.h"
 
@@ -142,6 +143,26 @@ TEST_F(SyncFromStore, TheWatchdogEndsAStalledRecordAndClearsTheWriteFlag) {
     EXPECT_EQ(appState().outlookSyncRow, 0);
     EXPECT_FALSE(appState().outlookWriteActive);
     EXPECT_FALSE(appState().operationBusy);
+}
+
+TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
+    store->writeCard("1.vcf", card({"FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:1"}));
+    store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:2"}));
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    ASSERT_EQ(appState().outlookSyncRow, 1);
+    ASSERT_TRUE(runningOperations().running(OperationKind::ContactSync));
+    window.actions.clear();
+    api.clear();
+    deliver("W_DISCONNECT");
+    EXPECT_FALSE(runningOperations().running(OperationKind::ContactSync));
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().operationBusy);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_TRUE(window.actions.contains("procPBdelall"));
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish."});
+    EXPECT_TRUE(api.callsNamed("addFlashPb").isEmpty()) << "no next record";
 }
 
 TEST_F(SyncFromStore, AStoreThatCannotBeOpenedIsReported) {
