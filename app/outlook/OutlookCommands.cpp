@@ -64,11 +64,7 @@ void restoreViews() {
 
 // An end of the contacts-to-handset command before any record was written.
 void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
-    AppState& s = appState();
-    const QString notes = syncEndNotes(nullptr);
-    runningOperations().finish(OperationKind::ContactSync);
-    s.operationBusy = false;
-    s.outlookSyncRow = 0;
+    const QString notes = finishOutlookRun(appState(), connection().dispatcher().window());
     restoreViews();
     showMessage(QString::fromUtf8(message.chinese) + detail + notes, QString::fromUtf8(message.english) + detail + notes);
 }

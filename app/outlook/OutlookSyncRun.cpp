@@ -1,5 +1,6 @@
 #include "outlook/OutlookSyncRun.h"
 
+#include "connection/Connection.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
@@ -219,20 +220,26 @@ QString syncEndNotes(const ContactItems* items) {
     return notes;
 }
 
-void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure) {
-    const QString message = (failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
-                                               : outlooktext::text(outlooktext::kFromOutlookFailed) + failure) +
-                            syncEndNotes(nullptr);
+QString finishOutlookRun(AppState& state, LinkWindow& window) {
+    const QString notes = syncEndNotes(nullptr);
     // Registered when the run began; a run no longer registered still leaves nothing set.
     if (runningOperations().running(OperationKind::ContactSync)) {
         runningOperations().finish(OperationKind::ContactSync);
     } else {
         clearOutlookRun(state, window);
-        progress.close();
+        connection().progress().close();
         linkApi().disMaskCall();
     }
+    state.operationBusy = false;
+    state.outlookSyncRow = 0;
     state.modalOpen = false;
-    window.showMessage(message);
+    return notes;
+}
+
+void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const QString& failure) {
+    const QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
+                                              : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
+    window.showMessage(message + finishOutlookRun(state, window));
 }
 
 void registerOutlookSteps(StepRegistry& steps) {

@@ -63,6 +63,9 @@ void beginOutlookRun(AppState& state, LinkWindow& window);
 // The end message's notes: contacts not written, entries kept as they are, files passed over
 // (items' own, or the session's when items is null) and multi-card files split. Clears them.
 QString syncEndNotes(const ContactItems* items);
+// The one end of the contacts-to-handset command, before its first record or after its last:
+// finishes the registered run (flags, views, mask-off) and answers the end message's notes.
+QString finishOutlookRun(AppState& state, LinkWindow& window);
 // The normal end of the run; failure names what stopped it (empty after the last record).
 void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure = {});
 
