@@ -27,6 +27,14 @@ MessageAnswer say(const Pair& pair, const QString& detail = {}, MessageButtons b
     return showMessage(QString::fromUtf8(pair.chinese) + detail, QString::fromUtf8(pair.english) + detail, buttons);
 }
 
+// One sync at a time: a second would end the first one's records half written. True (message
+// shown, the running sync's flags left as they are) when one runs.
+bool syncUnderWay() {
+    if (!runningOperations().running(OperationKind::ContactSync)) return false;
+    say(kSyncUnderWay);
+    return true;
+}
+
 // The checks both commands make first; false when one failed (its message shown).
 bool syncChecksPass(const std::vector<PbRow>& rows, const Pair& question) {
     AppState& s = appState();
@@ -73,6 +81,7 @@ void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
 
 void procSyncToOutlook() {
     AppState& s = appState();
+    if (syncUnderWay()) return;
     const PhonebookView view = currentPhonebookView();
     if (!syncChecksPass(view.rows, kAskToOutlook)) {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
@@ -118,6 +127,7 @@ void procSyncToOutlook() {
 
 void procSyncFromOutlook() {
     AppState& s = appState();
+    if (syncUnderWay()) return;
     const PhonebookView view = currentPhonebookView();
     if (!syncChecksPass(view.rows, kAskFromOutlook)) {
         s.operationBusy = false;

@@ -40,6 +40,7 @@ inline constexpr Pair kFilesSplit{"这些文件含有多个联系人，已拆分
                                   "These files held several contacts and were split into one file per contact: "};
 inline constexpr Pair kContactChanged{"该联系人在列出后已被修改或删除，没有删除任何联系人。列表已重新读入。",
                                      "The contact was changed or removed after it was listed; nothing was deleted. The list has been read again."};
+inline constexpr Pair kSyncUnderWay{"联系人同步正在进行，请等它结束。", "A contact sync is under way; please wait until it ends."};
 inline constexpr Pair kRecordPutFailed{"手机没有收下记录", "the handset did not take the record"};
 inline constexpr Pair kFromOutlookFailed{"手机从outlook更新失败，已停止：", "Handset update from outlook stopped after a failure: "};
 

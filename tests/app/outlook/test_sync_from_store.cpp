@@ -152,6 +152,13 @@ TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
     procSyncFromOutlook();
     ASSERT_EQ(appState().outlookSyncRow, 1);
     ASSERT_TRUE(runningOperations().running(OperationKind::ContactSync));
+    // A second sync asked for meanwhile leaves the running one alone.
+    procSyncToOutlook();
+    procSyncFromOutlook();
+    EXPECT_EQ(box.texts.mid(1), (QStringList{"A contact sync is under way; please wait until it ends.",
+                                             "A contact sync is under way; please wait until it ends."}));
+    EXPECT_EQ(appState().outlookSyncRow, 1);
+    EXPECT_TRUE(appState().operationBusy);
     window.actions.clear();
     api.clear();
     deliver("W_DISCONNECT");
