@@ -190,11 +190,16 @@ void clearOutlookRun(AppState& state, LinkWindow& window) {
 void beginOutlookRun(AppState& state, LinkWindow& window) {
     runningOperations().begin(
         OperationKind::ContactSync,
-        [&state, &window](EndReason) {
+        [&state, &window](EndReason reason) {
             // Before the first record the phonebook list is still what the handset holds.
-            if (outlookSyncSession().writing) clearOutlookRun(state, window);
+            const bool wrote = outlookSyncSession().writing;
+            if (wrote) clearOutlookRun(state, window);
             state.operationBusy = false;
             state.outlookSyncRow = 0;
+            if (reason == EndReason::Finished || !wrote) return;
+            // Cut short: the record in flight gets no answer, and the phonebook is read anew.
+            recordWriteJob().reset();
+            phonebook().pbReloadNeeded = true;
         },
         OperationOptions{true, true});
 }
