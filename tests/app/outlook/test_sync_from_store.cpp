@@ -4,6 +4,8 @@
 #include "connection/RunningOperations.h"
 #include "outlook/OutlookCommands.h"
 #include "outlook/OutlookSync.h"
+#include "phonebook/PhonebookState.h"
+#include "phonebook/RecordWrite.h"
 
 using namespace corvane;
 using outlooktest::card;
@@ -170,6 +172,8 @@ TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
     EXPECT_EQ(window.actions.filter("message:"),
               QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish."});
     EXPECT_TRUE(api.callsNamed("addFlashPb").isEmpty()) << "no next record";
+    EXPECT_FALSE(recordWriteJob().has_value()) << "the record in flight is forgotten";
+    EXPECT_TRUE(phonebook().pbReloadNeeded);
 }
 
 TEST_F(SyncFromStore, AStoreThatCannotBeOpenedIsReported) {
