@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
+#include "shell/ShellTexts.h"
 
 namespace corvane {
 
@@ -44,7 +45,7 @@ void exportPhonebook() {
         filetext::show(filetext::listEmptyCannotExport());
         return;
     }
-    const QString name = askName(QStringLiteral("CSVfile (*.csv)"));
+    const QString name = askName(shelltext::csvFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     if (!write(pageSeams().writePhonebookCsv, phonebookExportPath(name))) showExportFailed();
 }
@@ -56,7 +57,7 @@ void exportMessages() {
         filetext::show(filetext::smsBoxEmpty());
         return;
     }
-    const QString name = askName(QStringLiteral("in files (*.in)"));
+    const QString name = askName(shelltext::messageFileFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     const MessageExportPaths paths = messageExportPaths(name);
     if (!write(seams.writeInboxFile, paths.inbox)) {

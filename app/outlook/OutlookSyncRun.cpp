@@ -1,6 +1,7 @@
 #include "outlook/OutlookSyncRun.h"
 
 #include "connection/Connection.h"
+#include "connection/LinkResults.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
@@ -198,8 +199,11 @@ void beginOutlookRun(AppState& state, LinkWindow& window) {
             state.outlookSyncRow = 0;
             if (reason == EndReason::Finished || !wrote) return;
             // Cut short: the record in flight gets no answer, and the phonebook is read anew.
+            syncEndNotes(nullptr);  // what this run noted is no one's to say now
             recordWriteJob().reset();
+            onNextLinkResult(nullptr);
             phonebook().pbReloadNeeded = true;
+            state.modalOpen = false;
         },
         OperationOptions{true, true});
 }

@@ -2,7 +2,6 @@
 
 #include "connection/Dispatcher.h"
 #include "connection/ProgressModel.h"
-#include "files/PageSeams.h"
 #include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
@@ -331,9 +330,6 @@ void installSmsMessageFileSeams() {
     files.outboxRows = [] { return fileRowsOf(smsPage().outbox); };
     files.showImportedInbox = showImportedInbox;
     files.showImportedOutbox = showImportedOutbox;
-    PageSeams& seams = pageSeams();
-    seams.inboxRowCount = [] { return static_cast<int>(smsPage().inbox.size()); };
-    seams.outboxRowCount = [] { return static_cast<int>(smsPage().outbox.size()); };
 }
 
 }  // namespace corvane

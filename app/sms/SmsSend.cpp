@@ -2,6 +2,7 @@
 
 #include "connection/LinkWindow.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -40,6 +41,13 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
             finish(m_window, progress, false);
         });
     }
+    // Cut short (a lost link, the watchdog, exit): the recipients not yet answered count as not
+    // sent and the send ends without its own message; the registry names what was cut.
+    runningOperations().begin(OperationKind::SmsSend, [this, &progress](EndReason reason) {
+        if (reason == EndReason::Finished || !m_job) return;
+        m_job->cancelRemaining();
+        finish(nullptr, progress, true);
+    });
     const int n = m_job->recipientCount();
     progress.setLabel(captions().CapSendingSMS + (n > 0 ? m_job->recipient(0).number : QString()));
     progress.setBarVisible(true);
@@ -103,6 +111,7 @@ void SmsSend::finish(LinkWindow* window, ProgressModel& progress, bool quiet) {
     }
     m_finishing = false;
     state.modalOpen = false;
+    runningOperations().finish(OperationKind::SmsSend);
     const bool sent = job.allAccepted();
     if (window && !quiet) window->showMessage(sent ? succeededText() : failedText(job.failedNumbers()));
     if (m_newMessage && !quiet && effects.showOutbox) effects.showOutbox();

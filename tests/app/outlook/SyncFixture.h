@@ -6,6 +6,7 @@
 #include "OutlookTestSupport.h"
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
+#include "Program.h"
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
 #include "connection/RunningOperations.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         corvane::appState() = corvane::AppState{};
         corvane::runningOperations().reset();
+        corvane::composeProgram();  // the program's commands and dispatcher steps
         store = std::make_unique<outlooktest::ScratchContacts>(1);
         corvane::setLinkApi(&api);
         corvane::setLinkWindow(&window);
