@@ -31,6 +31,8 @@ struct PageSeams {
     // Rows of the SMS page's inbox (ListView1) and outbox (ListView2) lists, fillers included.
     std::function<int()> inboxRowCount;
     std::function<int()> outboxRowCount;
+    // Both message files were written: the messages kept only on the PC are in them now.
+    std::function<void()> messagesExported;
 
     // procDownPic on the pictures page once its list has been read: the picture editor asks
     // for a picture and sends it (SelectImage_Click, then frmZoom unless SkipEditor is 1).

@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellCommands.h"
+#include "sms/DeliveredSms.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsSend.h"
 #include "shell/ShellCore.h"
@@ -39,6 +40,7 @@ void resetProgramState() {
     corvane::phonebookHooks() = corvane::PhonebookHooks{};
     corvane::smsPage() = corvane::SmsPageState{};
     corvane::smsSend() = corvane::SmsSend{};
+    corvane::resetDeliveredSms();  // read from its file again, as after a restart
     corvane::resetRecordEditors();
     corvane::runningOperations().reset();
 }

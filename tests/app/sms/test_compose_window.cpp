@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -77,7 +78,7 @@ TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
     EXPECT_EQ(row->recipient, "Ann");
     EXPECT_EQ(row->index, "1");
 
-    window->openOutboxMessage(row->id);
+    window->openOutboxMessage(row->id, false);
     ASSERT_EQ(window->recipients().size(), 1u);
     EXPECT_EQ(window->recipients()[0].number, "555");
     window->textBox()->setPlainText("draft, edited");
@@ -88,6 +89,55 @@ TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
     EXPECT_EQ(row->index, "1");
     EXPECT_EQ(row->storage, "PC");
     EXPECT_GT(smsPage().buffer.twinOf(*row), 0);
+}
+
+// Drafts of the outbox: Edit then Cancel offers to keep the edits; the toolbar's Send on a
+// draft without recipients lets the user add one and keeps to that draft; a contact the
+// phonebook no longer knows gives no recipient without a number.
+TEST_F(ComposeWindow, OutboxDraftsKeepToTheirRow) {
+    auto countWithText = [](const QString& text) {
+        return std::count_if(smsPage().outbox.begin(), smsPage().outbox.end(),
+                             [&](const OutboxRow& r) { return r.text == text; });
+    };
+    window->openNew();
+    window->textBox()->setPlainText("no one yet");
+    window->Save_Click();
+    const quint64 draft = rowWithText("no one yet")->id;
+
+    // Edit, change the text, Cancel: asked, and OK keeps the edit in the same row.
+    window->openOutboxMessage(draft, false);
+    window->textBox()->setPlainText("no one yet, edited");
+    messages->answers.push_back(MessageAnswer::Ok);
+    window->Cancer_Click();
+    EXPECT_EQ(messages->texts.last(), "Whether save this short message or not?");
+    EXPECT_EQ(outboxRowById(draft)->text, "no one yet, edited");
+    EXPECT_EQ(countWithText("no one yet"), 0);
+
+    // A double-click opens it to send again: Cancel asks nothing.
+    const qsizetype asked = messages->texts.size();
+    window->openOutboxMessage(draft, true);
+    window->Cancer_Click();
+    EXPECT_EQ(messages->texts.size(), asked);
+
+    // Toolbar Send on the draft: no recipient, so the window shows for one to be added; Save
+    // stores into the same draft.
+    EXPECT_FALSE(window->resendOutboxRow(draft));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->button("CmdSend")->isEnabled());
+    window->numberBox()->setText("10086");
+    window->CmdAdd_Click();
+    window->Save_Click();
+    EXPECT_EQ(countWithText("no one yet, edited"), 1);
+    EXPECT_EQ(outboxRowById(draft)->recipient, "10086");
+
+    // A row naming a contact the phonebook does not know: no recipient, Send off.
+    const quint64 stranger = appendOutboxRow(OutboxRow{"Nobody", "text", "Unsent", "PC", "1", 0});
+    window->openOutboxMessage(stranger, true);
+    EXPECT_TRUE(window->recipients().empty());
+    EXPECT_FALSE(window->button("CmdSend")->isEnabled());
+    window->addPickedRecipient("Nobody", "");
+    EXPECT_TRUE(window->recipients().empty());
+    EXPECT_EQ(messages->texts.last(), "No phone number in this item!");
 }
 
 TEST_F(ComposeWindow, LongReceivedTextShownWholeAndCutWhenForwarded) {
