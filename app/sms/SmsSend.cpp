@@ -71,22 +71,29 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
     }
     if (m_timer) m_timer->start();
     linkApi().maskCall();
-    m_sendInFlight = false;
-    awaitAnswer(&SmsSend::maskCallAnswered);
+    sendOn();
 }
 
-// The handset's answer to the request just queued: the next final result block.
-void SmsSend::awaitAnswer(void (SmsSend::*then)(const LinkResultBlock&)) {
+namespace {
+// A send's block carries neither an answer line nor an error number; the blocks of plain
+// commands always carry one of them. So the mask calls around a send (this one's, or the
+// mask-off of the send before, still on its way) are never taken for a recipient's answer.
+bool isSendResult(const LinkResultBlock& block) { return block.error == 0 && block.text.isEmpty(); }
+}  // namespace
+
+// The result of the send just queued: the next block that is a send's.
+void SmsSend::awaitAnswer() {
     m_listening = true;
-    m_waitedMs = 0;
-    onNextLinkResult([this, then](const LinkResultBlock& block) {
+    onNextLinkResult([this](const LinkResultBlock& block) {
         m_listening = false;
-        if (m_job) (this->*then)(block);
+        if (!m_job) return;
+        if (!isSendResult(block)) {
+            awaitAnswer();
+            return;
+        }
+        recipientAnswered(block);
     });
 }
-
-// Whatever the mask call's answer, the message goes out: the bracket only keeps calls away.
-void SmsSend::maskCallAnswered(const LinkResultBlock&) { sendOn(); }
 
 void SmsSend::recipientAnswered(const LinkResultBlock& block) {
     m_sendInFlight = false;
@@ -102,7 +109,8 @@ void SmsSend::sendOn() {
         if (i > 0) showRecipient(i);
         if (linkApi().sendSms(m_job->text(), m_job->recipient(i).number) == 0) {
             m_sendInFlight = true;
-            awaitAnswer(&SmsSend::recipientAnswered);
+            m_waitedMs = 0;
+            awaitAnswer();
             return;
         }
         m_job->record(SendOutcome::Refused);

@@ -2,7 +2,8 @@
 // recipient judged by the library's result block for its send, ended here whatever happened.
 //
 // The library posts exactly one final result block for each send it runs ("OK" to the send: 1;
-// a refused set-up command, an error answer or silence: 0), also where no text follows it. The
+// a refused set-up command, an error answer or silence: 0), also where no text follows it; a
+// send's block carries no answer line, which tells it from the blocks of the mask calls. The
 // send waits for that block, with a bound of its own, before it sends to the next recipient, so
 // it never waits for an answer that cannot come and never takes one recipient's answer for
 // another's. Its 200 ms tick moves the bar and keeps the progress window from its idle close:
@@ -52,8 +53,8 @@ public:
     bool running() const { return m_job.has_value(); }
     const SmsSendJob* job() const { return m_job ? &*m_job : nullptr; }
 
-    // Prepares and shows the progress window, opens the mask-call bracket and, once the handset
-    // has answered it, sends to the first recipient. newMessage: the outbox view is shown at
+    // Prepares and shows the progress window, opens the mask-call bracket and sends to the
+    // first recipient. newMessage: the outbox view is shown at
     // the end (the message was stored as a new outbox row).
     void start(SmsSendJob job, bool newMessage, LinkWindow& window, ProgressModel& progress);
     // The user chose to read a new message: the send ends without a message, the recipients
@@ -68,8 +69,7 @@ public:
     static QString failedText(const std::vector<SmsRecipient>& failed);
 
 private:
-    void awaitAnswer(void (SmsSend::*then)(const LinkResultBlock&));
-    void maskCallAnswered(const LinkResultBlock&);
+    void awaitAnswer();
     void recipientAnswered(const LinkResultBlock& block);
     void sendOn();
     void showRecipient(int i);

@@ -62,6 +62,7 @@ QStringList outboxRows() {
 class SmsE2e : public ::testing::Test {
 protected:
     void SetUp() override {
+        QFile::remove(corvane::deliveredSmsPath());  // the process's private folder: no message kept yet
         handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
         program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
     }
@@ -241,7 +242,6 @@ TEST_F(SmsE2e, ReadMessagesSurviveExportAndImport) {
 // A message the handset delivers while connected is announced; after OK and the read it
 // starts, it is in the inbox (unread, kept on the PC), and again after the program restarts.
 TEST_F(SmsE2e, DeliveredMessageIsKeptThroughReadsAndARestart) {
-    QFile::remove(corvane::deliveredSmsPath());
     ASSERT_TRUE(program->started);
     corvane::InitCaptions();
     auto readAndFind = [&](e2e::Program& p) -> QString {
@@ -268,6 +268,7 @@ TEST_F(SmsE2e, DeliveredMessageIsKeptThroughReadsAndARestart) {
     program.reset();
     program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
     ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
     ASSERT_TRUE(e2e::connect(*program)) << program->trace();
     EXPECT_EQ(readAndFind(*program), "+8613912345678|are you there?|Unread|26/12/17 10:00|PC");
 }

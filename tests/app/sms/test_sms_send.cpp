@@ -49,8 +49,10 @@ protected:
         for (const char* n : numbers) recipients.push_back({QString(), QString::fromUtf8(n)});
         start(recipients);
     }
-    // The library's final result block for the request in progress (1 done, 0 failed).
+    // The library's final result block for the send in progress (1 done, 0 failed).
     static void block(int status) { recordLinkResult(LinkResultBlock{status, 0}); }
+    // The block of a plain command (a mask call): it carries the handset's answer line.
+    static void plainBlock(const char* line) { recordLinkResult(LinkResultBlock{1, 0, line}); }
     QStringList sentTo() const {
         QStringList numbers;
         for (const QString& call : api.callsNamed("sendSms")) numbers << call.section(',', 1).chopped(1);
@@ -106,8 +108,7 @@ TEST_F(SmsSendTest, EachRecipientIsJudgedByItsResultBlock) {
         std::vector<SmsRecipient> recipients;
         for (const QString& n : c.numbers) recipients.push_back({QString(), n});
         start(recipients);
-        EXPECT_TRUE(sentTo().isEmpty()) << "nothing is sent before the mask call is answered";
-        block(1);  // the mask call
+        plainBlock("OK");  // the mask call's answer is no recipient's
         for (int status : c.blocks) {
             ASSERT_TRUE(smsSend().running());
             ASSERT_TRUE(progress().isOpen());
@@ -125,7 +126,6 @@ TEST_F(SmsSendTest, EachRecipientIsJudgedByItsResultBlock) {
 // all, and a text that comes after a block must not count for the next recipient.
 TEST_F(SmsSendTest, TextsAfterTheBlocksChangeNothing) {
     start({"111", "222"});
-    block(1);
     block(0);  // the handset refused "AT+CMGF": no text follows
     EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
     deliver("W_CMD_SEND_SMS");  // a stray success text while 222 is in flight
@@ -142,7 +142,6 @@ TEST_F(SmsSendTest, TextsAfterTheBlocksChangeNothing) {
 // The failed recipients are named by contact name and number where the name is known.
 TEST_F(SmsSendTest, FailedRecipientsNamedByNameAndNumber) {
     start(std::vector<SmsRecipient>{{"张伟", "13800138000"}, {QString(), "10086"}, {"Anna", "+4670"}});
-    block(1);
     block(0);
     block(0);
     block(1);
@@ -155,7 +154,7 @@ TEST_F(SmsSendTest, FailedRecipientsNamedByNameAndNumber) {
 TEST_F(SmsSendTest, NoAnswerEndsAtTheBoundWithTheWindowClosed) {
     start({"111", "222", "333"});
     block(1);
-    block(1);
+    plainBlock("OK");  // the mask-off of an earlier send, late: no answer for 222
     for (int ms = 0; ms < SmsSend::kAnswerBoundMs - SmsSend::kTickMs; ms += SmsSend::kTickMs) {
         smsSend().tick();
         if (ms % 1000 == 0) progress().tick(state());
@@ -168,12 +167,13 @@ TEST_F(SmsSendTest, NoAnswerEndsAtTheBoundWithTheWindowClosed) {
     expectEnded();
     block(1);  // the late answer belongs to no one
     EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
-    // Even the mask call may go unanswered.
+    // A single recipient the same way.
     forget();
+    rows.clear();
     composeHidden = 0;
     start({"111"});
     for (int ms = 0; ms < SmsSend::kAnswerBoundMs; ms += SmsSend::kTickMs) smsSend().tick();
-    EXPECT_TRUE(sentTo().isEmpty());
+    EXPECT_EQ(rows, QStringList{"7=111:Unsent"});
     expectEnded();
 }
 
@@ -182,7 +182,6 @@ TEST_F(SmsSendTest, ProgressTextsAndBar) {
     EXPECT_EQ(progress().label(), "Sending SMS...111");
     EXPECT_EQ(progress().bar().max, 4);
     EXPECT_EQ(progress().bar().value, 2);
-    block(1);
     block(0);
     EXPECT_EQ(progress().label(), "Send last one failed, sending now...222");
     EXPECT_EQ(progress().bar().value, 3);
@@ -200,7 +199,6 @@ TEST_F(SmsSendTest, ProgressTextsAndBar) {
 
 TEST_F(SmsSendTest, ReadingANewMessageStopsTheSendCleanly) {
     start({"111", "222", "333"});
-    block(1);
     block(1);
     // A new message arrives while the second recipient is being sent; the user reads it.
     state().modalOpen = false;
@@ -221,7 +219,6 @@ TEST_F(SmsSendTest, ReadingANewMessageStopsTheSendCleanly) {
 // marked, window closed, mask-off sent, and the registry's message naming what was cut short.
 TEST_F(SmsSendTest, AnInterruptionEndsTheSendThroughItsOneEnd) {
     start({"111", "222"});
-    block(1);
     block(1);
     runningOperations().interruptAll(EndReason::LinkLost);
     EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent"});
