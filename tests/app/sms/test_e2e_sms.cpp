@@ -316,6 +316,34 @@ TEST_F(SmsE2e, RefusedSetUpEndsTheSendWithItsWindowClosed) {
     }
 }
 
+// A recipient whose set-up takes longer than the progress window's idle close (10 s): the
+// window stays up, the send waits for the handset's answer, and both recipients get it.
+TEST_F(SmsE2e, SlowRecipientKeepsItsWindowUntilTheAnswer) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    // Each set-up command answered within the library's 6 s, together past 10 s.
+    for (const char* command : {"AT+CMGF", "AT+CSMP", "AT+CSCS"}) ASSERT_TRUE(handset->delayNext(command, 1, 4000));
+    corvane::shell().PictureButtons_Click(2);  // New
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    for (const char* number : {"10040", "10050"}) addNumber(compose, number);
+    type(compose, "slow handset");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.messages.texts.isEmpty(); }, e2e::kEventMs + 12000)) << p.trace();
+    EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
+    const QString log = sentLog(*handset);
+    EXPECT_TRUE(log.contains("10040\t") && log.contains("10050\t")) << log.toStdString();
+    QStringList rows;
+    for (const QString& r : listRows(p, "ListView2", 3))
+        if (r.contains("|slow handset|")) rows << r;
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"10040|slow handset|Sent", "10050|slow handset|Sent"}));
+    EXPECT_FALSE(p.progressShown());
+    EXPECT_FALSE(p.state().modalOpen);
+}
+
 // Without a handset the double-clicks on either box say so and open nothing to send with.
 TEST_F(SmsE2e, DoubleClicksWithoutAHandsetSaySo) {
     ASSERT_TRUE(program->started);
