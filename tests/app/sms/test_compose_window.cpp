@@ -9,6 +9,8 @@
 #include "sms/SmsPage.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +179,16 @@ TEST_F(ComposeWindow, RecipientChecksLeaveTheWindowAsItWas) {
     EXPECT_EQ(messages->texts, (QStringList{"SMS content can't be empty.", "Recipient can't be empty", "12 recipients maximum"}));
     EXPECT_EQ(window->recipients().size(), 12u);
     EXPECT_TRUE(window->isVisible());
+}
+
+// The side bar's icons are delivered with the program, in the resource folder; the work folder
+// never holds them.
+TEST(SmsSideBar, IconsComeFromTheResourceFolder) {
+    for (const char* icon : {"inbox.ico", "outbox.ico"}) {
+        SCOPED_TRACE(icon);
+        EXPECT_TRUE(QFileInfo::exists(smsIconPath(icon))) << smsIconPath(icon).toStdString();
+        EXPECT_FALSE(QIcon(smsIconPath(icon)).pixmap(16, 16).isNull());
+    }
 }
 
 int main(int argc, char** argv) {
