@@ -181,6 +181,40 @@ TEST_F(ComposeWindow, RecipientChecksLeaveTheWindowAsItWas) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// The phonebook's pop-up Send SMS: a contact whose first item holds no number says so.
+TEST_F(ComposeWindow, PopUpSendNeedsANumberInTheFirstItem) {
+    appState().linkConnected = true;
+    const QString mobile = captions().CapMobilePhone;
+    struct Case {
+        const char* name;
+        QString info;
+        QString recipient;  // empty: "No phone number in this item!"
+    };
+    const Case cases[] = {
+        {"no item at all", "", ""},
+        {"e-mail first", captions().CapEmail + ":a@b.c;" + mobile + ":555;", ""},
+        {"mobile label without digits", mobile + ":;", ""},
+        {"mobile first", mobile + ":555;" + captions().CapOfficeNumber + ":666;", "555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        phonebook().list1 = {PbListRow{"Bob", c.info, "", "Handset", "1", ""}};
+        phonebook().selected1 = 0;
+        messages->texts.clear();
+        frmAddSMS().hide();
+        pmnusendSMS_Click();
+        if (c.recipient.isEmpty()) {
+            EXPECT_EQ(messages->texts, QStringList{"No phone number in this item!"});
+            EXPECT_FALSE(frmAddSMS().isVisible());
+        } else {
+            EXPECT_TRUE(messages->texts.isEmpty());
+            ASSERT_EQ(frmAddSMS().recipients().size(), 1u);
+            EXPECT_EQ(frmAddSMS().recipients()[0].number, c.recipient);
+        }
+    }
+    frmAddSMS().hide();
+}
+
 // The side bar's icons are delivered with the program, in the resource folder; the work folder
 // never holds them.
 TEST(SmsSideBar, IconsComeFromTheResourceFolder) {
