@@ -121,6 +121,16 @@ void showSmsLists() {
     showOutboxRows(smsPage().outbox);
 }
 
+bool deleteDeliveredInboxRow(int row) {
+    auto& rows = smsPage().inbox;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)].keptId == 0) return false;
+    if (!deliveredSms().remove({rows[static_cast<size_t>(row)].keptId})) return false;
+    rows.erase(rows.begin() + row);
+    padInbox();
+    showInboxRows(rows);
+    return true;
+}
+
 quint64 appendOutboxRow(OutboxRow row) {
     row.id = smsPage().nextId++;
     smsPage().outbox.push_back(row);

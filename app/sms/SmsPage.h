@@ -43,6 +43,11 @@ void ReadSMSFromFile(int box);
 // The same, closing the given progress window (the dispatcher's steps pass their own).
 void ReadSMSFromFile(int box, ProgressModel& readProgress);
 
+// Deletes inbox row (0-based) when it is a message delivered to the PC: from the store and
+// the list, no handset call. False (nothing done) for any other row. The inbox's Delete uses it
+// for rows stored on the PC.
+bool deleteDeliveredInboxRow(int row);
+
 // Outbox rows by identity.
 quint64 appendOutboxRow(OutboxRow row);
 OutboxRow* outboxRowById(quint64 id);

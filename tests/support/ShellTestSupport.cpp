@@ -14,6 +14,7 @@
 #include "shell/SharedRoutines.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -28,7 +29,14 @@ void ensureQtApp() {
     new QApplication(argc, argv);
 }
 
+void ensurePrivateDataHome() {
+    if (!qEnvironmentVariableIsEmpty("XDG_DATA_HOME")) return;
+    static QTemporaryDir folder;  // removed when the test process ends
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+}
+
 void resetProgramState() {
+    ensurePrivateDataHome();
     corvane::appState() = corvane::AppState{};
     corvane::captions() = corvane::CaptionTable{};
     corvane::shell().resetForTest();

@@ -5,6 +5,7 @@
 #include "DispatchFakes.h"
 #include "QtPrinters.h"
 #include "RecordingLinkApi.h"
+#include "ShellTestSupport.h"
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
 #include "shell/AppState.h"
@@ -16,6 +17,7 @@
 class ConnectionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ensurePrivateDataHome();  // a captured message is kept there
         corvane::appState() = corvane::AppState{};
         window = testsupport::RecordingLinkWindow{};
         api.clear();
