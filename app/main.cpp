@@ -4,6 +4,7 @@
 // at once without a message. The link library libRavhelm.so is found beside the program (rpath
 // $ORIGIN); when it is missing the system loader stops the program before main with its own
 // message naming the library, and exit status 127.
+#include "Program.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCore.h"
 #include "shell/TerminationSignals.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei")});
     QApplication::setFont(font);
 
+    corvane::composeProgram();
     corvane::mainWindow window;
     if (!window.Form_Load()) return window.failed() ? 1 : 0;
     corvane::routeTerminationSignals([] { corvane::shell().PictureClose_Click(); });

@@ -113,22 +113,33 @@ void mnuRestore_Click() {
     }
     clearPageDisplay();
 
-    // The whole file is checked here, before anything on the handset is touched.
-    QList<BakupEntry> entries;
-    const BakupCheck check = checkBakupFile(choice.path, &entries);
-    if (check != BakupCheck::Ok) {
-        tell(check == BakupCheck::BadName ? baktext::invalidName() : baktext::corruptFile());
+    // The whole file is read and checked here, before anything reaches the handset.
+    BakupContent content;
+    if (!IsValidBakupFile(choice.path, &content)) {
         linkApi().disMaskCall();
         return;
     }
-    QStringList storedPaths;
-    for (const BakupEntry& e : entries) storedPaths.append(fromGbk(e.path));
     BakKinds kinds = choice.kinds;
-    if (!restoreableKinds(kinds, storedPaths) || !s.linkConnected) {
+    if (!restoreableKinds(kinds, procReadBakHeader(content)) || !s.linkConnected) {
         linkApi().disMaskCall();
         return;
     }
-    engine->startRestore(kinds, choice.path, entries);
+    engine->startRestore(kinds, content);
+}
+
+bool IsValidBakupFile(const QString& path, BakupContent* content) {
+    const AppState& s = appState();
+    const QStringList folders = bakKindFolders(BakKinds{true, true, true, true}, s.handsetRoot, s.pbSmsRoot);
+    const BakupCheck check = readBakupFile(path, folders, content);
+    if (check == BakupCheck::Ok) return true;
+    tell(check == BakupCheck::BadName ? baktext::invalidName() : baktext::corruptFile());
+    return false;
+}
+
+QStringList procReadBakHeader(const BakupContent& content) {
+    QStringList paths;
+    for (const BakupEntry& e : content.entries) paths.append(fromGbk(e.path));
+    return paths;
 }
 
 }  // namespace corvane

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <utility>
 
 namespace corvane {
 
@@ -17,11 +20,19 @@ const QString kFetchCopy = QStringLiteral("msbakfile.tmp");
 const QString kRestoreCopy = QStringLiteral("restore.tmp");
 const QString kSmsCopy = QStringLiteral("SMS");
 const QString kPbCopy = QStringLiteral("PB");
+// "+CME ERROR: 2" to a remove: the file is not there, which is what the remove was for.
+constexpr int kNoSuchFile = 2;
 
 QByteArray readWhole(const QString& path, bool* ok) {
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
     return *ok ? file.readAll() : QByteArray();
+}
+
+// The name of the folder directly below parent on the way to folder.
+QString childToward(const QString& parent, const QString& folder) {
+    const QString rest = folder.mid(parent.endsWith(QLatin1Char('/')) ? parent.size() : parent.size() + 1);
+    return rest.section(QLatin1Char('/'), 0, 0);
 }
 
 }  // namespace
@@ -36,15 +47,86 @@ BackupEngine::BackupEngine(AppState& state, BackupView& view) : m_state(state), 
 
 QString BackupEngine::workFile(const QString& name) const { return m_state.appFolder + name; }
 
-QStringList BackupEngine::storedPaths() const { return m_entryPaths; }
+// ---- the one end ----------------------------------------------------------------------------
+
+void BackupEngine::beginOperation(OperationKind kind) {
+    m_running = kind;
+    m_endMessage.clear();
+    OperationOptions options;
+    options.maskOffAtEnd = true;
+    options.closesProgress = kind == OperationKind::Backup;  // the pre-pass shows Frmprocess
+    runningOperations().begin(kind, [this](EndReason reason) { operationEnded(reason); }, options);
+    runningOperations().setDetail(kind, [this] { return cutShortDetail(); });
+}
+
+// Every end of a backup or restore that the engine itself reaches goes through here, with the
+// message that says how it ended.
+void BackupEngine::endOperation(const QString& message) {
+    m_endMessage = message;
+    if (m_running && runningOperations().running(*m_running)) {
+        runningOperations().finish(*m_running);
+    } else {
+        operationEnded(EndReason::Finished);
+        linkApi().disMaskCall();
+    }
+}
+
+// Runs once per operation, whatever ended it: no mode, window, timer or work file outlives it,
+// and a backup file that was not finished never takes the target's name.
+void BackupEngine::operationEnded(EndReason reason) {
+    m_running.reset();
+    m_state.bakupFileMode = false;
+    m_state.restoreFileMode = false;
+    m_state.checkSmsAndPbMode = false;
+    m_view.stopRestoreTimer();
+    m_view.closePrePassProgress();
+    m_view.closeBakProgress();
+    m_view.disarmWatchdog();
+    m_state.modalOpen = false;
+    m_writer.cancel();
+    QFile::remove(workFile(kRestoreCopy));
+    m_prePass.clear();
+    m_content = {};
+    m_probe.clear();
+    m_stage = Stage::Idle;
+    m_walkIndex = m_walkFolders.size();
+    m_fileIndex = m_files.size();
+    m_recordIndex = 0;
+    const QString message = std::exchange(m_endMessage, QString());
+    if (reason == EndReason::Finished && !message.isEmpty()) m_view.showMessage(message);
+}
+
+// What a restore cut short has done; a backup cut short has written nothing.
+QString BackupEngine::cutShortDetail() const {
+    if (m_running != OperationKind::Restore) return {};
+    if (m_stage == Stage::Deleting) {
+        return baktext::restoreCutWhileDeleting(m_toDelete.mid(m_deletionsAnswered) + m_notDeleted);
+    }
+    if (m_stage != Stage::Writing) return baktext::restoreCutBeforeWriting();
+    QStringList notWritten = m_failedPuts;
+    for (int i = m_recordIndex; i < m_entryPaths.size(); ++i) {
+        if (IsRestoreItem(m_entryPaths[i], m_walkFolders)) notWritten << m_entryPaths[i];
+    }
+    return baktext::restoreCutWhileWriting(int(m_written.size()), int(m_written.size() + notWritten.size()),
+                                           notWritten);
+}
+
+void BackupEngine::abandon() {
+    if (m_running) {
+        runningOperations().interrupt(*m_running, EndReason::LinkLost);
+        if (!m_running) return;
+    }
+    operationEnded(EndReason::LinkLost);
+}
 
 // ---- backup: start and pre-pass -------------------------------------------------------------
 
+// An older file of the chosen name stays as it is until the new backup is whole.
 void BackupEngine::startBackup(const BakKinds& kinds, const QString& bakupFile) {
     m_kinds = kinds;
     m_bakupFile = bakupFile;
     m_state.bakupFileMode = true;
-    QFile::remove(bakupFile);
+    beginOperation(OperationKind::Backup);
     QFile::remove(workFile(kNameListFile));
     m_view.armWatchdog();
     if (!kinds.sms && !kinds.phonebook) {
@@ -63,7 +145,12 @@ void BackupEngine::startBackup(const BakKinds& kinds, const QString& bakupFile) 
     m_view.showPrePassProgress(baktext::collecting(), 1, 2, 1);
 }
 
-void BackupEngine::noteResult(bool succeeded) { m_result = succeeded ? Result::Ok : Result::Failed; }
+void BackupEngine::noteResult(bool succeeded, int error) {
+    m_result = succeeded ? Result::Ok : Result::Failed;
+    m_resultError = error;
+    // A remove ends with its result block alone.
+    if (m_stage == Stage::Deleting) deletionAnswered(succeeded || error == kNoSuchFile);
+}
 
 // Only a store that was fetched whole and holds nothing drops its kind: a copy that cannot be
 // judged keeps the kind, at worst backing up an empty store.
@@ -101,13 +188,16 @@ void BackupEngine::prePassFetched() {
 void BackupEngine::startWalk() {
     QFile::remove(workFile(kNameListFile));
     m_files.clear();
+    m_probe.clear();
+    m_stage = Stage::Walk;
     m_walkFolders = bakKindFolders(m_kinds, m_state.handsetRoot, m_state.pbSmsRoot);
     if (m_walkFolders.isEmpty()) {
         // Only a backup can get here: a restore always has a kind.
-        endWithNothingToBackUp();
+        endOperation(baktext::noBackupInfo());
         return;
     }
-    requestList(0);
+    m_walkIndex = 0;
+    listFolder(m_walkFolders[0]);
     m_barMax = 2;
     m_barValue = 1;
     m_view.openBakProgress(baktext::preparing());
@@ -115,55 +205,101 @@ void BackupEngine::startWalk() {
     m_view.armWatchdog();
 }
 
-void BackupEngine::requestList(int index) {
-    m_walkIndex = index;
+void BackupEngine::listFolder(const QString& folder) {
     m_result = Result::None;
     // A failed listing leaves the hand-off file as it was: never read an older one.
     QFile::remove(workFile(kListFile));
-    linkApi().getList(m_walkFolders[index]);
+    linkApi().getList(folder);
 }
 
 void BackupEngine::listingReceived() {
-    if (m_walkIndex >= m_walkFolders.size()) return;
-    const QString folder = m_walkFolders[m_walkIndex];
+    if (m_stage != Stage::Walk || m_walkIndex >= m_walkFolders.size()) return;
     bool ok = false;
-    const QByteArray listing = readWhole(workFile(kListFile), &ok);
-    if (!ok || m_result == Result::Failed) {
-        m_result = Result::None;
-        if (m_state.restoreFileMode) {
-            m_state.restoreFileMode = false;
-            endRun();
-            linkApi().disMaskCall();
-            m_view.showMessage(baktext::restoreListFailed(folder));
-        } else {
-            failBackup(baktext::backupFetchFailed(folder));
-        }
+    const QByteArray bytes = readWhole(workFile(kListFile), &ok);
+    const bool listed = ok && m_result != Result::Failed;
+    m_result = Result::None;
+    const QString listing = listed ? fromGbk(bytes) : QString();
+    if (!m_probe.isEmpty()) {
+        probeAnswered(listing, listed);
         return;
     }
-    m_result = Result::None;
-    const QList<ListedFile> found = parseBackupListing(fromGbk(listing), folder);
+    const QString folder = m_walkFolders[m_walkIndex];
+    if (!listed) {
+        // Handsets answer a folder that does not exist as they answer a failed listing: the
+        // folder above tells which it was.
+        m_probe = parentFolder(folder);
+        if (m_probe.isEmpty()) walkFailed(folder);
+        else listFolder(m_probe);
+        return;
+    }
+    if (takeListing(listing, folder)) walkNext();
+}
+
+// A folder that is not there is an empty folder; one that is there but cannot be listed ends
+// the walk.
+void BackupEngine::probeAnswered(const QString& listing, bool listed) {
+    const QString folder = m_walkFolders[m_walkIndex];
+    if (!listed) {
+        m_probe = parentFolder(m_probe);
+        if (m_probe.isEmpty()) walkFailed(folder);
+        else listFolder(m_probe);
+        return;
+    }
+    const bool present = listedFolders(listing).contains(childToward(m_probe, folder));
+    m_probe.clear();
+    if (present) walkFailed(folder);
+    else walkNext();
+}
+
+// Takes the files of one listing; in a backup, every stored path must be one a restore accepts.
+bool BackupEngine::takeListing(const QString& listing, const QString& folder) {
+    const QList<ListedFile> found = parseBackupListing(listing, folder);
+    if (m_state.bakupFileMode) {
+        for (const ListedFile& f : found) {
+            if (!isStorableBakPath(f.path, {folder}) || fromGbk(toGbk(f.path)) != f.path) {
+                failBackup(baktext::backupNameNotStorable(f.path));
+                return false;
+            }
+        }
+    }
     QFile names(workFile(kNameListFile));
     if (names.open(QIODevice::WriteOnly | QIODevice::Append)) {
         for (const ListedFile& f : found) names.write(toGbk(f.path) + "\r\n");
     }
     m_files += found;
+    return true;
+}
 
+void BackupEngine::walkNext() {
     if (m_walkIndex + 1 < m_walkFolders.size()) {
-        requestList(m_walkIndex + 1);
+        ++m_walkIndex;
+        listFolder(m_walkFolders[m_walkIndex]);
         return;
     }
     walkDone();
 }
 
+void BackupEngine::walkFailed(const QString& folder) {
+    if (m_state.restoreFileMode) endOperation(baktext::restoreListFailed(folder));
+    else failBackup(baktext::backupFetchFailed(folder));
+}
+
 void BackupEngine::walkDone() {
     if (m_state.restoreFileMode) {
-        startDeletions();
+        m_stage = Stage::Writing;
+        m_view.startRestoreTimer();
         return;
     }
     if (m_files.isEmpty()) {
-        endWithNothingToBackUp();
+        endOperation(baktext::noBackupInfo());
         return;
     }
+    procWriteBakHeader();
+}
+
+// ---- backup: the file and the transfer ------------------------------------------------------
+
+void BackupEngine::procWriteBakHeader() {
     QList<QByteArray> paths;
     for (const ListedFile& f : m_files) paths.append(toGbk(f.path));
     if (!m_writer.create(m_bakupFile, paths)) {
@@ -173,8 +309,6 @@ void BackupEngine::walkDone() {
     m_retried = false;
     fetchFile(0);
 }
-
-// ---- backup: the transfer -------------------------------------------------------------------
 
 void BackupEngine::fetchFile(int index) {
     m_fileIndex = index;
@@ -211,7 +345,7 @@ void BackupEngine::fileFetched() {
         return;
     }
     m_retried = false;
-    if (!m_writer.appendRecordFrom(workFile(kFetchCopy))) {
+    if (!procAppendBakRecord()) {
         failBackup(baktext::backupWriteFailed(m_bakupFile));
         return;
     }
@@ -219,35 +353,28 @@ void BackupEngine::fileFetched() {
         fetchFile(m_fileIndex + 1);
         return;
     }
-    finishBackup();
+    procWriteBakTrailer();
 }
 
-void BackupEngine::finishBackup() {
+bool BackupEngine::procAppendBakRecord() {
+    bool ok = false;
+    const QByteArray copy = readWhole(workFile(kFetchCopy), &ok);
+    return ok && m_writer.appendRecord(copy);
+}
+
+// The closing marker and the digest; only then does the file take the chosen name.
+void BackupEngine::procWriteBakTrailer() {
     if (!m_writer.writeTrailer()) {
         failBackup(baktext::backupWriteFailed(m_bakupFile));
         return;
     }
-    m_state.bakupFileMode = false;
-    endRun();
-    m_view.showMessage(baktext::backupCompleted());
-    linkApi().disMaskCall();
+    endOperation(baktext::backupCompleted());
 }
 
-void BackupEngine::endWithNothingToBackUp() {
-    m_state.bakupFileMode = false;
-    endRun();
-    linkApi().disMaskCall();
-    m_view.showMessage(baktext::noBackupInfo());
-}
-
-// The file keeps what was written, without its closing marker, so it is never restored.
+// Nothing of the new backup is kept; an older file of that name is left as it was.
 void BackupEngine::failBackup(const QString& message) {
-    m_writer.close();
-    m_state.bakupFileMode = false;
-    m_state.checkSmsAndPbMode = false;
-    endRun();
-    m_view.showMessage(message);
-    linkApi().disMaskCall();
+    m_writer.cancel();
+    endOperation(message);
 }
 
 void BackupEngine::countTick() {
@@ -262,43 +389,50 @@ void BackupEngine::countTick() {
 
 // ---- restore --------------------------------------------------------------------------------
 
-void BackupEngine::startRestore(const BakKinds& kinds, const QString& bakupFile, const QList<BakupEntry>& entries) {
+void BackupEngine::startRestore(const BakKinds& kinds, const BakupContent& content) {
     m_kinds = kinds;
-    m_bakupFile = bakupFile;
-    m_entries = entries;
+    m_content = content;
     m_entryPaths.clear();
-    for (const BakupEntry& e : entries) m_entryPaths.append(fromGbk(e.path));
+    for (const BakupEntry& e : content.entries) m_entryPaths.append(fromGbk(e.path));
+    m_written.clear();
     m_failedPuts.clear();
+    m_passedOver.clear();
+    m_toDelete.clear();
+    m_notDeleted.clear();
+    m_deletionsAnswered = 0;
+    m_recordIndex = 0;
     m_state.restoreFileMode = true;
+    beginOperation(OperationKind::Restore);
     startWalk();
 }
 
-void BackupEngine::startDeletions() {
-    m_view.setBakLabel(bakProgressLabel(baktext::deleting(), false));
-    for (const ListedFile& f : m_files) linkApi().deleteFile(f.path);
-    m_view.startRestoreTimer();
-}
-
 void BackupEngine::restoreTimerFired() {
-    if (!m_state.restoreFileMode) return;
+    if (!m_state.restoreFileMode || m_stage != Stage::Writing) return;
     putNextRecord(0);
 }
 
 // Records that are not restored are passed over in this loop, never by a nested step.
 void BackupEngine::putNextRecord(int from) {
-    for (int i = from; i < m_entries.size(); ++i) {
-        if (!isRestoreItem(m_entryPaths[i], m_walkFolders)) continue;
+    for (int i = from; i < m_content.entries.size(); ++i) {
+        m_recordIndex = i;
+        const QString& path = m_entryPaths[i];
+        if (!m_walkFolders.contains(path.left(path.lastIndexOf(QLatin1Char('/'))))) continue;
+        if (!IsRestoreItem(path, m_walkFolders)) {
+            m_passedOver << path;
+            continue;
+        }
         m_retried = false;
-        if (putRecord(i)) return;
-        m_failedPuts.append(m_entryPaths[i]);
+        if (procRestoreItem(i)) return;
+        m_failedPuts.append(path);
     }
-    finishRestore();
+    m_recordIndex = m_content.entries.size();
+    if (m_failedPuts.isEmpty()) startDeletions();
+    else finishRestore();
 }
 
-bool BackupEngine::putRecord(int index) {
+bool BackupEngine::procRestoreItem(int index) {
     m_recordIndex = index;
-    QByteArray content;
-    if (!readBakupRecord(m_bakupFile, m_entries[index], &content)) return false;
+    const QByteArray content = bakupRecord(m_content, m_content.entries[index]);
     QFile copy(workFile(kRestoreCopy));
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(content) != content.size()) return false;
     copy.close();
@@ -317,46 +451,48 @@ void BackupEngine::countOk() { m_countOkSeen = true; }
 
 void BackupEngine::recordPut() {
     QFile::remove(workFile(kRestoreCopy));
-    if (m_recordIndex >= m_entries.size()) return;
+    if (m_stage != Stage::Writing || m_recordIndex >= m_content.entries.size()) return;
     const bool stored = m_countOkSeen && m_result != Result::Failed;
     if (!stored && !m_retried) {
         m_retried = true;
-        if (putRecord(m_recordIndex)) return;
+        if (procRestoreItem(m_recordIndex)) return;
     }
-    if (!stored) m_failedPuts.append(m_entryPaths[m_recordIndex]);
+    (stored ? m_written : m_failedPuts).append(m_entryPaths[m_recordIndex]);
     putNextRecord(m_recordIndex + 1);
 }
 
+// Every record is on the handset: now the files of the restored folders that the backup does
+// not hold go.
+void BackupEngine::startDeletions() {
+    const QSet<QString> stored(m_entryPaths.begin(), m_entryPaths.end());
+    m_toDelete.clear();
+    for (const ListedFile& f : m_files) {
+        if (!stored.contains(f.path)) m_toDelete << f.path;
+    }
+    m_deletionsAnswered = 0;
+    m_notDeleted.clear();
+    if (m_toDelete.isEmpty()) {
+        finishRestore();
+        return;
+    }
+    m_stage = Stage::Deleting;
+    m_view.setBakLabel(bakProgressLabel(baktext::deleting(), false));
+    for (const QString& path : m_toDelete) linkApi().deleteFile(path);
+}
+
+void BackupEngine::deletionAnswered(bool deleted) {
+    if (m_deletionsAnswered >= m_toDelete.size()) return;
+    if (!deleted) m_notDeleted << m_toDelete[m_deletionsAnswered];
+    if (++m_deletionsAnswered == m_toDelete.size()) finishRestore();
+}
+
 void BackupEngine::finishRestore() {
-    m_state.restoreFileMode = false;
-    endRun();
-    m_view.showMessage(m_failedPuts.isEmpty() ? baktext::restoreCompleted()
-                                              : baktext::restorePartlyFailed(m_failedPuts));
-    linkApi().disMaskCall();
-}
-
-// ---- ends -----------------------------------------------------------------------------------
-
-void BackupEngine::endRun() {
-    m_view.stopRestoreTimer();
-    m_view.closePrePassProgress();
-    m_view.closeBakProgress();
-    m_view.disarmWatchdog();
-    m_state.modalOpen = false;
-    m_writer.close();
-    QFile::remove(workFile(kRestoreCopy));
-    m_prePass.clear();
-    m_entries.clear();
-    m_walkIndex = m_walkFolders.size();
-    m_fileIndex = m_files.size();
-    m_recordIndex = 0;
-}
-
-void BackupEngine::abandon() {
-    m_state.bakupFileMode = false;
-    m_state.restoreFileMode = false;
-    m_state.checkSmsAndPbMode = false;
-    endRun();
+    QString message;
+    if (!m_failedPuts.isEmpty()) message = baktext::restoreNotAllWritten(m_failedPuts);
+    else if (!m_notDeleted.isEmpty()) message = baktext::restoreNotAllDeleted(m_notDeleted);
+    else message = baktext::restoreCompleted();
+    if (!m_passedOver.isEmpty()) message += QStringLiteral("\r\n") + baktext::restorePassedOver(m_passedOver);
+    endOperation(message);
 }
 
 }  // namespace corvane

@@ -8,20 +8,27 @@
 //
 // Backup: pre-pass (store tables of SMS and phonebook) -> folder walk -> header -> one fetch
 // and record per file -> trailer. Restore: the whole file is checked first; then the folder
-// walk of the chosen kinds -> deletion of their present files -> one put per record of a
-// walked folder.
+// walk of the chosen kinds -> one put per record of a walked folder (a put replaces the handset
+// file) -> once every put succeeded, deletion of the files the backup does not hold. A cut-off
+// backup leaves any older backup file as it was; a cut-off restore leaves every handset file in
+// place. A walked folder that is not on the handset (its parent does not list it) is an empty
+// folder.
 #pragma once
 
 #include "backup/BakupFile.h"
 #include "backup/BackupRules.h"
+#include "connection/RunningOperations.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace corvane {
 
 struct AppState;
+enum class OperationKind;
 
 // What the engine shows and starts outside itself. The real one is the main window's backup
 // windows and timers; tests record the calls.
@@ -58,11 +65,11 @@ public:
     // The backup command after its dialog: the kinds chosen and the backup file's path.
     void startBackup(const BakKinds& kinds, const QString& bakupFile);
     // The restore command once the file passed its checks: the kinds to restore (those the
-    // file holds), the file and its checked entries.
-    void startRestore(const BakKinds& kinds, const QString& bakupFile, const QList<BakupEntry>& entries);
+    // file holds) and the file's checked content.
+    void startRestore(const BakKinds& kinds, const BakupContent& content);
 
     // Dispatcher steps.
-    void noteResult(bool succeeded);  // result block of the request in progress
+    void noteResult(bool succeeded, int error = 0);  // result block of the request in progress
     void prePassFetched();            // "W_CMD_UPLOAD_FILE" while the pre-pass runs
     void listingReceived();           // "W_CMD_GET_DIR_LIST" while a backup or restore runs
     void fileFetched();               // "W_CMD_UPLOAD_FILE" while a backup runs
@@ -71,43 +78,59 @@ public:
     void countOk();                   // "W_CountOK" while a restore runs
     void restoreTimerFired();         // TimerRestoreMsFile
 
-    // The dispatcher or the watchdog ended the operation (link lost): drop the engine's state
-    // and close its windows. The modes are already cleared.
+    // The link was lost while the modes were still on: ends the running backup or restore as
+    // cut short.
     void abandon();
 
     // For tests and the window.
     const BakKinds& kinds() const { return m_kinds; }
     const QStringList& walkFolders() const { return m_walkFolders; }
     const QList<ListedFile>& listedFiles() const { return m_files; }
-    QStringList storedPaths() const;
+    QStringList storedPaths() const { return m_entryPaths; }
     int barMaximum() const { return m_barMax; }
     int barValue() const { return m_barValue; }
 
 private:
     enum class Result { None, Ok, Failed };
+    enum class Stage { Idle, Walk, Writing, Deleting };
     struct PrePassRow {
         QString path;
         QString localName;  // "SMS" or "PB"
     };
 
     QString workFile(const QString& name) const;
-    void requestList(int index);
+    // The one end of a backup or restore.
+    void beginOperation(OperationKind kind);
+    void endOperation(const QString& message);
+    void operationEnded(EndReason reason);
+    QString cutShortDetail() const;
+
+    void listFolder(const QString& folder);
     void startWalk();
+    void walkNext();
+    void walkFailed(const QString& folder);
+    void probeAnswered(const QString& listing, bool listed);
+    bool takeListing(const QString& listing, const QString& folder);
     void walkDone();
+
+    void procWriteBakHeader();
     void fetchFile(int index);
     bool fetchedCopyComplete(const ListedFile& file) const;
-    void finishBackup();
+    bool procAppendBakRecord();
+    void procWriteBakTrailer();
     void failBackup(const QString& message);
-    void endWithNothingToBackUp();
-    void startDeletions();
-    void putNextRecord(int from);
-    bool putRecord(int index);
-    void finishRestore();
-    void endRun();
     void setBar(int maximum, const QString& path);
+
+    void putNextRecord(int from);
+    bool procRestoreItem(int index);
+    void startDeletions();
+    void deletionAnswered(bool deleted);
+    void finishRestore();
 
     AppState& m_state;
     BackupView& m_view;
+    std::optional<OperationKind> m_running;
+    QString m_endMessage;
     BakKinds m_kinds;
     QString m_bakupFile;
     BakupFileWriter m_writer;
@@ -116,16 +139,24 @@ private:
     int m_prePassIndex = 0;
     QStringList m_walkFolders;   // ListViewMsBakPath
     int m_walkIndex = 0;
+    QString m_probe;             // a folder listed to learn whether the walked one exists
     QList<ListedFile> m_files;   // ListViewMsBakFile during walk and backup
     int m_fileIndex = 0;
     bool m_retried = false;
     Result m_result = Result::None;
+    int m_resultError = 0;
 
-    QList<BakupEntry> m_entries; // restore: the checked entries of the file
+    Stage m_stage = Stage::Idle;
+    BakupContent m_content;      // restore: the checked file
     QStringList m_entryPaths;
     int m_recordIndex = 0;
     bool m_countOkSeen = false;
+    QStringList m_written;
     QStringList m_failedPuts;
+    QStringList m_passedOver;
+    QStringList m_toDelete;
+    int m_deletionsAnswered = 0;
+    QStringList m_notDeleted;
 
     int m_barMax = 0;
     int m_barValue = 0;

@@ -47,17 +47,27 @@ int getPackNum(qint64 size, bool restoring) {
     return count > 32767.0 ? 32767 : static_cast<int>(count);
 }
 
-bool isRestoreItem(const QString& path, const QStringList& walkedFolders) {
+bool IsRestoreItem(const QString& path, const QStringList& walkedFolders) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return false;
-    const QString folder = path.left(slash);
+    if (slash < 0 || !walkedFolders.contains(path.left(slash))) return false;
     const QString name = path.mid(slash + 1);
-    if (!walkedFolders.contains(folder)) return false;
-    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String(".."))) return false;
-    for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QStringList listedFolders(const QString& text) {
+    QStringList names;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const int last = line.lastIndexOf(QLatin1Char(','));
+        if (line.startsWith(QLatin1String("1,")) && last > 1) names << line.mid(2, last - 2);
     }
-    return true;
+    return names;
+}
+
+QString parentFolder(const QString& folder) {
+    const int slash = folder.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || folder == QLatin1String("/")) return {};
+    return slash == 0 ? QStringLiteral("/") : folder.left(slash);
 }
 
 bool pbTableHasEntry(const QByteArray& table) {

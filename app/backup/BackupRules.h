@@ -41,8 +41,14 @@ QList<ListedFile> parseBackupListing(const QString& text, const QString& request
 int getPackNum(qint64 size, bool restoring);
 
 // True when a stored path may be written back: its folder (the text before the last "/") is
-// exactly one of the walked folders and its name is one plain component.
-bool isRestoreItem(const QString& path, const QStringList& walkedFolders);
+// exactly one of the walked folders and its name is neither empty nor "." nor "..".
+bool IsRestoreItem(const QString& path, const QStringList& walkedFolders);
+
+// The names of the folder lines ("1,<name>,<size>") of one listing.
+QStringList listedFolders(const QString& text);
+
+// The folder that holds folder ("/app3" for "/app3/picture", "/" for "/app3"); empty for "/".
+QString parentFolder(const QString& folder);
 
 // The phonebook character table holds an entry when any byte is not 0xFF.
 bool pbTableHasEntry(const QByteArray& table);

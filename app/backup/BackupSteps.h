@@ -14,6 +14,7 @@ class BackupEngine;
 void registerBackupSteps(StepRegistry& steps, std::function<BackupEngine*()> engine);
 
 // The library's result block of the request in progress, for the running backup or restore.
-void noteBackupLinkResult(BackupEngine& engine, const struct AppState& state, int status);
+// error is the block's error number (for a remove, the n of "+CME ERROR: n").
+void noteBackupLinkResult(BackupEngine& engine, const struct AppState& state, int status, int error = 0);
 
 }  // namespace corvane

@@ -52,26 +52,74 @@ inline QString restoreCompleted() {
                "restored info take effect!");
 }
 
+// Names of handset files in a message: the first ten, then how many more.
+inline QString nameList(const QStringList& paths) {
+    constexpr int kShown = 10;
+    QString list = paths.mid(0, kShown).join(QStringLiteral("\r\n"));
+    if (paths.size() > kShown) {
+        const QString more = QString::number(paths.size() - kShown);
+        list += QStringLiteral("\r\n") + tr2("……另有 " + more + " 个文件", "... and " + more + " more");
+    }
+    return list;
+}
+
 // Failures that the backup and restore report instead of a false success.
 inline QString backupFetchFailed(const QString& path) {
-    return tr2("备份失败：无法从手机读取 " + path + "。备份文件不完整，不能用于恢复。",
-               "Backup failed: " + path + " could not be read from the handset. The backup file is "
-               "incomplete and cannot be restored.");
+    return tr2("备份失败：无法从手机读取 " + path + "。没有写出备份文件，同名的原有文件保持不变。",
+               "Backup failed: " + path + " could not be read from the handset. No backup file was written; "
+               "an older file of that name was left as it was.");
 }
 inline QString backupWriteFailed(const QString& file) {
-    return tr2("备份失败：无法写入备份文件 " + file + "。", "Backup failed: the backup file " + file +
-               " cannot be written.");
+    return tr2("备份失败：无法写入备份文件 " + file + "。同名的原有文件保持不变。",
+               "Backup failed: the backup file " + file + " cannot be written. An older file of that name was "
+               "left as it was.");
+}
+inline QString backupNameNotStorable(const QString& path) {
+    return tr2("备份失败：手机文件名 " + path + " 无法恢复，不能存入备份文件。没有写出备份文件，同名的原有文件保持不变。",
+               "Backup failed: the handset file name " + path + " could not be restored, so it cannot be stored "
+               "in a backup. No backup file was written; an older file of that name was left as it was.");
 }
 inline QString restoreListFailed(const QString& folder) {
     return tr2("恢复已停止：无法读取手机文件夹 " + folder + "，手机中的文件未作任何改动。",
                "Restore stopped: the handset folder " + folder + " could not be read; nothing on the "
                "handset was changed.");
 }
-inline QString restorePartlyFailed(const QStringList& paths) {
-    const QString list = paths.join(QStringLiteral("\r\n"));
-    return tr2("恢复结束，但以下文件未能写入手机：\r\n" + list + "\r\n请先关闭手机，然后重新开机，使恢复的信息生效！",
-               "Restore finished, but these files could not be written to the handset:\r\n" + list +
-               "\r\nPlease turn off your handset first, and turn it on again to make the restored info take effect!");
+inline QString restartHandset() {
+    return tr2("请先关闭手机，然后重新开机，使恢复的信息生效！",
+               "Please turn off your handset first, and turn it on again to make the restored info take effect!");
+}
+inline QString restoreNotAllWritten(const QStringList& paths) {
+    return tr2("恢复结束，但以下文件未能写入手机（手机保留了原有的文件）：\r\n" + nameList(paths) +
+                   "\r\n备份中没有的手机文件都没有删除。\r\n",
+               "Restore finished, but these files could not be written to the handset (it keeps its own "
+               "copies):\r\n" + nameList(paths) + "\r\nNo file was deleted from the handset.\r\n") +
+           restartHandset();
+}
+inline QString restoreNotAllDeleted(const QStringList& paths) {
+    return tr2("备份中的文件都已写入手机，但以下不在备份中的文件未能从手机删除：\r\n" + nameList(paths) + "\r\n",
+               "Every file of the backup was written to the handset, but these files that are not in the "
+               "backup could not be deleted from it:\r\n" + nameList(paths) + "\r\n") +
+           restartHandset();
+}
+inline QString restorePassedOver(const QStringList& paths) {
+    return tr2("以下文件名不能写入手机，已跳过：\r\n", "These file names cannot be written to the handset and "
+               "were passed over:\r\n") + nameList(paths);
+}
+// What a restore cut short had done.
+inline QString restoreCutBeforeWriting() {
+    return tr2("手机中的文件未作任何改动。", "Nothing on the handset was changed.");
+}
+inline QString restoreCutWhileWriting(int written, int total, const QStringList& notWritten) {
+    const QString counts = QString::number(written) + " / " + QString::number(total);
+    return tr2("已写入手机的文件：" + counts + "。以下文件未写入（手机保留了原有的文件）：\r\n" +
+                   nameList(notWritten) + "\r\n没有删除任何手机文件。",
+               "Files written to the handset: " + counts + ". Not written (the handset keeps its own copies):\r\n" +
+                   nameList(notWritten) + "\r\nNo file was deleted from the handset.");
+}
+inline QString restoreCutWhileDeleting(const QStringList& notDeleted) {
+    return tr2("备份中的文件都已写入手机。以下不在备份中的文件仍在手机中：\r\n" + nameList(notDeleted),
+               "Every file of the backup was written to the handset. These files that are not in the backup "
+               "are still on it:\r\n" + nameList(notDeleted));
 }
 
 // The dialog's own messages.

@@ -116,14 +116,9 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
     engineSlot() = std::make_unique<BackupEngine>(appState(), *view);
     BackupEngine* engine = engineSlot().get();
     view->setEngine(engine);
-    // The connection outlives main windows: its steps are registered once.
-    static bool stepsRegistered = false;
-    if (!stepsRegistered) {
-        registerBackupSteps(connection().dispatcher().steps(), [] { return backupEngine(); });
-        stepsRegistered = true;
-    }
 
-    // A lost link or the watchdog ends the running backup or restore through endOperationModes.
+    // A lost link, the watchdog or exit end the running backup or restore through its routine
+    // (BackupEngine::beginOperation); this hook closes the backup window when the dispatcher asks.
     if (auto* link = mainWindow->findChild<QtLinkWindow*>()) {
         link->hooks().closeBackupProgress = [] {
             if (BackupEngine* e = backupEngine()) e->abandon();
@@ -134,7 +129,7 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
         box->setPostHandler([earlier](unsigned message, int isProgress, const void* block) {
             if (message == RAVHELM_WM_LINK_RESULT && !isProgress && block) {
                 const auto* result = static_cast<const RavhelmLinkResult*>(block);
-                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status);
+                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status, result->error);
             }
             if (earlier) earlier(message, isProgress, block);
         });

@@ -1,7 +1,9 @@
 #include "backup/BakupFile.h"
 
+#include "shell/LinkApi.h"
+
+#include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 
 namespace corvane {
 
@@ -12,18 +14,36 @@ const QByteArray& magic() {
     return bytes;
 }
 
-bool readInt32(QIODevice& device, qint32* value) {
-    unsigned char bytes[4];
-    if (device.read(reinterpret_cast<char*>(bytes), 4) != 4) return false;
-    const quint32 raw = quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 |
-                        quint32(bytes[3]) << 24;
-    *value = static_cast<qint32>(raw);
-    return true;
+qint32 int32At(const QByteArray& bytes, qint64 position) {
+    quint32 raw = 0;
+    for (int i = 3; i >= 0; --i) raw = raw << 8 | static_cast<unsigned char>(bytes[position + i]);
+    return static_cast<qint32>(raw);
 }
 
-bool magicAt(QIODevice& device, qint64 position) {
-    if (!device.seek(position)) return false;
-    return device.read(kBakupMagicSize) == magic();
+bool magicAt(const QByteArray& bytes, qint64 position) {
+    return position >= 0 && bytes.mid(position, kBakupMagicSize) == magic();
+}
+
+// Where the closing marker ends: the file's end, or the digest's start when the digest is
+// there and right. -1: neither form.
+qint64 markedEnd(const QByteArray& bytes, bool* sealed) {
+    const qint64 length = bytes.size();
+    *sealed = false;
+    if (magicAt(bytes, length - kBakupMagicSize)) return length;
+    const qint64 digestAt = length - kBakupDigestSize;
+    if (!magicAt(bytes, digestAt - kBakupMagicSize)) return -1;
+    const QByteArray digest = QCryptographicHash::hash(bytes.left(digestAt), QCryptographicHash::Sha256);
+    if (digest != bytes.mid(digestAt)) return -1;
+    *sealed = true;
+    return digestAt;
+}
+
+bool plainName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -39,62 +59,82 @@ bool isBakFileName(const QString& path) {
     return path.endsWith(QLatin1String(".bak")) && QFileInfo(path).isFile();
 }
 
-BakupCheck readBakupStructure(QIODevice& device, QList<BakupEntry>* entries) {
-    const qint64 length = device.size();
-    const qint64 trailerAt = length - kBakupMagicSize;
-    if (length < 2 * kBakupMagicSize + 4) return BakupCheck::Corrupt;
-    if (!magicAt(device, 0) || !magicAt(device, trailerAt)) return BakupCheck::Corrupt;
-    if (!device.seek(kBakupMagicSize)) return BakupCheck::Corrupt;
+bool isStorableBakPath(const QString& path, const QStringList& folders) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 && folders.contains(path.left(slash)) && plainName(path.mid(slash + 1));
+}
 
-    qint32 count = 0;
-    if (!readInt32(device, &count) || count < 1 || count > kMaxBakFiles) return BakupCheck::Corrupt;
+BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content) {
+    bool sealed = false;
+    const qint64 end = markedEnd(bytes, &sealed);
+    const qint64 trailerAt = end - kBakupMagicSize;
+    if (end < 2 * kBakupMagicSize + 4 || !magicAt(bytes, 0)) return BakupCheck::Corrupt;
+
+    qint64 pos = kBakupMagicSize;
+    const qint32 count = int32At(bytes, pos);
+    pos += 4;
     // Every entry takes at least 4 + 1 bytes in the table and 4 in the records.
-    if (qint64(count) * 9 > trailerAt - device.pos()) return BakupCheck::Corrupt;
+    if (count < 1 || count > kMaxBakFiles || qint64(count) * 9 > trailerAt - pos) return BakupCheck::Corrupt;
 
     QList<BakupEntry> found;
     found.reserve(count);
     for (qint32 i = 0; i < count; ++i) {
-        qint32 pathLength = 0;
-        if (!readInt32(device, &pathLength)) return BakupCheck::Corrupt;
-        if (pathLength < 1 || pathLength > kMaxBakPathBytes) return BakupCheck::Corrupt;
-        if (device.pos() + pathLength > trailerAt) return BakupCheck::Corrupt;
+        if (pos + 4 > trailerAt) return BakupCheck::Corrupt;
+        const qint32 pathLength = int32At(bytes, pos);
+        pos += 4;
+        if (pathLength < 1 || pathLength > kMaxBakPathBytes || pos + pathLength > trailerAt) return BakupCheck::Corrupt;
         BakupEntry entry;
-        entry.path = device.read(pathLength);
-        if (entry.path.size() != pathLength) return BakupCheck::Corrupt;
+        entry.path = bytes.mid(pos, pathLength);
+        pos += pathLength;
+        const QString text = fromGbk(entry.path);
+        if (toGbk(text) != entry.path || !isStorableBakPath(text, folders)) return BakupCheck::Corrupt;
         found.append(entry);
     }
     for (BakupEntry& entry : found) {
-        qint32 size = 0;
-        if (device.pos() + 4 > trailerAt || !readInt32(device, &size)) return BakupCheck::Corrupt;
-        if (size < 0 || device.pos() + size > trailerAt) return BakupCheck::Corrupt;
-        entry.dataOffset = device.pos();
+        if (pos + 4 > trailerAt) return BakupCheck::Corrupt;
+        const qint32 size = int32At(bytes, pos);
+        pos += 4;
+        if (size < 0 || pos + size > trailerAt) return BakupCheck::Corrupt;
+        entry.dataOffset = pos;
         entry.size = size;
-        if (!device.seek(device.pos() + size)) return BakupCheck::Corrupt;
+        pos += size;
     }
     // The records must end exactly where the closing marker begins.
-    if (device.pos() != trailerAt) return BakupCheck::Corrupt;
-    if (entries) *entries = std::move(found);
+    if (pos != trailerAt) return BakupCheck::Corrupt;
+    if (content) {
+        content->bytes = bytes;
+        content->entries = std::move(found);
+        content->sealed = sealed;
+    }
     return BakupCheck::Ok;
 }
 
-BakupCheck checkBakupFile(const QString& path, QList<BakupEntry>* entries) {
+BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content) {
     if (!isBakFileName(path)) return BakupCheck::BadName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return BakupCheck::Unreadable;
-    return readBakupStructure(file, entries);
+    if (file.size() > kMaxBakFileBytes) return BakupCheck::Corrupt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) return BakupCheck::Unreadable;
+    return checkBakupBytes(bytes, folders, content);
 }
 
-bool readBakupRecord(const QString& path, const BakupEntry& entry, QByteArray* content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.dataOffset)) return false;
-    *content = file.read(entry.size);
-    return content->size() == entry.size;
+QByteArray bakupRecord(const BakupContent& content, const BakupEntry& entry) {
+    return content.bytes.mid(entry.dataOffset, entry.size);
 }
+
+BakupFileWriter::BakupFileWriter() : m_digest(QCryptographicHash::Sha256) {}
+
+BakupFileWriter::~BakupFileWriter() = default;
 
 bool BakupFileWriter::create(const QString& path, const QList<QByteArray>& paths) {
-    m_file.close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    cancel();
+    m_file = std::make_unique<QSaveFile>(path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_file.reset();
+        return false;
+    }
+    m_digest.reset();
     QByteArray header = magic();
     header += int32Le(static_cast<qint32>(paths.size()));
     for (const QByteArray& p : paths) {
@@ -104,25 +144,25 @@ bool BakupFileWriter::create(const QString& path, const QList<QByteArray>& paths
     return append(header);
 }
 
-bool BakupFileWriter::appendRecordFrom(const QString& sourcePath) {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) return false;
-    return appendRecord(source.readAll());
-}
-
 bool BakupFileWriter::appendRecord(const QByteArray& content) {
     return append(int32Le(static_cast<qint32>(content.size())) + content);
 }
 
 bool BakupFileWriter::writeTrailer() {
-    const bool ok = append(magic()) && m_file.flush();
-    m_file.close();
+    if (!append(magic())) return false;
+    const QByteArray digest = m_digest.result();
+    const bool ok = m_file->write(digest) == digest.size() && m_file->commit();
+    m_file.reset();
     return ok;
 }
 
+// The temporary file goes with its QSaveFile when that was never committed.
+void BakupFileWriter::cancel() { m_file.reset(); }
+
 bool BakupFileWriter::append(const QByteArray& bytes) {
-    if (!m_file.isOpen()) return false;
-    return m_file.write(bytes) == bytes.size();
+    if (!m_file || !m_file->isOpen()) return false;
+    m_digest.addData(bytes);
+    return m_file->write(bytes) == bytes.size();
 }
 
 }  // namespace corvane

@@ -2,68 +2,91 @@
 //
 // Layout (every integer a signed 32-bit little-endian number, no padding):
 //   BakupMagic (36 bytes) | N | N x (L, L bytes of path) | N x (S, S bytes of content) | BakupMagic
-// Paths are full handset paths in GBK; record i belongs to path-table entry i.
+//   | SHA-256 (32 bytes)
+// Paths are full handset paths in GBK; record i belongs to path-table entry i. The SHA-256 of
+// every byte before it follows the closing marker: files written before it was added end with
+// the marker and are read without it.
 //
-// The reader checks the whole structure before anything is restored: a file whose count, path
-// lengths or record sizes do not add up exactly to its length is refused, so a damaged file is
-// found out before a single handset file is deleted.
+// The reader checks the whole file before anything is restored: the digest when there is one,
+// then a count, path lengths and record sizes that add up exactly to the file's length, and
+// stored paths that are plain file names in one of the folders a backup walks. A damaged file
+// is found out before a single command reaches the handset.
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QCryptographicHash>
 #include <QList>
+#include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
-class QIODevice;
+#include <memory>
 
 namespace corvane {
 
 inline constexpr char kBakupMagic[] = "$MORV-Lintora-BackupAndRestore-2000$";
 inline constexpr int kBakupMagicSize = 36;
-// Bounds of the strict reader: a path longer than this is no handset path, and no handset
-// holds more files than this.
+inline constexpr int kBakupDigestSize = 32;  // SHA-256
+// Bounds of the strict reader: a path longer than this is no handset path, no handset holds
+// more files than this, and no backup of a handset is larger than this.
 inline constexpr int kMaxBakPathBytes = 1024;
 inline constexpr qint64 kMaxBakFiles = 100000;
+inline constexpr qint64 kMaxBakFileBytes = qint64(1) << 30;
 
 // One stored file as the path table and the records give it.
 struct BakupEntry {
-    QByteArray path;      // GBK bytes as stored
+    QByteArray path;       // GBK bytes as stored
     qint64 dataOffset = 0; // position of the content bytes (after S)
     qint64 size = 0;       // S
 };
 
 enum class BakupCheck { Ok, BadName, Corrupt, Unreadable };
 
+// A backup file read whole and checked: what a restore works from, so that the bytes put are
+// the bytes checked.
+struct BakupContent {
+    QByteArray bytes;
+    QList<BakupEntry> entries;
+    bool sealed = false;  // it carries the SHA-256
+};
+
 // The name test: an existing file whose name ends in ".bak" (case-sensitive).
 bool isBakFileName(const QString& path);
 
-// Reads and checks the structure of a backup file on device (seekable, open for reading).
-// On Ok fills entries in table order.
-BakupCheck readBakupStructure(QIODevice& device, QList<BakupEntry>* entries);
+// True when path is a stored path a restore may accept: a plain file name (not empty, not "."
+// or "..", no "/", no control character) directly inside one of folders.
+bool isStorableBakPath(const QString& path, const QStringList& folders);
 
-// The name test, then the structure. Unreadable: the file could not be opened.
-BakupCheck checkBakupFile(const QString& path, QList<BakupEntry>* entries);
+// Checks the bytes of a backup file: the digest when present, the structure, and every stored
+// path (GBK, read back exactly) against folders. On Ok fills content's entries and sealed.
+BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content);
 
-// Copies the content of entry from the backup file at path; false when it cannot be read.
-bool readBakupRecord(const QString& path, const BakupEntry& entry, QByteArray* content);
+// The name test, then the whole file read and checked. Unreadable: it could not be read.
+BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content);
 
-// Writes a backup file in its three stages. Every call answers false when the file could not be
-// created or written; the file is then left as far as it got.
+// The content of one record.
+QByteArray bakupRecord(const BakupContent& content, const BakupEntry& entry);
+
+// Writes a backup file in its three stages into a temporary file beside the target, which
+// takes the target's name only when the closing marker and the digest are written: until
+// then an older file of that name stays as it was, and a write that is given up leaves
+// nothing behind. Every call answers false when the file could not be created or written.
 class BakupFileWriter {
 public:
-    // Creates (or truncates) path and writes the head marker and the path table.
+    BakupFileWriter();
+    ~BakupFileWriter();
+    // Starts the temporary file and writes the head marker and the path table.
     bool create(const QString& path, const QList<QByteArray>& paths);
-    // Appends one data record with the bytes of the file at sourcePath (missing: size 0 is
-    // not assumed; the call fails).
-    bool appendRecordFrom(const QString& sourcePath);
     bool appendRecord(const QByteArray& content);
-    // Appends the closing marker and closes the file.
+    // Appends the closing marker and the digest and renames the file over the target.
     bool writeTrailer();
-    void close() { m_file.close(); }
+    // Gives the write up: the temporary file is removed, the target left as it was.
+    void cancel();
 
 private:
     bool append(const QByteArray& bytes);
-    QFile m_file;
+    std::unique_ptr<QSaveFile> m_file;
+    QCryptographicHash m_digest;
 };
 
 // Little-endian 32-bit integer as the file stores it.

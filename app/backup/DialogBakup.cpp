@@ -2,24 +2,30 @@
 
 #include "backup/BackupTexts.h"
 #include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 namespace corvane {
 
 namespace {
 
 QString pickWithQt(QWidget* parent, bool save, const QString& filter) {
+    // Qt's own dialog, whose texts follow the program's language (a system one follows the
+    // system's); the overwrite question is the dialog's own.
     if (save) return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
-                                                  QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+                                                  QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 bool askOverwrite() {
@@ -52,16 +58,29 @@ DialogBakup::DialogBakup(QWidget* parent) : QDialog(parent), m_picker(pickWithQt
     select->setObjectName("BtnSelectDir");
     m_ok->setObjectName("OKButton");
     m_cancel->setObjectName("CancelButton");
-    grid->addWidget(m_label1, 0, 0, 1, 3);
+    // Two equal columns of boxes, so each caption has half the dialog; the path box keeps its
+    // designed width with "..." beside it; OK in the middle and Cancel on the right below.
+    grid->addWidget(m_label1, 0, 0, 1, 2);
     grid->addWidget(CheckPhoneBook, 1, 0);
-    grid->addWidget(CheckSMS, 1, 1, 1, 2);
+    grid->addWidget(CheckSMS, 1, 1);
     grid->addWidget(CheckWallPaper, 2, 0);
-    grid->addWidget(CheckMidi, 2, 1, 1, 2);
-    grid->addWidget(m_label6, 3, 0, 1, 3);
-    grid->addWidget(TextBakFileDir, 4, 0, 1, 2);
-    grid->addWidget(select, 4, 2);
-    grid->addWidget(m_ok, 5, 1);
-    grid->addWidget(m_cancel, 5, 2);
+    grid->addWidget(CheckMidi, 2, 1);
+    grid->addWidget(m_label6, 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    auto* pathRow = new QHBoxLayout;
+    TextBakFileDir->setFixedWidth(153);  // 2295 twips
+    select->setFixedWidth(select->fontMetrics().horizontalAdvance(select->text()) +
+                          4 * select->style()->pixelMetric(QStyle::PM_ButtonMargin));
+    pathRow->addWidget(TextBakFileDir);
+    pathRow->addWidget(select);
+    pathRow->addStretch(1);
+    grid->addLayout(pathRow, 4, 0, 1, 2);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_ok);
+    buttonRow->addWidget(m_cancel);
+    grid->addLayout(buttonRow, 5, 0, 1, 2);
     connect(select, &QPushButton::clicked, this, &DialogBakup::BtnSelectDir_Click);
     connect(m_ok, &QPushButton::clicked, this, &DialogBakup::OKButton_Click);
     connect(m_cancel, &QPushButton::clicked, this, &DialogBakup::CancelButton_Click);
@@ -151,7 +170,7 @@ namespace {
 class RealBackupDialogs final : public BackupDialogs {
 public:
     BakChoice choose(bool backup, bool smsAndPbOnly) override {
-        if (!m_dialog) m_dialog = new DialogBakup(nullptr);
+        if (!m_dialog) m_dialog = new DialogBakup(theMainWindow());
         m_dialog->Form_Initialize(backup, smsAndPbOnly);
         // Closing the window any other way than OK counts as Cancel.
         if (m_dialog->exec() != QDialog::Accepted) return BakChoice{};
@@ -159,7 +178,8 @@ public:
     }
 
 private:
-    DialogBakup* m_dialog = nullptr;  // hidden between showings, like the form it stands for
+    // Hidden between showings, like the form it stands for; it goes with the main window.
+    QPointer<DialogBakup> m_dialog;
 };
 
 BackupDialogs* g_dialogs = nullptr;

@@ -35,6 +35,7 @@ public:
     void clearPageList() override {}
     void procPhoneBook() override {}
     void procSMS() override {}
+    void openPage(int) override {}
     void procExec(int) override {}
     void startReadNewSms() override {}
     void post(std::function<void()> fn) override { fn(); }

@@ -34,7 +34,14 @@ void clearLinkResult();
 // not run yet.
 void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
 
-// The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks.
+// The handset's answer to the request the caller has just queued, with a bound: fn runs exactly
+// once, with the next final block, or with nullopt when none reached it within boundMs (none
+// came, or another listener took its place first): the answer is then unknown. The bound runs
+// on the user-interface thread's event loop.
+void awaitLinkResult(int boundMs, std::function<void(std::optional<LinkResultBlock>)> fn);
+
+// The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks; the
+// link-loss notice (RAVHELM_WM_LINK_LOST) ends every running operation as cut by a lost link.
 void onLibraryPost(unsigned message, int isProgress, const void* block);
 
 }  // namespace corvane

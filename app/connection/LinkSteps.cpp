@@ -75,10 +75,14 @@ void stopTimer1(AppState& state, LinkWindow& window) {
 void connectedBranch(StepContext& ctx) {
     AppState& s = ctx.state;
     ctx.window.setText1(QString());
+    int pageToReopen = 0;
     if (!s.linkConnected) {
         // First heartbeat of a connection: the connect (or a reconnect after a loss) is done.
         closeProgress(ctx);
         ctx.window.procPBdelall();
+        // The page on show lost its toolbar with the link: it is built afresh, as a click on
+        // its picture would, unless a page or a listing already waits for this heartbeat.
+        if (s.pendingPage == 0 && s.pendingListRequest == 0) pageToReopen = s.curPage;
         s.curPage = 0;
     }
     s.watchdogTicks = 0;
@@ -99,29 +103,11 @@ void connectedBranch(StepContext& ctx) {
         s.curPage = 0;
         window.post([&window, page] { page == 1 ? window.procPhoneBook() : window.procSMS(); });
     }
+    if (pageToReopen != 0) window.post([&window, pageToReopen] { window.openPage(pageToReopen); });
     if (s.pendingListRequest > 0) {
         const int request = s.pendingListRequest;
         s.pendingListRequest = 0;
         window.post([&window, request] { window.procExec(request); });
-    }
-}
-
-void endOperationModes(StepContext& ctx) {
-    AppState& s = ctx.state;
-    const bool backupWindowUp = s.bakupFileMode || s.restoreFileMode || s.checkSmsAndPbMode;
-    s.bakupFileMode = false;
-    s.restoreFileMode = false;
-    s.checkSmsAndPbMode = false;
-    s.batchMode = false;
-    s.importWriteRunning = false;
-    s.outlookSyncRow = 0;
-    s.outlookWriteActive = false;
-    // A page's list read that the lost link cut off never ends by itself; left set, it would
-    // keep the page commands from ever running again.
-    s.operationBusy = false;
-    if (backupWindowUp) {
-        ctx.window.closeBackupProgress();
-        s.modalOpen = false;
     }
 }
 
@@ -131,11 +117,12 @@ void disconnectedBranch(StepContext& ctx) {
     ctx.window.setStatus(linktext::disconnected());
     s.linkSessionActive = false;
     s.linkConnected = false;
+    // Every running operation ends first, through its own end: a progress window closed
+    // before that would be taken for one that closed by itself.
+    runningOperations().interruptAll(EndReason::LinkLost);
     closeProgress(ctx);
     ctx.window.procConnectOnly();
     if (s.curPage == PagePictures) ctx.window.clearPageList();
-    runningOperations().interruptAll(EndReason::LinkLost);
-    endOperationModes(ctx);
     ctx.window.hideNoticeLabel();
     ctx.window.hideOtherWindows();
 }
@@ -143,13 +130,13 @@ void disconnectedBranch(StepContext& ctx) {
 void linkLost(StepContext& ctx) {
     AppState& s = ctx.state;
     ctx.window.setStatus(linktext::disconnected());
-    s.operationBusy = false;
     ctx.window.hideMainProgressBar();
     s.linkSessionActive = false;
     s.linkConnected = false;
-    runningOperations().interruptAll(EndReason::Watchdog);
-    endOperationModes(ctx);
+    // Each running operation clears its own flags (a page's list read, the import write, the
+    // contact sync, a backup...) and says what it left undone.
     const bool windowWasOpen = ctx.progress.isOpen();
+    runningOperations().interruptAll(EndReason::Watchdog);
     closeProgress(ctx);
     if (!windowWasOpen) stopTimer1(s, ctx.window);
     s.stallTicks = 0;

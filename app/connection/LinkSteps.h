@@ -15,12 +15,9 @@ void registerLinkSteps(StepRegistry& steps);
 
 // "W_CONNECTOK..." (any state): the heartbeat; the first one of a connection ends the connect.
 void connectedBranch(StepContext& ctx);
-// "W_DISCONNECT..." while a link session is active: the library closed the port.
+// "W_DISCONNECT..." while a link session is active: the library closed the port. Every
+// running operation ends through its own end (RunningOperations) before the window closes.
 void disconnectedBranch(StepContext& ctx);
-
-// Ends every operation mode (backup, restore, pre-pass, import write, Outlook write, a page's
-// list read) and closes the backup progress window; a lost link leaves none of them running.
-void endOperationModes(StepContext& ctx);
 
 // The watchdog declared the link lost.
 void linkLost(StepContext& ctx);

@@ -50,6 +50,7 @@ public:
     virtual void clearPageList() = 0;            // remove every row of ListView1
     virtual void procPhoneBook() = 0;
     virtual void procSMS() = 0;
+    virtual void openPage(int page) = 0;         // the page procedure of a PageCode
     virtual void procExec(int listRequest) = 0;  // start a folder listing (1..3)
     virtual void startReadNewSms() = 0;          // Timer4ReadNewSMS: SMS page, then read
 

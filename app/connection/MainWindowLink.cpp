@@ -45,6 +45,17 @@ LinkWindowHooks mainWindowHooks(mainWindow& window) {
     h.procSMS = [] {
         if (commands().procSMS) commands().procSMS();
     };
+    h.openPage = [](int page) {
+        const CommandTable& c = commands();
+        const Command* procedure = page == PagePhonebook ? &c.ProcPhoneBook
+                                   : page == PageSms     ? &c.procSMS
+                                   : page == PagePictures ? &c.procWallPaper
+                                   : page == PagePhotos   ? &c.procPhoto
+                                   : page == PageRingtones ? &c.procMiDi
+                                   : page == PageJava     ? &c.procGame
+                                                          : nullptr;
+        if (procedure && *procedure) (*procedure)();
+    };
     h.startReadNewSms = [&window] {
         if (QTimer* timer = window.timer(QStringLiteral("Timer4ReadNewSMS"))) timer->start();
     };

@@ -1,38 +1,21 @@
 #include "connection/NotificationDispatcher.h"
 
-#include "phonebook/PhonebookCommands.h"
-
 #include "connection/FreeSizeParser.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkTexts.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
-#include "files/FilePages.h"
-#include "picture/editor/PictureDownload.h"
-#include "outlook/OutlookSyncRun.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
-#include "sms/DeliveredSms.h"
-#include "sms/SmsRead.h"
-#include "sms/SmsSend.h"
-#include "sms/SmsSteps.h"
 
 #include <exception>
 
 namespace corvane {
 
 NotificationDispatcher::NotificationDispatcher(AppState& state, LinkWindow& window, ProgressModel& progress)
-    : m_state(state), m_window(&window), m_progress(progress) {
-    registerLinkSteps(m_steps);
-    registerFileSteps(m_steps);
-    registerPhonebookSteps(m_steps);
-    registerPictureSteps(m_steps);
-    registerSmsReadSteps(m_steps);
-    registerSmsSendSteps(m_steps);
-    registerTransferProgressSteps(m_steps);
-    registerOutlookSteps(m_steps);
-}
+    : m_state(state), m_window(&window), m_progress(progress) {}
 
 StepContext NotificationDispatcher::context(const QString& text) {
     return StepContext{text, m_state, *m_window, m_progress, *this};
@@ -90,7 +73,7 @@ bool NotificationDispatcher::captureNewSms(const QString& text) {
     m_state.newSmsCaptureStep = step + 1;
     if (m_state.newSmsCaptureStep == 4) {
         // The handset keeps no copy of a message it delivered to the PC: the SMS page keeps it.
-        keepDeliveredSms(m_state.newSmsNumber, m_state.newSmsTime, m_state.newSmsBody);
+        m_steps.keepNewSms(m_state.newSmsNumber, m_state.newSmsTime, m_state.newSmsBody);
         m_state.newSmsPending = true;
         if (!m_state.modalOpen && !m_questionQueued) {
             m_questionQueued = true;
@@ -113,7 +96,8 @@ void NotificationDispatcher::askNewSmsQuestionIfDue() {
         m_state.forgetSmsRead();
         if (ok) {
             m_state.newSmsBreak = true;
-            smsSend().stop(m_progress);  // a running send ends cleanly, its other recipients dropped
+            // Whatever runs ends through its own end (a send drops its other recipients).
+            runningOperations().interruptAll(EndReason::Stopped);
             m_progress.close();
             m_window->unloadOtherWindows();
         }

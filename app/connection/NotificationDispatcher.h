@@ -14,7 +14,8 @@
 // chain). A failure inside a step ends the handling of that text quietly (a step throws
 // StepFailure for it).
 //
-// Steps of the operations register in steps(). A step runs while the library's thread waits
+// Steps of the operations register in steps(); the program's start-up registers them all (the
+// dispatcher itself knows no page and starts with an empty registry). A step runs while the library's thread waits
 // for it: it must not wait for the library itself. A page command or a question that waits goes
 // through LinkWindow::post and runs once the handler has returned.
 #pragma once

@@ -43,6 +43,7 @@ void QtLinkWindow::procPBdelall() { call(m_hooks.procPBdelall); }
 void QtLinkWindow::clearPageList() { call(m_hooks.clearPageList); }
 void QtLinkWindow::procPhoneBook() { call(m_hooks.procPhoneBook); }
 void QtLinkWindow::procSMS() { call(m_hooks.procSMS); }
+void QtLinkWindow::openPage(int page) { call(m_hooks.openPage, page); }
 void QtLinkWindow::procExec(int listRequest) { call(m_hooks.procExec, listRequest); }
 void QtLinkWindow::startReadNewSms() { call(m_hooks.startReadNewSms); }
 

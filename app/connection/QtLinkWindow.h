@@ -33,6 +33,7 @@ struct LinkWindowHooks {
     std::function<void()> clearPageList;
     std::function<void()> procPhoneBook;
     std::function<void()> procSMS;
+    std::function<void(int)> openPage;
     std::function<void(int)> procExec;
     std::function<void()> startReadNewSms;
     // Timer1 of the main window; empty: this object's own timer, which calls the watchdog.
@@ -70,6 +71,7 @@ public:
     void clearPageList() override;
     void procPhoneBook() override;
     void procSMS() override;
+    void openPage(int page) override;
     void procExec(int listRequest) override;
     void startReadNewSms() override;
     void post(std::function<void()> fn) override;

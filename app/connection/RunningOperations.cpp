@@ -44,8 +44,7 @@ OperationWords words(OperationKind kind) {
     case OperationKind::Listing:
         return {u"读文件列表", u"reading the file list", u"列表不完整", u"the list is incomplete"};
     case OperationKind::Backup:
-        return {u"备份", u"backing up", u"没有写成新的备份，原有的备份文件保留",
-                u"no new backup was written; an older backup file is kept"};
+        return {u"备份", u"backing up", u"没有写成新的备份", u"no new backup was written"};
     case OperationKind::Restore:
         return {u"恢复", u"restoring", u"手机中的文件只恢复了一部分", u"only part of the handset's files were restored"};
     case OperationKind::ContactSync:
@@ -90,6 +89,7 @@ QString interruptedMessage(OperationKind kind, EndReason reason) {
                    QStringLiteral("The connection was ended while %1; %2.").arg(doingEn, leftEn));
     case EndReason::Finished:
     case EndReason::Exit:
+    case EndReason::Stopped:
         break;
     }
     return {};
@@ -99,7 +99,13 @@ RunningOperations::RunningOperations() : m_services(programServices()) {}
 
 void RunningOperations::begin(OperationKind kind, OperationEndRoutine end, OperationOptions options) {
     if (running(kind)) this->end(kind, EndReason::Finished);
-    m_entries.push_back(Entry{kind, std::move(end), options});
+    m_entries.push_back(Entry{kind, std::move(end), options, {}});
+}
+
+void RunningOperations::setDetail(OperationKind kind, std::function<QString()> detail) {
+    for (Entry& e : m_entries) {
+        if (e.kind == kind) e.detail = std::move(detail);
+    }
 }
 
 bool RunningOperations::running(OperationKind kind) const {
@@ -109,9 +115,12 @@ bool RunningOperations::running(OperationKind kind) const {
 void RunningOperations::finish(OperationKind kind) { end(kind, EndReason::Finished); }
 
 void RunningOperations::interrupt(OperationKind kind, EndReason reason) {
-    if (!running(kind)) return;
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [kind](const Entry& e) { return e.kind == kind; });
+    if (it == m_entries.end()) return;
+    const QString detail = it->detail ? it->detail() : QString();
     end(kind, reason);
-    const QString message = interruptedMessage(kind, reason);
+    QString message = interruptedMessage(kind, reason);
+    if (!message.isEmpty() && !detail.isEmpty()) message += QStringLiteral("\r\n") + detail;
     if (!message.isEmpty() && m_services.showMessage) m_services.showMessage(message);
 }
 

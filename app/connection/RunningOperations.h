@@ -10,6 +10,14 @@
 // this class then closes the progress window, clears ModalOpen when it opened it, sends the
 // mask-off call when the operation asked for it and, for an interruption, shows the message
 // naming the operation and what is left undone. All on the user-interface thread.
+//
+// Who calls what: an operation calls begin() when its request goes out and finish() at each of
+// its own ends (success or a failure it reports), before it closes its progress window. The
+// watchdog and "W_DISCONNECT" (LinkSteps), the library's link-loss notice (LinkResults), the
+// new-SMS question's OK (Stopped) and exit (ShellCore) call interruptAll(). A progress window
+// that closes by itself (its idle close) ends the operation it showed through its after-close
+// hook: a read or a put as cut short (interrupt, Watchdog), a listing or a fetch quietly
+// (finish), since their late answers are still taken or dropped safely.
 #pragma once
 
 #include <QString>
@@ -40,6 +48,7 @@ enum class EndReason {
     Watchdog,    // the handset stopped answering
     Disconnect,  // the user ended the connection
     Exit,        // the program is closing: no message
+    Stopped,     // the user chose to stop it (to read a new message): no message
 };
 
 // What ends an operation: called once, with the reason, before the common clean-up.
@@ -65,6 +74,9 @@ public:
     // never ended is ended first (as Finished, quietly), so no flag of it survives.
     void begin(OperationKind kind, OperationEndRoutine end, OperationOptions options = {});
     bool running(OperationKind kind) const;
+    // What kind has and has not done so far, added to the message when it is cut short; asked
+    // before its end routine runs.
+    void setDetail(OperationKind kind, std::function<QString()> detail);
     bool anyRunning() const { return !m_entries.empty(); }
 
     // The operation ended by its own last step. Does nothing when kind is not running.
@@ -83,6 +95,7 @@ private:
         OperationKind kind;
         OperationEndRoutine end;
         OperationOptions options;
+        std::function<QString()> detail;
     };
     void end(OperationKind kind, EndReason reason);
 
@@ -92,7 +105,7 @@ private:
 
 RunningOperations& runningOperations();
 
-// The message shown when kind was cut short for reason; empty for Finished and Exit.
+// The message shown when kind was cut short for reason; empty for Finished, Exit and Stopped.
 QString interruptedMessage(OperationKind kind, EndReason reason);
 
 }  // namespace corvane

@@ -52,10 +52,19 @@ public:
 
     std::vector<QString> stepNames(const QString& notification) const;
 
+    // Who keeps a new message the handset delivered to the PC (its number, time stamp and
+    // text as captured): the handset keeps no copy of it.
+    using NewSmsKeeper = std::function<void(const QString& number, const QString& time, const QString& text)>;
+    void setNewSmsKeeper(NewSmsKeeper keeper) { m_newSmsKeeper = std::move(keeper); }
+    void keepNewSms(const QString& number, const QString& time, const QString& text) const {
+        if (m_newSmsKeeper) m_newSmsKeeper(number, time, text);
+    }
+
 private:
     static void insertSorted(std::vector<Step>& steps, Step step);
     std::map<QString, std::vector<Step>> m_steps;
     std::vector<std::pair<QString, Step>> m_prefixSteps;
+    NewSmsKeeper m_newSmsKeeper;
 };
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
+#include "shell/ShellTexts.h"
 
 #include <QFile>
 
@@ -62,7 +63,7 @@ void exportPhonebook() {
         filetext::show(filetext::listEmptyCannotExport());
         return;
     }
-    const QString name = askName(QStringLiteral("CSVfile (*.csv)"));
+    const QString name = askName(shelltext::csvFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     if (!write(pageSeams().writePhonebookCsv, phonebookExportPath(name))) showExportFailed();
 }
@@ -74,7 +75,7 @@ void exportMessages() {
         filetext::show(filetext::smsBoxEmpty());
         return;
     }
-    const QString name = askName(QStringLiteral("in files (*.in)"));
+    const QString name = askName(shelltext::messageFileFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     const MessageExportPaths paths = messageExportPaths(name);
     // The pair is written whole or not at all: a failed outbox file takes the new inbox file

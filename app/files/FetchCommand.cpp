@@ -4,6 +4,7 @@
 #include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
 #include "files/FilePagesState.h"
@@ -76,6 +77,7 @@ void endFetchCommand(StepContext& ctx) {
     const bool failed = f.fetchFailed;
     f.fetchActive = false;
     f.fetchFailed = false;
+    runningOperations().finish(OperationKind::FileFetch);
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.repaint();
     ctx.window.showMessage((failed ? filetext::uploadFailed() : filetext::uploadCompleted()).text());
@@ -112,12 +114,16 @@ void fetchSelectedFiles() {
     filePages().fetchFailed = false;
     queueFetch(page, rows[row], page == PagePhotos);
     s.modalOpen = true;
-    progressWindow().setAfterClose([] { abandonFetch(); });
+    runningOperations().begin(OperationKind::FileFetch, [](EndReason) { abandonFetch(); });
+    // The window closed by itself (nothing came for ten seconds): the fetch is given up, its
+    // temporary file goes, and a late answer finds no fetch.
+    progressWindow().setAfterClose([] { runningOperations().finish(OperationKind::FileFetch); });
     showProgressWindow();
 }
 
 void abandonFetch() {
     FilePagesState& f = filePages();
+    f.uploadRow = 0;
     if (!f.fetchActive) return;
     f.fetchActive = false;
     f.fetchFailed = false;

@@ -12,12 +12,6 @@
 
 namespace corvane {
 
-namespace {
-void runSeam(const std::function<void()>& fn) {
-    if (fn) fn();
-}
-}  // namespace
-
 void procWallPaper() { enterMediaPage(PagePictures); }
 void procMiDi() { enterMediaPage(PageRingtones); }
 void procPhoto() { enterMediaPage(PagePhotos); }
@@ -28,9 +22,9 @@ void procDelItem() {
     case PagePictures:
     case PagePhotos:
     case PageRingtones: deleteSelectedFile(); break;
-    case PagePhonebook: runSeam(pageSeams().deletePhonebookEntry); break;
-    case PageSms: runSeam(pageSeams().deleteSmsEntry); break;
-    case PageJava: runSeam(pageSeams().deleteJavaGame); break;
+    case PagePhonebook: runPageSeam(pageSeams().deletePhonebookEntry, "deletePhonebookEntry"); break;
+    case PageSms: runPageSeam(pageSeams().deleteSmsEntry, "deleteSmsEntry"); break;
+    case PageJava: runPageSeam(pageSeams().deleteJavaGame, "deleteJavaGame"); break;
     case 0: CheckSelected(); break;
     default: break;
     }

@@ -3,6 +3,7 @@
 #include "connection/Dispatcher.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "connection/LinkResults.h"
 #include "files/DirListing.h"
@@ -105,6 +106,25 @@ QString takeListingText() {
     return text;
 }
 
+// The one end of a page's listing. Finished (its window closed, by the listing or by itself):
+// the page procedure's wait is over; a listing still to come (a ringtone listing's mp3 part, a
+// late answer) adds to the list without a window. Cut short: no listing will come, so none
+// waits, and the rows had so far go, since they are not the whole folder.
+void endListing(int page, EndReason reason) {
+    AppState& s = appState();
+    FilePagesState& f = filePages();
+    if (reason == EndReason::Finished) {
+        for (PendingListing& listing : f.listings) listing.closesProgress = false;
+    } else {
+        f.listings.clear();
+        f.listMp3Pending = false;
+        s.pendingListRequest = 0;
+        if (s.curPage == page) fileListView().setRows({});
+    }
+    placePageButtons(page);
+    s.operationBusy = false;
+}
+
 void queueListing(const QString& folder, PendingListing listing) {
     clearLinkResult();
     QFile::remove(listTempPath()); // never read an older listing as this one's
@@ -140,12 +160,10 @@ void enterMediaPage(int page) {
     ProgressModel& progress = progressWindow();
     progress.setLabel(p.progressText().text());
     s.modalOpen = true;
-    progress.setAfterClose([page] {
-        // A listing that comes after this has no window of its own to close.
-        for (PendingListing& listing : filePages().listings) listing.closesProgress = false;
-        placePageButtons(page);
-        appState().operationBusy = false;
-    });
+    runningOperations().begin(OperationKind::Listing, [page](EndReason reason) { endListing(page, reason); });
+    // The window closed by itself (nothing came for ten seconds): the page's wait is over; a
+    // listing that still comes fills the list.
+    progress.setAfterClose([] { runningOperations().finish(OperationKind::Listing); });
     showProgressWindow();
 }
 
@@ -184,6 +202,7 @@ StepEnd fillListing(StepContext& ctx) {
     view.setRows(rows);
     view.showList();
     if (listing.closesProgress) {
+        runningOperations().finish(OperationKind::Listing);
         ctx.progress.close();
         ctx.state.modalOpen = false;
     }

@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FilePagesState.h"
@@ -98,6 +99,10 @@ void enterJavaPage() {
     JavaPageState& java = filePages().java;
     java.indexValid = false;
     java.indexFetchPending = true;
+    // Cut short, the index stays unread: add and delete refuse until the page is read again.
+    runningOperations().begin(OperationKind::Listing, [](EndReason reason) {
+        if (reason != EndReason::Finished) filePages().java.indexFetchPending = false;
+    }, OperationOptions{false, false});
     QFile::remove(workFile("jaridx.txt")); // never list an older fetch as this one
     clearLinkResult();
     linkApi().getFile(handsetIndexPath(), QStringLiteral("jaridx.txt"), s.appFolder.chopped(s.appFolder.endsWith(u'/') ? 1 : 0));
@@ -172,6 +177,7 @@ void sendJavaGame() {
     // The index goes to the handset only once the package is there (see the put step).
     s.freeSize -= length;
     filePages().put = PendingPut{PutKind::JavaPackage, false, length, -1, false, game, jar, {}};
+    beginFilePut();
     clearLinkResult();
     link.putFile(s.handsetRoot + QStringLiteral("java_dl/") + jar, info.jarFilePath);
     s.pendingListRequest = 0;
@@ -219,6 +225,7 @@ void deleteJavaGame() {
         return;
     }
     filePages().put = PendingPut{PutKind::JavaIndexDelete, false, 0, row, false, rows[row].name, next.jarName, {}};
+    beginFilePut();
     clearLinkResult();
     link.deleteFile(handsetIndexPath());
     link.putFile(handsetIndexPath(), workFile("0newjaridx.txt"));

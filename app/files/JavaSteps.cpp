@@ -5,13 +5,13 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
 #include "files/JavaIndex.h"
 #include "files/JavaWorkFiles.h"
-#include "files/PageSeams.h"
 #include "files/SendCommand.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -63,6 +63,7 @@ bool indexFetchDue(const StepContext& ctx) {
 StepEnd indexFetched(StepContext& ctx) {
     JavaPageState& java = filePages().java;
     java.indexFetchPending = false;
+    runningOperations().finish(OperationKind::Listing);
     const std::optional<LinkResultBlock> result = lastLinkResult();
     clearLinkResult();
     if (ctx.state.curPage != PageJava) return StepEnd::Tail;
@@ -91,7 +92,7 @@ void finishJavaPut(StepContext& ctx) {
         ctx.progress.close();
         s.modalOpen = false;
         ctx.window.showMessage(message.text());
-        linkApi().disMaskCall();
+        finishFilePut();  // the calls are unmasked there
     };
     // The handset refused the new index after its old one was removed: the working copy (the
     // index as last confirmed) goes back, so that the handset never stays without one.
@@ -159,7 +160,6 @@ void finishJavaPut(StepContext& ctx) {
 
 void registerJavaSteps(StepRegistry& steps) {
     steps.add(notify::UploadFile, Step{"java index fetched", indexFetchDue, indexFetched});
-    pageSeams().deleteJavaGame = deleteJavaGame;
 }
 
 }  // namespace corvane

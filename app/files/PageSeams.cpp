@@ -1,9 +1,15 @@
 #include "files/PageSeams.h"
 
+#include "phonebook/ExchangeFiles.h"
+#include "phonebook/ImportCommand.h"
+#include "phonebook/PhonebookState.h"
 #include "shell/AppState.h"
 #include "shell/Dialog1.h"
+#include "shell/DialogPlacement.h"
+#include "sms/SmsPage.h"
 
 #include <QApplication>
+#include <QtGlobal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,8 +22,9 @@ namespace {
 class QtSaveFileDialog final : public SaveFileDialog {
 public:
     QString askSaveName(const QString& filter) override {
-        // Qt's own dialog: it asks before replacing a file, as the program's dialog did.
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), filter, nullptr,
+        // Qt's own dialog: it asks before replacing a file, as the program's dialog did; its
+        // title and buttons come from Qt's translations in the program's language.
+        return QFileDialog::getSaveFileName(dialogOwner(), QString(), QString(), filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
     }
 };
@@ -27,7 +34,7 @@ SaveFileDialog* g_dialog = nullptr;
 class QtOpenFileDialog final : public OpenFileDialog {
 public:
     QString askOpenName(const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter, nullptr,
+        return QFileDialog::getOpenFileName(dialogOwner(), title, QString(), filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
     }
 };
@@ -57,11 +64,30 @@ public:
 };
 NamePrompt* g_prompt = nullptr;
 
+std::vector<MessageFileRow> messageRows(const std::function<std::vector<MessageFileRow>()>& rows) {
+    return rows ? rows() : std::vector<MessageFileRow>{};
+}
+
 }  // namespace
+
+bool writePhonebookExport(const QString& path) { return writePbCsvFile(path, phonebook().list1); }
+bool writeInboxExport(const QString& path) { return writeInboxFile(path, messageRows(messageFileSeams().inboxRows)); }
+bool writeOutboxExport(const QString& path) { return writeOutboxFile(path, messageRows(messageFileSeams().outboxRows)); }
+int inboxRowTotal() { return static_cast<int>(smsPage().inbox.size()); }
+int outboxRowTotal() { return static_cast<int>(smsPage().outbox.size()); }
 
 PageSeams& pageSeams() {
     static PageSeams seams;
     return seams;
+}
+
+void runPageSeam(const std::function<void()>& entry, const char* name) {
+    if (entry) {
+        entry();
+        return;
+    }
+    qCritical("corvane: the page entry %s has no routine", name);
+    Q_ASSERT_X(false, "runPageSeam", name);
 }
 
 SaveFileDialog& saveFileDialog() {

@@ -1,8 +1,8 @@
 // PageSeams.h - what the file commands ask of the pages that other parts of the program own.
 //
-// procDelItem and procUpPic serve every page: on the phonebook, SMS and Java pages they hand
-// over to those pages' own routines, which their subsystems set here. An empty entry does
-// nothing (that page has not registered yet).
+// procDelItem, procUpPic and procDownPic serve every page: on the phonebook, SMS, pictures and
+// Java pages they hand over to those pages' own routines. Every entry starts as the program's
+// own routine; tests put stand-ins in their place and PageSeams{} puts the program's back.
 #pragma once
 
 #include <QString>
@@ -12,27 +12,35 @@
 
 namespace corvane {
 
-// The picture editor's Send entry (app/picture/editor/frmZoom.cpp).
-void sendPictureFromPicturesPage();
-// Save to handset on the phonebook page: the batch write of an imported list (app/phonebook/BatchWrite.cpp).
-void startBatchWrite();
+// The pages' own routines behind the entries.
+void deletePhonebookEntry();         // app/phonebook/PhonebookDelete.cpp
+void deleteSmsEntry();               // app/sms/SmsDelete.cpp
+void deleteJavaGame();               // app/files/JavaPage.cpp
+void sendPictureFromPicturesPage();  // the picture editor's Send entry (app/picture/editor/frmZoom.cpp)
+void startBatchWrite();              // the batch write of an imported list (app/phonebook/BatchWrite.cpp)
+bool writePhonebookExport(const QString& path);  // PbCsvFile of the phonebook list
+bool writeInboxExport(const QString& path);      // SmsInFile of the SMS inbox
+bool writeOutboxExport(const QString& path);     // SmsOutFile of the SMS outbox
+int inboxRowTotal();                             // rows of the SMS inbox, fillers included
+int outboxRowTotal();                            // rows of the SMS outbox, fillers included
+void forgetExportedDeliveredSms();               // app/sms/SmsPage.cpp
 
 struct PageSeams {
     // procDelItem on the phonebook page (CurPage 1), the SMS page (3) and the Java page (7).
-    std::function<void()> deletePhonebookEntry;
-    std::function<void()> deleteSmsEntry;
-    std::function<void()> deleteJavaGame;
+    std::function<void()> deletePhonebookEntry = corvane::deletePhonebookEntry;
+    std::function<void()> deleteSmsEntry = corvane::deleteSmsEntry;
+    std::function<void()> deleteJavaGame = corvane::deleteJavaGame;
 
     // The export writers: each writes its list to path (created or overwritten) and answers
     // false when the file could not be written completely (and then leaves no partial file).
-    std::function<bool(const QString& path)> writePhonebookCsv; // PbCsvFile of ListView1
-    std::function<bool(const QString& path)> writeInboxFile;    // SmsInFile of ListView1
-    std::function<bool(const QString& path)> writeOutboxFile;   // SmsOutFile of ListView2
+    std::function<bool(const QString& path)> writePhonebookCsv = writePhonebookExport;  // ListView1
+    std::function<bool(const QString& path)> writeInboxFile = writeInboxExport;         // ListView1
+    std::function<bool(const QString& path)> writeOutboxFile = writeOutboxExport;       // ListView2
     // Rows of the SMS page's inbox (ListView1) and outbox (ListView2) lists, fillers included.
-    std::function<int()> inboxRowCount;
-    std::function<int()> outboxRowCount;
+    std::function<int()> inboxRowCount = inboxRowTotal;
+    std::function<int()> outboxRowCount = outboxRowTotal;
     // Both message files were written: the messages kept only on the PC are in them now.
-    std::function<void()> messagesExported;
+    std::function<void()> messagesExported = forgetExportedDeliveredSms;
 
     // procDownPic on the pictures page once its list has been read: the picture editor asks
     // for a picture and sends it (SelectImage_Click, then frmZoom unless SkipEditor is 1).
@@ -42,6 +50,10 @@ struct PageSeams {
 };
 
 PageSeams& pageSeams();
+
+// Runs a page's entry. An empty entry is a defect of the program's wiring, never "nothing to
+// do": it stops debug builds and is logged otherwise.
+void runPageSeam(const std::function<void()>& entry, const char* name);
 
 // The save dialog of the exports (CommonDialog1): answers the chosen name, or an empty text
 // when the user cancelled. Tests put a scripted stand-in in its place.

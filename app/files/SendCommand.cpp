@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
@@ -32,10 +33,6 @@ const QStringList& ringtoneExtensions() {
 
 bool hasRingtoneExtension(const QString& name) {
     return ringtoneExtensions().contains(name.right(4)) && name.size() > 4;
-}
-
-void runSeam(const std::function<void()>& fn) {
-    if (fn) fn();
 }
 
 // The first row that holds no file yet; -1 when every row does.
@@ -86,6 +83,18 @@ void writeRingtoneRow(const PendingPut& put) {
 }
 
 }  // namespace
+
+void beginFilePut() {
+    runningOperations().begin(OperationKind::FilePut, [](EndReason reason) {
+        PendingPut& put = filePages().put;
+        // Cut short before "W_CountOK": the handset has not taken the file.
+        if (reason != EndReason::Finished && put.kind != PutKind::None && !put.countOk)
+            appState().freeSize += put.reservedBytes;
+        put = PendingPut{};
+    }, OperationOptions{true, true});
+}
+
+void finishFilePut() { runningOperations().finish(OperationKind::FilePut); }
 
 int transferProgressMax(qint64 length) { return length <= 2000 ? 2 : static_cast<int>(length / 1000); }
 
@@ -143,6 +152,7 @@ void sendRingtone() {
                                  name, {}, QString::number(length)};
     clearLinkResult();
     linkApi().maskCall();
+    beginFilePut();
     linkApi().putFile(handsetFilePath(s.handsetRoot, PageRingtones, name), path);
     ProgressModel& progress = progressWindow();
     progress.setBarVisible(true);
@@ -155,13 +165,13 @@ void sendRingtone() {
 void procDownPic() {
     AppState& s = appState();
     switch (s.curPage) {
-    case PagePhonebook: runSeam(pageSeams().writeImportedPhonebook); break;
+    case PagePhonebook: runPageSeam(pageSeams().writeImportedPhonebook, "writeImportedPhonebook"); break;
     case PagePictures:
         if (fileListView().rows().empty()) {
             s.operationBusy = false;
             return;
         }
-        runSeam(pageSeams().sendPicture);
+        runPageSeam(pageSeams().sendPicture, "sendPicture");
         break;
     case PageRingtones: sendRingtone(); break;
     case PageJava: sendJavaGame(); break;
@@ -211,7 +221,7 @@ StepEnd putEnded(StepContext& ctx) {
         ctx.state.modalOpen = false;
         ctx.window.showMessage(filetext::downloadFailed().text());
     }
-    linkApi().disMaskCall();
+    finishFilePut();  // the calls are unmasked there
     return StepEnd::Tail;
 }
 

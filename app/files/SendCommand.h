@@ -26,6 +26,12 @@ QString defaultRingtoneName(const QString& path);
 // (exact case), else typed followed by the last four characters of previous.
 QString typedRingtoneName(const QString& typed, const QString& previous);
 
+// Registers the put just queued in filePages().put as the running FilePut: its one end clears
+// the put (and, cut short, gives its bytes back to FreeSize), closes the progress window and
+// sends the mask-off. Each end of a put calls finishFilePut.
+void beginFilePut();
+void finishFilePut();
+
 // The Java page's end of a put (JavaPage.cpp).
 void finishJavaPut(StepContext& ctx);
 

@@ -2,7 +2,12 @@
 
 #include "outlook/ContactFieldMap.h"
 #include "outlook/ContactStore.h"
+#include "files/PageSeams.h"
+#include "phonebook/PhonebookListView.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/AppState.h"
 #include "shell/CaptionTable.h"
+#include "shell/ShellCommands.h"
 
 namespace corvane {
 
@@ -19,7 +24,7 @@ constexpr std::array<ContactField, 9> kColumns{
 };
 
 std::function<void(const std::vector<PbRow>&)>& batchWriteSlot() {
-    static std::function<void(const std::vector<PbRow>&)> write;
+    static std::function<void(const std::vector<PbRow>&)> write = writeBrowserRowsToHandset;
     return write;
 }
 
@@ -76,10 +81,31 @@ QStringList browserColumnTitles() {
             cap.CapPostalCode};
 }
 
-void setBrowserBatchWrite(std::function<void(const std::vector<PbRow>&)> write) { batchWriteSlot() = std::move(write); }
+void writeBrowserRowsToHandset(const std::vector<PbRow>& rows) {
+    AppState& s = appState();
+    // The batch write's steps run on the phonebook page.
+    if (s.curPage != PagePhonebook) commands().ProcPhoneBook();
+    PhonebookState& pb = phonebook();
+    if (s.curPage != PagePhonebook || pb.readInFlight) return;  // the page is reading the handset
+    clearListColumnsAndRows(QStringLiteral("ListView1"));
+    buildPhonebookColumns();
+    pb.list1.clear();
+    for (const PbRow& row : rows) pb.list1.push_back(PbListRow{row.name, row.info, row.group, row.storage, row.index, QString()});
+    pb.selected1 = -1;
+    s.itemSelected = false;
+    showPhonebookRows(pb.list1);
+    setControlVisible(QStringLiteral("ListView1"), true);
+    pb.batchLastRow = static_cast<int>(pb.list1.size());
+    s.batchMode = true;
+    runPageSeam(pageSeams().writeImportedPhonebook, "writeImportedPhonebook");
+}
+
+void setBrowserBatchWrite(std::function<void(const std::vector<PbRow>&)> write) {
+    batchWriteSlot() = write ? std::move(write) : writeBrowserRowsToHandset;
+}
 
 void startBrowserBatchWrite(const std::vector<PbRow>& rows) {
-    if (batchWriteSlot()) batchWriteSlot()(rows);
+    batchWriteSlot()(rows);
 }
 
 }  // namespace corvane

@@ -37,7 +37,10 @@ private:
 // Column titles of the list.
 QStringList browserColumnTitles();
 
-// Where the copied rows go: the phonebook's batch write (the send-to-handset command installs it).
+// The program's own end of DownPB: on the phonebook page, the rows become the list (an imported
+// list) and the phonebook's batch write takes them to the handset.
+void writeBrowserRowsToHandset(const std::vector<PbRow>& rows);
+// Where the copied rows go; nullptr puts writeBrowserRowsToHandset back (tests replace it).
 void setBrowserBatchWrite(std::function<void(const std::vector<PbRow>&)> write);
 void startBrowserBatchWrite(const std::vector<PbRow>& rows);
 

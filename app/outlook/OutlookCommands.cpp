@@ -4,6 +4,7 @@
 #include "outlook/OutlookCommands.h"
 
 #include "connection/Connection.h"
+#include "connection/RunningOperations.h"
 #include "connection/LinkWindow.h"
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
@@ -166,6 +167,7 @@ void procSyncFromOutlook() {
     session.simPbTotal = view.simPbTotal;
     session.barMax = barMax;
     s.operationBusy = true;
+    runningOperations().begin(OperationKind::ContactSync, endContactSync, OperationOptions{true, true});
     // The bar starts again from the first row for the records.
     mainview::setBarValue(1);
     Connection& c = connection();

@@ -1,9 +1,12 @@
 #include "outlook/OutlookSyncRun.h"
 
+#include "connection/Connection.h"
+#include "connection/LinkResults.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "outlook/ContactFieldMap.h"
 #include "outlook/OutlookMainView.h"
@@ -143,9 +146,10 @@ void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& pro
     endOutlookSync(state, window, progress);
 }
 
-void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure) {
+void endContactSync(EndReason reason) {
+    AppState& state = appState();
+    LinkWindow& window = connection().dispatcher().window();
     state.outlookSyncRow = 0;
-    progress.close();
     state.modalOpen = false;
     window.hideMainProgressBar();
     mainview::showList(1, false);
@@ -157,13 +161,23 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress
     state.outlookWriteActive = false;
     state.curPage = 0;
     stopTimer1(state, window);
+    if (reason == EndReason::Finished) return;
+    // Cut short: the record in flight gets no answer, and the handset's phonebook is read anew.
+    outlookSyncSession().refused.clear();
+    recordWriteJob().reset();
+    onNextLinkResult(nullptr);
+    phonebook().pbReloadNeeded = true;
+}
+
+void endOutlookSync(AppState&, LinkWindow& window, ProgressModel& progress, const QString& failure) {
+    runningOperations().finish(OperationKind::ContactSync);  // the calls are unmasked there
+    progress.close();
     QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
                                         : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
     QStringList& refused = outlookSyncSession().refused;
     if (!refused.isEmpty()) message += QLatin1Char('\n') + outlooktext::text(outlooktext::kNumberTooLong) + refused.join(QStringLiteral(", "));
     refused.clear();
     window.showMessage(message);
-    linkApi().disMaskCall();
 }
 
 void registerOutlookSteps(StepRegistry& steps) {

@@ -54,7 +54,12 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
 // Moves on to the next marked row from outlookSyncRow (0: from the first row), starting its
 // write, or ends the run after the last one. A failing record ends the run with a message.
 void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress);
-// The normal end of the run; failure names what stopped it (empty after the last record).
+// The one end of the run, however it ends (RunningOperations' routine for ContactSync): the
+// lists and the bar go, the run's flags are cleared.
+enum class EndReason;
+void endContactSync(EndReason reason);
+// The normal end of the run (through endContactSync, with the mask-off); failure names what
+// stopped it (empty after the last record).
 void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure = {});
 
 // The run's steps: the record put's "W_CMD_DWLOAD_FILE" and its "W_CountOK".

@@ -3,10 +3,13 @@
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
+#include "connection/LinkSteps.h"
 #include "connection/Notifications.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
 #include "phonebook/RecordEditorWindows.h"
 #include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace corvane {
 
@@ -32,7 +37,11 @@ BatchRowWriter& customWriter() {
     return writer;
 }
 
-int g_skipped = 0;
+// The write in progress: rows the handset already holds (passed over), and the names of the
+// rows it did not take (refused by the editor, a failed put, a refused take-in).
+std::vector<bool> g_onHandset;
+int g_alreadyHeld = 0;
+QStringList g_notWritten;
 
 bool writeRow(const PbListRow& row);
 
@@ -67,43 +76,72 @@ void hideWriteProgress() {
     setControlVisible(QStringLiteral("ListView1"), true);
 }
 
-QString completionText(int skipped) {
-    if (skipped == 0) return tr2(QStringLiteral("电话簿导入完成"), QStringLiteral("Import phonebook completed"));
-    return tr2(QStringLiteral("电话簿导入完成，%1 条记录未能写入手机").arg(skipped),
-               QStringLiteral("Import phonebook completed, %1 record(s) could not be written to the handset").arg(skipped));
+QString completionText() {
+    QString text = tr2(QStringLiteral("电话簿导入完成"), QStringLiteral("Import phonebook completed"));
+    if (g_alreadyHeld > 0)
+        text += tr2(QStringLiteral("，%1 条记录手机中已有，未重复写入").arg(g_alreadyHeld),
+                    QStringLiteral(", %1 record(s) already on the handset were not written again").arg(g_alreadyHeld));
+    if (!g_notWritten.isEmpty())
+        text += tr2(QStringLiteral("，%1 条记录未能写入手机：%2").arg(g_notWritten.size()).arg(g_notWritten.join(QStringLiteral("、"))),
+                    QStringLiteral(", %1 record(s) could not be written to the handset: %2")
+                        .arg(g_notWritten.size())
+                        .arg(g_notWritten.join(QStringLiteral(", "))));
+    return text;
 }
 
-// The end of the write, after the last row: the list goes, the message tells the result and
-// the page is built afresh from the handset. Runs inside the dispatcher, so the message and
-// the page wait for the event loop.
-void finishBatchWrite() {
+// The end message is a modal window like every other: the new-SMS question waits for it.
+void showEndMessage(LinkWindow& window, const QString& text) {
+    window.post([text] {
+        AppState& s = appState();
+        s.modalOpen = true;
+        messageBox().show(s.appTitle, text, MessageButtons::Ok);
+        s.modalOpen = false;
+    });
+}
+
+// The one end of the write, however it ends: the list goes (the imported rows are the file's,
+// not the handset's), the write's flags are cleared and the main window shows its list again.
+void endImportWrite(EndReason) {
     AppState& s = appState();
     LinkWindow& window = connection().dispatcher().window();
     hideWriteProgress();
     s.operationBusy = false;
-    window.stopTimer1();
+    stopTimer1(s, window);
     s.importWriteRunning = false;
     s.batchMode = false;
     phonebook().pbWriting = false;
+    recordWriteJob().reset();
     window.procPBdelall();
-    window.showMessage(completionText(g_skipped));
-    linkApi().disMaskCall();
+}
+
+// The end of the write after the last row: the message tells the result and the page is
+// built afresh from the handset. Runs inside the dispatcher, so the message and the page wait
+// for the event loop.
+void finishBatchWrite() {
+    AppState& s = appState();
+    LinkWindow& window = connection().dispatcher().window();
+    runningOperations().finish(OperationKind::ImportWrite);
+    showEndMessage(window, completionText());
     s.curPage = PageJava;  // not the phonebook: ProcPhoneBook builds the page anew
     window.post([&window] { window.procPhoneBook(); });
 }
 
-int simRowCount(const std::vector<PbListRow>& rows) {
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const PbListRow& r) { return r.isSim(); }));
+// Rows that will be written (the ones the handset already holds are not).
+int rowsToWrite(const std::vector<PbListRow>& rows, bool sim) {
+    int n = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        n += !g_onHandset[i] && (sim ? rows[i].isSim() : rows[i].isHandset());
+    return n;
 }
 
-int handsetRowCount(const std::vector<PbListRow>& rows) {
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const PbListRow& r) { return r.isHandset(); }));
-}
+int simRowCount(const std::vector<PbListRow>& rows) { return rowsToWrite(rows, true); }
+int handsetRowCount(const std::vector<PbListRow>& rows) { return rowsToWrite(rows, false); }
 
 // A SIM row moved to the handset has no group: it goes to the default group.
 void moveSimRowsToHandset(std::vector<PbListRow>& rows) {
-    for (PbListRow& row : rows) {
-        if (!row.isSim()) continue;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        PbListRow& row = rows[i];
+        if (!row.isSim() || g_onHandset[i]) continue;
         row.storage = captions().CapHandset;
         row.group = captions().CapDefault;
     }
@@ -129,29 +167,107 @@ bool importWriteApplies(const StepContext& ctx) {
     return s.curPage == PagePhonebook && !s.restoreFileMode && s.batchMode && s.importWriteRunning;
 }
 
-// The put of row SelectedRow has ended: the handset takes the record in (when the put went
-// through), and the next row follows.
+QString rowName(int selectedRow) {
+    const std::vector<PbListRow>& rows = phonebook().list1;
+    if (selectedRow < 1 || selectedRow > static_cast<int>(rows.size())) return {};
+    return rows[static_cast<size_t>(selectedRow - 1)].name;
+}
+
+// Row SelectedRow is done, written or not: the next row follows, or the end.
+void nextRow() {
+    AppState& s = appState();
+    if (!s.importWriteRunning) return;  // ended meanwhile (watchdog, lost link)
+    if (s.selectedRow >= phonebook().batchLastRow) {
+        finishBatchWrite();
+        return;
+    }
+    ++s.selectedRow;
+    connection().dispatcher().window().startTimer1(shell().timer1IntervalMs);
+    procDownPC();
+}
+
+// The put of row SelectedRow has ended: when it went through, the handset is told to take
+// the record in, and its answer decides whether the row counts as written; the next row
+// starts after that answer.
 StepEnd recordPutEnded(StepContext& ctx) {
     AppState& s = ctx.state;
     const std::optional<RecordWriteJob> job = takeRecordWriteJob();
     s.pbUpdateNotice = false;
-    if (recordPutAccepted()) linkApi().syph(job ? job->syphMode : 0);
-    else ++g_skipped;
-    if (s.selectedRow >= phonebook().batchLastRow) {
-        finishBatchWrite();
+    if (!recordPutAccepted()) {
+        g_notWritten << rowName(s.selectedRow);
+        nextRow();
         return StepEnd::Tail;
     }
-    ++s.selectedRow;
-    ctx.window.startTimer1(shell().timer1IntervalMs);
-    procDownPC();
+    linkApi().syph(job ? job->syphMode : 0);
+    onNextLinkResult([row = s.selectedRow](const LinkResultBlock& takeIn) {
+        if (takeIn.status != 1) g_notWritten << rowName(row);
+        nextRow();
+    });
     return StepEnd::Tail;
 }
 
 }  // namespace
 
+namespace {
+
+int groupCodeOfAnyWord(const QString& word) {
+    const char* const names[] = {"CapDefault", "CapFamily", "CapFriend", "CapColleague", "CapSociety", "CapPrivate"};
+    for (const CaptionEntry& e : captionEntries())
+        for (int code = 0; code < 6; ++code)
+            if (QLatin1String(e.name) == QLatin1String(names[code]) &&
+                (word == QString::fromUtf8(e.chinese) || word == QString::fromUtf8(e.english)))
+                return code;
+    return 0;
+}
+
+// What makes two rows the same entry of the handset.
+struct EntryKey {
+    bool sim = false;
+    QString name;
+    int group = 0;
+    std::map<int, QString> items;  // PbFieldCode -> value; numbers as the handset stores them
+    bool operator==(const EntryKey&) const = default;
+};
+
+// The lookup list keeps the library's storage word "手机" whatever the UI language.
+bool heldInHandset(const PbListRow& row) {
+    return row.isHandset() || row.storage == QStringLiteral("手机") || row.storage == QStringLiteral("Handset");
+}
+
+std::optional<EntryKey> entryKey(const PbListRow& row) {
+    if (!row.isSim() && !heldInHandset(row)) return std::nullopt;
+    EntryKey key;
+    key.sim = row.isSim();
+    key.name = row.name;
+    if (!key.sim) key.group = groupCodeOfAnyWord(row.group);
+    for (const PbInfoItem& item : splitInfoItems(row.info)) {
+        const int code = itemCodeOfAnyLabel(item.label.trimmed());
+        if (code < CodeMobile) continue;
+        key.items[code] = isNumberCode(code) ? packableNumber(item.value) : item.value;
+        if (key.sim) break;  // a SIM entry is its one number
+    }
+    return key;
+}
+
+}  // namespace
+
+std::vector<bool> rowsAlreadyHeld(const std::vector<PbListRow>& imported, const std::vector<PbListRow>& held) {
+    std::vector<EntryKey> heldKeys;
+    for (const PbListRow& row : held)
+        if (std::optional<EntryKey> key = entryKey(row)) heldKeys.push_back(std::move(*key));
+    std::vector<bool> out;
+    out.reserve(imported.size());
+    for (const PbListRow& row : imported) {
+        const std::optional<EntryKey> key = entryKey(row);
+        out.push_back(key && std::find(heldKeys.begin(), heldKeys.end(), *key) != heldKeys.end());
+    }
+    return out;
+}
+
 void setBatchRowWriter(BatchRowWriter writer) { customWriter() = std::move(writer); }
 
-int batchSkippedRows() { return g_skipped; }
+int batchSkippedRows() { return static_cast<int>(g_notWritten.size()); }
+int batchRowsAlreadyHeld() { return g_alreadyHeld; }
 
 void startBatchWrite() {
     AppState& s = appState();
@@ -162,7 +278,9 @@ void startBatchWrite() {
     }
     if (!s.batchMode || pb.pbWriting) return;
     s.operationBusy = true;
-    if (!s.pbListFilled) {
+    // The rows the handset holds are those of the last read; after a write since then they
+    // are not known, and neither is the room.
+    if (!s.pbListFilled || pb.pbReloadNeeded) {
         showMessage(QStringLiteral("导入电话本的正确操作为1)先读入手机中电话本，2)清空列表，3)读入PC机中文件"),
                     QStringLiteral("Correct operation of importing phone book as: 1) read phonebook in handset first, "
                                    "2) empty list, 3) read file in PC"));
@@ -175,17 +293,20 @@ void startBatchWrite() {
         return;
     }
     procConnectOnly();
+    g_onHandset = rowsAlreadyHeld(pb.list1, pb.list3);
+    g_alreadyHeld = static_cast<int>(std::count(g_onHandset.begin(), g_onHandset.end(), true));
+    g_notWritten.clear();
     if (!roomChecked()) {
         s.operationBusy = false;
         return;
     }
     pb.batchLastRow = static_cast<int>(pb.list1.size());
-    g_skipped = 0;
     s.timer1ProgressMode = 1;
     connection().dispatcher().window().startTimer1(shell().timer1IntervalMs);
     showWriteProgress(pb.batchLastRow);
     pb.pbWriting = true;
     s.importWriteRunning = true;
+    runningOperations().begin(OperationKind::ImportWrite, endImportWrite, OperationOptions{true, false});
     linkApi().maskCall();
     pb.pbFilesFetched = 0;
     s.selectedRow = 0;
@@ -199,9 +320,12 @@ void procDownPC() {
     const int rows = std::min(pb.batchLastRow, static_cast<int>(pb.list1.size()));
     for (; s.selectedRow >= 1 && s.selectedRow <= rows; ++s.selectedRow) {
         setProgressValue(s.selectedRow);
-        clearLinkResult();
-        if (writeRow(pb.list1[static_cast<size_t>(s.selectedRow - 1)])) return;
-        ++g_skipped;
+        const size_t i = static_cast<size_t>(s.selectedRow - 1);
+        if (i >= g_onHandset.size() || !g_onHandset[i]) {
+            clearLinkResult();
+            if (writeRow(pb.list1[i])) return;
+            g_notWritten << pb.list1[i].name;
+        }
         if (s.selectedRow == rows) break;
     }
     finishBatchWrite();

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace corvane {
 
@@ -29,8 +30,16 @@ void startBatchWrite();
 // Writes row SelectedRow, or the first writable row after it; ends the write after the last.
 void procDownPC();
 
-// Rows skipped by the write in progress (or the last one).
+// Rows the write in progress (or the last one) could not write, and rows it passed over because
+// the handset already held them.
 int batchSkippedRows();
+int batchRowsAlreadyHeld();
+
+// For each imported row, whether the handset already holds the same entry: same storage, name
+// and items (numbers, e-mail, notes, address, postal code) and, for a handset record, the same
+// group. held are the rows of the last read as the library wrote them (ListView3). Labels and
+// group words count in either language.
+std::vector<bool> rowsAlreadyHeld(const std::vector<PbListRow>& imported, const std::vector<PbListRow>& held);
 
 // The record-write step of an import write ("W_CMD_DWLOAD_FILE" on the phonebook page).
 void registerBatchWriteSteps(StepRegistry& steps);

@@ -1,5 +1,6 @@
 #include "phonebook/ExchangeFiles.h"
 
+#include "phonebook/RecordCodes.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -136,13 +137,49 @@ QByteArray messageBytes(const std::vector<MessageFileRow>& rows, bool inbox) {
     return toGbk(text);
 }
 
-// Physical lines joined into records: a quoted field may run over line ends. Each record keeps
-// the 1-based number of its first line.
-struct CsvRecordText {
-    QString text;
+// One record of the CSV text: where it begins and ends in the text (without the LF that ends
+// it) and the number of its first line.
+struct CsvRecordSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
     int firstLine = 0;
-    bool unclosed = false;
+    bool unclosed = false;  // a quoted field still open at the end of the text
 };
+
+// Cuts text, from position from (line number line), into records in one pass: a line end
+// inside a quoted field does not end the record. Quoting follows splitCsvRecord: only a quote
+// that opens a field (after the record's leading blanks) quotes it.
+std::vector<CsvRecordSpan> csvRecordSpans(const QString& text, qsizetype from, int line) {
+    std::vector<CsvRecordSpan> spans;
+    const qsizetype size = text.size();
+    qsizetype i = from;
+    while (i < size) {
+        CsvRecordSpan span{i, i, line, false};
+        bool inQuotes = false;
+        bool atFieldStart = true;
+        bool leading = true;
+        for (; i < size; ++i) {
+            const QChar ch = text[i];
+            if (ch == QLatin1Char('\n')) ++line;
+            if (inQuotes) {
+                if (ch != QLatin1Char('"')) continue;
+                if (i + 1 < size && text[i + 1] == QLatin1Char('"')) ++i;
+                else inQuotes = false;
+                continue;
+            }
+            if (ch == QLatin1Char('\n')) break;
+            if (leading && ch == QLatin1Char(' ')) continue;
+            leading = false;
+            if (ch == QLatin1Char('"') && atFieldStart) inQuotes = true;
+            atFieldStart = ch == QLatin1Char(',');
+        }
+        span.end = i;
+        span.unclosed = inQuotes;
+        spans.push_back(span);
+        ++i;  // past the line end
+    }
+    return spans;
+}
 
 // A record without its line end and the blanks around it.
 QString recordBody(QString text) {
@@ -150,30 +187,31 @@ QString recordBody(QString text) {
     return trimBlanks(text);
 }
 
-// rawLines are the file's pieces between LFs, each with its CR; a line break inside a quoted
-// field stays as it was written.
-std::vector<CsvRecordText> csvRecords(const QStringList& rawLines, qsizetype from) {
-    std::vector<CsvRecordText> records;
-    for (qsizetype i = from; i < rawLines.size(); ++i) {
-        CsvRecordText rec{rawLines[i], static_cast<int>(i) + 1, false};
-        splitCsvRecord(recordBody(rec.text), &rec.unclosed);
-        while (rec.unclosed && i + 1 < rawLines.size()) {
-            rec.text += QLatin1Char('\n') + rawLines[++i];
-            splitCsvRecord(recordBody(rec.text), &rec.unclosed);
-        }
-        rec.text = recordBody(rec.text);
-        records.push_back(rec);
-    }
-    return records;
+bool hasDigit(const QString& text) {
+    for (const QChar c : text)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+QString numberFault(const QString& number) {
+    if (!hasDigit(number)) return tr2(QStringLiteral("号码中没有数字"), QStringLiteral("a number holds no digit"));
+    for (const QChar c : number)
+        if (!hasOnlyNumberChars(QString(c)))
+            return tr2(QStringLiteral("号码中含有“%1”").arg(c), QStringLiteral("a number holds \"%1\"").arg(c));
+    if (number.size() > kMaxNumberLength)
+        return tr2(QStringLiteral("号码超过40个字符"), QStringLiteral("a number is longer than 40 characters"));
+    return {};
 }
 
 }  // namespace
 
-QString pbCsvHeader() {
-    return tr2(QStringLiteral("姓名,移动电话,业务电话,住宅电话,业务传真,寻呼机,电子邮件地址,附注,街道地址,邮编,组别,存储位置"),
-               QStringLiteral("Name,Mobile phone,business phone,home phone,business fax,pager,e-mail address,note,"
-                              "street address,Postal code,group,storage location"));
+QString pbCsvHeader(int language) {
+    return language == 1 ? QStringLiteral("Name,Mobile phone,business phone,home phone,business fax,pager,e-mail address,"
+                                          "note,street address,Postal code,group,storage location")
+                         : QStringLiteral("姓名,移动电话,业务电话,住宅电话,业务传真,寻呼机,电子邮件地址,附注,街道地址,邮编,组别,存储位置");
 }
+
+QString pbCsvHeader() { return pbCsvHeader(appState().uiLanguage == 1 ? 1 : 0); }
 
 std::optional<QStringList> pbCsvFields(const PbListRow& row) {
     if (row.isHandset()) return handsetFields(row);
@@ -251,22 +289,54 @@ std::optional<PbListRow> rowFromCsvFields(const QStringList& fields) {
     return row;
 }
 
+QString csvRowFault(const QStringList& fields) {
+    const QString& storage = fields[Storage];
+    if (storage != QLatin1String("0") && storage != QLatin1String("1"))
+        return tr2(QStringLiteral("存储位置代码不是0或1"), QStringLiteral("the storage code is neither 0 nor 1"));
+    bool anyNumber = false;
+    for (int field = Mobile; field <= Pager; ++field) {
+        if (fields[field].isEmpty()) continue;
+        const QString fault = numberFault(fields[field].mid(1));
+        if (!fault.isEmpty()) return fault;
+        anyNumber = true;
+    }
+    if (storage == QLatin1String("0") && !anyNumber)
+        return tr2(QStringLiteral("SIM卡记录没有号码"), QStringLiteral("a SIM card entry has no number"));
+    for (int field = Name; field <= Postal; ++field) {
+        const QString ch = firstUnholdableChar(fields[field]);
+        if (!ch.isEmpty())
+            return tr2(QStringLiteral("含有手机不能保存的字符“%1”").arg(ch),
+                       QStringLiteral("it holds \"%1\", which the handset cannot store").arg(ch));
+    }
+    return {};
+}
+
 PbCsvContents parsePbCsv(const QByteArray& bytes) {
     PbCsvContents out;
-    const QStringList lines = fromGbk(bytes).split(QLatin1Char('\n'));
-    QString header = lines.front();
+    const QString text = fromGbk(bytes);
+    qsizetype headerEnd = text.indexOf(QLatin1Char('\n'));
+    if (headerEnd < 0) headerEnd = text.size();
+    QString header = text.left(headerEnd);
     if (header.endsWith(QLatin1Char('\r'))) header.chop(1);
-    if (header.isEmpty() || header != pbCsvHeader()) return out;
+    if (header.isEmpty() || (header != pbCsvHeader(0) && header != pbCsvHeader(1))) return out;
     out.headerMatches = true;
-    for (const CsvRecordText& rec : csvRecords(lines, 1)) {
-        if (rec.text.size() < kPbCsvShortestRecord) continue;
-        std::optional<PbListRow> row;
-        if (!rec.unclosed) row = rowFromCsvFields(splitCsvRecord(rec.text));
-        if (!row) {
-            out.badLine = rec.firstLine;
+    for (const CsvRecordSpan& span : csvRecordSpans(text, headerEnd + 1, 2)) {
+        const QString record = recordBody(text.mid(span.begin, span.end - span.begin));
+        if (record.size() < kPbCsvShortestRecord && !span.unclosed) continue;
+        const QStringList fields = splitCsvRecord(record);
+        if (span.unclosed || fields.size() < kPbCsvFieldCount) {
+            out.badLine = span.firstLine;
+            out.damage = span.unclosed
+                             ? tr2(QStringLiteral("的引号没有结束"), QStringLiteral("has a quote that is never closed"))
+                             : tr2(QStringLiteral("的字段少于14个"), QStringLiteral("has fewer than 14 fields"));
             return out;
         }
-        out.rows.push_back(*row);
+        const QString fault = csvRowFault(fields);
+        if (!fault.isEmpty()) {
+            out.refused.push_back({span.firstLine, fields[Name], fault});
+            continue;
+        }
+        out.rows.push_back(*rowFromCsvFields(fields));
     }
     out.complete = true;
     return out;

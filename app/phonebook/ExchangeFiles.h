@@ -22,8 +22,10 @@ namespace corvane {
 inline constexpr int kPbCsvFieldCount = 14;
 inline constexpr int kPbCsvShortestRecord = 10;  // shorter lines, once trimmed, are skipped
 
-// The header line of the current UI language.
+// The header line of the current UI language. The reader takes the header of either language:
+// the fields are the same, only the header's words differ.
 QString pbCsvHeader();
+QString pbCsvHeader(int language);
 
 // The 14 fields of a row: name, the five numbers (">" before each), e-mail, notes, address,
 // postal code, QQ nickname, QQ number, group code (" 0" to " 5"), storage code ("0" SIM card,
@@ -34,14 +36,29 @@ QString csvLine(const QStringList& fields);
 // The whole file: header and one line per SIM or handset row, in list order.
 QByteArray pbCsvBytes(const std::vector<PbListRow>& rows);
 
-// What the reader made of a CSV file.
+// A record line the reader left out, and why (in the UI language).
+struct PbCsvRefusal {
+    int line = 0;  // 1-based line where the record begins
+    QString name;
+    QString reason;
+};
+
+// What the reader made of a CSV file. Reading is one pass over the text, whatever the quoting.
 struct PbCsvContents {
-    bool headerMatches = false;    // line 1 is the header of the current UI language
-    bool complete = false;         // every record line was understood
+    bool headerMatches = false;    // line 1 is the header of either UI language
+    bool complete = false;         // the file could be read to its end
     int badLine = 0;               // 1-based line where reading stopped, 0 when complete
+    QString damage;                // why it stopped there (UI language)
     std::vector<PbListRow> rows;   // name, info, group and storage word; no index or default
+    std::vector<PbCsvRefusal> refused;  // records read but not taken (see csvRowFault)
 };
 PbCsvContents parsePbCsv(const QByteArray& bytes);
+
+// Why a record's row cannot go to the handset, in the UI language; empty when it can: a
+// storage code other than "0" and "1", a number item without a digit or with a character no
+// number holds, a number longer than 40 characters, a SIM entry without a number, a character
+// the handset's code page cannot hold.
+QString csvRowFault(const QStringList& fields);
 
 // One record line's fields, standard quoting taken off. unclosed tells a quoted field whose
 // closing quote never came.

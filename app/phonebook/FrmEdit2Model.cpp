@@ -44,6 +44,11 @@ QString FrmEdit2Model::categoryWord() const { return categories()[static_cast<si
 
 int FrmEdit2Model::valueMaxLength() const { return categories()[static_cast<size_t>(m_category)].maxLength; }
 
+int FrmEdit2Model::boxMaxLength() const {
+    constexpr int kWholeValue = 32767;
+    return isNumberCode(categories()[static_cast<size_t>(m_category)].code) ? kWholeValue : valueMaxLength();
+}
+
 int FrmEdit2Model::categoryOfLabel(const QString& label) const {
     const std::vector<EditCategory> all = categories();
     for (size_t i = 0; i < all.size(); ++i)
@@ -62,9 +67,24 @@ void FrmEdit2Model::initForm() {
     const std::vector<PbListRow>& rows = phonebook().list1;
     if (s.editingExisting && s.outlookSyncRow == 0 && s.selectedRow > 0 &&
         s.selectedRow <= static_cast<int>(rows.size())) {
-        m_lines = editorLinesFromInfo(rows[static_cast<size_t>(s.selectedRow - 1)].info);
+        const PbListRow& row = rows[static_cast<size_t>(s.selectedRow - 1)];
+        m_lines = editorLinesFromInfo(row.info);
+        markLoadedDefault(row.defaultWord);
     }
     m_setDefaultEnabled = true;
+}
+
+void FrmEdit2Model::markLoadedDefault(const QString& defaultWord) {
+    m_markedItemIndex = -1;
+    const int code = itemCodeOfAnyLabel(defaultWord);
+    if (!isNumberCode(code)) return;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (readRecordLine(m_lines[i]).code != code) continue;
+        m_lines[i] = m_lines[i].trimmed() + defaultMarker();
+        m_markedItemIndex = i;
+        recordEditor().defaultNumberType = code;
+        return;
+    }
 }
 
 void FrmEdit2Model::selectCategory(int item) {
@@ -104,10 +124,15 @@ void FrmEdit2Model::setValue(const QString& text) {
     RecordEditorShared& ed = recordEditor();
     const int max = valueMaxLength();
     QString t = text;
-    if (!t.isEmpty() && isDoubleByte(t.back())) ed.hasDbcsChar = true;
-    if (ed.hasDbcsChar && t.size() > max / 2) t = t.left(max / 2);
-    else if (!ed.hasDbcsChar && t.size() > max) t = t.left(max);
     const int code = categories()[static_cast<size_t>(m_category)].code;
+    if (!t.isEmpty() && isDoubleByte(t.back())) ed.hasDbcsChar = true;
+    if (isNumberCode(code)) {
+        // A number is never cut: Add and Complete refuse one that is too long.
+    } else if (ed.hasDbcsChar && t.size() > max / 2) {
+        t = t.left(max / 2);
+    } else if (!ed.hasDbcsChar && t.size() > max) {
+        t = t.left(max);
+    }
     if (isNumberCode(code) || code == CodePostalCode) {
         m_value = t;
         if (ed.dropRejectedKey(m_value)) return;
@@ -132,6 +157,16 @@ bool FrmEdit2Model::lineHasCategory(const QString& word, int except) const {
     return false;
 }
 
+// A number too long for the handset, or a character the handset cannot store, is refused
+// with its message; the value box keeps what was typed.
+bool FrmEdit2Model::valueRefused(const QString& value) const {
+    if (isNumberCode(categories()[static_cast<size_t>(m_category)].code) && value.size() > kMaxNumberLength) {
+        showNumberTooLong();
+        return true;
+    }
+    return refuseUnholdableText(value);
+}
+
 void FrmEdit2Model::addClick() {
     if (m_editing) return;
     const QString c = categoryWord();
@@ -146,6 +181,7 @@ void FrmEdit2Model::addClick() {
             return;
         }
     }
+    if (valueRefused(m_value)) return;
     if (lineHasCategory(c, -1)) {
         sameCategory();
         return;
@@ -178,7 +214,9 @@ void FrmEdit2Model::editClick() {
     if (!m_editing) {
         m_editing = true;
         m_hintShown = true;
-        const QString& line = m_lines[m_selected];
+        // The value box shows the value without the default marker; the line keeps its mark.
+        const RecordLine read = readRecordLine(m_lines[m_selected]);
+        const QString line = read.itemText;
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         const QString label = colon < 0 ? line : line.left(colon);
         m_settingCategory = true;
@@ -189,13 +227,17 @@ void FrmEdit2Model::editClick() {
         m_savedValue = m_value;
         m_settingCategory = false;
         m_skipCategoryClear = true;
+        m_editLine = m_selected;
         return;
     }
     if (m_value.isEmpty()) {
         showMessage(QStringLiteral("编辑内容不能为空"), QStringLiteral("Edit content can't be empty"));
         return;
     }
-    if (lineHasCategory(categoryWord(), m_selected)) {
+    // A click on another line during the edit selects it, but Complete still changes the line
+    // the edit began on.
+    const int line = m_editLine >= 0 && m_editLine < m_lines.size() ? m_editLine : m_selected;
+    if (lineHasCategory(categoryWord(), line)) {
         sameCategory();
         return;
     }
@@ -204,14 +246,23 @@ void FrmEdit2Model::editClick() {
         badNumber();
         return;
     }
-    m_lines[m_selected] = categoryWord() + QLatin1Char(':') + m_value;
-    if (m_markedItemIndex == m_selected) m_markedItemIndex = -1;
+    if (valueRefused(m_value)) return;
+    const bool keepMark = m_lines[line].contains(defaultMark()) &&
+                          isNumberCode(categories()[static_cast<size_t>(m_category)].code);
+    m_lines[line] = categoryWord() + QLatin1Char(':') + m_value + (keepMark ? defaultMarker() : QString());
+    m_selected = line;
+    if (keepMark) recordEditor().defaultNumberType = categories()[static_cast<size_t>(m_category)].code;
+    else if (m_markedItemIndex == line) {
+        m_markedItemIndex = -1;
+        recordEditor().defaultNumberType = 0;  // the write finds the default again
+    }
     m_value.clear();
     endEdit();
 }
 
 void FrmEdit2Model::endEdit() {
     m_editing = false;
+    m_editLine = -1;
     m_hintShown = true;
     m_skipCategoryClear = false;
 }

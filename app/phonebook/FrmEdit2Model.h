@@ -29,12 +29,16 @@ public:
     QString categoryWord() const;
     const QString& value() const { return m_value; }
     int valueMaxLength() const;
+    // The value box's own limit: a number is taken whole (Add and Complete refuse one longer
+    // than the handset's 40 characters with their message); other values stop at their width.
+    int boxMaxLength() const;
     bool editing() const { return m_editing; }  // EditBn shows Complete, CancelBn Restore
     bool setDefaultEnabled() const { return m_setDefaultEnabled && !m_editing; }
     bool hintShown() const { return m_hintShown; }  // Label2 holds its text (blink phase)
 
     // Init_Form: empties the list (and the default), category 0, and loads the items of row
-    // SelectedRow of ListView1 when an existing record is edited.
+    // SelectedRow of ListView1 when an existing record is edited; the record's default number
+    // (the row's default word) gets the marker, so a write without changes keeps it.
     void initForm();
     // Combo1 set to item by the user or the program.
     void selectCategory(int item);
@@ -60,6 +64,8 @@ public:
 
 private:
     bool lineHasCategory(const QString& word, int except) const;
+    bool valueRefused(const QString& value) const;
+    void markLoadedDefault(const QString& defaultWord);
     int categoryOfLabel(const QString& label) const;
     void endEdit();
 
@@ -76,6 +82,7 @@ private:
     QString m_savedValue;
     int m_postcodeClearStep = 0;
     int m_markedItemIndex = -1;
+    int m_editLine = -1;  // the line Complete changes: the one selected when Edit was pressed
     bool m_lastWriteSent = false;
 };
 

@@ -16,9 +16,7 @@ namespace corvane {
 
 namespace {
 
-constexpr int kHandsetNameMax = 40;
-constexpr int kSimNameMax = 12;
-constexpr int kDbcsNameMax = 6;
+constexpr int kNameBoxMax = 40;
 
 PbListRow* list1Row(int selectedRow) {
     std::vector<PbListRow>& rows = phonebook().list1;
@@ -43,14 +41,14 @@ QString FrmEditModel::groupWord() const { return pbGroupWord(m_group); }
 void FrmEditModel::initForm() {
     m_group = 0;
     m_simLayout = false;
-    m_nameMax = kHandsetNameMax;
+    m_nameMax = kNameBoxMax;
     selectStorage(ItemHandset);
     const AppState& s = appState();
     if (phonebook().handsetPbUsed >= s.handsetPbTotal && !s.editingExisting) selectStorage(ItemSim);
 }
 
 void FrmEditModel::handsetLayout() {
-    m_nameMax = kHandsetNameMax;
+    m_nameMax = kNameBoxMax;
     m_simLayout = false;
     recordEditor().editStorageState = 3;
 }
@@ -69,8 +67,6 @@ void FrmEditModel::selectStorage(int item) {
         else showMessage(QStringLiteral("手机电话簿已满"), QStringLiteral("Handset's phonebook is full."));
         return;
     }
-    m_nameMax = kSimNameMax;
-    m_name = m_name.left(kSimNameMax);
     if (pb.simPbUsed >= s.simPbTotal && !s.editingExisting) {
         showMessage(QStringLiteral("SIM卡电话簿已满"), QStringLiteral("SIM card phonebook already full"));
         selectStorage(ItemHandset);
@@ -100,15 +96,29 @@ void FrmEditModel::prefillNumberFromRow() {
     const QString label = firstItemLabel(row->info);
     const int code = pbFieldCode(label);
     m_number = isNumberCode(code) ? firstItemValue(row->info) : QString();
-    m_number = m_number.left(numberMaxLength());
 }
 
 void FrmEditModel::setName(const QString& text) {
     RecordEditorShared& ed = recordEditor();
     if (!text.isEmpty()) ed.hasDbcsChar = hasDoubleByte(text);
-    if (ed.hasDbcsChar && text.size() > kDbcsNameMax) m_name = text.left(kDbcsNameMax);
-    else if (!ed.hasDbcsChar && text.size() > m_nameMax) m_name = text.left(m_nameMax);
-    else m_name = text;
+    m_name = text.left(m_nameMax);
+}
+
+// A character the handset cannot hold is refused; a name longer than the storage holds is
+// cut only when the user agrees to the name it will have.
+bool FrmEditModel::nameAcceptable() {
+    if (refuseUnholdableText(m_name)) return false;
+    const bool sim = m_storage == ItemSim;
+    const QString kept = nameAsStored(m_name, sim);
+    if (kept == m_name) return true;
+    const MessageAnswer answer = showMessage(
+        QStringLiteral("名字超出%1能保存的长度，将保存为“%2”。是否继续？").arg(sim ? QStringLiteral("SIM卡") : QStringLiteral("手机"), kept),
+        QStringLiteral("The name is longer than the %1 can hold; it will be saved as \"%2\". Go on?")
+            .arg(sim ? QStringLiteral("SIM card") : QStringLiteral("handset"), kept),
+        MessageButtons::OkCancel);
+    if (answer != MessageAnswer::Ok) return false;
+    m_name = kept;
+    return true;
 }
 
 void FrmEditModel::numberKeyPress(int keyAscii) {
@@ -127,7 +137,6 @@ void FrmEditModel::setNumber(const QString& text) {
         }
         if (isDoubleByte(t.back())) ed.hasDbcsChar = true;
     }
-    if (t.size() > numberMaxLength()) t = t.left(numberMaxLength());
     m_number = t;
     if (const auto fault = numberPlacementFault(t)) showMessage(fault->chinese, fault->english);
 }
@@ -150,7 +159,7 @@ bool FrmEditModel::numberAcceptable() {
         showMessage(QStringLiteral("联系人不能为空"), QStringLiteral("Recipient can't be empty"));
         return false;
     }
-    return true;
+    return nameAcceptable();
 }
 
 FrmEditModel::Next FrmEditModel::nstepClick() {
@@ -164,10 +173,12 @@ FrmEditModel::Next FrmEditModel::nstepClick() {
             showMessage(QStringLiteral("联系人不能为空"), QStringLiteral("Recipient can't be empty."));
             return Next::Stay;
         }
+        if (!nameAcceptable()) return Next::Stay;
         m_second.initForm();
         return Next::SecondStepNew;
     }
     if (m_storage == ItemHandset) {
+        if (!nameAcceptable()) return Next::Stay;
         if (s.batchMode) {
             m_second.initForm();
             m_second.okClick(m_name, groupWord());
@@ -208,7 +219,7 @@ FrmEditModel::Next FrmEditModel::writeSimEntry() {
     row.storage = captions().CapSIMCard;
     row.index = QString::number(j);
     if (batchRow) *batchRow = row;
-    else pb.list1.push_back(row);
+    else insertAboveFillers(pb.list1, row);
     pb.simSlotUsed[static_cast<size_t>(j)] = true;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);

@@ -30,7 +30,10 @@ public:
     QString groupWord() const;
     const QString& number() const { return m_number; }
     int nameMaxLength() const { return m_nameMax; }
-    int numberMaxLength() const { return 40; }
+    // The number box takes what is typed or pasted whole: a number longer than the handset's
+    // 40 characters is refused on OK with its message, never cut by the box.
+    int numberMaxLength() const { return kNumberBoxMax; }
+    static constexpr int kNumberBoxMax = 32767;
     bool simLayout() const { return m_simLayout; }
     bool nextIsOk() const { return m_storage == ItemSim; }  // Nstep shows OK, else Next
 
@@ -39,8 +42,8 @@ public:
     // Combo1 set to item (by the user or the program): the storage switch.
     void selectStorage(int item);
     void selectGroup(int item) { m_group = item; }
-    // Text1_Change: the name as typed; cut to 6 characters with a double-byte one, else to the
-    // box's maximum.
+    // Text1_Change: the name as typed (the box takes at most 40 characters). A name longer than
+    // the chosen storage holds is not cut here: Next/OK says so and asks first.
     void setName(const QString& text);
     // Text2_KeyPress and Text2_Change of the number box.
     void numberKeyPress(int keyAscii);
@@ -59,6 +62,7 @@ private:
     Next changeSimEntry(int row);
     Next moveToSim(int row);
     bool numberAcceptable();
+    bool nameAcceptable();
 
     FrmEditModel& operator=(const FrmEditModel& other) {
         m_storage = other.m_storage;

@@ -1,6 +1,5 @@
 #include "phonebook/ImportCommand.h"
 
-#include "files/PageSeams.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookReaders.h"
@@ -8,11 +7,13 @@
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCore.h"
+#include "shell/ShellTexts.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <optional>
 
 namespace corvane {
 
@@ -47,70 +48,110 @@ void showSaveButtonIfConnected() {
     if (ShellView* v = shell().view()) v->toolbarChanged();
 }
 
-// The chosen CSV file, or an empty text when the import ends here.
+// The chosen CSV file, or an empty text when the import ends here. Nothing of the page
+// changes before the file has been read whole.
 QString chooseCsvFile() {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
-    QString name;
-    if (pb.tempPath.isEmpty() || s.fromToolbar) {
-        name = askOpenName(QStringLiteral("CSVfile (*.csv)"));
-        if (s.newSmsBreak || name.isEmpty()) return {};
-        if (!QFileInfo(name).isFile()) {
-            showNotFound();
-            return {};
-        }
-        if (name.right(3).toLower() != QLatin1String("csv")) {
-            showRefusal();
-            return {};
-        }
-        if (pb.tempPath.isEmpty()) pb.tempPath = name;
-        pb.pbWriting = false;
-    } else {
-        name = pb.tempPath;
-        pb.tempPath.clear();
+    if (!pb.tempPath.isEmpty() && !s.fromToolbar) return pb.tempPath;
+    const QString name = askOpenName(shelltext::csvFilter());
+    if (s.newSmsBreak || name.isEmpty()) return {};
+    if (!QFileInfo(name).isFile()) {
+        showNotFound();
+        return {};
+    }
+    if (name.right(3).toLower() != QLatin1String("csv")) {
+        showRefusal();
+        return {};
     }
     return name;
 }
 
-void importPhonebook() {
-    AppState& s = appState();
-    PhonebookState& pb = phonebook();
-    if (s.pbLoaded) procPBdelall();
-    const QString name = chooseCsvFile();
-    if (name.isEmpty()) return;
+// The records left out, one line each (at most kListedRefusals of them).
+QString refusalLines(const std::vector<PbCsvRefusal>& refused) {
+    constexpr size_t kListedRefusals = 10;
+    QString lines;
+    for (size_t i = 0; i < refused.size() && i < kListedRefusals; ++i) {
+        const PbCsvRefusal& r = refused[i];
+        lines += QLatin1Char('\n') + tr2(QStringLiteral("第%1行 %2：%3"), QStringLiteral("line %1, %2: %3"))
+                                         .arg(r.line).arg(r.name, r.reason);
+    }
+    if (refused.size() > kListedRefusals)
+        lines += QLatin1Char('\n') + tr2(QStringLiteral("……另有 %1 条"), QStringLiteral("... and %1 more"))
+                                         .arg(refused.size() - kListedRefusals);
+    return lines;
+}
+
+void showRefusedRecords(const std::vector<PbCsvRefusal>& refused, bool nothingImported) {
+    const QString lines = refusalLines(refused);
+    if (nothingImported) {
+        showMessage(QStringLiteral("文件中没有可导入的记录，列表未改变。") + lines,
+                    QStringLiteral("No record of the file can be imported; the list is unchanged.") + lines);
+        return;
+    }
+    showMessage(QStringLiteral("以下 %1 条记录未导入：").arg(refused.size()) + lines,
+                QStringLiteral("%1 record(s) were not imported:").arg(refused.size()) + lines);
+}
+
+void showDamage(const PbCsvContents& csv) {
+    showMessage(QStringLiteral("文件读入失败：第%1行%2。列表未改变。").arg(csv.badLine).arg(csv.damage),
+                QStringLiteral("Failed to read file: line %1 %2. The list is unchanged.").arg(csv.badLine).arg(csv.damage));
+}
+
+// The file's rows, or nothing when the import is refused (the user has been told why).
+std::optional<PbCsvContents> readCsvFile(const QString& name) {
     QByteArray bytes;
     if (!readWholeFile(name, bytes)) {
         showNotFound();
-        return;
+        return std::nullopt;
     }
+    PbCsvContents csv = parsePbCsv(bytes);
+    if (!csv.headerMatches) {
+        showRefusal();
+        return std::nullopt;
+    }
+    if (!csv.complete) {
+        showDamage(csv);
+        return std::nullopt;
+    }
+    if (csv.rows.empty() && !csv.refused.empty()) {
+        showRefusedRecords(csv.refused, true);
+        return std::nullopt;
+    }
+    return csv;
+}
+
+// A good file replaces the list: the rows read before go, the imported ones are the batch
+// that Save to handset writes.
+void importPhonebook() {
+    AppState& s = appState();
+    PhonebookState& pb = phonebook();
+    const bool remembered = !pb.tempPath.isEmpty() && !s.fromToolbar;
+    const QString name = chooseCsvFile();
+    if (name.isEmpty()) return;
+    if (remembered) pb.tempPath.clear();
+    std::optional<PbCsvContents> csv = readCsvFile(name);
+    if (!csv) return;
+    if (pb.tempPath.isEmpty() && !remembered) pb.tempPath = name;
+    pb.pbWriting = false;
+    if (s.pbLoaded) procPBdelall();
     clearListColumnsAndRows(QStringLiteral("ListView1"));
-    pb.list1.clear();
+    pb.list1 = std::move(csv->rows);
     pb.selected1 = -1;
     s.itemSelected = false;
     showSaveButtonIfConnected();
     buildPhonebookColumns();
     setControlVisible(QStringLiteral("ListView1"), true);
-
-    PbCsvContents csv = parsePbCsv(bytes);
-    if (!csv.headerMatches) {
-        showRefusal();
-        return;
-    }
-    pb.list1 = std::move(csv.rows);
     pb.batchLastRow = static_cast<int>(pb.list1.size());
     showPhonebookRows(pb.list1);
-    // A damaged line keeps the rows before it on show, but the list is no batch to write.
-    if (!csv.complete) {
-        showRefusal();
-        return;
-    }
     s.batchMode = true;
+    if (!csv->refused.empty()) showRefusedRecords(csv->refused, false);
 }
 
 void importMessages() {
     AppState& s = appState();
     if (s.smsLoaded) procPBdelall();
-    const QString name = askOpenName(QStringLiteral("in files (*.in)"));
+    const QString name = askOpenName(shelltext::messageFileFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     QByteArray bytes;
     if (!QFileInfo(name).isFile() || !readWholeFile(name, bytes)) {
@@ -138,24 +179,11 @@ void importMessages() {
     s.smsImported = true;
 }
 
-std::vector<MessageFileRow> rowsOf(const std::function<std::vector<MessageFileRow>()>& rows) {
-    return rows ? rows() : std::vector<MessageFileRow>{};
-}
-
 }  // namespace
 
 MessageFileSeams& messageFileSeams() {
     static MessageFileSeams seams;
     return seams;
-}
-
-void installExchangeFileWriters() {
-    PageSeams& seams = pageSeams();
-    seams.writePhonebookCsv = [](const QString& path) { return writePbCsvFile(path, phonebook().list1); };
-    seams.writeInboxFile = [](const QString& path) { return writeInboxFile(path, rowsOf(messageFileSeams().inboxRows)); };
-    seams.writeOutboxFile = [](const QString& path) {
-        return writeOutboxFile(path, rowsOf(messageFileSeams().outboxRows));
-    };
 }
 
 void procImport() {

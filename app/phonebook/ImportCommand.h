@@ -25,9 +25,6 @@ struct MessageFileSeams {
 };
 MessageFileSeams& messageFileSeams();
 
-// The export writers of the phonebook and SMS pages, put into the file pages' seams.
-void installExchangeFileWriters();
-
 // The import command (toolbar button 4).
 void procImport();
 

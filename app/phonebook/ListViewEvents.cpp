@@ -174,6 +174,19 @@ void installListViewEvents(QTreeWidget* list1, QTreeWidget* list2) {
                             list1->selectionMode() == QAbstractItemView::MultiSelection ||
                                 list1->selectionMode() == QAbstractItemView::ExtendedSelection);
     });
+    // A row reached with the arrow keys (or Home, End, Page Up and Down) is selected as a click
+    // selects it, so Edit and Delete act on it.
+    QObject::connect(list1, &QTreeWidget::itemSelectionChanged, list1, [list1] {
+        QTreeWidgetItem* item = list1->currentItem();
+        if (!item || !item->isSelected()) return;
+        ListView1_ItemClick(list1->indexOfTopLevelItem(item),
+                            list1->selectionMode() == QAbstractItemView::MultiSelection ||
+                                list1->selectionMode() == QAbstractItemView::ExtendedSelection);
+    });
+    QObject::connect(list2, &QTreeWidget::itemSelectionChanged, list2, [list2] {
+        QTreeWidgetItem* item = list2->currentItem();
+        if (item && item->isSelected()) ListView2_ItemClick(list2->indexOfTopLevelItem(item));
+    });
     QObject::connect(list1, &QTreeWidget::itemDoubleClicked, list1,
                      [list1](QTreeWidgetItem* item) { ListView1_DblClick(list1->indexOfTopLevelItem(item)); });
     QObject::connect(list2, &QTreeWidget::itemClicked, list2,
@@ -182,6 +195,8 @@ void installListViewEvents(QTreeWidget* list1, QTreeWidget* list2) {
                      [list2](QTreeWidgetItem* item) { ListView2_DblClick(list2->indexOfTopLevelItem(item)); });
     QObject::connect(list2->header(), &QHeaderView::sectionClicked, list2, [](int) { ListView2_ColumnClick(); });
     list1->installEventFilter(filter);
+    // The outbox lies over ListView1 on the SMS page: its Delete key deletes as well.
+    list2->installEventFilter(filter);
 }
 
 }  // namespace corvane

@@ -1,9 +1,11 @@
 #include "phonebook/PbListRow.h"
 
+#include "phonebook/RecordCodes.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace corvane {
 
@@ -13,14 +15,31 @@ bool PbListRow::isSim() const {
 
 bool PbListRow::isHandset() const { return !storage.isEmpty() && storage == captions().CapHandset; }
 
+void insertAboveFillers(std::vector<PbListRow>& rows, PbListRow row) {
+    auto firstFiller = std::find_if(rows.begin(), rows.end(), [](const PbListRow& r) {
+        return r.filler || (r.name.isEmpty() && !r.isSim() && !r.isHandset());
+    });
+    rows.insert(firstFiller, std::move(row));
+}
+
 QString simStorageWord() { return tr2(QStringLiteral("SIM卡"), QStringLiteral("SIM card")); }
 
 std::vector<PbInfoItem> splitInfoItems(const QString& info) {
     std::vector<PbInfoItem> items;
-    for (const QString& piece : info.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    QStringList pieces = info.split(QLatin1Char(';'));
+    if (pieces.back().isEmpty()) pieces.pop_back();  // the ";" that ends the last item
+    for (const QString& piece : pieces) {
         const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        if (colon < 0) items.push_back({QString(), piece});
-        else items.push_back({piece.left(colon), piece.mid(colon + 1)});
+        const bool labelled = colon >= 0 && itemCodeOfAnyLabel(piece.left(colon).trimmed()) >= 0;
+        if (!labelled && !items.empty()) {
+            PbInfoItem& last = items.back();
+            last.value += QLatin1Char(';') + piece;
+            last.text += QLatin1Char(';') + piece;
+            continue;
+        }
+        if (piece.isEmpty()) continue;
+        if (colon < 0) items.push_back({QString(), piece, piece});
+        else items.push_back({piece.left(colon), piece.mid(colon + 1), piece});
     }
     return items;
 }

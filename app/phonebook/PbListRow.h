@@ -24,6 +24,9 @@ struct PbListRow {
     bool operator==(const PbListRow&) const = default;
 };
 
+// Adds row to a list above its filler rows, where it is seen with the other contacts.
+void insertAboveFillers(std::vector<PbListRow>& rows, PbListRow row);
+
 // The storage word of a SIM row in the current UI language.
 QString simStorageWord();
 
@@ -31,10 +34,13 @@ QString simStorageWord();
 struct PbInfoItem {
     QString label;
     QString value;
+    QString text;  // the whole piece, label, ":" and value, as the info holds it
 };
 
 // The items of an info text: pieces end at ";" (a SIM info has none), label before the first
 // ":" of the piece. A piece without ":" has an empty label and the whole piece as value.
+// A ";" inside a value (a note "meet at 5; bring docs") does not end the item: a piece that
+// does not begin with an item label, in either language, belongs to the item before it.
 std::vector<PbInfoItem> splitInfoItems(const QString& info);
 
 // The first item's value as every reader of a row takes it: after the first ":", up to the

@@ -3,6 +3,7 @@
 
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
+#include "connection/RunningOperations.h"
 #include "phonebook/CapabilityWindow.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookReaders.h"
@@ -80,18 +81,31 @@ void deleteOldHandoffFiles() {
     for (const QString& name : folder.entryList({QStringLiteral("FPB.*")}, QDir::Files)) folder.remove(name);
 }
 
-// The read is over when the readers have run; a progress window closed before that (the
-// watchdog, a lost link) leaves the read undone, and the next press reads again.
-void forgetReadIfUnfinished() {
+// The one end of a read from the handset. A read cut short (a lost link, the watchdog, the
+// window closed before the readers ran) leaves no list that looks whole: the lists are emptied
+// and PbLoaded stays 0, so the next press reads from the handset again.
+void endPhonebookRead(EndReason reason) {
+    AppState& s = appState();
     PhonebookState& pb = phonebook();
-    if (!pb.readInFlight) return;
     pb.readInFlight = false;
-    appState().pbLoaded = false;
-    appState().pbReadBusy = false;
+    s.simReadPending = false;
+    s.pbReadBusy = false;
+    if (reason == EndReason::Finished) return;
+    s.pbLoaded = false;
+    pb.list1.clear();
+    pb.list3.clear();
+    pb.selected1 = -1;
+    s.itemSelected = false;
+    clearListRows(QStringLiteral("ListView1"));
 }
 
 void startPhonebookRead() {
     AppState& s = appState();
+    // The list shows nothing of an earlier read while this one runs, and nothing twice after.
+    clearListRows(QStringLiteral("ListView1"));
+    phonebook().list1.clear();
+    phonebook().selected1 = -1;
+    s.itemSelected = false;
     // The old files go before the read is queued: the library's thread may write the new
     // pb.sim at any moment after.
     deleteOldHandoffFiles();
@@ -109,7 +123,9 @@ void startPhonebookRead() {
     progress.setBarVisible(true);
     progress.setBar(1, 30, 1);
     s.modalOpen = true;
-    progress.setAfterClose([] { forgetReadIfUnfinished(); });
+    runningOperations().begin(OperationKind::PhonebookRead, endPhonebookRead);
+    // A window that closes before the readers ran (its own idle close) ends the read unfinished.
+    progress.setAfterClose([] { runningOperations().interrupt(OperationKind::PhonebookRead, EndReason::Watchdog); });
     progress.show();
     window.showProgressWindow();
 }
@@ -163,6 +179,9 @@ bool ReadPBFromFile() {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
     s.simReadPending = false;
+    // A read fills the list afresh: rows of an earlier read, whole or cut short, never stay.
+    pb.list1.clear();
+    pb.selected1 = -1;
     const SimPbContents sim = readSimPbFile(simPbPath());
     const FpbContents fpb = readFpbTextFile(fpbTextPath());
     if (sim.hasHeader) {
@@ -175,8 +194,7 @@ bool ReadPBFromFile() {
     for (const SimPbLine& line : sim.entries) pb.simSlotUsed[static_cast<size_t>(line.index.trimmed().toInt())] = true;
     pb.handsetPbUsed = static_cast<int>(fpb.records.size());
 
-    std::vector<PbListRow> added = displayRows(sim, fpb);
-    pb.list1.insert(pb.list1.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    pb.list1 = displayRows(sim, fpb);
     padWithFillers(pb.list1);
     sortForDisplay(pb.list1);
     showPhonebookRows(pb.list1);

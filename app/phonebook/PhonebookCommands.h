@@ -15,8 +15,8 @@ void procCapacity();   // shows the capacity window
 void procUpload();     // reads the phonebook or the messages from the handset
 
 // Fill ListView1 (display rows, padded and sorted, counters updated) and ListView3 (lookup
-// rows) from pb.sim and FPB.txt in AppFolder. ReadPBFromFile appends; ReadPBFromFile3
-// empties ListView3 first. Both answer whether both files were read whole.
+// rows) from pb.sim and FPB.txt in AppFolder. Each empties its list first, so no read ever
+// shows a row twice. Both answer whether both files were read whole.
 bool ReadPBFromFile();
 bool ReadPBFromFile3();
 

@@ -3,8 +3,11 @@
 // the lists and closes the progress window.
 #include "phonebook/PhonebookCommands.h"
 
+#include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "phonebook/BatchWrite.h"
 #include "phonebook/ImportCommand.h"
@@ -24,14 +27,19 @@ constexpr int kReadStepOrder = 30;
 StepEnd simPhonebookRead(StepContext& ctx) {
     ctx.progress.setLabel(captions().CapReadingPhonebook);
     linkApi().maskCall();
+    clearLinkResult();
+    phonebook().fetchFailed = false;
     linkApi().readPbIndexFlash();
     phonebook().pbFilesFetched = 0;
     return StepEnd::Tail;
 }
 
+// Only a read that runs, or the index fetch that begins an import write, takes the fetch: the
+// late answer of a fetch whose operation was cut short must not pass for the next read's.
 bool phonebookUploadApplies(const StepContext& ctx) {
     const AppState& s = ctx.state;
-    return s.curPage == PagePhonebook && !s.checkSmsAndPbMode && !s.bakupFileMode;
+    const bool waited = phonebook().readInFlight || (s.batchMode && s.importWriteRunning && phonebook().pbFilesFetched == 0);
+    return waited && s.curPage == PagePhonebook && !s.checkSmsAndPbMode && !s.bakupFileMode;
 }
 
 // Every file is in: FPB.txt is written and both lists filled. The progress window closes
@@ -41,15 +49,32 @@ void finishRead(StepContext& ctx, int fileTotal) {
     PhonebookState& pb = phonebook();
     const bool fpbWritten = linkApi().getFlashPbFromFile(std::max(fileTotal, 0));
     const bool whole = ReadPBFromFile() && ReadPBFromFile3();
-    pb.readInFlight = false;
-    if (fileTotal < 0 || !fpbWritten || !whole) ctx.state.pbLoaded = false;
+    if (fileTotal < 0 || !fpbWritten || !whole || pb.fetchFailed) {
+        ctx.state.pbLoaded = false;
+        ctx.state.pbListFilled = false;  // neither the room nor the handset's entries are known
+        ctx.window.showMessage(tr2(QStringLiteral("电话簿没有读全，列表只显示已读到的记录。请再读一次。"),
+                                   QStringLiteral("The phonebook was not read in full; the list shows only the records "
+                                                  "read. Please read again.")));
+    } else {
+        pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
+    }
+    runningOperations().finish(OperationKind::PhonebookRead);
     ctx.progress.setBarValue(ctx.progress.bar().max);
     ctx.progress.close();
     ctx.state.modalOpen = false;
 }
 
+// A fetch the library reports as failed leaves a hole in the phonebook read, even when an
+// older copy of the file is still in the work folder.
+void noteFetchResult() {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    if (result && result->status != 1) phonebook().fetchFailed = true;
+}
+
 StepEnd phonebookFileArrived(StepContext& ctx) {
     PhonebookState& pb = phonebook();
+    if (!ctx.state.batchMode) noteFetchResult();
     if (pb.pbFilesFetched == 0) {
         pb.pbFileTotal = linkApi().getFlashPbFileSum();
         if (ctx.state.batchMode) {
@@ -79,8 +104,6 @@ void registerPhonebookSteps(StepRegistry& steps) {
               Step{"phonebook: index or file fetched", phonebookUploadApplies, phonebookFileArrived, kReadStepOrder});
     registerBatchWriteSteps(steps);
     registerRecordWriteSteps(steps);
-    // The export command of the file pages writes through these.
-    installExchangeFileWriters();
 }
 
 }  // namespace corvane

@@ -33,6 +33,7 @@ struct PhonebookState {
     // Read steps of the dispatcher.
     int pbFilesFetched = 0;  // 0: the next upload answers the index fetch
     int pbFileTotal = 0;
+    bool fetchFailed = false;  // a fetch of the read in progress was reported failed
 };
 
 PhonebookState& phonebook();

@@ -1,6 +1,9 @@
 #include "phonebook/RecordCodes.h"
 
 #include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
+
+#include <QHash>
 
 #include <array>
 
@@ -40,6 +43,26 @@ int pbFieldCode(const QString& label) {
     for (size_t code = 0; code < kFieldWords.size(); ++code)
         if (c.*kFieldWords[code] == label) return static_cast<int>(code);
     return -1;
+}
+
+int itemCodeOfAnyLabel(const QString& label) {
+    static const QHash<QString, int> codes = [] {
+        QHash<QString, int> out;
+        const char* const names[] = {"CapDefaultNumberType", "CapMobilePhone", "CapOfficeNumber", "CapFamilyNumber",
+                                     "CapFaxNumber",         "CapPagerNumber", "CapEmail",        "CapAddress",
+                                     "CapPostalCode",        "CapNotes",       "CapQQNickname",   "CapQQNumber"};
+        for (const CaptionEntry& e : captionEntries()) {
+            const QLatin1String name(e.name);
+            int code = name == QLatin1String("CapPhone") ? CodeMobile : -1;
+            for (int i = 1; i < 12; ++i)
+                if (name == QLatin1String(names[i])) code = i;
+            if (code < 0) continue;
+            out.insert(QString::fromUtf8(e.chinese), code);
+            out.insert(QString::fromUtf8(e.english), code);
+        }
+        return out;
+    }();
+    return label.isEmpty() ? -1 : codes.value(label, -1);
 }
 
 QString pbFieldWord(int code) {
@@ -99,6 +122,26 @@ bool hasDoubleByte(const QString& text) {
     for (const QChar c : text)
         if (isDoubleByte(c)) return true;
     return false;
+}
+
+QString firstUnholdableChar(const QString& text) {
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString ch = text.mid(i, len);
+        i += len;
+        if (ch.at(0).unicode() < 0x80) continue;
+        const QByteArray gbk = toGbk(ch);
+        if (gbk.isEmpty() || fromGbk(gbk) != ch) return ch;
+    }
+    return {};
+}
+
+QString nameAsStored(const QString& name, bool sim) {
+    constexpr int kSimNameMax = 12;
+    constexpr int kSimDbcsNameMax = 6;
+    constexpr int kHandsetNameBytes = 60;
+    if (!sim) return cutToUtf8Bytes(name, kHandsetNameBytes);
+    return name.left(hasDoubleByte(name) ? kSimDbcsNameMax : kSimNameMax);
 }
 
 QString cutToUtf8Bytes(const QString& text, int maxBytes) {

@@ -33,6 +33,10 @@ enum PbStorageCode : int { StorageSim = 0, StorageHandset = 1 };
 // The code of an item label (whole-label equality with the category words of the current
 // language); -1 for a label that is no category word.
 int pbFieldCode(const QString& label);
+// The code of an item label in either UI language, as the lists, the library's FPB.txt and
+// the CSV import write it; the SIM label ("电话" / "Phone") counts as a mobile number. -1 for
+// any other text.
+int itemCodeOfAnyLabel(const QString& label);
 // The category word of a code 1..11 (empty for another code).
 QString pbFieldWord(int code);
 bool isNumberCode(int code);  // 1..5
@@ -67,6 +71,14 @@ std::optional<TextPair> numberPlacementFault(const QString& number);
 // A character that takes two bytes in the handset's ANSI code page (GBK).
 bool isDoubleByte(QChar c);
 bool hasDoubleByte(const QString& text);
+
+// The first character of text (a whole code point) that the handset's code page (GBK) cannot
+// hold, or an empty text when it holds them all.
+QString firstUnholdableChar(const QString& text);
+
+// The name as a store keeps it: a SIM card 12 single-byte characters, or 6 when the name holds
+// a double-byte one (the card keeps it in UCS-2); a handset record 60 UTF-8 bytes.
+QString nameAsStored(const QString& name, bool sim);
 
 // text cut at a character boundary so that its UTF-8 form takes at most maxBytes bytes.
 QString cutToUtf8Bytes(const QString& text, int maxBytes);

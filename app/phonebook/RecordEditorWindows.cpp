@@ -290,7 +290,7 @@ void FrmEdit2::refresh() {
     const QSignalBlocker b1(m_combo1), b2(m_text1), b3(m_list1);
     const bool editing = m_model.editing();
     m_combo1->setCurrentIndex(m_model.categoryItem());
-    m_text1->setMaxLength(m_model.valueMaxLength());
+    m_text1->setMaxLength(m_model.boxMaxLength());
     setTextIfChanged(m_text1, m_model.value());
     if (m_list1->count() != m_model.lines().size() ||
         [&] {

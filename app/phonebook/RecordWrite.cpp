@@ -1,9 +1,11 @@
 #include "phonebook/RecordWrite.h"
 
 #include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
+#include "phonebook/RecordWriteSteps.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -47,6 +49,12 @@ void snapshotInto(RecordWriteJob& job) {
     job.simSlotsBefore = pb.simSlotUsed;
 }
 
+// The default-number word the handset will report for the record: a default that is no
+// number reads as the mobile number.
+QString defaultWordOf(const RecordPlan& plan) {
+    return pbFieldWord(isNumberCode(plan.closeDefaultType) ? plan.closeDefaultType : CodeMobile);
+}
+
 // A new record's row: the handset index is the one the library gives the record.
 PbListRow writtenRow(const QString& name, const RecordPlan& plan) {
     PbListRow row;
@@ -55,6 +63,7 @@ PbListRow writtenRow(const QString& name, const RecordPlan& plan) {
     row.group = plan.groupWord;
     row.storage = captions().CapHandset;
     row.index = QString::number(linkApi().getFpbFreeItem());
+    row.defaultWord = defaultWordOf(plan);
     return row;
 }
 
@@ -64,6 +73,7 @@ void showWrittenRecord(PbListRow& row, const QString& name, const RecordPlan& pl
     row.info = plan.infoString;
     row.group = plan.groupWord;
     row.storage = captions().CapHandset;
+    row.defaultWord = defaultWordOf(plan);
     if (movedIn) row.index = QString::number(linkApi().getFpbFreeItem());
 }
 
@@ -93,8 +103,8 @@ QString withMobileLabel(const QString& line) {
 QStringList editorLinesFromInfo(const QString& info) {
     constexpr int kMinLoadedPiece = 4;
     QStringList lines;
-    for (const QString& piece : info.split(QLatin1Char(';'))) {
-        const QString line = withMobileLabel(piece.trimmed());
+    for (const PbInfoItem& item : splitInfoItems(info)) {
+        const QString line = withMobileLabel(item.text.trimmed());
         if (line.size() >= kMinLoadedPiece) lines << line;
     }
     return lines;
@@ -195,6 +205,14 @@ void showNumberTooLong() {
     showMessage(QStringLiteral("号码不能超过40个字符"), QStringLiteral("A number can't be longer than 40 characters"));
 }
 
+bool refuseUnholdableText(const QString& text) {
+    const QString ch = firstUnholdableChar(text);
+    if (ch.isEmpty()) return false;
+    showMessage(QStringLiteral("手机不能保存字符“%1”，请修改后再保存").arg(ch),
+                QStringLiteral("The handset cannot store the character \"%1\"; please change it before saving").arg(ch));
+    return true;
+}
+
 bool writeEditorRecord(const RecordSource& source) {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
@@ -220,6 +238,8 @@ bool writeEditorRecord(const RecordSource& source) {
     // The old SIM entry of a move goes only once the new record is in the handset.
     if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
     else beginRecordWriteJob(change ? 1 : 0);
+    // The import write runs its rows as one operation of its own.
+    if (!s.batchMode) runningOperations().begin(OperationKind::RecordWrite, endRecordWrite, OperationOptions{true, false});
     if (moveIn) {
         if (pb.simPbUsed > 0) --pb.simPbUsed;
         ed.editStorageState = 10;
@@ -232,7 +252,7 @@ bool writeEditorRecord(const RecordSource& source) {
     if (plan.markedCode > 0) ed.defaultNumberType = ed.defaultItemCode = plan.markedCode;
 
     if (change || moveIn) showWrittenRecord(*selected, source.name, plan, moveIn);
-    else if (!s.batchMode) pb.list1.push_back(writtenRow(source.name, plan));
+    else if (!s.batchMode) insertAboveFillers(pb.list1, writtenRow(source.name, plan));
     if (!s.batchMode) showPhonebookRows(pb.list1);
     return true;
 }

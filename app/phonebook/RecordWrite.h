@@ -126,5 +126,7 @@ std::optional<int> firstFreeSimPosition();
 
 // Text shown when a number is longer than the handset takes.
 void showNumberTooLong();
+// When text holds a character the handset cannot store, says which and answers true.
+bool refuseUnholdableText(const QString& text);
 
 }  // namespace corvane

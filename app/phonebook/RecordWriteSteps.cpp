@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
@@ -46,11 +47,11 @@ void restoreBeforeWrite(const RecordWriteJob& job) {
     showPhonebookRows(pb.list1);
 }
 
-// The user's write is over: one message for the whole of it, then the calls are unmasked.
+// The user's write is over: it ends (the calls unmasked), then one message for the whole of it.
 void endWrite(const QString& message) {
+    runningOperations().finish(OperationKind::RecordWrite);
     appState().pbUpdateNotice = false;
     connection().dispatcher().window().showMessage(message);
-    linkApi().disMaskCall();
 }
 
 void endWriteDone() { endWrite(phoneListUpdatedText()); }
@@ -121,6 +122,16 @@ StepEnd takeInAnnounced(StepContext& ctx) {
 }
 
 }  // namespace
+
+void endRecordWrite(EndReason reason) {
+    appState().pbUpdateNotice = false;
+    if (reason == EndReason::Finished) return;
+    // Cut short: no answer will come for the put or the take-in, and what the handset holds
+    // is not known, so the next showing of the page reads it again.
+    recordWriteJob().reset();
+    onNextLinkResult(nullptr);
+    phonebook().pbReloadNeeded = true;
+}
 
 void registerRecordWriteSteps(StepRegistry& steps) {
     steps.add(notify::DownloadFile, Step{"phonebook: record put, take it in", recordPutApplies, recordPut, kRecordWriteOrder});

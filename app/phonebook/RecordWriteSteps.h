@@ -7,6 +7,10 @@
 namespace corvane {
 
 class StepRegistry;
+enum class EndReason;
+
+// The end of one record write of the editors (RunningOperations' routine for RecordWrite).
+void endRecordWrite(EndReason reason);
 
 void registerRecordWriteSteps(StepRegistry& steps);
 

@@ -1,6 +1,7 @@
 #include "shell/HelpFrame.h"
 
 #include "shell/ShellServices.h"
+#include "shell/ShellTexts.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ HelpFrame::HelpFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     auto* rowLayout = new QVBoxLayout(addressRow);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(1);
-    m_label = new QLabel(QStringLiteral("&Address:"), addressRow);
+    m_label = new QLabel(shelltext::addressLabel(), addressRow);
     m_label->setObjectName(QStringLiteral("lblAddress"));
     m_address = new QComboBox(addressRow);
     m_address->setObjectName(QStringLiteral("cboAddress"));

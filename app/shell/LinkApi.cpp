@@ -82,7 +82,7 @@ public:
         return VBModPBItem(toGbk(name).constData(), toGbk(number).constData(), index);
     }
     bool syph(int mode) override { return VBSYPH("", "", mode) == 1; }
-    void del(int storage, int index) override { VBDEL("", storage, index); }
+    bool del(int storage, int index) override { return VBDEL("", storage, index) == 1; }
 
     void flashSmsInDFile() override { VBFlashSMSInDFile(); }
     int getFlashSms(int from) override { return VBGetFlashSMS(from); }
@@ -90,7 +90,7 @@ public:
     int getSmsNumInFlash(const QString& smstabPath) override {
         return VBGetSMSNumInFlash(pcPath(smstabPath).constData());
     }
-    void delSms(int storage, int index) override { VBDELSMS("", storage, index); }
+    bool delSms(int storage, int index) override { return VBDELSMS("", storage, index) == 1; }
 
     void syFile(int slot) override { VBSyFile(slot); }
     void execNextCmd() override { VBExecNextCMD(); }

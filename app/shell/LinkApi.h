@@ -56,14 +56,16 @@ public:
     virtual bool addPbItem(const QString& name, const QString& number, int index) = 0;
     virtual bool modPbItem(const QString& name, const QString& number, int index) = 0;
     virtual bool syph(int mode) = 0;
-    virtual void del(int storage, int index) = 0;
+    // Queues the removal of a contact (del) or a message (delSms): true when queued, and its
+    // answer then comes as a result block; false when the library refused storage or index.
+    virtual bool del(int storage, int index) = 0;
 
     // Handset SMS store.
     virtual void flashSmsInDFile() = 0;
     virtual int getFlashSms(int from) = 0;
     virtual int writeFlashSms() = 0;
     virtual int getSmsNumInFlash(const QString& smstabPath) = 0;
-    virtual void delSms(int storage, int index) = 0;
+    virtual bool delSms(int storage, int index) = 0;
 
     // Picture slots and the command chain.
     virtual void syFile(int slot) = 0;

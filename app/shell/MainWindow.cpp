@@ -3,6 +3,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
+#include "shell/DialogPlacement.h"
 #include "shell/EditionTable.h"
 #include "shell/HelpFrame.h"
 #include "shell/LinkApi.h"
@@ -10,6 +11,7 @@
 #include "shell/MenuCaptions.h"
 #include "shell/MessageBox.h"
 #include "shell/ProgramFolders.h"
+#include "shell/QtTranslations.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
 #include "shell/SingleInstance.h"
@@ -144,6 +146,8 @@ void mainWindow::fixSettings() {
     s.handsetRoot = QStringLiteral("/app3/");
     s.uiLanguage = 0;
     if (qEnvironmentVariable("CORVANE_LANGUAGE") == QLatin1String("1")) s.uiLanguage = 1;
+    installQtTranslations(s.uiLanguage);
+    installDialogPlacement();
     s.compactEdition = false;
     s.exitCountdown = 0;
     s.newSmsBreak = false;

@@ -2,6 +2,7 @@
 #include "shell/MainWindow.h"
 
 #include "shell/AppState.h"
+#include "shell/FittingHeader.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuCaptions.h"
 #include "shell/NavigationLogic.h"
@@ -58,6 +59,7 @@ void mainWindow::createControls() {
     m_sideBar->setObjectName(QStringLiteral("ActiveBar21"));
     for (QTreeWidget** list : {&m_list1, &m_list2}) {
         *list = new QTreeWidget(this);
+        useFittingHeader(*list);
         (*list)->setRootIsDecorated(false);
         (*list)->setHeaderHidden(false);
         (*list)->setColumnCount(1);

@@ -1,6 +1,7 @@
 #include "shell/MessageBox.h"
 
 #include "shell/AppState.h"
+#include "shell/DialogPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +14,7 @@ namespace {
 class QtMessageBox final : public MessageBox {
 public:
     MessageAnswer show(const QString& title, const QString& text, MessageButtons buttons) override {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, dialogOwner());
         const bool chinese = appState().uiLanguage == 0;
         QPushButton* ok = box.addButton(chinese ? QStringLiteral("确定") : QStringLiteral("OK"), QMessageBox::AcceptRole);
         QPushButton* cancel = nullptr;

@@ -1,56 +1,70 @@
 #include "shell/ShellCommands.h"
 
-#include "backup/BackupCommands.h"
-#include "connection/Dispatcher.h"
-#include "files/FileCommands.h"
-#include "outlook/OutlookCommands.h"
-#include "phonebook/PhonebookCommands.h"
-#include "shell/ShellDialogs.h"
-#include "sms/SmsCommands.h"
+#include <array>
+#include <utility>
 
 namespace corvane {
 
 namespace {
 
-CommandTable defaultCommands() {
-    CommandTable c;
-    c.procPBdelall = procPBdelall;
-    c.procDelItem = procDelItem;
-    c.procNewRec = procNewRec;
-    c.procPBEditRec = procPBEditRec;
-    c.procImport = procImport;
-    c.procCapacity = procCapacity;
-    c.procSendSMS = procSendSMS;
-    c.procUpPic = procUpPic;
-    c.procUpload = procUpload;
-    c.procDownPic = procDownPic;
-    c.procConnect = procConnect;
-    c.procWallPaper = procWallPaper;
-    c.procMiDi = procMiDi;
-    c.ProcPhoneBook = ProcPhoneBook;
-    c.procSMS = procSMS;
-    c.procPhoto = procPhoto;
-    c.procGame = procGame;
-    c.procSyncToOutlook = procSyncToOutlook;
-    c.procSyncFromOutlook = procSyncFromOutlook;
-    c.mnuBakup_Click = mnuBakup_Click;
-    c.mnuRestore_Click = mnuRestore_Click;
-    c.mnuModem_Click = mnuModem_Click;
-    c.mnuBook_Click = mnuBook_Click;
-    c.mnuabout_Click = mnuabout_Click;
-    c.pmnusendSMS_Click = pmnusendSMS_Click;
-    c.procInBox = procInBox;
-    c.procOutBox = procOutBox;
-    return c;
+using Entry = std::pair<const char*, Command CommandTable::*>;
+
+// Every entry by name, in the table's order.
+constexpr std::array<Entry, 27> kEntries{{
+    {"procPBdelall", &CommandTable::procPBdelall},
+    {"procDelItem", &CommandTable::procDelItem},
+    {"procNewRec", &CommandTable::procNewRec},
+    {"procPBEditRec", &CommandTable::procPBEditRec},
+    {"procImport", &CommandTable::procImport},
+    {"procCapacity", &CommandTable::procCapacity},
+    {"procSendSMS", &CommandTable::procSendSMS},
+    {"procUpPic", &CommandTable::procUpPic},
+    {"procUpload", &CommandTable::procUpload},
+    {"procDownPic", &CommandTable::procDownPic},
+    {"procConnect", &CommandTable::procConnect},
+    {"procWallPaper", &CommandTable::procWallPaper},
+    {"procMiDi", &CommandTable::procMiDi},
+    {"ProcPhoneBook", &CommandTable::ProcPhoneBook},
+    {"procSMS", &CommandTable::procSMS},
+    {"procPhoto", &CommandTable::procPhoto},
+    {"procGame", &CommandTable::procGame},
+    {"procSyncToOutlook", &CommandTable::procSyncToOutlook},
+    {"procSyncFromOutlook", &CommandTable::procSyncFromOutlook},
+    {"mnuBakup_Click", &CommandTable::mnuBakup_Click},
+    {"mnuRestore_Click", &CommandTable::mnuRestore_Click},
+    {"mnuModem_Click", &CommandTable::mnuModem_Click},
+    {"mnuBook_Click", &CommandTable::mnuBook_Click},
+    {"mnuabout_Click", &CommandTable::mnuabout_Click},
+    {"pmnusendSMS_Click", &CommandTable::pmnusendSMS_Click},
+    {"procInBox", &CommandTable::procInBox},
+    {"procOutBox", &CommandTable::procOutBox},
+}};
+static_assert(sizeof(CommandTable) == kEntries.size() * sizeof(Command), "every command is listed");
+
+CommandTable& programTable() {
+    static CommandTable table;
+    return table;
 }
 
 }  // namespace
 
 CommandTable& commands() {
-    static CommandTable table = defaultCommands();
+    static CommandTable table;
     return table;
 }
 
-void resetCommands() { commands() = defaultCommands(); }
+void setProgramCommands(const CommandTable& table) {
+    programTable() = table;
+    resetCommands();
+}
+
+void resetCommands() { commands() = programTable(); }
+
+QStringList missingCommands(const CommandTable& table) {
+    QStringList missing;
+    for (const auto& [name, entry] : kEntries)
+        if (!(table.*entry)) missing << QString::fromLatin1(name);
+    return missing;
+}
 
 }  // namespace corvane

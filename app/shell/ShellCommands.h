@@ -1,8 +1,11 @@
 // ShellCommands.h - the commands that the toolbar, the navigation pictures and the menus run.
 //
-// Each entry is bound to its subsystem's procedure; tests replace entries to see which one a
-// button or an item reaches.
+// The shell knows no page: the program's start-up (app/Program.cpp) binds every entry to its
+// page's procedure with setProgramCommands. Tests replace entries to see which one a button or
+// an item reaches, and resetCommands puts the program's table back.
 #pragma once
+
+#include <QStringList>
 
 #include <functional>
 
@@ -23,7 +26,11 @@ struct CommandTable {
 
 // The table in use.
 CommandTable& commands();
-// Binds every entry to its procedure again.
+// Keeps table as the program's own and puts it in use.
+void setProgramCommands(const CommandTable& table);
+// Puts the program's own table back in use.
 void resetCommands();
+// The names of the entries of table that have no routine; empty when every one is bound.
+QStringList missingCommands(const CommandTable& table);
 
 }  // namespace corvane

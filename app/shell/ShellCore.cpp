@@ -1,5 +1,6 @@
 #include "shell/ShellCore.h"
 
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/ExitCleanup.h"
 #include "shell/LinkApi.h"
@@ -190,6 +191,8 @@ bool ShellCore::PictureClose_Click() {
         folderPicker().raise();
         return false;
     }
+    // Whatever still runs ends here, quietly: its flags cleared, its windows closed.
+    runningOperations().interruptAll(EndReason::Exit);
     deleteExitCleanupFiles(s.appFolder);
     s.linkSessionActive = false;
     if (Text1Box* box = Text1Box::instance()) box->stopAccepting();

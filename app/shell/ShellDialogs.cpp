@@ -1,6 +1,7 @@
 #include "shell/ShellDialogs.h"
 
 #include "shell/AppState.h"
+#include "shell/DialogPlacement.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCore.h"
 
@@ -19,7 +20,8 @@ namespace {
 class QtFolderPicker final : public FolderPicker {
 public:
     QString pickFolder() override {
-        QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::homePath());
+        QFileDialog dialog(dialogOwner(), QString(), QDir::homePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);  // texts in the program's language
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         m_dialog = &dialog;

@@ -98,6 +98,7 @@ void FrmAddSMS::buildControls() {
         auto* b = new QPushButton(tr2(QString::fromUtf8(chinese), QString::fromUtf8(english)), this);
         b->setObjectName(QString::fromUtf8(name));
         b->setAutoDefault(false);
+        b->setMinimumWidth(b->sizeHint().width());  // the row never squeezes a caption
         return b;
     };
     m_add = makeButton("CmdAdd", "增加收件人", "Add recipient");

@@ -2,7 +2,6 @@
 
 #include "connection/Dispatcher.h"
 #include "connection/ProgressModel.h"
-#include "files/PageSeams.h"
 #include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
@@ -380,6 +379,8 @@ void showImportedOutbox(const std::vector<MessageFileRow>& rows) {
     setControlVisible(QStringLiteral("ListView1"), true);
 }
 
+}  // namespace
+
 // Messages delivered to the PC that went into an export file are the user's to keep there.
 void forgetExportedDeliveredSms() {
     std::vector<quint64> exported;
@@ -388,18 +389,12 @@ void forgetExportedDeliveredSms() {
     deliveredSms().remove(exported);
 }
 
-}  // namespace
-
 void installSmsMessageFileSeams() {
     MessageFileSeams& files = messageFileSeams();
     files.inboxRows = [] { return fileRowsOf(smsPage().inbox); };
     files.outboxRows = [] { return fileRowsOf(smsPage().outbox); };
     files.showImportedInbox = showImportedInbox;
     files.showImportedOutbox = showImportedOutbox;
-    PageSeams& seams = pageSeams();
-    seams.inboxRowCount = [] { return static_cast<int>(smsPage().inbox.size()); };
-    seams.outboxRowCount = [] { return static_cast<int>(smsPage().outbox.size()); };
-    seams.messagesExported = forgetExportedDeliveredSms;
 }
 
 }  // namespace corvane

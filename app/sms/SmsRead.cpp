@@ -7,6 +7,7 @@
 #include "connection/Notifications.h"
 #include "connection/NotificationDispatcher.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -50,7 +51,21 @@ void endRead(StepContext& ctx, bool writeTemp) {
     stopTimer1(ctx.state, ctx.window);
     if (writeTemp) linkApi().writeFlashSms();
     ReadSMSFromFile(0, ctx.progress);
-    linkApi().disMaskCall();
+    runningOperations().finish(OperationKind::SmsRead);  // the calls are unmasked there
+}
+
+// The one end of the read. Cut short, it leaves no list that looks whole: both boxes are
+// emptied and the page reads again at its next Read.
+void endSmsRead(EndReason reason) {
+    AppState& s = appState();
+    s.simReadPending = false;
+    if (reason == EndReason::Finished) return;
+    s.forgetSmsRead();
+    s.opPhase = 0;
+    SmsPageState& page = smsPage();
+    page.inbox.clear();
+    page.outbox.clear();
+    if (s.curPage == PageSms) showSmsLists();
 }
 
 StepEnd slotFileArrived(StepContext& ctx) {
@@ -111,7 +126,13 @@ void procUploadSms() {
     progress.setBarVisible(true);
     progress.setBar(1, 30, 1);
     s.modalOpen = true;
+    runningOperations().begin(OperationKind::SmsRead, endSmsRead, OperationOptions{true, true});
     progress.setAfterClose([] {
+        // Closed before the read was done (its idle close): the read ends unfinished.
+        if (appState().smsReadState != 9) {
+            runningOperations().interrupt(OperationKind::SmsRead, EndReason::Watchdog);
+            return;
+        }
         if (smsPage().outboxView) {
             ReadSMSFromFile(1);
             procOutBox();

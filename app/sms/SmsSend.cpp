@@ -3,6 +3,7 @@
 #include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"

@@ -58,6 +58,7 @@ public:
     void clearPageList() override { actions << "clearPageList"; }
     void procPhoneBook() override { actions << "procPhoneBook"; }
     void procSMS() override { actions << "procSMS"; }
+    void openPage(int page) override { actions << QString("openPage(%1)").arg(page); }
     void procExec(int kind) override { actions << QString("procExec(%1)").arg(kind); }
     void startReadNewSms() override { actions << "startReadNewSms"; }
     void post(std::function<void()> fn) override {

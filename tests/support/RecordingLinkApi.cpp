@@ -165,8 +165,9 @@ bool RecordingLinkApi::syph(int mode) {
     return boolResult;
 }
 
-void RecordingLinkApi::del(int storage, int index) {
+bool RecordingLinkApi::del(int storage, int index) {
     record(QStringLiteral("del(") + QString::number(storage) + "," + QString::number(index) + ")");
+    return deleteQueued;
 }
 
 void RecordingLinkApi::flashSmsInDFile() {
@@ -188,8 +189,9 @@ int RecordingLinkApi::getSmsNumInFlash(const QString& smstabPath) {
     return smsNumInFlash;
 }
 
-void RecordingLinkApi::delSms(int storage, int index) {
+bool RecordingLinkApi::delSms(int storage, int index) {
     record(QStringLiteral("delSms(") + QString::number(storage) + "," + QString::number(index) + ")");
+    return deleteQueued;
 }
 
 void RecordingLinkApi::syFile(int slot) {

@@ -36,6 +36,7 @@ public:
     int flashSmsResult = 0;
     int smsNumInFlash = 0;
     bool boolResult = true;
+    bool deleteQueued = true;  // del and delSms
     // Runs after each call is recorded, on the caller's thread (e.g. to look at the program's
     // state at that moment).
     std::function<void(const QString&)> onCall;
@@ -72,12 +73,12 @@ public:
     bool addPbItem(const QString& name, const QString& number, int index) override;
     bool modPbItem(const QString& name, const QString& number, int index) override;
     bool syph(int mode) override;
-    void del(int storage, int index) override;
+    bool del(int storage, int index) override;
     void flashSmsInDFile() override;
     int getFlashSms(int from) override;
     int writeFlashSms() override;
     int getSmsNumInFlash(const QString& smstabPath) override;
-    void delSms(int storage, int index) override;
+    bool delSms(int storage, int index) override;
     void syFile(int slot) override;
     void execNextCmd() override;
 

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "Program.h"
 #include "connection/RunningOperations.h"
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
@@ -40,7 +41,7 @@ void resetProgramState() {
     corvane::appState() = corvane::AppState{};
     corvane::captions() = corvane::CaptionTable{};
     corvane::shell().resetForTest();
-    corvane::resetCommands();
+    corvane::composeProgram();  // the program's own commands and steps
     corvane::setMessageBox(nullptr);
     corvane::setFolderPicker(nullptr);
     corvane::resetToolIdsForTest();

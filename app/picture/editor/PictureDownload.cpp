@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
@@ -128,20 +129,19 @@ std::optional<QString> preparedFile(PictureRoad road, const QString& name, const
     return jpg;
 }
 
-void endPut() {
+// The one end of a picture put (RunningOperations' routine for FilePut). A put the handset
+// did not confirm with "W_CountOK" gives its row and its bytes back.
+void endPut(EndReason) {
     if (!g_put.active) return;
     g_put.active = false;
+    appState().modalOpen = false;
     if (g_put.confirmed) return;
-    // The handset did not take the whole file: the list and the free space say so again.
     PictureList& list = pictureList();
     if (g_put.appended && g_put.row == list.count())
         list.removeRow(g_put.row);
     else if (!g_put.appended)
         list.setRow(g_put.row, g_put.before);
     appState().freeSize += g_put.bytes;
-    appState().modalOpen = false;
-    connection().dispatcher().window().showMessage(picturetext::sendFailed());
-    linkApi().disMaskCall();
 }
 
 bool putActive(const StepContext&) { return g_put.active; }
@@ -158,19 +158,19 @@ StepEnd putStep(StepContext& ctx) {
 StepEnd putConfirmed(StepContext& ctx) {
     g_put.confirmed = true;
     ctx.progress.setBarValue(ctx.progress.bar().max);
-    ctx.progress.close();  // ends the put (see the close hook)
+    runningOperations().finish(OperationKind::FilePut);  // closes the window, unmasks the calls
+    ctx.progress.close();
     ctx.state.modalOpen = false;
     ctx.window.showMessage(picturetext::completed());
-    linkApi().disMaskCall();
     return StepEnd::Tail;
 }
 
 StepEnd putEnded(StepContext& ctx) {
     // The last notification of every put: without "W_CountOK" before it, the put failed.
-    if (ctx.progress.isOpen())
-        ctx.progress.close();
-    else
-        endPut();
+    runningOperations().finish(OperationKind::FilePut);
+    ctx.progress.close();
+    ctx.state.modalOpen = false;
+    ctx.window.showMessage(picturetext::sendFailed());
     return StepEnd::Tail;
 }
 
@@ -256,7 +256,9 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     progress.setLabel(picturetext::sending());
     progress.setBarVisible(true);
     progress.setBar(1, transferProgressMax(size), 1);
-    progress.setAfterClose(endPut);
+    runningOperations().begin(OperationKind::FilePut, endPut, OperationOptions{true, true});
+    // The window closed by itself (nothing came for ten seconds): the put ends unfinished.
+    progress.setAfterClose([] { runningOperations().interrupt(OperationKind::FilePut, EndReason::Watchdog); });
     if (hideEditor) hideEditor();
     s.modalOpen = true;
     progress.show();

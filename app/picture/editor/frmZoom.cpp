@@ -8,6 +8,7 @@
 #include "picture/editor/PictureNaming.h"
 #include "picture/editor/PictureTexts.h"
 #include "shell/AppState.h"
+#include "shell/CaptionFit.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/SkinPicture.h"
@@ -31,7 +32,7 @@ namespace {
 class QtPictureFilePicker final : public PictureFilePicker {
 public:
     QString pickPicture(QWidget* parent, const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
     }
 };
 
@@ -119,6 +120,7 @@ frmZoom::frmZoom(QWidget* parent)
 void frmZoom::Form_Load() {
     setWindowTitle(picturetext::caption());
     Check1->setText(picturetext::fullPicture());
+    fitCaption(Check1);  // the box keeps its designed width
     m_hotButton = 100;
     m_fileSelected = false;
     m_frameSize = wallpaperSize(appState().editionCode);
@@ -338,7 +340,11 @@ void frmZoom::Timer1_Timer() {
 void frmZoom::showButton(int index, bool highlighted) {
     const QString stem = index < 3 ? (highlighted ? QStringLiteral("z10but") : QStringLiteral("z1but"))
                                    : (highlighted ? QStringLiteral("z20but") : QStringLiteral("z2but"));
-    Picture5[index]->loadPicture(workFile(stem + QString::number(index < 3 ? index : index - 3) + QStringLiteral(".bmp")));
+    SkinPicture* button = Picture5[index];
+    button->loadPicture(workFile(stem + QString::number(index < 3 ? index : index - 3) + QStringLiteral(".bmp")));
+    // A tool button is as large as its picture (97 x 28, the fit button 122 x 28), so the
+    // caption drawn in it shows whole.
+    button->resize(button->pixmap().deviceIndependentSize().toSize());
 }
 
 void frmZoom::Picture5_MouseMove(int index) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -378,14 +379,27 @@ void makeButtonSheet() {
     save(sheet, "buttons.bmp");
 }
 
+// The font of a caption that must fit width: pixelSize, or smaller down to a readable 7
+// pixels; a caption that does not fit even then stops the build.
+QFont fittedFont(const QString& caption, int pixelSize, bool bold, double width) {
+    for (int size = pixelSize; size >= 7; --size) {
+        const QFont f = uiFont(size, bold);
+        if (QFontMetricsF(f).horizontalAdvance(caption) <= width) return f;
+    }
+    std::fprintf(stderr, "corvane-artgen: the caption \"%s\" does not fit its button\n", qPrintable(caption));
+    std::exit(1);
+}
+
 void drawEditorButton(QPainter& p, QRectF cell, const Glyph& glyph, const QString& zh, const QString& en, bool lit) {
     p.setPen(QPen(lit ? kBlue : kLine, 1));
     p.setBrush(lit ? kBlueSoft : kWhite);
     p.drawRoundedRect(cell.adjusted(.5, .5, -.5, -.5), 6, 6);
     const QColor ink = lit ? kBlue : kNavyLight;
     glyph(p, QRectF(cell.left() + 5, 4, 20, 20), ink);
-    text(p, QRectF(cell.left() + 27, 1, cell.width() - 30, 14), zh, uiFont(11, lit), lit ? kBlue : kInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(cell.left() + 27, 14, cell.width() - 30, 12), en, uiFont(9), ink, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF zhRoom(cell.left() + 27, 1, cell.width() - 30, 14);
+    const QRectF enRoom(cell.left() + 27, 14, cell.width() - 30, 12);
+    text(p, zhRoom, zh, fittedFont(zh, 11, lit, zhRoom.width()), lit ? kBlue : kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, enRoom, en, fittedFont(en, 9, false, enRoom.width()), ink, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void makeEditorSheets() {

@@ -7,6 +7,7 @@
 #include "backup/BakupFile.h"
 #include "backup/BackupTexts.h"
 #include "connection/Notifications.h"
+#include "connection/RunningOperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,7 @@ public:
     std::map<QString, int> shortFetches;          // path -> fetches still to come back short
     std::map<QString, int> failPuts;              // path -> puts still to fail
     std::set<QString> silentListings;             // folders whose listing fails
+    std::set<QString> missingFolders;             // folders (with all below them) not there
     std::deque<std::pair<int, QString>> queue;    // (result status or -1, text)
     QString appFolder;
 
@@ -57,7 +59,7 @@ public:
         if (line.startsWith("getList(")) list(args("getList"));
         else if (line.startsWith("getFile(")) fetch(args("getFile"));
         else if (line.startsWith("putFile(")) put(args("putFile"));
-        else if (line.startsWith("deleteFile(")) files.erase(args("deleteFile"));
+        else if (line.startsWith("deleteFile(")) remove(args("deleteFile"));
     }
 
 private:
@@ -65,12 +67,25 @@ private:
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     }
+    bool exists(const QString& folder) const {
+        static const QStringList folders{"/", "/app", "/app3", "/app3/picture", "/app3/melody", "/app3/mp3",
+                                         "/app/sms", "/app/sms/dt", "/app/dir", "/app/dir/dt"};
+        if (!folders.contains(folder)) return false;
+        for (const QString& m : missingFolders) {
+            if (folder == m || folder.startsWith(m + "/")) return false;
+        }
+        return true;
+    }
     void list(const QString& folder) {
-        if (silentListings.count(folder)) {
+        if (silentListings.count(folder) || !exists(folder)) {
             queue.push_back({0, notify::GetDirList});
             return;
         }
         QString text = "*LIST:" + folder + "\r\n";
+        for (const char* sub : {"app", "app3", "picture", "melody", "mp3", "sms", "dt", "dir"}) {
+            const QString child = (folder == "/" ? folder : folder + "/") + sub;
+            if (exists(child)) text += "1," + QString(sub) + ",0\r\n";
+        }
         for (const auto& [path, content] : files) {
             const int slash = path.lastIndexOf('/');
             if (path.left(slash) == folder) text += "0," + path.mid(slash + 1) + "," + QString::number(content.size()) + "\r\n";
@@ -104,7 +119,20 @@ private:
         }
         queue.push_back({fails ? 0 : 1, notify::DownloadFile});
     }
+    // A remove's end is its result block alone.
+    void remove(const QString& path) {
+        const bool removed = files.erase(path) > 0;
+        queue.push_back({-1, notify::DefaultProcess});
+        queue.push_back({removed ? 1 : 0, QString()});
+    }
 };
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QStringList kAllFolders = bakKindFolders(BakKinds{true, true, true, true}, "/app3/", "/app/");
 
 class BackupEngineTest : public ConnectionFixture {
 protected:
@@ -118,16 +146,33 @@ protected:
         api.onCall = [this](const QString& line) { handset.onCall(line); };
         makeConnected();
         bakFile = m_work.path() + "/phone.bak";
+        runningOperations().reset();
+        runningOperations().services().closeProgressWindow = [] {};
+        runningOperations().services().showMessage = [this](const QString& m) { view.messages << m; };
+    }
+    void TearDown() override {
+        runningOperations().reset();
+        ConnectionFixture::TearDown();
+    }
+
+    BakupContent readBack() {
+        BakupContent content;
+        EXPECT_EQ(readBakupFile(bakFile, kAllFolders, &content), BakupCheck::Ok);
+        return content;
+    }
+    void restore(const BakKinds& kinds) {
+        engine->startRestore(kinds, readBack());
+        pump();
     }
 
     // Hands the queued answers to the dispatcher, each text after the one before it was handled,
     // until the handset has nothing more to say (bounded).
-    void pump() {
-        for (int guard = 0; guard < 10000 && !handset.queue.empty(); ++guard) {
+    void pump(int texts = 10000) {
+        for (int guard = 0; guard < texts && !handset.queue.empty(); ++guard) {
             auto [status, text] = handset.queue.front();
             handset.queue.pop_front();
             if (status >= 0) noteBackupLinkResult(*engine, state(), status);
-            deliver(text);
+            if (!text.isEmpty()) deliver(text);
             deliver(QString());
             if (handset.queue.empty() && view.restoreTimerRunning) {
                 view.restoreTimerRunning = false;
@@ -168,27 +213,36 @@ TEST_F(BackupEngineTest, BackupThenRestoreGivesEveryFileBack) {
     EXPECT_FALSE(state().bakupFileMode);
     EXPECT_FALSE(view.formOpen);
     EXPECT_FALSE(view.watchdogArmed);
+    EXPECT_FALSE(runningOperations().anyRunning());
+    EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
     EXPECT_EQ(api.callsNamed("getFile").first(), "getFile(/app/sms/smstab,SMS," + state().appFolder + ")");
     EXPECT_EQ(api.callsNamed("getList").size(), 7);
 
-    QList<BakupEntry> entries;
-    ASSERT_EQ(checkBakupFile(bakFile, &entries), BakupCheck::Ok);
-    ASSERT_EQ(entries.size(), int(before.size()));
+    const BakupContent content = readBack();
+    EXPECT_TRUE(content.sealed);
+    ASSERT_EQ(content.entries.size(), int(before.size()));
     QFile names(state().appFolder + "BakFileNameList.tmp");
     ASSERT_TRUE(names.open(QIODevice::ReadOnly));
     EXPECT_EQ(names.readAll().count("\r\n"), int(before.size()));
 
-    // A different handset, then the restore of everything.
+    // A different handset, then the restore of everything: every put first, then the removal
+    // of the one file the backup does not hold.
     handset.files.clear();
     handset.files["/app3/picture/other.jpg"] = "other";
     handset.files["/app/dir/smpb0"] = "changed";
     view.messages.clear();
-    engine->startRestore(BakKinds{true, true, true, true}, bakFile, entries);
-    pump();
+    api.clear();
+    restore(BakKinds{true, true, true, true});
     EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted()});
     EXPECT_EQ(handset.files, before);
     EXPECT_FALSE(state().restoreFileMode);
     EXPECT_FALSE(QFile::exists(state().appFolder + "restore.tmp"));
+    const QStringList calls = api.calls();
+    const int firstRemove = int(std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("deleteFile("); }) - calls.begin());
+    const int lastPut = int(std::find_if(calls.rbegin(), calls.rend(), [](const QString& c) { return c.startsWith("putFile("); }).base() - calls.begin());
+    EXPECT_LE(lastPut, firstRemove);
+    EXPECT_EQ(api.callsNamed("deleteFile"), QStringList{"deleteFile(/app3/picture/other.jpg)"});
+    EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
 }
 
 TEST_F(BackupEngineTest, PrePassDropsOnlyStoresJudgedEmpty) {
@@ -215,23 +269,25 @@ TEST_F(BackupEngineTest, PrePassDropsOnlyStoresJudgedEmpty) {
     }
 }
 
-TEST_F(BackupEngineTest, NothingToBackUpLeavesNoFile) {
+// Nothing found to back up: said so, and an older file of the chosen name is kept.
+TEST_F(BackupEngineTest, NothingToBackUpKeepsTheOlderFile) {
     handset.files["/app/sms/smstab"] = QByteArray(23000, '\0');
     handset.files["/app/dir/smpbchartab"] = QByteArray(10, char(0xFF));
     api.smsNumInFlash = 0;
     QFile old(bakFile);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
     old.close();
     backUp(BakKinds{false, false, true, true});
     EXPECT_EQ(view.messages, QStringList{baktext::noBackupInfo()});
     EXPECT_TRUE(api.callsNamed("getList").isEmpty());
-    EXPECT_FALSE(QFile::exists(bakFile));
+    EXPECT_EQ(fileBytes(bakFile), "older");
     EXPECT_FALSE(state().bakupFileMode);
     EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
 }
 
 // A fetch that fails or comes back short is fetched again once; a second failure ends the
-// backup with a failure and a file that restore refuses.
+// backup with a failure, and the older file of the name is left byte for byte.
 TEST_F(BackupEngineTest, BrokenFetchIsRetriedOnceThenFailsTheBackup) {
     struct Case {
         const char* what;
@@ -250,32 +306,108 @@ TEST_F(BackupEngineTest, BrokenFetchIsRetriedOnceThenFailsTheBackup) {
         handset.files["/app3/picture/b.jpg"] = QByteArray(2000, 'b');
         handset.failFetches["/app3/picture/a.jpg"] = c.failed;
         handset.shortFetches["/app3/picture/a.jpg"] = c.shortened;
+        QFile::remove(bakFile);
+        QFile old(bakFile);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older");
+        old.close();
         view.messages.clear();
         api.clear();
         backUp(BakKinds{true, false, false, false});
-        EXPECT_EQ(checkBakupFile(bakFile, nullptr) == BakupCheck::Ok, c.completes) << c.what;
+        EXPECT_EQ(fileBytes(bakFile) == "older", !c.completes) << c.what;
         const QString expected = c.completes ? baktext::backupCompleted() : baktext::backupFetchFailed("/app3/picture/a.jpg");
         EXPECT_EQ(view.messages, QStringList{expected}) << c.what;
         EXPECT_EQ(api.callsNamed("getFile").size(), c.completes ? 3 : 2) << c.what;
         EXPECT_FALSE(state().bakupFileMode) << c.what;
         EXPECT_FALSE(view.formOpen) << c.what;
         EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1) << c.what;
+        EXPECT_EQ(QDir(m_work.path()).entryList({"phone.bak*"}, QDir::Files), QStringList{"phone.bak"}) << c.what;
     }
+}
+
+// A folder that is not on the handset is an empty folder; one that is there but cannot be
+// listed fails the backup.
+TEST_F(BackupEngineTest, MissingFolderIsEmptyAndUnreadableFolderFailsTheBackup) {
+    struct Case {
+        const char* what;
+        const char* missing;
+        const char* silent;
+        QString message;
+        int stored;
+    } cases[] = {
+        {"mp3 folder missing", "/app3/mp3", "", baktext::backupCompleted(), 1},
+        {"melody folder missing", "/app3/melody", "", baktext::backupCompleted(), 1},
+        {"every folder of the kind missing", "/app3", "", baktext::noBackupInfo(), -1},
+        {"mp3 folder unreadable", "", "/app3/mp3", baktext::backupFetchFailed("/app3/mp3"), -1},
+    };
+    for (const Case& c : cases) {
+        handset.files.clear();
+        handset.missingFolders.clear();
+        handset.silentListings.clear();
+        if (*c.missing) handset.missingFolders.insert(c.missing);
+        if (*c.silent) handset.silentListings.insert(c.silent);
+        if (std::string(c.missing) != "/app3/melody" && std::string(c.missing) != "/app3") {
+            handset.files["/app3/melody/tune.mid"] = "tune";
+        }
+        if (std::string(c.missing) == "/app3/melody") handset.files["/app3/mp3/song.mp3"] = "song";
+        QFile::remove(bakFile);
+        view.messages.clear();
+        backUp(BakKinds{false, true, false, false});
+        EXPECT_EQ(view.messages, QStringList{c.message}) << c.what;
+        if (c.stored > 0) {
+            EXPECT_EQ(readBack().entries.size(), c.stored) << c.what;
+        }
+        EXPECT_EQ(QFile::exists(bakFile), c.stored > 0 || c.message == baktext::backupCompleted()) << c.what;
+        EXPECT_FALSE(runningOperations().anyRunning()) << c.what;
+    }
+}
+
+// A handset file whose name a restore could never write back is not stored: the backup says
+// so before it writes anything.
+TEST_F(BackupEngineTest, NameARestoreCannotWriteFailsTheBackupBeforeAnyFetch) {
+    handset.files["/app3/picture/a.jpg"] = "a";
+    handset.files["/app3/picture/tab\there.jpg"] = "b";
+    backUp(BakKinds{true, false, false, false});
+    EXPECT_EQ(view.messages, QStringList{baktext::backupNameNotStorable("/app3/picture/tab\there.jpg")});
+    EXPECT_TRUE(api.callsNamed("getFile").isEmpty());
+    EXPECT_FALSE(QFile::exists(bakFile));
+    EXPECT_FALSE(runningOperations().anyRunning());
+}
+
+// The link is lost in the middle of the transfer: the older backup is left byte for byte, no
+// temporary file stays behind, and the message says so.
+TEST_F(BackupEngineTest, CutOffBackupLeavesTheOlderFileAsItWas) {
+    sampleHandset();
+    QFile old(bakFile);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older backup");
+    old.close();
+    engine->startBackup(BakKinds{true, true, false, false}, bakFile);
+    pump(6);  // three listings, then the first fetch
+    ASSERT_TRUE(state().bakupFileMode);
+    deliver(notify::Disconnect);
+    EXPECT_FALSE(state().bakupFileMode);
+    EXPECT_FALSE(view.formOpen);
+    EXPECT_EQ(fileBytes(bakFile), "older backup");
+    EXPECT_EQ(QDir(m_work.path()).entryList({"phone.bak*"}, QDir::Files), QStringList{"phone.bak"});
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].contains("no new backup was written")) << view.messages[0].toStdString();
+    // A late completion of the fetch changes nothing.
+    pump();
+    EXPECT_EQ(fileBytes(bakFile), "older backup");
+    EXPECT_EQ(view.messages.size(), 1);
 }
 
 TEST_F(BackupEngineTest, RestoreOfOneKindPassesOverTheOtherRecords) {
     sampleHandset();
     api.smsNumInFlash = 1;
     backUp(BakKinds{true, false, true, false});
-    QList<BakupEntry> entries;
-    ASSERT_EQ(checkBakupFile(bakFile, &entries), BakupCheck::Ok);
 
     handset.files.clear();
     handset.files["/app/sms/dt/sms0009"] = "newer";
     handset.files["/app3/picture/keep.jpg"] = "keep";
     api.clear();
-    engine->startRestore(BakKinds{false, false, true, false}, bakFile, entries);
-    pump();
+    restore(BakKinds{false, false, true, false});
     EXPECT_EQ(api.callsNamed("getList"), QStringList({"getList(/app/sms)", "getList(/app/sms/dt)"}));
     EXPECT_EQ(api.callsNamed("deleteFile"), QStringList{"deleteFile(/app/sms/dt/sms0009)"});
     EXPECT_EQ(api.callsNamed("putFile").size(), 2);
@@ -285,59 +417,99 @@ TEST_F(BackupEngineTest, RestoreOfOneKindPassesOverTheOtherRecords) {
     EXPECT_EQ(handset.files.count("/app3/picture/a.jpg"), 0u);
 }
 
-// Stored paths come from a file: only plain names inside a walked folder are written, and a
-// long run of passed-over records is a loop, not one nested step per record.
-TEST_F(BackupEngineTest, RestoreWritesOnlyPlainNamesOfWalkedFolders) {
+// A long run of passed-over records is a loop, not one nested step per record; a record whose
+// name is "." or ".." is passed over and named.
+TEST_F(BackupEngineTest, PassedOverRecordsAreALoopAndDotNamesAreNamed) {
     QList<QByteArray> paths;
     for (int i = 0; i < 3000; ++i) paths << "/app3/picture/p" + QByteArray::number(i);
-    paths << "/app/dir/../sms/smstab" << "/app/dirx/smpb0" << "/app/dir/smpb0";
+    paths << "/app/dir/smpb0" << "/app/dir/a..b";
     BakupFileWriter writer;
     ASSERT_TRUE(writer.create(bakFile, paths));
     for (int i = 0; i < paths.size(); ++i) ASSERT_TRUE(writer.appendRecord("r" + QByteArray::number(i)));
     ASSERT_TRUE(writer.writeTrailer());
-    QList<BakupEntry> entries;
-    ASSERT_EQ(checkBakupFile(bakFile, &entries), BakupCheck::Ok);
+    BakupContent content = readBack();
+    content.entries.append(content.entries.last());
+    content.entries.last().path = "/app/dir/..";
 
-    engine->startRestore(BakKinds{false, false, false, true}, bakFile, entries);
+    engine->startRestore(BakKinds{false, false, false, true}, content);
     pump();
-    EXPECT_EQ(api.callsNamed("putFile").size(), 1);
-    EXPECT_EQ(handset.files["/app/dir/smpb0"], "r3002");
-    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted()});
+    EXPECT_EQ(api.callsNamed("putFile").size(), 2);
+    EXPECT_EQ(handset.files["/app/dir/smpb0"], "r3000");
+    EXPECT_EQ(handset.files["/app/dir/a..b"], "r3001");
+    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted() + "\r\n" + baktext::restorePassedOver({"/app/dir/.."})});
 }
 
-TEST_F(BackupEngineTest, FailedPutIsRetriedOnceAndNamedAtTheEnd) {
+// A put that fails twice is named; nothing is removed from the handset then.
+TEST_F(BackupEngineTest, FailedPutIsRetriedOnceAndNothingIsRemoved) {
     sampleHandset();
     api.smsNumInFlash = 1;
     backUp(BakKinds{false, false, false, true});
-    QList<BakupEntry> entries;
-    ASSERT_EQ(checkBakupFile(bakFile, &entries), BakupCheck::Ok);
 
+    handset.files["/app/dir/dt/stranger"] = "not in the backup";
     handset.failPuts["/app/dir/smpb0"] = 1;
     handset.failPuts["/app/dir/smpbchartab"] = 2;
     api.clear();
     view.messages.clear();
-    engine->startRestore(BakKinds{false, false, false, true}, bakFile, entries);
-    pump();
+    restore(BakKinds{false, false, false, true});
     EXPECT_EQ(api.callsNamed("putFile").size(), 4);
-    EXPECT_EQ(view.messages, QStringList{baktext::restorePartlyFailed({"/app/dir/smpbchartab"})});
+    EXPECT_TRUE(api.callsNamed("deleteFile").isEmpty());
+    EXPECT_EQ(view.messages, QStringList{baktext::restoreNotAllWritten({"/app/dir/smpbchartab"})});
     EXPECT_EQ(handset.files.count("/app/dir/smpb0"), 1u);
+    EXPECT_EQ(handset.files["/app/dir/dt/stranger"], "not in the backup");
 }
 
-TEST_F(BackupEngineTest, FailedListingStopsTheRestoreBeforeAnyDeletion) {
+TEST_F(BackupEngineTest, FailedListingStopsTheRestoreBeforeAnyChange) {
     sampleHandset();
     api.smsNumInFlash = 1;
     backUp(BakKinds{false, false, true, false});
-    QList<BakupEntry> entries;
-    ASSERT_EQ(checkBakupFile(bakFile, &entries), BakupCheck::Ok);
     handset.silentListings.insert("/app/sms/dt");
     api.clear();
     view.messages.clear();
-    engine->startRestore(BakKinds{false, false, true, false}, bakFile, entries);
-    pump();
+    restore(BakKinds{false, false, true, false});
     EXPECT_TRUE(api.callsNamed("deleteFile").isEmpty());
     EXPECT_TRUE(api.callsNamed("putFile").isEmpty());
     EXPECT_EQ(view.messages, QStringList{baktext::restoreListFailed("/app/sms/dt")});
     EXPECT_FALSE(state().restoreFileMode);
+}
+
+// The link is lost after the first put: no handset file was removed, and the message names
+// what was and was not written.
+TEST_F(BackupEngineTest, CutOffRestoreRemovesNothingAndSaysWhatWasWritten) {
+    sampleHandset();
+    api.smsNumInFlash = 1;
+    backUp(BakKinds{true, false, false, false});
+    handset.files["/app3/picture/stranger.jpg"] = "not in the backup";
+    handset.files["/app3/picture/a.jpg"] = "older a";
+    const auto before = handset.files;
+    view.messages.clear();
+    engine->startRestore(BakKinds{true, false, false, false}, readBack());
+    pump(1);  // the listing; then the timer's first put: a.jpg
+    pump(2);  // its W_CountOK and W_CMD_DWLOAD_FILE: the second put starts
+    deliver(notify::Disconnect);
+    EXPECT_FALSE(state().restoreFileMode);
+    for (const auto& [path, bytes] : before) EXPECT_EQ(handset.files.count(path), 1u) << path.toStdString();
+    ASSERT_EQ(view.messages.size(), 1);
+    const QString expected = baktext::restoreCutWhileWriting(1, 2, {"/app3/picture/b,c.gif"});
+    EXPECT_TRUE(view.messages[0].endsWith(expected)) << view.messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(state().appFolder + "restore.tmp"));
+}
+
+// The link is lost once every record is on the handset, while the files the backup does not
+// hold are being removed: the message says every file was written and names those left.
+TEST_F(BackupEngineTest, CutOffWhileRemovingNamesTheFilesLeft) {
+    sampleHandset();
+    backUp(BakKinds{true, false, false, false});
+    handset.files["/app3/picture/x1.jpg"] = "x1";
+    handset.files["/app3/picture/x2.jpg"] = "x2";
+    view.messages.clear();
+    engine->startRestore(BakKinds{true, false, false, false}, readBack());
+    pump(1 + 4 + 2);  // the listing, two puts, the first removal's two answers
+    ASSERT_TRUE(state().restoreFileMode);
+    deliver(notify::Disconnect);
+    EXPECT_FALSE(state().restoreFileMode);
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].endsWith(baktext::restoreCutWhileDeleting({"/app3/picture/x2.jpg"})))
+        << view.messages[0].toStdString();
 }
 
 TEST_F(BackupEngineTest, WatchdogEndsASilentBackup) {
@@ -348,7 +520,9 @@ TEST_F(BackupEngineTest, WatchdogEndsASilentBackup) {
     handset.queue.clear();
     EXPECT_GT(tickUntilLost(200), 0);
     EXPECT_FALSE(state().bakupFileMode);
-    EXPECT_TRUE(window.actions.contains("closeBackupProgress"));
+    EXPECT_FALSE(view.formOpen);
+    EXPECT_FALSE(runningOperations().anyRunning());
+    EXPECT_FALSE(QFile::exists(bakFile));
 }
 
 TEST_F(BackupEngineTest, TransferTicksGrowTheCounterUpToItsMaximum) {

@@ -50,18 +50,28 @@ TEST(BackupRules, PackCountsRoundHalfToEvenAndAreClamped) {
     }
 }
 
-TEST(BackupRules, OnlyPlainNamesInAWalkedFolderAreRestored) {
+// The restore's name check refuses only "." and ".." (the file's own check refuses the rest).
+TEST(BackupRules, OnlyNamesInAWalkedFolderAndNotDotOrDotDotAreRestored) {
     const QStringList walked{"/app/dir", "/app/dir/dt"};
     struct Case {
         const char* path;
         bool restored;
     } cases[] = {
-        {"/app/dir/smpb0", true},        {"/app/dir/dt/x", true},       {"/app/dirx/smpb0", false},
+        {"/app/dir/smpb0", true},          {"/app/dir/dt/x", true},       {"/app/dirx/smpb0", false},
         {"/app/dir/../sms/smstab", false}, {"/app/dir/dt/../../x", false}, {"/app/dir/", false},
-        {"/app/dir/a\nb", false},         {"/app/dir/..", false},        {"/app/sms/smstab", false},
-        {"smpb0", false},                 {"/app/dir/sub/x", false},
+        {"/app/dir/a..b.jpg", true},       {"/app/dir/..", false},        {"/app/sms/smstab", false},
+        {"smpb0", false},                  {"/app/dir/sub/x", false},     {"/app/dir/.", false},
+        {"/app/dir/...", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(isRestoreItem(QString::fromUtf8(c.path), walked), c.restored) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(IsRestoreItem(QString::fromUtf8(c.path), walked), c.restored) << c.path;
+}
+
+TEST(BackupRules, FolderLinesAndParentFolders) {
+    EXPECT_EQ(listedFolders("*LIST: /app3\r\n1,picture,0\r\n0,a.txt,3\r\n1,my,folder,0\r\nOK\r\n"),
+              QStringList({"picture", "my,folder"}));
+    EXPECT_EQ(parentFolder("/app3/picture"), "/app3");
+    EXPECT_EQ(parentFolder("/app3"), "/");
+    EXPECT_EQ(parentFolder("/"), "");
 }
 
 TEST(BackupRules, PhonebookTableHoldsAnEntryWhenAnyByteIsNotFF) {

@@ -5,6 +5,9 @@
 #include "backup/FormBakupProcess.h"
 #include "shell/ShellCore.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 extern std::string g_e2eFolder;
 
 namespace fs = std::filesystem;
@@ -19,12 +22,16 @@ const BakKinds kAll{true, true, true, true};
 class E2eBackup : public ::testing::Test {
 protected:
     void SetUp() override {
-        handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
+        bakFile = QString::fromStdString(g_e2eFolder + "/handset.bak");
+        start(e2e::sampleHandset());
+    }
+    void start(const testsupport::HandsetOptions& options) {
+        program.reset();
+        handset = std::make_unique<testsupport::HandsetProcess>(options);
         program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
         ASSERT_TRUE(program->started);
         setBackupDialogs(&dialogs);
         ASSERT_TRUE(backupe2e::connect(*program)) << program->trace();
-        bakFile = QString::fromStdString(g_e2eFolder + "/handset.bak");
     }
     void TearDown() override {
         setBackupDialogs(nullptr);
@@ -44,11 +51,32 @@ protected:
         dialogs.choices.push_back({kinds, file});
         shell().menuItemClick("mnuRestore");
     }
+    bool shownStarting(const QString& start, int timeoutMs) {
+        return e2e::waitUntil([&] {
+            return std::any_of(program->messages.texts.begin(), program->messages.texts.end(),
+                               [&](const QString& t) { return t.startsWith(start); });
+        }, timeoutMs);
+    }
+    QString lastMessage() const { return program->messages.texts.isEmpty() ? QString() : program->messages.texts.last(); }
+    BakupContent readBack(const QString& file) const {
+        BakupContent content;
+        EXPECT_EQ(readBakupFile(file, bakKindFolders(kAll, "/app3/", "/app/"), &content), BakupCheck::Ok);
+        return content;
+    }
+    // The handset commands that touch its files.
+    int fileCommands() const {
+        int n = 0;
+        for (const char* word : {"AT*LIST", "AT*REMOVE", "AT*STARTDL", "AT*PUT", "AT*STARTUL", "AT*GET", "AT*END"}) {
+            n += commandsStartingWith(word);
+        }
+        return n;
+    }
     int commandsStartingWith(const std::string& prefix) const {
         const auto lines = handset->receivedCommands();
         return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
     std::string root() const { return handset->rootPath(); }
+    QByteArray backupe2eBytes() const { return backupe2e::fileBytes(bakFile.toStdString()); }
 
     std::unique_ptr<testsupport::HandsetProcess> handset;
     std::unique_ptr<e2e::Program> program;
@@ -72,9 +100,9 @@ TEST_F(E2eBackup, BackupThenRestoreOntoAChangedHandsetGivesEveryFileBack) {
     ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace() << program->messages.texts.join("|").toStdString();
     EXPECT_FALSE(program->state().bakupFileMode);
     EXPECT_FALSE(program->state().modalOpen);
-    QList<BakupEntry> entries;
-    ASSERT_EQ(checkBakupFile(bakFile, &entries), BakupCheck::Ok);
-    ASSERT_GT(entries.size(), 10);
+    const BakupContent content = readBack(bakFile);
+    EXPECT_TRUE(content.sealed);
+    ASSERT_GT(content.entries.size(), 10);
 
     const QStringList folders = bakKindFolders(kAll, "/app3/", "/app/");
     wipeToOtherSample(root(), folders);
@@ -82,7 +110,7 @@ TEST_F(E2eBackup, BackupThenRestoreOntoAChangedHandsetGivesEveryFileBack) {
     ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
     EXPECT_FALSE(program->state().restoreFileMode);
 
-    for (const BakupEntry& e : entries) {
+    for (const BakupEntry& e : content.entries) {
         const std::string path = fromGbk(e.path).toStdString();
         EXPECT_EQ(backupe2e::fileBytes(root() + path), backupe2e::fileBytes(testsupport::sampleHandsetDir() + path)) << path;
     }
@@ -91,45 +119,86 @@ TEST_F(E2eBackup, BackupThenRestoreOntoAChangedHandsetGivesEveryFileBack) {
     }
 }
 
-// One byte of a length field changed: the file is refused before anything on the handset is
-// removed; a backup whose fetch broke off twice says so and leaves a file that restore refuses.
-TEST_F(E2eBackup, DamagedAndIncompleteFilesAreRefusedBeforeAnyRemove) {
-    backUp(BakKinds{true, false, false, false}, bakFile);
-    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace() << program->messages.texts.join("|").toStdString();
+// A small handset whose files hold zero runs: every one-byte change of its backup (markers,
+// count, path lengths, paths, sizes, contents, digest) is refused by the restore before a single
+// file command reaches the handset. The same backup without its digest, as older writers made
+// it, still restores.
+TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
+    QTemporaryDir small;
+    ASSERT_TRUE(small.isValid());
+    fs::create_directories(small.path().toStdString() + "/app3/picture");
+    fs::create_directories(small.path().toStdString() + "/app3/melody");
+    {
+        std::ofstream(small.path().toStdString() + "/app3/picture/hill.gif", std::ios::binary)
+            << std::string("GIF89a") + std::string(24, '\0') + "hill";
+        std::ofstream(small.path().toStdString() + "/app3/melody/z.wav", std::ios::binary) << std::string(40, '\0');
+        std::ofstream(small.path().toStdString() + "/app3/melody/e.mid", std::ios::binary);
+    }
+    testsupport::HandsetOptions options;
+    options.root = small.path().toStdString();
+    start(options);
+    const BakKinds kinds{true, true, false, false};
+    backUp(kinds, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
     QFile file(bakFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    bytes[40] = char(bytes[40] + 1);  // the first path length
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_EQ(readBack(bakFile).entries.size(), 3);
+
     const QString damaged = QString::fromStdString(g_e2eFolder + "/damaged.bak");
-    QFile out(damaged);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    const int before = fileCommands();
+    for (int at = 0; at < whole.size(); ++at) {
+        for (unsigned char change : {0x01, 0x7B}) {
+            QByteArray bytes = whole;
+            bytes[at] = char(static_cast<unsigned char>(bytes[at]) ^ change);
+            QFile out(damaged);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            program->messages.texts.clear();
+            restore(kinds, damaged);
+            ASSERT_EQ(lastMessage(), baktext::corruptFile()) << "byte " << at << " ^ " << int(change);
+            ASSERT_FALSE(program->state().restoreFileMode);
+        }
+    }
+    EXPECT_EQ(fileCommands(), before);
 
-    restore(BakKinds{true, false, false, false}, damaged);
-    ASSERT_TRUE(backupe2e::shown(*program, baktext::corruptFile(), e2e::kEventMs)) << program->trace();
-    EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
-    EXPECT_FALSE(program->state().restoreFileMode);
+    // Without the digest: restored after the structural check, as before.
+    QFile older(damaged);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    older.write(whole.left(whole.size() - 32));
+    older.close();
+    std::ofstream(root() + "/app3/melody/z.wav", std::ios::binary) << "changed";
+    restore(kinds, damaged);
+    ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/melody/z.wav"), QByteArray(40, '\0'));
+    QFile::remove(damaged);
+}
 
-    // Every block request of the picture folder fails from now on: fetch and retry both break.
+// A backup whose fetches keep failing says so, and the older backup of that name is left byte
+// for byte; a folder that is not on the handset is backed up as an empty folder.
+TEST_F(E2eBackup, FailedBackupKeepsTheOlderFileAndMissingFoldersAreEmpty) {
+    backUp(BakKinds{true, false, false, false}, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
+    const QByteArray older = backupe2e::fileBytes(bakFile.toStdString());
+
     ASSERT_TRUE(handset->failNext("AT*GET", 1000, "ERROR"));
-    const QString broken = QString::fromStdString(g_e2eFolder + "/broken.bak");
     program->messages.texts.clear();
-    backUp(BakKinds{true, false, false, false}, broken);
-    ASSERT_TRUE(e2e::waitUntil([&] {
-        return std::any_of(program->messages.texts.begin(), program->messages.texts.end(),
-                           [](const QString& t) { return t.startsWith("Backup failed: "); });
-    }, kRunMs)) << program->trace();
+    backUp(BakKinds{true, false, false, false}, bakFile);
+    ASSERT_TRUE(shownStarting("Backup failed: ", kRunMs)) << program->trace();
     EXPECT_FALSE(program->messages.texts.contains("Backup completed!"));
     EXPECT_FALSE(program->state().bakupFileMode);
-    EXPECT_EQ(checkBakupFile(broken, nullptr), BakupCheck::Corrupt);
+    EXPECT_EQ(backupe2e::fileBytes(bakFile.toStdString()), older);
     ASSERT_TRUE(handset->control("clear-faults"));
 
-    restore(BakKinds{true, false, false, false}, broken);
-    ASSERT_TRUE(backupe2e::shown(*program, baktext::corruptFile(), e2e::kEventMs)) << program->trace();
-    EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
-    QFile::remove(damaged);
-    QFile::remove(broken);
+    fs::remove_all(root() + "/app3/mp3");
+    const QString ringers = QString::fromStdString(g_e2eFolder + "/ringers.bak");
+    program->messages.texts.clear();
+    backUp(BakKinds{false, true, false, false}, ringers);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace() << lastMessage().toStdString();
+    for (const BakupEntry& e : readBack(ringers).entries) EXPECT_TRUE(e.path.startsWith("/app3/melody/")) << e.path.constData();
+    QFile::remove(ringers);
 }
 
 // The restore command's questions: a missing file, kinds the file does not hold.
@@ -165,8 +234,14 @@ TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) 
 }
 
 // The handset falls silent in the middle of a backup: the link is declared lost, the backup
-// ends with its modes cleared and its window closed, and its file is refused later.
-TEST_F(E2eBackup, SilentHandsetEndsTheBackupAndClosesItsWindow) {
+// ends with its modes cleared and its window closed, the older backup of the chosen name is
+// left byte for byte, and the message says so.
+TEST_F(E2eBackup, CutOffBackupLeavesTheOlderBackupByteIdentical) {
+    backUp(BakKinds{false, false, true, false}, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
+    const QByteArray older = backupe2e::fileBytes(bakFile.toStdString());
+    program->messages.texts.clear();
+
     ASSERT_TRUE(handset->setBaud(115200));  // slow enough to fall silent mid-transfer
     backUp(kAll, bakFile);
     auto transferring = [&] {
@@ -182,7 +257,40 @@ TEST_F(E2eBackup, SilentHandsetEndsTheBackupAndClosesItsWindow) {
     e2e::waitUntil([] { return false; }, 100);  // the window goes at the next turn of the loop
     EXPECT_EQ(program->window->findChild<QWidget*>("FormBakupProcess"), nullptr);
     EXPECT_FALSE(program->messages.texts.contains("Backup completed!"));
-    EXPECT_EQ(checkBakupFile(bakFile, nullptr), BakupCheck::Corrupt);
+    EXPECT_TRUE(e2e::waitUntil([&] { return lastMessage().contains("no new backup was written"); }, e2e::kEventMs))
+        << program->messages.texts.join("|").toStdString();
+    EXPECT_EQ(backupe2eBytes(), older);
+    EXPECT_EQ(QDir(QString::fromStdString(g_e2eFolder)).entryList({"handset.bak*"}, QDir::Files), QStringList{"handset.bak"});
+}
+
+// The handset falls silent while the restore puts its records: every file the handset held
+// before is still there (the files not in the backup included), and the message names what was
+// and was not written.
+TEST_F(E2eBackup, CutOffRestoreLeavesEveryHandsetFilePresent) {
+    const BakKinds kinds{true, true, false, false};
+    backUp(kinds, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
+    std::vector<std::string> present;
+    for (const QString& folder : bakKindFolders(kinds, "/app3/", "/app/")) {
+        const std::string dir = root() + folder.toStdString();
+        std::ofstream(dir + "/stranger.dat") << "not in the backup";
+        for (const auto& entry : fs::directory_iterator(dir)) present.push_back(entry.path().string());
+    }
+    program->messages.texts.clear();
+    ASSERT_TRUE(handset->setBaud(115200));
+    restore(kinds, bakFile);
+    // The event loop runs while the test waits for the second put to start.
+    ASSERT_TRUE(e2e::waitUntil([&] { return commandsStartingWith("AT*STARTDL") >= 2; }, kRunMs))
+        << program->trace() << program->messages.texts.join("|").toStdString();
+    ASSERT_TRUE(handset->setSilent(true));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program->state().restoreFileMode; }, kRunMs)) << program->trace();
+    EXPECT_FALSE(program->state().modalOpen);
+    EXPECT_FALSE(program->messages.texts.contains(baktext::restoreCompleted()));
+    ASSERT_TRUE(e2e::waitUntil([&] { return lastMessage().contains("Not written"); }, e2e::kEventMs))
+        << program->messages.texts.join("|").toStdString();
+    EXPECT_TRUE(lastMessage().contains("No file was deleted from the handset."));
+    EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
+    for (const std::string& path : present) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "DispatchFakes.h"
 #include "QtPrinters.h"
 #include "RecordingLinkApi.h"
+#include "Program.h"
 #include "ShellTestSupport.h"
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
@@ -25,9 +27,23 @@ protected:
         state().uiLanguage = 1;
         corvane::setLinkApi(&api);
         conn = std::make_unique<corvane::Connection>(state(), window);
+        corvane::registerProgramSteps(conn->dispatcher().steps());
         window.onTextChanged = [this](const QString& text) { conn->onText(text); };
+        // The running operations end through this fixture's window and progress window.
+        corvane::runningOperations().reset();
+        corvane::OperationServices& services = corvane::runningOperations().services();
+        services.closeProgressWindow = [this] {
+            if (!progress().isOpen()) return;
+            progress().close();
+            state().modalOpen = false;
+        };
+        services.maskOff = [this] { api.disMaskCall(); };
+        services.showMessage = [this](const QString& message) { window.showMessage(message); };
     }
-    void TearDown() override { corvane::setLinkApi(nullptr); }
+    void TearDown() override {
+        corvane::runningOperations().reset();
+        corvane::setLinkApi(nullptr);
+    }
 
     corvane::AppState& state() { return corvane::appState(); }
     corvane::ProgressModel& progress() { return conn->progress(); }

@@ -6,6 +6,10 @@
 #include <functional>
 
 using corvane::AppState;
+using corvane::EndReason;
+using corvane::OperationKind;
+using corvane::interruptedMessage;
+using corvane::runningOperations;
 
 namespace {
 
@@ -49,10 +53,6 @@ std::vector<Row> rows() {
         {"disconnect on the pictures page empties its list", Link::Connected,
          [](AppState& s) { s.curPage = corvane::PagePictures; }, "W_DISCONNECT",
          {"text1:", kDisconnected, "connectOnly", "clearPageList", "hideNoticeLabel", "hideOtherWindows"}, {},
-         {false, false, false}, false},
-        {"disconnect during a backup closes its window", Link::Connected,
-         [](AppState& s) { s.bakupFileMode = true; }, "W_DISCONNECT",
-         {"text1:", kDisconnected, "connectOnly", "closeBackupProgress", "hideNoticeLabel", "hideOtherWindows"}, {},
          {false, false, false}, false},
         {"disconnect without a session runs only the frame", Link::Idle, nullptr, "W_DISCONNECT", {}, {},
          {false, false, false}, false},
@@ -160,20 +160,28 @@ TEST_F(DispatcherTable, HeartbeatAfterTimeoutLetsALaterDisconnectThrough) {
     EXPECT_TRUE(window.actions.contains(kDisconnected));
 }
 
-TEST_F(DispatcherTable, DisconnectEndsEveryOperationMode) {
+// "W_DISCONNECT" ends every running operation through its own end, newest first, before the
+// progress window closes; each says what it left undone, and none is left running.
+TEST_F(DispatcherTable, DisconnectEndsEveryRunningOperation) {
     makeConnected();
-    AppState& s = state();
-    s.bakupFileMode = s.restoreFileMode = s.checkSmsAndPbMode = true;
-    s.batchMode = true;
-    s.outlookSyncRow = 3;
-    s.outlookWriteActive = true;
-    s.operationBusy = true; // a page's list read: it would block the page commands for good
+    QStringList ended;
+    const OperationKind kinds[] = {OperationKind::Backup, OperationKind::ContactSync, OperationKind::RecordWrite};
+    for (OperationKind kind : kinds) {
+        runningOperations().begin(kind, [&ended, this, kind](EndReason reason) {
+            ended << QString("%1:%2:%3").arg(int(kind)).arg(int(reason)).arg(progress().isOpen() ? "window" : "closed");
+        });
+    }
     openProgress();
     deliver("W_DISCONNECT");
-    EXPECT_FALSE(s.bakupFileMode || s.restoreFileMode || s.checkSmsAndPbMode || s.batchMode || s.outlookWriteActive);
-    EXPECT_FALSE(s.operationBusy);
-    EXPECT_EQ(s.outlookSyncRow, 0);
-    EXPECT_FALSE(s.modalOpen);
+    const int lost = int(EndReason::LinkLost);
+    EXPECT_EQ(ended, (QStringList{QString("%1:%2:window").arg(int(OperationKind::RecordWrite)).arg(lost),
+                                  QString("%1:%2:closed").arg(int(OperationKind::ContactSync)).arg(lost),
+                                  QString("%1:%2:closed").arg(int(OperationKind::Backup)).arg(lost)}));
+    for (OperationKind kind : kinds) {
+        EXPECT_FALSE(runningOperations().running(kind));
+        EXPECT_TRUE(window.actions.contains("message:" + interruptedMessage(kind, EndReason::LinkLost)));
+    }
+    EXPECT_FALSE(state().modalOpen);
     EXPECT_FALSE(progress().isOpen());
 }
 
@@ -217,6 +225,7 @@ TEST_F(DispatcherTable, RegisteredStepsAreRoutedByTextAndGuard) {
     using namespace corvane;
     QStringList ran;
     auto& steps = conn->dispatcher().steps();
+    steps = StepRegistry{};  // only this test's steps
     steps.add(notify::UploadFile, Step{"pre-pass", [](const StepContext& c) { return c.state.checkSmsAndPbMode; },
                                        [&](StepContext&) { ran << "pre-pass"; return StepEnd::NoTail; }, 10});
     // Page 7 has no read steps of its own: the real phonebook steps stay out of the way.

@@ -63,6 +63,25 @@ TEST_F(RunningOperationsTest, InterruptAllEndsTheNewestFirst) {
     EXPECT_EQ(log[2], "sync");
 }
 
+// The detail is asked for before the routine clears what the operation knows, and only an
+// interruption shows it.
+TEST_F(RunningOperationsTest, DetailOfWhatWasDoneFollowsAnInterruptionMessage) {
+    appState().uiLanguage = 1;
+    for (bool interrupted : {false, true}) {
+        log.clear();
+        int written = 3;
+        ops.begin(OperationKind::Restore, [&written](EndReason) { written = 0; }, OperationOptions{false, false});
+        ops.setDetail(OperationKind::Restore, [&written] { return QStringLiteral("%1 written").arg(written); });
+        if (interrupted) ops.interrupt(OperationKind::Restore, EndReason::LinkLost);
+        else ops.finish(OperationKind::Restore);
+        const QStringList expected =
+            interrupted ? QStringList{"message:" + interruptedMessage(OperationKind::Restore, EndReason::LinkLost) +
+                                      "\r\n3 written"}
+                        : QStringList{};
+        EXPECT_EQ(log, expected) << interrupted;
+    }
+}
+
 TEST(InterruptedMessage, NamesTheOperationInTheUiLanguage) {
     appState() = AppState{};
     appState().uiLanguage = 0;

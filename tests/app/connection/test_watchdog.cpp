@@ -74,29 +74,42 @@ TEST_F(Watchdog, OperationTextsKeepAnOperationAlive) {
     }
 }
 
-TEST_F(Watchdog, LinkLostResetsLinkAndEveryMode) {
+// The watchdog ends every running operation through its own end (which clears that
+// operation's flags), then resets the link; the message names each operation cut short.
+TEST_F(Watchdog, LinkLostEndsEveryOperationAndResetsTheLink) {
+    using corvane::EndReason;
+    using corvane::OperationKind;
     makeConnected();
     auto& s = state();
-    s.operationBusy = true;
-    s.bakupFileMode = s.restoreFileMode = s.checkSmsAndPbMode = true;
+    QStringList ended;
     s.batchMode = s.importWriteRunning = true;
+    corvane::runningOperations().begin(OperationKind::ImportWrite, [&](EndReason reason) {
+        ended << QString("import:%1").arg(int(reason));
+        s.batchMode = s.importWriteRunning = false;
+    });
     s.outlookSyncRow = 4;
-    s.outlookWriteActive = true;
-    s.simReadPending = true;
+    corvane::runningOperations().begin(OperationKind::ContactSync, [&](EndReason reason) {
+        ended << QString("sync:%1").arg(int(reason));
+        s.outlookSyncRow = 0;
+    });
     openProgress();
     window.startTimer1(500);
     forget();
     ASSERT_EQ(tickUntilLost(100), 20);
-    EXPECT_FALSE(s.linkConnected || s.linkSessionActive || s.operationBusy);
-    EXPECT_FALSE(s.bakupFileMode || s.restoreFileMode || s.checkSmsAndPbMode || s.batchMode || s.outlookWriteActive);
-    EXPECT_FALSE(s.importWriteRunning);
+    const int watchdog = int(EndReason::Watchdog);
+    EXPECT_EQ(ended, (QStringList{QString("sync:%1").arg(watchdog), QString("import:%1").arg(watchdog)}));
+    EXPECT_FALSE(corvane::runningOperations().anyRunning());
+    EXPECT_FALSE(s.linkConnected || s.linkSessionActive);
+    EXPECT_FALSE(s.batchMode || s.importWriteRunning);
     EXPECT_EQ(s.outlookSyncRow, 0);
-    EXPECT_TRUE(s.simReadPending); // the read command starts it afresh
     EXPECT_FALSE(s.modalOpen);
     EXPECT_FALSE(progress().isOpen());
     EXPECT_FALSE(window.timer1Running);
     EXPECT_EQ(window.actions.first(), "status:PC and handset disconnected");
-    EXPECT_TRUE(window.actions.contains("closeBackupProgress"));
+    EXPECT_TRUE(window.actions.contains(
+        "message:" + corvane::interruptedMessage(OperationKind::ImportWrite, EndReason::Watchdog)));
+    EXPECT_TRUE(window.actions.contains(
+        "message:" + corvane::interruptedMessage(OperationKind::ContactSync, EndReason::Watchdog)));
     EXPECT_TRUE(window.actions.contains("connectOnly"));
     EXPECT_TRUE(window.actions.contains("hideNoticeLabel"));
 }

@@ -95,7 +95,7 @@ protected:
         testsupport::resetProgramState();
         corvane::resetFilePagesState();
         corvane::clearLinkResult();
-        corvane::pageSeams() = corvane::PageSeams{};
+        corvane::pageSeams() = corvane::PageSeams{};  // the program's own routines
         corvane::appState().uiLanguage = 1;
         corvane::InitCaptions();
         corvane::appState().appFolder = work.path() + "/";

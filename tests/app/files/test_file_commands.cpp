@@ -325,19 +325,12 @@ TEST_F(FetchTest, DeleteRefusedWithoutHandsetAndForRowsThatAreNoFile) {
 
 // --- The other pages -----------------------------------------------------------------------
 
-TEST_F(FileCommandsTest, OtherPagesDeleteThroughTheirSeams) {
-    QStringList ran;
-    pageSeams().deletePhonebookEntry = [&] { ran << "phonebook"; };
-    pageSeams().deleteSmsEntry = [&] { ran << "sms"; };
-    pageSeams().deleteJavaGame = [&] { ran << "java"; };
-    for (int page : {PagePhonebook, PageSms, PageJava}) {
-        state().curPage = page;
-        procDelItem();
-    }
-    EXPECT_EQ(ran, (QStringList{"phonebook", "sms", "java"}));
+// The phonebook and SMS pages' deletes: test_entry_delete.cpp; the Java page's: test_send_command.cpp.
+TEST_F(FileCommandsTest, DeleteWithoutAPageOnlyChecksTheSelection) {
     state().curPage = 0;
     procDelItem();
     EXPECT_EQ(messages.texts, QStringList{"No one is selected."});
+    EXPECT_TRUE(api().calls().isEmpty());
 }
 
 TEST(ExportPaths, NamesOfTheExportFiles) {

@@ -34,7 +34,6 @@ protected:
         FileCommandsTest::SetUp();
         setOpenFileDialog(&send);
         setNamePrompt(&send);
-        pageSeams().deleteJavaGame = deleteJavaGame; // the fixture empties the seams
         state().freeSize = 5'000'000;
     }
     void TearDown() override {

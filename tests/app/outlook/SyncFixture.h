@@ -6,6 +6,7 @@
 #include "OutlookTestSupport.h"
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
+#include "Program.h"
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
 #include "outlook/OutlookSyncRun.h"
@@ -18,6 +19,7 @@ class SyncFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         corvane::appState() = corvane::AppState{};
+        corvane::composeProgram();  // the program's commands and dispatcher steps
         store = std::make_unique<outlooktest::ScratchContacts>(1);
         corvane::setLinkApi(&api);
         corvane::setLinkWindow(&window);

@@ -1,7 +1,7 @@
 // End to end: a CSV file of contacts goes into an emptied handset in one batch. Connect,
-// Contact, Read (nothing there), Import the file, Save to handset: every writable row is
-// written, the one row the editor refuses is skipped and counted, and a fresh read shows the
-// 30 contacts. Then the list is exported and the file compared with what was imported.
+// Contact, Read (nothing there), Import the file, Save to handset: the one record the handset
+// could not take is refused by the import with its line, every other row is written, and a
+// fresh read shows the 30 contacts. Then the list is exported and the file compared with what was imported.
 #include "../connection/E2eProgram.h"
 #include "QtPrinters.h"
 #include "HandsetProcess.h"
@@ -39,7 +39,7 @@ bool makeEmptyHandset(const QString& folder) {
 }
 
 // 30 contacts: 10 on the SIM card, 20 in the handset, Chinese names, a note with a comma;
-// and one SIM row without a number, which the editor refuses.
+// and one SIM row without a number, which the import refuses.
 struct Contact {
     QString name, number, note;
     bool sim;
@@ -103,12 +103,14 @@ TEST(E2eBatchWrite, ImportedContactsGoIntoAnEmptiedHandsetAndComeBackOnRead) {
     csv.write(csvFile(wanted));
     csv.close();
     corvane::shell().PictureButtons_Click(4);
-    ASSERT_EQ(list->topLevelItemCount(), 31);
+    ASSERT_EQ(list->topLevelItemCount(), 30);
     EXPECT_TRUE(program.state().batchMode);
-    EXPECT_TRUE(program.messages.texts.isEmpty()) << program.messages.texts.join("|").toStdString();
+    EXPECT_EQ(program.messages.texts, QStringList{"1 record(s) were not imported:\nline 7, " + QString::fromUtf8("无号码") +
+                                                  ": a SIM card entry has no number"});
+    program.messages.texts.clear();
 
-    // Save to handset: one batch, no editor window, one row skipped.
-    const QString done = "Import phonebook completed, 1 record(s) could not be written to the handset";
+    // Save to handset: one batch, no editor window.
+    const QString done = "Import phonebook completed";
     corvane::shell().PictureButtons_Click(9);
     EXPECT_TRUE(program.state().importWriteRunning);
     ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(done); }, 3 * e2e::kEventMs))

@@ -109,7 +109,6 @@ TEST_F(ExchangeFilesTest, ReaderTakesStandardQuotingAndTheUnquotedExports) {
          false, true},
         {"QQ fields are not read", "Q2,,,,,,,,,,nick,123, 5,1", "Q2", "", "私人", true, true},
         {"group code outside 0..5 gives no group", "G,>1,,,,,,,,,,, 7,1", "G", "移动电话:1;", "", true, true},
-        {"unknown storage code: no storage, no group", "S,>1,,,,,,,,,,, 2,2", "S", "移动电话:1;", "", false, false},
         {"extra fields after the 14th are ignored", "E,>1,,,,,,,,,,,,0,extra", "E", "移动电话:1;", "", false, true},
         {"blanks around the line are trimmed", "   T,>1,,,,,,,,,,,,0   ", "T", "移动电话:1;", "", false, true},
     };
@@ -129,7 +128,7 @@ TEST_F(ExchangeFilesTest, ReaderTakesStandardQuotingAndTheUnquotedExports) {
     }
 }
 
-TEST_F(ExchangeFilesTest, ReaderRefusesOtherHeadersAndStopsAtAMalformedLine) {
+TEST_F(ExchangeFilesTest, ReaderTakesEitherHeaderAndStopsAtAMalformedLine) {
     struct Case {
         const char* what;
         int language;
@@ -144,8 +143,8 @@ TEST_F(ExchangeFilesTest, ReaderRefusesOtherHeadersAndStopsAtAMalformedLine) {
                            "address,Postal code,group,storage location\r\n";
     const std::string a = "Alpha One,>1,,,,,,,,,,,,0\r\n";
     const std::vector<std::pair<Case, std::string>> cases = {
-        {{"English file in the Chinese UI", 0, nullptr, false, false, 0, 0}, en + a},
-        {{"Chinese file in the English UI", 1, nullptr, false, false, 0, 0}, zh + a},
+        {{"English file in the Chinese UI", 0, nullptr, true, true, 1, 0}, en + a},
+        {{"Chinese file in the English UI", 1, nullptr, true, true, 1, 0}, zh + a},
         {{"header in other case", 1, nullptr, false, false, 0, 0}, "name" + en.substr(4) + a},
         {{"empty file", 0, nullptr, false, false, 0, 0}, ""},
         {{"header only", 0, nullptr, true, true, 0, 0}, zh},
@@ -171,6 +170,102 @@ TEST_F(ExchangeFilesTest, ReaderRefusesOtherHeadersAndStopsAtAMalformedLine) {
         parsePbCsv(toGbk(QString::fromStdString(zh + "Gamma,,,,,,,\"one\r\ntwo\",,,,, 0,1\r\n")));
     ASSERT_EQ(joined.rows.size(), 1u);
     EXPECT_EQ(joined.rows[0].info, u("记事:one\r\ntwo;"));
+}
+
+// Records that cannot go to the handset are left out with their line and the reason; the
+// others are read.
+TEST_F(ExchangeFilesTest, ReaderRefusesRecordsTheHandsetCannotTakeNamingTheirLines) {
+    setLanguage(1);
+    struct Case {
+        const char* what;
+        QString line;
+        const char* reason;  // empty: the record is read
+    };
+    // A record of name N: mobile and office fields, e-mail, storage code.
+    const auto line = [](const QString& mobile, const QString& office, const QString& email, const QString& storage) {
+        QStringList fields(kPbCsvFieldCount);
+        fields[0] = "N";
+        fields[1] = mobile;
+        fields[2] = office;
+        fields[6] = email;
+        fields[12] = " 0";
+        fields[13] = storage;
+        return csvLine(fields);
+    };
+    const std::vector<Case> cases = {
+        {"storage code 2", line(">1", "", "", "2"), "the storage code is neither 0 nor 1"},
+        {"empty storage code", line(">1", "", "", ""), "the storage code is neither 0 nor 1"},
+        {"1,000 fields of junk", "junk" + QString(",x").repeated(999), "the storage code is neither 0 nor 1"},
+        {"number items without a digit", line(">abc", ">-", "", "1"), "a number holds no digit"},
+        {"a letter in a number", line(">1", ">12a3", "", "1"), "a number holds \"a\""},
+        {"a 41-digit number", line(">" + QString(41, '1'), "", "", "0"), "a number is longer than 40 characters"},
+        {"a SIM entry without a number", line("", "", "e@x", "0"), "a SIM card entry has no number"},
+        {"a handset record with an e-mail only", line("", "", "e@x", "1"), ""},
+        {"a number with pause, wait and plus", line(">+86139w12p3", "", "", "1"), ""},
+        {"40 digits", line(">" + QString(40, '1'), "", "", "0"), ""},
+    };
+    QString file = pbCsvHeader() + "\r\n";
+    for (const Case& c : cases) file += c.line + "\r\n";
+    const PbCsvContents got = parsePbCsv(toGbk(file));
+    ASSERT_TRUE(got.complete);
+    size_t refused = 0, read = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (QString::fromUtf8(c.reason).isEmpty()) {
+            ASSERT_LT(read, got.rows.size());
+            EXPECT_EQ(got.rows[read++].name, "N");
+            continue;
+        }
+        ASSERT_LT(refused, got.refused.size());
+        const PbCsvRefusal& r = got.refused[refused++];
+        EXPECT_EQ(r.line, static_cast<int>(i) + 2);
+        EXPECT_EQ(r.reason, QString::fromUtf8(c.reason));
+    }
+    EXPECT_EQ(refused, got.refused.size());
+    EXPECT_EQ(read, got.rows.size());
+}
+
+// A quote that never closes is found in one pass and named by its line, however long the
+// file: 100,000 lines would take hours (and time the test out) if each line rescanned the
+// record before it.
+TEST_F(ExchangeFilesTest, AnUnclosedQuoteIsARefusalFoundInOnePass) {
+    const QString a = "Alpha One,>1,,,,,,,,,,,,0\r\n";
+    QString file = pbCsvHeader() + "\r\n" + a + "\"Open,>2,,,,,,,,,,,,0\r\n";
+    for (int i = 0; i < 100000; ++i) file += a;
+    const PbCsvContents got = parsePbCsv(toGbk(file));
+    EXPECT_TRUE(got.headerMatches);
+    EXPECT_FALSE(got.complete);
+    EXPECT_EQ(got.badLine, 3);
+    EXPECT_EQ(got.damage, QString::fromUtf8("的引号没有结束"));
+    // A quoted note over many lines is one record, and the lines after it count on.
+    QString note = pbCsvHeader() + "\r\nN,,,,,,,\"" + QString("line\r\n").repeated(30000) + "end\",,,,, 0,1\r\nBad record,>1\r\n";
+    const PbCsvContents long_ = parsePbCsv(toGbk(note));
+    EXPECT_FALSE(long_.complete);
+    EXPECT_EQ(long_.badLine, 30003);
+    ASSERT_EQ(long_.rows.size(), 1u);
+}
+
+// A ";" inside a value does not end its item: it survives the export and the import, and the
+// editor loads the note whole.
+TEST_F(ExchangeFilesTest, ASemicolonInsideAValueSurvivesExportAndImport) {
+    for (int language : {0, 1}) {
+        setLanguage(language);
+        SCOPED_TRACE(language);
+        const CaptionTable& c = captions();
+        const QString info = c.CapMobilePhone + u(":1;") + c.CapNotes + u(":meet at 5; bring docs;") + c.CapAddress +
+                             u(":Road 1;;Gate 2;");
+        const PbListRow row{u("Semi"), info, c.CapFriend, c.CapHandset, u("3"), u(""), false};
+        const PbCsvContents back = parsePbCsv(pbCsvBytes({row}));
+        ASSERT_EQ(back.rows.size(), 1u);
+        EXPECT_EQ(back.rows[0].info, info);
+        const std::vector<PbInfoItem> items = splitInfoItems(info);
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[1].value, u("meet at 5; bring docs"));
+        EXPECT_EQ(items[2].value, u("Road 1;;Gate 2"));
+    }
+    // The library's words in FPB.txt split the same way in the English UI.
+    EXPECT_EQ(splitInfoItems(u("移动电话:1;记事:a;b;")).size(), 2u);
 }
 
 TEST_F(ExchangeFilesTest, CsvRoundTripKeepsEveryRowInBothLanguages) {

@@ -147,7 +147,7 @@ TEST_F(ImportBatchWriteTest, PhonebookImportChecksTheFileThenFillsTheList) {
         const char* what;
         QString chosen;  // empty: the dialog was cancelled
         QStringList messages;
-        QStringList names;
+        QStringList names;  // empty: the rows read before stay
         bool batch;
     };
     const QString good = writeCsv("book.csv", records);
@@ -156,31 +156,48 @@ TEST_F(ImportBatchWriteTest, PhonebookImportChecksTheFileThenFillsTheList) {
     const QString chinese = write("zh.csv", toGbk(QString::fromUtf8(
         "姓名,移动电话,业务电话,住宅电话,业务传真,寻呼机,电子邮件地址,附注,街道地址,邮编,组别,存储位置\r\nA,>1,,,,,,,,,,,,0\r\n")));
     const QString damaged = writeCsv("damaged.csv", "Anna Berg,>1,,,,,,,,,,,,0\r\nBroken line,>2,,\r\nLast One,>3,,,,,,,,,,,,0\r\n");
+    const QString junk = writeCsv("junk.csv", "junk,x,x,x,x,x,x,x,x,x,x,x,x,x,x\r\n");
+    const QString unclosed = writeCsv("open.csv", "Anna Berg,>1,,,,,,,,,,,,0\r\n\"Open,>2,,,,,,,,,,,,0\r\n");
     const std::vector<Case> cases = {
         {"cancelled", QString(), {}, {}, false},
         {"no such file", folder.path() + "/none.csv", {kNotFound}, {}, false},
         {"not a csv name", txt, {kRefused}, {}, false},
-        {"header of the other language", chinese, {kRefused}, {}, false},
-        {"a damaged line keeps the rows before it and says so", damaged, {kRefused}, {"Anna Berg"}, false},
+        {"a damaged line: nothing of the file is taken", damaged,
+         {"Failed to read file: line 3 has fewer than 14 fields. The list is unchanged."}, {}, false},
+        {"a quote that never closes", unclosed,
+         {"Failed to read file: line 3 has a quote that is never closed. The list is unchanged."}, {}, false},
+        {"no record can go to the handset", junk,
+         {"No record of the file can be imported; the list is unchanged.\nline 2, junk: the storage code is neither 0 "
+          "nor 1"},
+         {},
+         false},
+        {"header of the other language", chinese, {}, {"A"}, true},
         {"upper-case extension", upper, {}, {"Anna Berg", "Li, Lei"}, true},
         {"an exported file", good, {}, {"Anna Berg", "Li, Lei"}, true},
     };
+    const std::vector<PbListRow> read = {PbListRow{"Read One", "Phone:1", "", "SIM card", "1", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         onPhonebookPage(true);
+        appState().pbLoaded = true;
+        phonebook().list1 = read;
         importCsv(c.chosen);
         EXPECT_EQ(dialog.filters, QStringList{"CSVfile (*.csv)"});
         EXPECT_EQ(messages->texts, c.messages);
-        EXPECT_EQ(names(), c.names);
+        // Only a good import replaces the list; anything else leaves it and its flags.
+        EXPECT_EQ(names(), c.names.isEmpty() ? QStringList{"Read One"} : c.names);
+        EXPECT_EQ(appState().pbLoaded, !c.batch);
         EXPECT_EQ(appState().batchMode, c.batch);
         EXPECT_FALSE(appState().modalOpen);
         if (c.batch) {
-            EXPECT_EQ(phonebook().batchLastRow, 2);
+            EXPECT_EQ(phonebook().batchLastRow, c.names.size());
+            EXPECT_EQ(phonebook().tempPath, c.chosen);
+            EXPECT_TRUE(phonebook().list1.back().isSim());
+        }
+        if (c.batch && c.names.size() == 2) {
             EXPECT_EQ(phonebook().list1[0].group, "Friend");
             EXPECT_TRUE(phonebook().list1[0].isHandset());
-            EXPECT_TRUE(phonebook().list1[1].isSim());
-            EXPECT_EQ(phonebook().tempPath, c.chosen);
         }
         EXPECT_TRUE(api.calls().isEmpty());  // nothing goes to the handset
         TearDown();
@@ -223,7 +240,6 @@ TEST_F(ImportBatchWriteTest, ExportWritesTheListAndAFailedExportLeavesNoFile) {
     onPhonebookPage(false);
     importCsv(writeCsv("in.csv", "\"Li, Lei\",>13800138000,,,,,,\"a, b\",,,,, 3,1\r\nB,>2,,,,,,,,,,,,0\r\n"));
     ASSERT_TRUE(appState().batchMode);
-    installExchangeFileWriters();  // as the program does when its dispatcher is built
     saveDialog.name = folder.path() + "/out";
     procUpPic();
     QFile out(folder.path() + "/out.csv");
@@ -291,17 +307,19 @@ TEST_F(ImportBatchWriteTest, SaveToHandsetChecksBeforeItStarts) {
     }
 }
 
-// The write goes row by row; rows the editor refuses, rows without a storage word and puts
-// the handset did not take are skipped and counted, and the write goes on at once.
-TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndSaysHowMany) {
+// The write goes row by row; rows the editor refuses, puts the handset did not take and
+// take-ins it refused are skipped and named in the end message, and the write goes on at once.
+TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndNamesIt) {
     onPhonebookPage(true);
     importCsv(writeCsv("w.csv", "Row One,>1,,,,,,,,,,,,0\r\nNo Storage,>2,,,,,,,,,,, 1,7\r\n"
-                                "Refused,>3,,,,,,,,,,,,0\r\nRow Four,>4,,,,,,,,,,, 2,1\r\nRow Five,>5,,,,,,,,,,,,0\r\n"));
+                                "Refused,>3,,,,,,,,,,,,0\r\nRow Four,>4,,,,,,,,,,, 2,1\r\nRow Five,>5,,,,,,,,,,,,0\r\n"
+                                "Row Six,>6,,,,,,,,,,,,0\r\n"));
+    EXPECT_EQ(messages->texts, QStringList{"1 record(s) were not imported:\nline 3, No Storage: the storage code is "
+                                           "neither 0 nor 1"});
     ASSERT_EQ(phonebook().batchLastRow, 5);
     measuredRoom(0, 250, 0, 1000);
     QStringList written;
     setBatchRowWriter([&](const PbListRow& row) {
-        if (!row.isSim() && !row.isHandset()) return false;
         if (row.name == "Refused") return false;
         written << row.name;
         return true;
@@ -312,28 +330,69 @@ TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndSaysHowMany) {
     deliver("W_CMD_UPLOAD_FILE");  // the index is in
     EXPECT_EQ(written, QStringList{"Row One"});
     putEnded(true);
+    EXPECT_EQ(written, QStringList{"Row One"});  // the next row waits for the take-in's answer
+    recordLinkResult(LinkResultBlock{1, 0});
     EXPECT_EQ(written, (QStringList{"Row One", "Row Four"}));
-    EXPECT_EQ(appState().selectedRow, 4);
-    EXPECT_EQ(batchSkippedRows(), 2);
-    putEnded(false);  // the handset did not take row four: no take-in
-    putEnded(true);
+    EXPECT_EQ(appState().selectedRow, 3);
+    EXPECT_EQ(batchSkippedRows(), 1);
+    putEnded(false);  // the handset did not take row four's file: no take-in
     EXPECT_EQ(written, (QStringList{"Row One", "Row Four", "Row Five"}));
-    EXPECT_EQ(api.calls(), (QStringList{"getFlashPbFileSum", "syph(0)", "syph(0)", "disMaskCall"}));
-    EXPECT_TRUE(window.actions.contains(
-        "message:Import phonebook completed, 3 record(s) could not be written to the handset"));
+    putEnded(true);
+    recordLinkResult(LinkResultBlock{0, 4});  // the handset refused to take row five in
+    putEnded(true);
+    recordLinkResult(LinkResultBlock{1, 0});
+    EXPECT_EQ(written, (QStringList{"Row One", "Row Four", "Row Five", "Row Six"}));
+    EXPECT_EQ(api.calls(), (QStringList{"getFlashPbFileSum", "syph(0)", "syph(0)", "syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("procPBdelall"));
     EXPECT_FALSE(window.timer1Running);
     EXPECT_FALSE(appState().importWriteRunning);
     EXPECT_FALSE(appState().batchMode);
     EXPECT_FALSE(phonebook().pbWriting);
     EXPECT_FALSE(appState().operationBusy);
+    messages->texts.clear();
     window.runPosted();
+    EXPECT_EQ(messages->texts, QStringList{"Import phonebook completed, 3 record(s) could not be written to the "
+                                           "handset: Refused, Row Four, Row Five"});
+    EXPECT_FALSE(appState().modalOpen);
     EXPECT_TRUE(window.actions.contains("procPhoneBook"));
+}
+
+// Rows the handset held at the last read, in the words of either language, are passed over
+// and counted; a row that differs in anything is written.
+TEST_F(ImportBatchWriteTest, RowsTheHandsetAlreadyHoldsAreNotWrittenAgain) {
+    const std::vector<PbListRow> held = {
+        PbListRow{QString::fromUtf8("张伟"), QString::fromUtf8("移动电话:13800138000;记事:a; b;"), QString::fromUtf8("朋友"),
+                  QString::fromUtf8("手机"), "1", QString::fromUtf8("移动电话")},
+        PbListRow{"Service", "Phone:10086", "", "SIM card", " 3", ""},
+        PbListRow{"Pager", QString::fromUtf8("传呼机号码:12345p678;"), QString::fromUtf8("同事"), QString::fromUtf8("手机"), "2", ""},
+    };
+    struct Case {
+        const char* what;
+        const char* line;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {"the same handset record", "张伟,>13800138000,,,,,,\"a; b\",,,,, 2,1", true},
+        {"the same SIM entry", "Service,>10086,,,,,,,,,,,,0", true},
+        {"a pause letter in either case", "Pager,,,,,>12345P678,,,,,,, 3,1", true},
+        {"another group", "张伟,>13800138000,,,,,,\"a; b\",,,,, 3,1", false},
+        {"another note", "张伟,>13800138000,,,,,,a,,,,, 2,1", false},
+        {"one item more", "张伟,>13800138000,>1,,,,,\"a; b\",,,,, 2,1", false},
+        {"the SIM entry as a handset record", "Service,>10086,,,,,,,,,,, 0,1", false},
+        {"another name", "Service 2,>10086,,,,,,,,,,,,0", false},
+    };
+    QString records;
+    for (const Case& c : cases) records += QString::fromUtf8(c.line) + "\r\n";
+    onPhonebookPage(true);
+    importCsv(write("h.csv", toGbk(QString::fromUtf8(kCsvHeaderEn) + records)));
+    ASSERT_EQ(phonebook().list1.size(), cases.size());
+    const std::vector<bool> got = rowsAlreadyHeld(phonebook().list1, held);
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].held) << cases[i].what;
 }
 
 TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     onPhonebookPage(true);
-    importCsv(writeCsv("e.csv", "Sim A,>111,,,,,,,,,,,,0\r\nEmpty Sim,,,,,,,,,,,,,0\r\nHand B,>222,,,,,b@x,,,,,, 3,1\r\n"));
+    importCsv(writeCsv("e.csv", "Sim A,>111,,,,,,,,,,,,0\r\nSim B,>999,,,,,,,,,,,,0\r\nHand B,>222,,,,,b@x,,,,,, 3,1\r\n"));
     measuredRoom(0, 250, 0, 1000);
     phonebook().simSlotUsed[1] = true;  // the user's entry at position 1 stays
     phonebook().simPbUsed = 1;
@@ -344,7 +403,12 @@ TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     EXPECT_EQ(api.calls(), (QStringList{"getFlashPbFileSum", "addPbItem(Sim A,111,2)"}));
     EXPECT_TRUE(messages->texts.isEmpty());
     api.clear();
-    putEnded(true);  // the SIM row without a number is refused and skipped
+    putEnded(true);
+    recordLinkResult(LinkResultBlock{1, 0});
+    EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "addPbItem(Sim B,999,3)"}));
+    api.clear();
+    putEnded(true);
+    recordLinkResult(LinkResultBlock{1, 0});
     const QStringList calls = api.calls();
     ASSERT_GE(calls.size(), 2);
     EXPECT_EQ(calls[0], "syph(0)");
@@ -353,8 +417,10 @@ TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     EXPECT_TRUE(messages->texts.isEmpty());
     api.clear();
     putEnded(true);
+    recordLinkResult(LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
-    EXPECT_TRUE(window.actions.contains("message:Import phonebook completed, 1 record(s) could not be written to the handset"));
+    window.runPosted();
+    EXPECT_EQ(messages->texts, QStringList{"Import phonebook completed"});
 }
 
 }  // namespace

@@ -336,6 +336,7 @@ TEST_F(PhonebookCommandsTest, BatchWriteStartsAtTheIndexFetchWithoutReadingFiles
     int written = 0;
     phonebookHooks().procDownPC = [&] { ++written; };
     appState().batchMode = true;
+    appState().importWriteRunning = true;  // as the save-to-handset command leaves it
     phonebook().pbFilesFetched = 0;
     api.flashPbFileSum = 3;
     deliver("W_CMD_UPLOAD_FILE");

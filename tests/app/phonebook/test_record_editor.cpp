@@ -144,6 +144,23 @@ TEST_F(RecordEditorTest, NewRecordSendsHeadItemsAndCloseAndAddsItsRow) {
     EXPECT_EQ(recordWriteJob()->syphMode, 0);
 }
 
+// A new contact, handset record or SIM entry, goes above the filler rows, among the others.
+TEST_F(RecordEditorTest, NewRowsGoAboveTheFillerRows) {
+    PbListRow filler;
+    filler.filler = true;
+    phonebook().list1 = {simRow("A", "1", 1), filler, filler};
+    ASSERT_TRUE(writeEditorRecord({"Hand", "Friend", {"Mobile phone:2"}}));
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setName("Sim");
+    edit.setNumber("3");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    QStringList names;
+    for (const PbListRow& r : phonebook().list1) names << r.name;
+    EXPECT_EQ(names, (QStringList{"A", "Hand", "Sim", "", ""}));
+}
+
 TEST_F(RecordEditorTest, MarkedLineGoesWithItsCodePlusHundredAndSetsTheCloseDefault) {
     writeEditorRecord({"Zhang", "Friend", {"Mobile phone:1", "Office number:2 (Default)", "Email:e"}});
     EXPECT_EQ(api.callsNamed("addFlashPb").mid(1), (QStringList{"addFlashPb(Mobile phone,1,1,1)",
@@ -309,16 +326,86 @@ TEST_F(RecordEditorTest, OutlookWriteClearsAnEarlierMarkAndRescans) {
 
 // --- the first step -------------------------------------------------------------------------
 
-TEST_F(RecordEditorTest, NamesAreCutByStorageAndDoubleByteText) {
+TEST_F(RecordEditorTest, NamesAreKeptAsTypedAndCutOnlyWhereTheStorageCannotHoldThem) {
+    const QString zhang20(20, QChar(0x5F20));  // 张 twenty times: 60 UTF-8 bytes
+    struct Case {
+        const char* what;
+        QString name;
+        bool sim;
+        QString stored;
+    };
+    const std::vector<Case> cases = {
+        {"a handset record holds eight Chinese characters", QString::fromUtf8("欧阳张王李赵刘陈"), false,
+         QString::fromUtf8("欧阳张王李赵刘陈")},
+        {"a handset record holds 60 UTF-8 bytes", zhang20, false, zhang20},
+        {"one character more is cut", zhang20 + QChar(0x5F20), false, zhang20},
+        {"40 single-byte characters fit a handset record", QString(40, 'a'), false, QString(40, 'a')},
+        {"a SIM card holds 12 single-byte characters", "ABCDEFGHIJKLM", true, "ABCDEFGHIJKL"},
+        {"a double-byte character leaves room for 6", QString::fromUtf8("Li李Lei12"), true, QString::fromUtf8("Li李Lei")},
+        {"a short Chinese SIM name stays", QString::fromUtf8("王芳"), true, QString::fromUtf8("王芳")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nameAsStored(c.name, c.sim), c.stored) << c.what;
+
+    // The box keeps what is typed, in either storage; OK says how the card will keep the name
+    // and writes nothing unless the user agrees.
     FrmEditModel& edit = frmEditModel();
     edit.initForm();
-    edit.setName(QString::fromUtf8("Li李Lei12"));  // 8 characters, one double-byte
-    EXPECT_EQ(edit.name(), QString::fromUtf8("Li李Lei"));
-    edit.setName("ABCDEFGHIJKLM");
-    EXPECT_EQ(edit.name(), "ABCDEFGHIJKLM");
+    edit.setName(QString::fromUtf8("欧阳张王李赵刘陈"));
     edit.selectStorage(FrmEditModel::ItemSim);
-    EXPECT_EQ(edit.name(), "ABCDEFGHIJKL");
-    EXPECT_TRUE(edit.simLayout());
+    EXPECT_EQ(edit.name(), QString::fromUtf8("欧阳张王李赵刘陈"));
+    edit.setNumber("10086");
+    messages->answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);
+    EXPECT_TRUE(api.calls().isEmpty());
+    const QString question = QString::fromUtf8("The name is longer than the SIM card can hold; it will be saved as \"欧阳张王李赵\". Go on?");
+    EXPECT_EQ(messages->texts, QStringList{question});
+    messages->answers = {MessageAnswer::Ok};
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(api.calls(), QStringList{QString::fromUtf8("addPbItem(欧阳张王李赵,10086,1)")});
+
+    // A handset record keeps all eight characters: no question, the whole name written.
+    messages->texts.clear();
+    api.clear();
+    edit.initForm();
+    edit.setName(QString::fromUtf8("欧阳张王李赵刘陈"));
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::SecondStepNew);
+    frmEdit2Model().setLines({"Mobile phone:1"});
+    frmEdit2Model().okClick(edit.name(), edit.groupWord());
+    EXPECT_EQ(api.calls().first(), QString::fromUtf8("addFlashPb(欧阳张王李赵刘陈,Default,30,1)"));
+    EXPECT_TRUE(messages->texts.isEmpty());
+}
+
+TEST_F(RecordEditorTest, WhatTheHandsetCannotStoreIsRefusedByNameAndLongNumbersAreNotCut) {
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    EXPECT_EQ(firstUnholdableChar(QString::fromUtf8("张伟 Anna é")), QString());
+    EXPECT_EQ(firstUnholdableChar("Anna" + emoji + "x"), emoji);
+    const QString refusal = "The handset cannot store the character \"" + emoji + "\"; please change it before saving";
+    const QString sixty(60, '1');
+
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.setName("Anna" + emoji);
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);  // a new handset record
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setNumber("10086");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);  // a SIM entry
+    edit.setName("Anna");
+    edit.setNumber(sixty);
+    EXPECT_EQ(edit.number(), sixty);  // the box cuts nothing
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);
+
+    FrmEdit2Model& items = frmEdit2Model();
+    items.initForm();
+    items.setValue(sixty);
+    EXPECT_EQ(items.value(), sixty);
+    items.addClick();
+    items.selectCategory(6);  // notes
+    items.setValue("see you " + emoji);
+    items.addClick();
+    EXPECT_TRUE(items.lines().isEmpty());
+    EXPECT_EQ(messages->texts, (QStringList{refusal, refusal, "A number can't be longer than 40 characters",
+                                            "A number can't be longer than 40 characters", refusal}));
+    EXPECT_TRUE(api.calls().isEmpty());
 }
 
 TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
@@ -457,7 +544,7 @@ TEST_F(RecordEditorTest, SecondStepValueBoxLimitsAndPostcodeKeys) {
     FrmEdit2Model& e = frmEdit2Model();
     e.initForm();
     e.setValue(QString(45, '1'));
-    EXPECT_EQ(e.value().size(), 40);
+    EXPECT_EQ(e.value().size(), 45);  // a number is refused on Add, never cut
     e.selectCategory(7);  // address: 60, 30 with a double-byte character
     e.setValue(QString(40, 'a') + QChar(0x8DEF));
     EXPECT_EQ(e.value().size(), 30);
@@ -502,20 +589,20 @@ TEST_F(RecordEditorTest, EditCompleteAndRestore) {
     e.clickLine(0);
     e.editClick();
     EXPECT_TRUE(e.editing());
-    EXPECT_EQ(e.value(), "1 (Default)");
-    e.editClick();  // the mark is no number
-    EXPECT_TRUE(e.editing());
-    EXPECT_EQ(messages->texts.back(), "Please enter correct phone number!");
+    EXPECT_EQ(e.value(), "1");  // the value without the default marker
     e.selectCategory(1);
     e.setValue("99");
     EXPECT_FALSE(e.cancelClick());  // Restore: the edit goes on
     EXPECT_EQ(e.categoryItem(), 0);
-    EXPECT_EQ(e.value(), "1 (Default)");
+    EXPECT_EQ(e.value(), "1");
     e.selectCategory(1);
     e.setValue("0106");
+    e.clickLine(1);  // another line clicked during the edit
     e.editClick();
     EXPECT_FALSE(e.editing());
-    EXPECT_EQ(e.lines()[0], "Office number:0106");
+    // Complete changes the line the edit began on, which stays the default.
+    EXPECT_EQ(e.lines(), (QStringList{"Office number:0106 (Default)", "Email:a@b"}));
+    EXPECT_EQ(recordEditor().defaultNumberType, 2);
     // While an edit runs, OK writes nothing; the hint blinks.
     e.clickLine(1);
     e.editClick();
@@ -524,6 +611,37 @@ TEST_F(RecordEditorTest, EditCompleteAndRestore) {
     EXPECT_NE(e.hintShown(), shown);
     EXPECT_FALSE(e.okClick("X", "Default"));
     EXPECT_TRUE(api.calls().isEmpty());
+}
+
+// The record's default number, as the handset reported it, is marked when the record is
+// loaded, and a write without a change sends it as the default again.
+TEST_F(RecordEditorTest, SecondStepMarksTheLoadedDefaultAndAnUnchangedWriteKeepsIt) {
+    struct Case {
+        const char* what;
+        const char* defaultWord;
+        QStringList lines;
+        const char* close;
+    };
+    const std::vector<Case> cases = {
+        {"fax as default", "传真号码", {"Mobile phone:1", "Fax number:4 (Default)"}, "modFlashPb(Fax number,4,40,7,4)"},
+        {"English word", "Mobile phone", {"Mobile phone:1 (Default)", "Fax number:4"}, "modFlashPb(Fax number,4,40,7,1)"},
+        {"a default the record lacks", "办公电话", {"Mobile phone:1", "Fax number:4"}, "modFlashPb(Fax number,4,40,7,1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.clear();
+        PbListRow row = handsetRow("Wang", "Mobile phone:1;Fax number:4;", "7");
+        row.defaultWord = QString::fromUtf8(c.defaultWord);
+        phonebook().list1 = {row};
+        appState().editingExisting = true;
+        appState().selectedRow = 1;
+        FrmEdit2Model& e = frmEdit2Model();
+        e.initForm();
+        EXPECT_EQ(e.lines(), c.lines);
+        ASSERT_TRUE(e.okClick("Wang", "Friend"));
+        EXPECT_EQ(api.callsNamed("modFlashPb").back(), c.close);
+        EXPECT_EQ(phonebook().list1[0].info, "Mobile phone:1;Fax number:4;");
+    }
 }
 
 TEST_F(RecordEditorTest, SecondStepLoadsTheEditedRowWithSimLabelAsMobile) {

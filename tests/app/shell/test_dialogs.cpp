@@ -4,6 +4,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/Dialog1.h"
+#include "shell/DialogPlacement.h"
 #include "shell/HelpFrame.h"
 #include "shell/ShellDialogs.h"
 #include "shell/TitleBar.h"
@@ -157,6 +158,32 @@ TEST_F(DialogsTest, TitleBarStylesKeepWhatEachWindowKeeps) {
     ShowTitleBar(&sms, TitleBarStyle::NoMaximise);
     EXPECT_TRUE(sms.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(sms.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a dialog opens: centred over its opener, then pushed inside the screen.
+TEST(DialogPlacement, CentredOverTheOpenerAndKeptOnTheScreen) {
+    const QRect screen(0, 0, 1024, 768);
+    struct Case {
+        const char* what;
+        QRect anchor;
+        QSize frame;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"centred over the main window", {100, 100, 784, 534}, {372, 120}, {306, 307}},
+        {"main window at the right edge: pushed left", {600, 100, 784, 534}, {372, 120}, {652, 307}},
+        {"main window above the top: pushed down", {100, -400, 784, 534}, {372, 200}, {306, 0}},
+        {"larger than the screen: the screen's top-left", {100, 100, 784, 534}, {1200, 900}, {0, 0}},
+        {"no opener: centred on the screen", {}, {200, 100}, {412, 334}},
+        {"odd sizes round the same way each time", {0, 0, 785, 535}, {372, 121}, {206, 207}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(centredPosition(c.anchor, c.frame, screen), c.corner) << c.what;
+    // A screen that does not start at 0 (a second monitor): pushed right onto it.
+    EXPECT_EQ(centredPosition(QRect(700, 0, 784, 534), QSize(400, 100), QRect(1024, 0, 1280, 1024)), QPoint(1024, 217));
 }
 
 }  // namespace

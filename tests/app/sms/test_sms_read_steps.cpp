@@ -61,6 +61,8 @@ TEST_F(SmsReadSteps, SlotsFetchedOneByOneThenTheInboxFilled) {
         state().opPhase = 0;
         state().smsReadState = 0;
         openProgress("read");
+        // As the Read command registers it: its end unmasks the calls.
+        runningOperations().begin(OperationKind::SmsRead, nullptr, OperationOptions{true, true});
         useSlots(c.usedSlots, c.whenNone);
         forget();
         deliver("W_CMD_GET_SIM_SMS");
