@@ -21,6 +21,7 @@
 #include "shell/MainWindowParts.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellDialogs.h"
+#include "sms/DeliveredSms.h"
 #include "sms/SmsCommands.h"
 #include "sms/SmsRead.h"
 #include "sms/SmsSteps.h"
@@ -70,6 +71,7 @@ void registerProgramSteps(StepRegistry& steps) {
     registerPictureSteps(steps);
     registerSmsReadSteps(steps);
     registerSmsSendSteps(steps);
+    steps.setNewSmsKeeper(keepDeliveredSms);
     registerTransferProgressSteps(steps);
     registerOutlookSteps(steps);
     registerBackupSteps(steps, [] { return backupEngine(); });

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         std::ifstream temp(scratch + "/work/sms.temp");
         for (std::string line; std::getline(temp, line);) ++lines;
         std::printf("%d messages, %d requests, %d blocks: read in %.2f s; line time of the %zu bytes "
-                    "it needs %.2f s; ratio %.3f (target <= 1.15)%s; sms.temp lines %zu\n",
+                    "it needs %.2f s; ratio %.3f (target <= 1.05)%s; sms.temp lines %zu\n",
                     count, requests, blocks, seconds, lineBytes, lineSeconds, seconds / lineSeconds,
                     ok ? "" : " FAILED", lines);
         result = ok && lines == size_t(count) ? 0 : 1;

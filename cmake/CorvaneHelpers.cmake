@@ -16,7 +16,9 @@ function(corvane_add_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(env "CORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Data the program keeps for the user goes to a folder of the test's own, never the real one.
+  set(env "CORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+          "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${T_NAME}")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -43,7 +43,7 @@ void onLibraryPost(unsigned message, int isProgress, const void* block) {
     }
     if (message != RAVHELM_WM_LINK_RESULT || isProgress || !block) return;
     const auto* result = static_cast<const RavhelmLinkResult*>(block);
-    recordLinkResult(LinkResultBlock{result->status, result->error});
+    recordLinkResult(LinkResultBlock{result->status, result->error, QString::fromLatin1(result->text)});
 }
 
 }  // namespace corvane

@@ -17,6 +17,9 @@ namespace corvane {
 struct LinkResultBlock {
     int status = 0;  // 0 failed, 1 done, 2 an intermediate answer line
     int error = 0;   // the library's error number (0 none)
+    // The answer line the block reports, if any: a plain command's blocks carry it (or an
+    // error number); the blocks of a send, a transfer or a read carry none.
+    QString text = {};
 };
 
 // Records a result block (progress blocks are not results and are ignored by the caller).

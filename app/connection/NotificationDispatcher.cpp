@@ -73,6 +73,8 @@ bool NotificationDispatcher::captureNewSms(const QString& text) {
     if (step == 3) m_state.newSmsBody = text;
     m_state.newSmsCaptureStep = step + 1;
     if (m_state.newSmsCaptureStep == 4) {
+        // The handset keeps no copy of a message it delivered to the PC: the SMS page keeps it.
+        m_steps.keepNewSms(m_state.newSmsNumber, m_state.newSmsTime, m_state.newSmsBody);
         m_state.newSmsPending = true;
         if (!m_state.modalOpen && !m_questionQueued) {
             m_questionQueued = true;

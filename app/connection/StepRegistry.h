@@ -56,12 +56,20 @@ public:
     // data): for operations that must know when the library starts their request.
     void addTextObserver(std::function<void(const QString&)> observer);
     void observeText(const QString& text) const;
+    // Who keeps a new message the handset delivered to the PC (its number, time stamp and
+    // text as captured): the handset keeps no copy of it.
+    using NewSmsKeeper = std::function<void(const QString& number, const QString& time, const QString& text)>;
+    void setNewSmsKeeper(NewSmsKeeper keeper) { m_newSmsKeeper = std::move(keeper); }
+    void keepNewSms(const QString& number, const QString& time, const QString& text) const {
+        if (m_newSmsKeeper) m_newSmsKeeper(number, time, text);
+    }
 
 private:
     static void insertSorted(std::vector<Step>& steps, Step step);
     std::map<QString, std::vector<Step>> m_steps;
     std::vector<std::pair<QString, Step>> m_prefixSteps;
     std::vector<std::function<void(const QString&)>> m_textObservers;
+    NewSmsKeeper m_newSmsKeeper;
 };
 
 }  // namespace corvane

@@ -2,10 +2,15 @@
 
 #include "files/FileTexts.h"
 #include "files/PageSeams.h"
+#include "phonebook/ExchangeFiles.h"
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellTexts.h"
+
+#include <QFile>
+
+#include <optional>
 
 namespace corvane {
 
@@ -24,6 +29,19 @@ bool write(const std::function<bool(const QString&)>& writer, const QString& pat
 void showExportFailed() { filetext::show(filetext::exportFailed()); }
 
 int rowCount(const std::function<int()>& count) { return count ? count() : 0; }
+
+// The file as it is before an export replaces it; none when there is no such file.
+std::optional<QByteArray> olderFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+// Puts back what path held before (or removes the file that was not there).
+void putBack(const QString& path, const std::optional<QByteArray>& older) {
+    if (older) writeWholeFile(path, *older);
+    else QFile::remove(path);
+}
 
 }  // namespace
 
@@ -60,15 +78,20 @@ void exportMessages() {
     const QString name = askName(shelltext::messageFileFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     const MessageExportPaths paths = messageExportPaths(name);
+    // The pair is written whole or not at all: a failed outbox file takes the new inbox file
+    // back and leaves whatever was there before.
+    const std::optional<QByteArray> olderInbox = olderFile(paths.inbox);
     if (!write(seams.writeInboxFile, paths.inbox)) {
         showExportFailed();
         return;
     }
     if (rowCount(seams.outboxRowCount) == 0 && commands().procOutBox) commands().procOutBox();
     if (!write(seams.writeOutboxFile, paths.outbox)) {
+        putBack(paths.inbox, olderInbox);
         showExportFailed();
         return;
     }
+    if (seams.messagesExported) seams.messagesExported();
     filetext::show(filetext::smsExported(paths.base));
 }
 

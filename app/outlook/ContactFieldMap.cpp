@@ -3,7 +3,11 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 
+#include "phonebook/PbListRow.h"
+
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace corvane {
 
@@ -62,16 +66,25 @@ QString addressWithoutPostalCode(const QString& address, const QString& postalCo
     return trimBlanks(body);
 }
 
+namespace {
+
+// The value of a field's info item, or nothing when the field is empty.
+std::optional<QString> itemValue(const ContactItem& contact, ContactField field) {
+    const QString raw = phonebookSafe(contact.get(field));
+    if (raw.isEmpty()) return std::nullopt;
+    if (field == ContactField::HomeAddress)
+        return addressWithoutPostalCode(raw, phonebookSafe(contact.get(ContactField::MailingPostalCode)));
+    return trimBlanks(raw);
+}
+
+}  // namespace
+
 QString ContactToPBString(const ContactItem& contact) {
     const CaptionTable& cap = captions();
     QString info;
     for (const InfoField& f : infoFields()) {
-        const QString raw = phonebookSafe(contact.get(f.field));
-        if (raw.isEmpty()) continue;
-        QString value = trimBlanks(raw);
-        if (f.field == ContactField::HomeAddress)
-            value = addressWithoutPostalCode(raw, phonebookSafe(contact.get(ContactField::MailingPostalCode)));
-        info += cap.*f.label + ':' + value + ';';
+        const std::optional<QString> value = itemValue(contact, f.field);
+        if (value) info += cap.*f.label + ':' + *value + ';';
     }
     return info;
 }
@@ -88,8 +101,39 @@ void PBStringToContact(const QString& info, ContactItem& contact) {
         const QString item = semi < 0 ? s.mid(at) : s.mid(at, semi - at);
         s = s.left(at) + (semi < 0 ? QString() : s.mid(semi + 1));
         const int colon = item.indexOf(':');
-        contact.set(f.field, colon < 0 ? item : item.mid(colon + 1));
+        const QString value = colon < 0 ? item : item.mid(colon + 1);
+        if (itemValue(contact, f.field).value_or(QString()) == value) continue;
+        contact.set(f.field, value);
     }
+}
+
+QString mergeContactIntoEntry(const QString& entryInfo, const QString& contactInfo) {
+    std::vector<PbInfoItem> items = splitInfoItems(entryInfo);
+    QStringList taken;
+    for (const PbInfoItem& held : splitInfoItems(contactInfo)) {
+        if (held.label.isEmpty() || taken.contains(held.label)) continue;
+        taken << held.label;
+        auto it = std::find_if(items.begin(), items.end(), [&](const PbInfoItem& i) { return i.label == held.label; });
+        if (it != items.end()) it->value = held.value;
+        else items.push_back(held);
+    }
+    QString merged;
+    for (const PbInfoItem& item : items) merged += (item.label.isEmpty() ? QString() : item.label + ':') + item.value + ';';
+    return merged;
+}
+
+bool holdsSecondNumberOfAKind(const QString& info) {
+    const CaptionTable& cap = captions();
+    QStringList seen;
+    for (const PbInfoItem& item : splitInfoItems(info)) {
+        const bool number = std::any_of(infoFields().begin(), infoFields().end(), [&](const InfoField& f) {
+            return f.number && item.label == cap.*f.label;
+        });
+        if (!number) continue;
+        if (seen.contains(item.label)) return true;
+        seen << item.label;
+    }
+    return false;
 }
 
 QString ContactToPBName(const ContactItem& contact) {

@@ -24,7 +24,19 @@ QString trimBlanks(const QString& text);
 QString addressWithoutPostalCode(const QString& address, const QString& postalCode);
 
 QString ContactToPBString(const ContactItem& contact);
+// Writes the items the info string holds; a field that already gives that item's value (as
+// ContactToPBString reads it) is left as it is, so its own form stays (a structured address,
+// a note with line breaks).
 void PBStringToContact(const QString& info, ContactItem& contact);
+
+// A handset entry's info string with what the contact holds put in: the first item of each of
+// the nine contact labels takes the contact's value when the contact has that item; items the
+// contact lacks and items it cannot carry (QQ, a second number of a kind) stay as they are and
+// where they are; a contact item the entry lacks is added at the end.
+QString mergeContactIntoEntry(const QString& entryInfo, const QString& contactInfo);
+// True when the info string holds two items of one number label: a record write keeps one
+// number of each kind, so rewriting such an entry would lose a number.
+bool holdsSecondNumberOfAKind(const QString& info);
 // The phonebook name of a contact; empty when the contact is to be skipped.
 QString ContactToPBName(const ContactItem& contact);
 // True when the text holds no double-byte (non-ASCII) character.

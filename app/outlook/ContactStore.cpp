@@ -1,5 +1,7 @@
 #include "outlook/ContactStore.h"
 
+#include "shell/AppState.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,16 +10,40 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 
 namespace corvane {
 
 namespace {
 
 const QString kStorage = QStringLiteral("X-CORVANE-STORAGE");
-const QString kNotes = QStringLiteral("X-CORVANE-NOTES");
-const QString kGroup = QStringLiteral("X-CORVANE-GROUP");
+const QString kOldNotes = QStringLiteral("X-CORVANE-NOTES");
+const QString kOldGroup = QStringLiteral("X-CORVANE-GROUP");
+const QString kNote = QStringLiteral("NOTE");
+const QString kCategories = QStringLiteral("CATEGORIES");
 
 enum AdrPart { PoBox = 0, Extended, Street, Locality, Region, PostalCode, Country, AdrParts };
+
+// The phonebook's six groups, Chinese and English; 0 is the default group.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 6> kGroupWords{{
+    {u"默认", u"Default"}, {u"家庭", u"Family"}, {u"朋友", u"Friend"},
+    {u"同事", u"Colleague"}, {u"社会", u"Society"}, {u"私人", u"Private"},
+}};
+
+int groupIndex(const QString& word) {
+    for (size_t i = 0; i < kGroupWords.size(); ++i)
+        if (word == QString::fromUtf16(kGroupWords[i].first) || word == QString::fromUtf16(kGroupWords[i].second))
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString groupWord(int index) {
+    return tr2(QString::fromUtf16(kGroupWords[index].first), QString::fromUtf16(kGroupWords[index].second));
+}
+
+// The order in which numbers typed for no field take the free fields.
+constexpr std::array<ContactField, 5> kFreeFieldOrder{ContactField::Mobile, ContactField::Home, ContactField::Business,
+                                                      ContactField::Pager, ContactField::BusinessFax};
 
 bool isAscii(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -33,6 +59,11 @@ bool telMatches(ContactField field, const QStringList& t) {
     case ContactField::Pager: return has("PAGER");
     default: return false;
     }
+}
+
+bool typedForAField(const QStringList& types) {
+    return std::any_of(kFreeFieldOrder.begin(), kFreeFieldOrder.end(),
+                       [&types](ContactField f) { return telMatches(f, types); });
 }
 
 QString newTelParams(ContactField field) {
@@ -56,17 +87,49 @@ VCard newCard(const QString& uid) {
     return card;
 }
 
+void eraseProperty(VCard& card, const VCardProperty* p) {
+    card.properties.erase(card.properties.begin() + (p - card.properties.data()));
+}
+
+// An address as the contact field shows it: street, locality, region and country.
+QString shownAddress(const QStringList& parts) {
+    QStringList shown;
+    for (int i : {Street, Locality, Region, Country})
+        if (!parts[i].isEmpty()) shown << parts[i];
+    return shown.join(QStringLiteral(", "));
+}
+
+bool isHomeOrUntypedAdr(const VCardProperty& p) {
+    if (p.name != QLatin1String("ADR")) return false;
+    const QStringList t = p.types();
+    return t.isEmpty() || t.contains(QLatin1String("HOME"));
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ContactStoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+QString freshCardPath(const QString& folder) {
+    return QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf"));
+}
+
 }  // namespace
 
 ContactItem::ContactItem(QString folder)
     : m_folder(std::move(folder)), m_uid(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_card(newCard(m_uid)) {}
 
 ContactItem::ContactItem(QString folder, QString filePath, VCard card)
-    : m_folder(std::move(folder)), m_filePath(std::move(filePath)), m_card(std::move(card)) {}
+    : m_folder(std::move(folder)), m_filePath(std::move(filePath)), m_card(std::move(card)), m_asRead(m_card.serialize()) {}
+
+ContactItem::~ContactItem() {
+    if (m_file) std::erase(m_file->members, this);
+}
 
 QStringList ContactItem::nameParts() const {
     const VCardProperty* n = m_card.find(QStringLiteral("N"));
-    return padded(n ? vcardSplitStructured(n->value) : QStringList(), 5);
+    return padded(n ? n->decodedParts() : QStringList(), 5);
 }
 
 void ContactItem::setNameParts(const QString& family, const QString& given) {
@@ -75,14 +138,36 @@ void ContactItem::setNameParts(const QString& family, const QString& given) {
     parts[1] = given;
     VCardProperty* n = m_card.find(QStringLiteral("N"));
     const QString value = vcardJoinStructured(parts);
-    if (n) n->value = value;
+    if (n) n->setRawValue(value);
     else m_card.append(QStringLiteral("N"), QString(), value);
 }
 
+// Every TEL the field reads from: its typed ones, or the untyped one it took as a free field.
+std::vector<VCardProperty*> ContactItem::telsOf(ContactField field) {
+    std::vector<VCardProperty*> typed;
+    std::vector<VCardProperty*> loose;
+    std::array<bool, kFreeFieldOrder.size()> taken{};
+    for (VCardProperty& p : m_card.properties) {
+        if (p.name != QLatin1String("TEL")) continue;
+        const QStringList types = p.types();
+        if (telMatches(field, types)) typed.push_back(&p);
+        for (size_t i = 0; i < kFreeFieldOrder.size(); ++i)
+            if (telMatches(kFreeFieldOrder[i], types)) taken[i] = true;
+        if (!typedForAField(types)) loose.push_back(&p);
+    }
+    if (!typed.empty()) return typed;
+    size_t next = 0;
+    for (size_t i = 0; i < kFreeFieldOrder.size() && next < loose.size(); ++i) {
+        if (taken[i]) continue;
+        if (kFreeFieldOrder[i] == field) return {loose[next]};
+        ++next;
+    }
+    return {};
+}
+
 VCardProperty* ContactItem::tel(ContactField field) {
-    for (VCardProperty& p : m_card.properties)
-        if (p.name == QLatin1String("TEL") && telMatches(field, p.types())) return &p;
-    return nullptr;
+    const std::vector<VCardProperty*> tels = telsOf(field);
+    return tels.empty() ? nullptr : tels.front();
 }
 
 VCardProperty* ContactItem::address() {
@@ -100,7 +185,7 @@ QString ContactItem::get(ContactField field) const {
     auto* self = const_cast<ContactItem*>(this);  // the finders do not change the card
     auto text = [this](const QString& name) {
         const VCardProperty* p = m_card.find(name);
-        return p ? vcardUnescape(p->value) : QString();
+        return p ? p->decoded() : QString();
     };
     switch (field) {
     case ContactField::FullName: return text(QStringLiteral("FN"));
@@ -108,52 +193,59 @@ QString ContactItem::get(ContactField field) const {
     case ContactField::LastName: return nameParts()[0];
     case ContactField::Email1: return text(QStringLiteral("EMAIL"));
     case ContactField::Storage: return text(kStorage);
-    case ContactField::Notes: return text(kNotes);
-    case ContactField::Group: return text(kGroup);
+    case ContactField::Notes: return m_card.find(kNote) ? text(kNote) : text(kOldNotes);
+    case ContactField::Group: {
+        for (const VCardProperty& p : m_card.properties) {
+            if (p.name != kCategories) continue;
+            for (const QString& word : p.decodedList()) {
+                const int index = groupIndex(word.trimmed());
+                if (index > 0) return groupWord(index);
+            }
+        }
+        const QString old = text(kOldGroup);
+        const int index = groupIndex(old);
+        return index >= 0 ? groupWord(index) : old;
+    }
     case ContactField::HomeAddress: {
         const VCardProperty* adr = self->address();
-        if (!adr) return {};
-        const QStringList parts = padded(vcardSplitStructured(adr->value), AdrParts);
-        QStringList shown;
-        for (int i : {Street, Locality, Region, Country})
-            if (!parts[i].isEmpty()) shown << parts[i];
-        return shown.join(QStringLiteral(", "));
+        return adr ? shownAddress(padded(adr->decodedParts(), AdrParts)) : QString();
     }
     case ContactField::MailingPostalCode:
     case ContactField::HomeAddressPostalCode: {
         const VCardProperty* adr = self->address();
-        return adr ? padded(vcardSplitStructured(adr->value), AdrParts)[PostalCode] : QString();
+        return adr ? padded(adr->decodedParts(), AdrParts)[PostalCode] : QString();
     }
     default: {
         const VCardProperty* p = self->tel(field);
-        return p ? vcardUnescape(p->value) : QString();
+        return p ? p->decoded() : QString();
     }
     }
 }
 
 void ContactItem::setText(const QString& name, const QString& params, const QString& value) {
-    VCardProperty* p = m_card.find(name);
     if (value.isEmpty()) {
-        if (p) m_card.properties.erase(m_card.properties.begin() + (p - m_card.properties.data()));
+        m_card.removeAll(name);
         return;
     }
-    if (p) p->value = vcardEscape(value);
+    VCardProperty* p = m_card.find(name);
+    if (p) p->setRawValue(vcardEscape(value));
     else m_card.append(name, params, vcardEscape(value));
 }
 
 void ContactItem::setTel(ContactField field, const QString& value) {
-    VCardProperty* p = tel(field);
+    const std::vector<VCardProperty*> tels = telsOf(field);
     if (value.isEmpty()) {
-        if (p) m_card.properties.erase(m_card.properties.begin() + (p - m_card.properties.data()));
+        // From the last, so the earlier pointers stay valid.
+        for (auto it = tels.rbegin(); it != tels.rend(); ++it) eraseProperty(m_card, *it);
         return;
     }
-    if (p) p->value = vcardEscape(value);
+    if (!tels.empty()) tels.front()->setRawValue(vcardEscape(value));
     else m_card.append(QStringLiteral("TEL"), newTelParams(field), vcardEscape(value));
 }
 
 void ContactItem::setAddressPart(int part, const QString& value) {
     VCardProperty* adr = address();
-    QStringList parts = padded(adr ? vcardSplitStructured(adr->value) : QStringList(), AdrParts);
+    QStringList parts = padded(adr ? adr->decodedParts() : QStringList(), AdrParts);
     if (part == Street) {
         // The whole text is the street, so reading it back gives exactly what was written.
         parts[PoBox] = parts[Extended] = parts[Locality] = parts[Region] = parts[Country] = QString();
@@ -161,17 +253,46 @@ void ContactItem::setAddressPart(int part, const QString& value) {
     parts[part] = value;
     const bool empty = std::all_of(parts.begin(), parts.end(), [](const QString& s) { return s.isEmpty(); });
     if (empty) {
-        if (adr) m_card.properties.erase(m_card.properties.begin() + (adr - m_card.properties.data()));
+        std::erase_if(m_card.properties, isHomeOrUntypedAdr);
         return;
     }
-    if (adr) adr->value = vcardJoinStructured(parts);
+    if (adr) adr->setRawValue(vcardJoinStructured(parts));
     else m_card.append(QStringLiteral("ADR"), QStringLiteral(";TYPE=HOME"), vcardJoinStructured(parts));
 }
 
+void ContactItem::setGroup(const QString& word) {
+    const int index = word.isEmpty() ? 0 : groupIndex(word);
+    const QString current = get(ContactField::Group);
+    if (index >= 0 && index == (current.isEmpty() ? 0 : groupIndex(current))) return;  // already that group
+    // Other categories the user gave the contact stay; only the group words are replaced.
+    QStringList kept;
+    for (const VCardProperty& p : m_card.properties) {
+        if (p.name != kCategories) continue;
+        for (const QString& w : p.decodedList()) {
+            const QString category = w.trimmed();
+            if (!category.isEmpty() && groupIndex(category) < 0) kept << category;
+        }
+    }
+    if (index != 0) kept.prepend(index > 0 ? groupWord(index) : word);
+    QStringList escaped;
+    for (const QString& category : kept) escaped << vcardEscape(category);
+    VCardProperty* first = m_card.find(kCategories);
+    if (escaped.isEmpty()) {
+        m_card.removeAll(kCategories);
+    } else if (first) {
+        first->setRawValue(escaped.join(','));
+        std::erase_if(m_card.properties,
+                      [&](const VCardProperty& p) { return p.name == kCategories && &p != first; });
+    } else {
+        m_card.append(kCategories, QString(), escaped.join(','));
+    }
+    m_card.removeAll(kOldGroup);
+}
+
 void ContactItem::set(ContactField field, const QString& value) {
+    if (get(field) == value) return;  // keeps the user's own form of what the field already says
     switch (field) {
     case ContactField::FullName: {
-        if (get(ContactField::FullName) == value) return;  // keep a name the user split by hand
         setText(QStringLiteral("FN"), QString(), value);
         const QString trimmed = value.trimmed();
         if (!isAscii(trimmed)) {
@@ -187,8 +308,11 @@ void ContactItem::set(ContactField field, const QString& value) {
     case ContactField::LastName: setNameParts(value, nameParts()[1]); return;
     case ContactField::Email1: setText(QStringLiteral("EMAIL"), QStringLiteral(";TYPE=INTERNET"), value); return;
     case ContactField::Storage: setText(kStorage, QString(), value); return;
-    case ContactField::Notes: setText(kNotes, QString(), value); return;
-    case ContactField::Group: setText(kGroup, QString(), value); return;
+    case ContactField::Notes:
+        setText(kNote, QString(), value);
+        m_card.removeAll(kOldNotes);
+        return;
+    case ContactField::Group: setGroup(value); return;
     case ContactField::HomeAddress: setAddressPart(Street, value); return;
     case ContactField::MailingPostalCode:
     case ContactField::HomeAddressPostalCode: setAddressPart(PostalCode, value); return;
@@ -196,7 +320,35 @@ void ContactItem::set(ContactField field, const QString& value) {
     }
 }
 
+void ContactItem::splitSharedFile() {
+    if (!m_file || m_file->members.size() < 2) return;
+    const std::shared_ptr<CardFile> shared = m_file;
+    // Every card first gets a file of its own; the original goes only when all are written.
+    std::vector<QString> written;
+    try {
+        for (ContactItem* member : shared->members) {
+            written.push_back(freshCardPath(m_folder));
+            writeAtomically(written.back(), member->m_card.serialize());
+        }
+    } catch (const ContactStoreError&) {
+        for (const QString& path : written) QFile::remove(path);
+        throw;
+    }
+    if (!QFile::remove(shared->path) && QFile::exists(shared->path)) {
+        for (const QString& path : written) QFile::remove(path);
+        throw ContactStoreError(QStringLiteral("cannot replace %1").arg(shared->path).toStdString());
+    }
+    if (shared->splitLog) *shared->splitLog << QFileInfo(shared->path).fileName();
+    const std::vector<ContactItem*> members = shared->members;
+    for (size_t i = 0; i < members.size(); ++i) {
+        members[i]->m_filePath = written[i];
+        members[i]->m_file.reset();
+    }
+}
+
 bool ContactItem::save() {
+    // A card the program did not change is not written, whatever form its file has.
+    if (!m_filePath.isEmpty() && m_card.serialize() == m_asRead) return false;
     // vCard 3.0 needs FN and N; a contact given only a given name is named after it.
     if (get(ContactField::FullName).isEmpty()) {
         const QString family = get(ContactField::LastName).trimmed(), given = get(ContactField::FirstName).trimmed();
@@ -204,87 +356,31 @@ bool ContactItem::save() {
         setText(QStringLiteral("FN"), QString(), full);
     }
     if (!m_card.find(QStringLiteral("N"))) setNameParts(QString(), QString());
+    const QByteArray bytes = m_card.serialize();
+    const std::optional<VCard> back = VCard::parse(bytes);
+    if (!back || back->properties.size() != m_card.properties.size())
+        throw ContactStoreError(QStringLiteral("the card of %1 would not read back").arg(get(ContactField::FullName)).toStdString());
+
+    if (m_file && m_file->members.size() > 1) {
+        splitSharedFile();  // writes this card too, into its own new file
+        m_asRead = bytes;
+        return true;
+    }
     if (m_filePath.isEmpty()) m_filePath = QDir(m_folder).filePath(m_uid + QStringLiteral(".vcf"));
 
-    const QByteArray bytes = m_card.serialize();
     QFile current(m_filePath);
     if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return false;
     current.close();
-
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ContactStoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()).toStdString());
+    writeAtomically(m_filePath, bytes);
+    m_asRead = bytes;
     return true;
 }
 
 void ContactItem::remove() {
     if (m_filePath.isEmpty()) return;
+    splitSharedFile();
     if (!QFile::remove(m_filePath) && QFile::exists(m_filePath))
         throw ContactStoreError(QStringLiteral("cannot delete %1").arg(m_filePath).toStdString());
-}
-
-ContactItems::ContactItems(QString folder) : m_folder(std::move(folder)) {
-    const QFileInfoList files =
-        QDir(m_folder).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& info : files) {
-        if (info.fileName().startsWith('.') || info.size() > kMaxCardBytes) {
-            ++m_skipped;
-            continue;
-        }
-        QFile f(info.filePath());
-        std::optional<VCard> card;
-        if (f.open(QIODevice::ReadOnly)) card = VCard::parse(f.read(kMaxCardBytes + 1));
-        if (!card) {
-            ++m_skipped;
-            continue;
-        }
-        m_items.push_back(std::make_unique<ContactItem>(m_folder, info.filePath(), std::move(*card)));
-    }
-}
-
-ContactItem& ContactItems::item(int number) {
-    if (number < 1 || number > count())
-        throw ContactStoreError(QStringLiteral("no contact number %1").arg(number).toStdString());
-    return *m_items[number - 1];
-}
-
-ContactItem& ContactItems::add() {
-    m_added.push_back(std::make_unique<ContactItem>(m_folder));
-    return *m_added.back();
-}
-
-ContactFolder ContactNamespace::getDefaultFolder(int kind) const {
-    if (kind != 10) throw ContactStoreError("only the contacts folder exists");
-    return ContactFolder(m_root);
-}
-
-ContactNamespace ContactApplication::getNamespace(const QString& type) const {
-    if (type != QLatin1String("MAPI")) throw ContactStoreError("unknown namespace");
-    return ContactNamespace(m_folder);
-}
-
-QString contactsFolderPath() {
-    const QString own = qEnvironmentVariable("CORVANE_CONTACTS_DIR");
-    if (!own.isEmpty()) return own;
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/corvane/contacts");
-}
-
-ContactApplication ContactApplication::create() {
-    const QString path = contactsFolderPath();
-    QFileInfo info(path);
-    if (info.exists() && !info.isDir())
-        throw ContactStoreError(QStringLiteral("%1 is not a folder").arg(path).toStdString());
-    if (!info.exists()) {
-        if (!QDir().mkpath(path))
-            throw ContactStoreError(QStringLiteral("cannot make %1").arg(path).toStdString());
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QFileInfo made(path);
-    if (!made.isReadable() || !made.isWritable())
-        throw ContactStoreError(QStringLiteral("%1 cannot be read and written").arg(path).toStdString());
-    return ContactApplication(path);
 }
 
 }  // namespace corvane

@@ -4,6 +4,15 @@
 //
 // Each contact field stands for one field of the desktop contact model; the vCard property
 // behind it is named beside it. Errors are ContactStoreError exceptions.
+//
+// Numbers: each of the five number fields first takes the first TEL typed for it. A TEL typed
+// for none of them (no type, VOICE, MAIN, OTHER, PREF, a home fax, ...) then goes, in file
+// order, to the first free field in this order: mobile, home, business, pager, fax. Further
+// numbers of one type (a second CELL) belong to no field and are left as they are.
+//
+// A file may hold several cards (an address-book export): each card is its own contact. Such a
+// file is never rewritten in place: before one of its cards is saved or deleted, every card of
+// it is written to a file of its own and only then is the original removed.
 #pragma once
 
 #include "outlook/VCard.h"
@@ -33,30 +42,42 @@ enum class ContactField {
     MailingPostalCode,      // the postal code of that ADR
     HomeAddressPostalCode,  // the same component, as the contact windows show it
     Storage,                // X-CORVANE-STORAGE: "1" SIM card, "0" handset
-    Notes,                  // X-CORVANE-NOTES (the card's own NOTE is left to the user)
-    Group,                  // X-CORVANE-GROUP: the phonebook group word
+    Notes,                  // NOTE (X-CORVANE-NOTES of older cards when there is none)
+    Group,                  // the first CATEGORIES word that names a phonebook group, in the
+                            // current language (X-CORVANE-GROUP of older cards); the default
+                            // group is no category
 };
+
+// One file of the folder and the contacts read from it (several for a multi-card file).
+struct CardFile;
 
 class ContactItem {
 public:
     // A new, unsaved contact with a fresh random UID; it joins its folder's file set on save.
     explicit ContactItem(QString folder);
     ContactItem(QString folder, QString filePath, VCard card);
+    ~ContactItem();
 
     QString get(ContactField field) const;
-    // An empty value removes the property.
+    // Setting the value a field already reads changes nothing. An empty value removes every
+    // property the field reads from (all CELL numbers for the mobile, every NOTE, ...).
     void set(ContactField field, const QString& value);
 
     // Writes the card atomically (temporary file, then rename). Returns false when the file
-    // already held exactly these bytes, so nothing was written.
+    // already held exactly these bytes, so nothing was written. Throws, writing nothing, when
+    // the bytes would not read back as this card.
     bool save();
-    // Deletes the card's file.
+    // Deletes the card's file (a card of a multi-card file: its own file after the split).
     void remove();
+    // Joins the contact to the file it was read from (ContactItems does this).
+    void setCardFile(std::shared_ptr<CardFile> file) { m_file = std::move(file); }
 
     const QString& filePath() const { return m_filePath; }
     const VCard& card() const { return m_card; }
 
 private:
+    void splitSharedFile();
+    std::vector<VCardProperty*> telsOf(ContactField field);
     VCardProperty* tel(ContactField field);
     VCardProperty* address();
     QStringList nameParts() const;
@@ -64,11 +85,20 @@ private:
     void setText(const QString& name, const QString& params, const QString& value);
     void setTel(ContactField field, const QString& value);
     void setAddressPart(int part, const QString& value);
+    void setGroup(const QString& word);
 
     QString m_folder;
     QString m_filePath;  // empty until the first save
     QString m_uid;
     VCard m_card;
+    QByteArray m_asRead;  // the card as it was read (or last saved), serialized
+    std::shared_ptr<CardFile> m_file;
+};
+
+struct CardFile {
+    QString path;
+    std::vector<ContactItem*> members;  // in card order
+    std::shared_ptr<QStringList> splitLog;  // file names split into one file per card
 };
 
 // The folder's cards as they were when the collection was made, numbered 1..count in file-name
@@ -80,13 +110,18 @@ public:
     int count() const { return static_cast<int>(m_items.size()); }
     ContactItem& item(int number);  // 1-based
     ContactItem& add();             // a new contact, not yet saved
-    int skippedFiles() const { return m_skipped; }
+    int skippedFiles() const { return static_cast<int>(m_skipped.size()); }
+    // The .vcf files that were not read (too large, no complete card), by name.
+    const QStringList& skippedNames() const { return m_skipped; }
+    // Multi-card files split so far into one file per card, by name.
+    QStringList splitFiles() const { return *m_splitLog; }
 
 private:
     QString m_folder;
     std::vector<std::unique_ptr<ContactItem>> m_items;
     std::vector<std::unique_ptr<ContactItem>> m_added;
-    int m_skipped = 0;
+    QStringList m_skipped;
+    std::shared_ptr<QStringList> m_splitLog = std::make_shared<QStringList>();
 };
 
 class ContactFolder {

@@ -121,8 +121,14 @@ void FrmOutlook::DeleteItem_Click() {
     if (!current) return;
     const int row = m_list->indexOfTopLevelItem(current) + 1;
     guarded([&] {
-        m_browser.deleteRow(row);
-        delete current;
+        if (m_browser.deleteRow(row)) {
+            delete current;
+            return;
+        }
+        // The folder changed under the list: nothing is deleted, and the list shows it as it is.
+        showMessage(QString::fromUtf8(outlooktext::kContactChanged.chinese), QString::fromUtf8(outlooktext::kContactChanged.english));
+        m_browser.load();
+        fill();
     });
 }
 

@@ -33,18 +33,30 @@ std::function<void(const std::vector<PbRow>&)>& batchWriteSlot() {
 std::vector<BrowserRow> OutlookBrowser::load() {
     ContactItems items = boundItems();
     m_rows.clear();
+    m_listed.clear();
     for (int i = 1; i <= items.count(); ++i) {
+        const ContactItem& contact = items.item(i);
         BrowserRow row;
-        for (size_t c = 0; c < kColumns.size(); ++c) row[c] = items.item(i).get(kColumns[c]);
+        for (size_t c = 0; c < kColumns.size(); ++c) row[c] = contact.get(kColumns[c]);
         m_rows.push_back(row);
+        m_listed.push_back({contact.filePath(), contact.card().serialize()});
     }
     return m_rows;
 }
 
-void OutlookBrowser::deleteRow(int row) {
+bool OutlookBrowser::deleteRow(int row) {
+    if (row < 1 || row > static_cast<int>(m_listed.size())) return false;
+    const ListedCard& listed = m_listed[row - 1];
     ContactItems items = boundItems();
-    items.item(row).remove();
-    if (row >= 1 && row <= static_cast<int>(m_rows.size())) m_rows.erase(m_rows.begin() + row - 1);
+    for (int i = 1; i <= items.count(); ++i) {
+        ContactItem& contact = items.item(i);
+        if (contact.filePath() != listed.filePath || contact.card().serialize() != listed.card) continue;
+        contact.remove();
+        m_rows.erase(m_rows.begin() + row - 1);
+        m_listed.erase(m_listed.begin() + row - 1);
+        return true;
+    }
+    return false;
 }
 
 void OutlookBrowser::addContact(const std::array<QString, 7>& boxes) {

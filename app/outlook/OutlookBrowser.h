@@ -21,8 +21,10 @@ class OutlookBrowser {
 public:
     // Lists the store's contacts; throws ContactStoreError when the store cannot be bound.
     std::vector<BrowserRow> load();
-    // Deletes contact number row (1-based, as listed) and its row.
-    void deleteRow(int row);
+    // Deletes the contact of listed row row (1-based) and the row: the card that was listed,
+    // found by its file, whatever the folder's order is now. Answers false, deleting nothing,
+    // when that card was changed or removed since it was listed.
+    bool deleteRow(int row);
     // FrmEdit3's seven boxes: full name, mobile, e-mail, office, home, fax, pager.
     void addContact(const std::array<QString, 7>& boxes);
     // DownPB: the listed contacts as handset rows of the default group.
@@ -31,7 +33,12 @@ public:
     const std::vector<BrowserRow>& rows() const { return m_rows; }
 
 private:
+    struct ListedCard {
+        QString filePath;
+        QByteArray card;  // serialized as listed
+    };
     std::vector<BrowserRow> m_rows;
+    std::vector<ListedCard> m_listed;
 };
 
 // Column titles of the list.

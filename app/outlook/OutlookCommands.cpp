@@ -4,8 +4,9 @@
 #include "outlook/OutlookCommands.h"
 
 #include "connection/Connection.h"
-#include "connection/RunningOperations.h"
+#include "connection/Dispatcher.h"
 #include "connection/LinkWindow.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
 #include "outlook/OutlookTexts.h"
@@ -24,6 +25,14 @@ using namespace outlooktext;
 
 MessageAnswer say(const Pair& pair, const QString& detail = {}, MessageButtons buttons = MessageButtons::Ok) {
     return showMessage(QString::fromUtf8(pair.chinese) + detail, QString::fromUtf8(pair.english) + detail, buttons);
+}
+
+// One sync at a time: a second would end the first one's records half written. True (message
+// shown, the running sync's flags left as they are) when one runs.
+bool syncUnderWay() {
+    if (!runningOperations().running(OperationKind::ContactSync)) return false;
+    say(kSyncUnderWay);
+    return true;
 }
 
 // The checks both commands make first; false when one failed (its message shown).
@@ -63,43 +72,43 @@ void restoreViews() {
 
 // An end of the contacts-to-handset command before any record was written.
 void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
-    AppState& s = appState();
-    say(message, detail);
-    connection().progress().close();
-    s.modalOpen = false;
-    s.operationBusy = false;
-    s.outlookSyncRow = 0;
+    const QString notes = finishOutlookRun(appState(), connection().dispatcher().window());
     restoreViews();
-    linkApi().disMaskCall();
+    showMessage(QString::fromUtf8(message.chinese) + detail + notes, QString::fromUtf8(message.english) + detail + notes);
 }
 
 }  // namespace
 
 void procSyncToOutlook() {
     AppState& s = appState();
+    if (syncUnderWay()) return;
     const PhonebookView view = currentPhonebookView();
     if (!syncChecksPass(view.rows, kAskToOutlook)) {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
         return;
     }
-    ProgressModel& progress = connection().progress();
+    // One end for every way the command ends: the progress window closes through it.
+    runningOperations().begin(OperationKind::ContactSync, [&s](EndReason) { s.modalOpen = false; },
+                              OperationOptions{false, true});
+    ProgressModel& progress = progressWindow();
     progress.setLabel(text(kSyncingToOutlook));
     progress.setBar(1, static_cast<double>(view.rows.size()) + 1, 1);
     progress.setBarVisible(true);
-    connection().dispatcher().window().showProgressWindow();
+    showProgressWindow();
     s.modalOpen = false;  // the window is shown without a modal wait
 
-    auto fail = [&](const Pair& message, const QString& detail) {
-        progress.close();
-        s.operationBusy = false;
-        s.modalOpen = false;
+    // The one end of the command: the window closes through the running operations, then the
+    // message says how it ended.
+    auto end = [&](const Pair& message, const QString& detail, bool failed) {
+        runningOperations().finish(OperationKind::ContactSync);
+        if (failed) s.operationBusy = false;
         say(message, detail);
     };
     std::optional<ContactItems> items;
     try {
         items.emplace(bindContacts());
     } catch (const std::exception& e) {
-        fail(kStoreUnavailable, QString::fromUtf8(e.what()));
+        end(kStoreUnavailable, QString::fromUtf8(e.what()), true);
         return;
     }
     auto advance = [&progress] {
@@ -110,33 +119,39 @@ void procSyncToOutlook() {
         SyncToOutlook::run(view.rows, *items, advance);
     } catch (const std::exception& e) {
         // Contacts saved before the failure stay saved.
-        fail(kToOutlookFailed, QString::fromUtf8(e.what()));
+        end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items), true);
         return;
     }
-    progress.close();
-    say(kToOutlookDone);
-    s.modalOpen = false;
+    end(kToOutlookDone, syncEndNotes(&*items), false);
 }
 
 void procSyncFromOutlook() {
     AppState& s = appState();
+    if (syncUnderWay()) return;
     const PhonebookView view = currentPhonebookView();
     if (!syncChecksPass(view.rows, kAskFromOutlook)) {
         s.operationBusy = false;
         return;
     }
+    Connection& c = connection();
+    beginOutlookRun(s, c.dispatcher().window());
     linkApi().maskCall();
     procConnectOnly();
     mainview::showList(2, false);
 
     std::vector<SyncRow> rows;
+    QStringList skipped;
     try {
         ContactItems items = bindContacts();
         rows = SyncFromOutlook::readContacts(items);
+        skipped = items.skippedNames();
     } catch (const std::exception& e) {
         endFromOutlookEarly(kStoreUnavailable, QString::fromUtf8(e.what()));
         return;
     }
+    OutlookSyncSession& session = outlookSyncSession();
+    session = OutlookSyncSession{};
+    session.skippedFiles = skipped;
 
     const int barMax = rows.size() > 1 ? static_cast<int>(rows.size()) : 2;
     mainview::setLabel(text(kSyncingFromOutlook), true);
@@ -159,18 +174,15 @@ void procSyncFromOutlook() {
         return;
     }
 
-    OutlookSyncSession& session = outlookSyncSession();
-    session = OutlookSyncSession{};
     session.rows = std::move(rows);
     session.simSlotUsed = view.simSlotUsed;
     session.simSlotUsed.resize(501, 0);
     session.simPbTotal = view.simPbTotal;
     session.barMax = barMax;
     s.operationBusy = true;
-    runningOperations().begin(OperationKind::ContactSync, endContactSync, OperationOptions{true, true});
+    session.writing = true;
     // The bar starts again from the first row for the records.
     mainview::setBarValue(1);
-    Connection& c = connection();
     continueOutlookSync(s, c.dispatcher().window(), c.progress());
 }
 

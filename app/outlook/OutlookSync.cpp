@@ -49,7 +49,9 @@ std::vector<SyncRow> SyncToOutlook::readContacts(ContactItems& items) {
         } else {
             row.storage = cap.CapHandset;
             row.info = ContactToPBString(c);
+            // A contact without a group category is in the default group.
             row.group = trimBlanks(phonebookSafe(c.get(ContactField::Group)));
+            if (row.group.isEmpty()) row.group = cap.CapDefault;
         }
         rows.push_back(row);
     }
@@ -161,9 +163,21 @@ bool SyncFromOutlook::match(std::vector<SyncRow>& working, const std::vector<PbR
             j = static_cast<int>(phonebook.size());
         } else if (row.storage != phonebook[hit].storage) {
             row.mark = MarkAdd;  // a new entry in the contact's own storage; the other one stays
-        } else if (row.info != phonebook[hit].info || row.group != phonebook[hit].group) {
-            row.mark = MarkModify;
-            row.index = phonebook[hit].index;
+        } else if (isSimRowWord(row.storage)) {
+            if (row.info != phonebook[hit].info) {
+                row.mark = MarkModify;
+                row.index = phonebook[hit].index;
+            }
+        } else {
+            const PbRow& entry = phonebook[hit];
+            const QString merged = mergeContactIntoEntry(entry.info, row.info);
+            if (merged != mergeContactIntoEntry(entry.info, {}) || row.group != entry.group) {
+                row.mark = MarkModify;
+                row.index = entry.index;
+                row.info = merged;
+                const int code = pbFieldCode(entry.defaultWord);
+                row.defaultCode = isNumberCode(code) ? code : 0;
+            }
         }
         marked = marked || row.mark != MarkUnchanged;
     }

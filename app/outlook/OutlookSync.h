@@ -14,6 +14,7 @@ namespace corvane {
 // A row of the phonebook list as a read from the handset left it.
 struct PbRow {
     QString name, info, group, storage, index;
+    QString defaultWord = {};  // the record's default-number word (handset entries)
 };
 
 // OutlookSyncMark.
@@ -24,6 +25,9 @@ enum SyncMark : int { MarkUnchanged = 0, MarkModify = 1, MarkAdd = 2 };
 struct SyncRow {
     QString name, info, group, storage, index;
     int mark = MarkUnchanged;
+    // A handset entry rewritten from its contact: its default number's code (1..5, 0 none),
+    // so the rewrite keeps the entry's default choice.
+    int defaultCode = 0;
 };
 
 // Sorted by name, descending, as the working list sorts itself.
@@ -50,7 +54,9 @@ class SyncFromOutlook {
 public:
     // Step 5: the contacts that have something to send, sorted; numbers lose their blanks.
     static std::vector<SyncRow> readContacts(ContactItems& items);
-    // Step 9: marks each row against the phonebook; true when any row is marked.
+    // Step 9: marks each row against the phonebook; true when any row is marked. Only what the
+    // contact holds is compared: a handset row marked for a rewrite carries the entry's info
+    // with the contact's items put in (mergeContactIntoEntry) and the entry's default.
     static bool match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook);
     // Step 10: true when the SIM card was found full (the surplus became handset rows).
     static bool simCapacityPass(std::vector<SyncRow>& working, int simUsedAtRead, int simTotalAtRead);

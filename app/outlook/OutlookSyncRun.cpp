@@ -12,6 +12,7 @@
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookTexts.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
@@ -42,7 +43,7 @@ PhonebookView viewFromPhonebookPage() {
     for (size_t p = 0; p < pb.simSlotUsed.size() && p < view.simSlotUsed.size(); ++p)
         view.simSlotUsed[p] = pb.simSlotUsed[p] ? 1 : 0;
     for (const PbListRow& row : pb.list1)
-        view.rows.push_back(PbRow{row.name, row.info, row.group, row.storage, row.index.trimmed()});
+        view.rows.push_back(PbRow{row.name, row.info, row.group, row.storage, row.index.trimmed(), row.defaultWord});
     return view;
 }
 
@@ -54,13 +55,32 @@ int freeSimPosition(OutlookSyncSession& session) {
     return 0;
 }
 
+// The item lines of a row; on a rewrite the line of the entry's default number carries the
+// default marker, so the entry keeps its default choice.
+QStringList recordLines(const SyncRow& row) {
+    QStringList lines = editorLinesFromInfo(row.info);
+    if (row.mark != MarkModify || row.defaultCode == 0) return lines;
+    for (QString& line : lines) {
+        if (readRecordLine(line).code != row.defaultCode) continue;
+        line += defaultMarker();
+        break;
+    }
+    return lines;
+}
+
 // The record editors' write without their windows. Each record stands alone: the write clears
 // the default-number mark of an earlier edit, and a contact without item lines is skipped.
 RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
+    OutlookSyncSession& session = outlookSyncSession();
+    // The handset's record keeps one number of each kind: a rewrite would lose the others.
+    if (existing && holdsSecondNumberOfAKind(row.info)) {
+        session.keptAsTheyAre << row.name;
+        return RecordSent::Nothing;
+    }
     state.editingExisting = existing;
-    const RecordSource source{row.name, row.group, editorLinesFromInfo(row.info)};
+    const RecordSource source{row.name, row.group, recordLines(row)};
     if (outlookOKBn_Click(source, row.index.toInt())) return RecordSent::Sent;
-    if (planRecord(source, 0).numberTooLong) outlookSyncSession().refused << row.name;
+    if (planRecord(source, 0).numberTooLong) session.refused << row.name;
     return RecordSent::Nothing;
 }
 
@@ -146,11 +166,12 @@ void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& pro
     endOutlookSync(state, window, progress);
 }
 
-void endContactSync(EndReason reason) {
-    AppState& state = appState();
-    LinkWindow& window = connection().dispatcher().window();
+namespace {
+
+// What every end of the run undoes: its row, its flags, its views, the phonebook list (the
+// handset's entries changed under it) and the watchdog.
+void clearOutlookRun(AppState& state, LinkWindow& window) {
     state.outlookSyncRow = 0;
-    state.modalOpen = false;
     window.hideMainProgressBar();
     mainview::showList(1, false);
     mainview::showList(2, false);
@@ -161,23 +182,73 @@ void endContactSync(EndReason reason) {
     state.outlookWriteActive = false;
     state.curPage = 0;
     stopTimer1(state, window);
-    if (reason == EndReason::Finished) return;
-    // Cut short: the record in flight gets no answer, and the handset's phonebook is read anew.
-    outlookSyncSession().refused.clear();
-    recordWriteJob().reset();
-    onNextLinkResult(nullptr);
-    phonebook().pbReloadNeeded = true;
+    outlookSyncSession().rows.clear();
+    outlookSyncSession().writing = false;
 }
 
-void endOutlookSync(AppState&, LinkWindow& window, ProgressModel& progress, const QString& failure) {
-    runningOperations().finish(OperationKind::ContactSync);  // the calls are unmasked there
-    progress.close();
-    QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
-                                        : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
-    QStringList& refused = outlookSyncSession().refused;
-    if (!refused.isEmpty()) message += QLatin1Char('\n') + outlooktext::text(outlooktext::kNumberTooLong) + refused.join(QStringLiteral(", "));
-    refused.clear();
-    window.showMessage(message);
+}  // namespace
+
+void beginOutlookRun(AppState& state, LinkWindow& window) {
+    runningOperations().begin(
+        OperationKind::ContactSync,
+        [&state, &window](EndReason reason) {
+            // Before the first record the phonebook list is still what the handset holds.
+            const bool wrote = outlookSyncSession().writing;
+            if (wrote) clearOutlookRun(state, window);
+            state.operationBusy = false;
+            state.outlookSyncRow = 0;
+            if (reason == EndReason::Finished || !wrote) return;
+            // Cut short: the record in flight gets no answer, and the phonebook is read anew.
+            syncEndNotes(nullptr);  // what this run noted is no one's to say now
+            recordWriteJob().reset();
+            onNextLinkResult(nullptr);
+            phonebook().pbReloadNeeded = true;
+            state.modalOpen = false;
+        },
+        OperationOptions{true, true});
+}
+
+QString syncEndNotes(const ContactItems* items) {
+    using namespace outlooktext;
+    OutlookSyncSession& session = outlookSyncSession();
+    QString notes;
+    auto add = [&notes](const Pair& pair, const QStringList& names) {
+        if (!names.isEmpty()) notes += QLatin1Char('\n') + text(pair) + names.join(QStringLiteral(", "));
+    };
+    add(kNumberTooLong, session.refused);
+    add(kSecondNumberKept, session.keptAsTheyAre);
+    if (items) {
+        add(kFilesSkipped, items->skippedNames());
+        add(kFilesSplit, items->splitFiles());
+    } else {
+        add(kFilesSkipped, session.skippedFiles);
+    }
+    session.refused.clear();
+    session.keptAsTheyAre.clear();
+    session.skippedFiles.clear();
+    return notes;
+}
+
+QString finishOutlookRun(AppState& state, LinkWindow& window) {
+    const QString notes = syncEndNotes(nullptr);
+    // Registered when the run began; a run no longer registered still leaves nothing set.
+    if (runningOperations().running(OperationKind::ContactSync)) {
+        runningOperations().finish(OperationKind::ContactSync);
+    } else {
+        clearOutlookRun(state, window);
+        connection().progress().close();
+        linkApi().disMaskCall();
+    }
+    state.operationBusy = false;
+    state.outlookSyncRow = 0;
+    state.modalOpen = false;
+    return notes;
+}
+
+void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const QString& failure) {
+    const QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
+                                              : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
+    window.showMessage(message + finishOutlookRun(state, window));
 }
 
 void registerOutlookSteps(StepRegistry& steps) {

@@ -41,7 +41,10 @@ struct OutlookSyncSession {
     int simPbTotal = 100;
     int barMax = 2;
     bool pbReloadNeeded = false;
-    QStringList refused;  // contacts with a number longer than the handset takes, not written
+    bool writing = false;       // the first record went out: the end empties the phonebook list
+    QStringList refused;        // contacts with a number longer than the handset takes, not written
+    QStringList keptAsTheyAre;  // entries with two numbers of a kind, not rewritten
+    QStringList skippedFiles;   // contact files that could not be read
 };
 OutlookSyncSession& outlookSyncSession();
 
@@ -54,12 +57,16 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
 // Moves on to the next marked row from outlookSyncRow (0: from the first row), starting its
 // write, or ends the run after the last one. A failing record ends the run with a message.
 void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress);
-// The one end of the run, however it ends (RunningOperations' routine for ContactSync): the
-// lists and the bar go, the run's flags are cleared.
-enum class EndReason;
-void endContactSync(EndReason reason);
-// The normal end of the run (through endContactSync, with the mask-off); failure names what
-// stopped it (empty after the last record).
+// Registers the run with the running operations: a lost link, the watchdog or Disconnect end
+// it through the same clean-up as its own last record.
+void beginOutlookRun(AppState& state, LinkWindow& window);
+// The end message's notes: contacts not written, entries kept as they are, files passed over
+// (items' own, or the session's when items is null) and multi-card files split. Clears them.
+QString syncEndNotes(const ContactItems* items);
+// The one end of the contacts-to-handset command, before its first record or after its last:
+// finishes the registered run (flags, views, mask-off) and answers the end message's notes.
+QString finishOutlookRun(AppState& state, LinkWindow& window);
+// The normal end of the run; failure names what stopped it (empty after the last record).
 void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel& progress, const QString& failure = {});
 
 // The run's steps: the record put's "W_CMD_DWLOAD_FILE" and its "W_CountOK".

@@ -33,6 +33,14 @@ inline constexpr Pair kCannotContact{"无法与outlook取得联系", "Cannot con
 inline constexpr Pair kStoreUnavailable{"无法打开联系人文件夹：", "Cannot open the contacts folder: "};
 inline constexpr Pair kToOutlookFailed{"Outlook从手机同步失败：", "Outlook sync from handset failed: "};
 inline constexpr Pair kNumberTooLong{"号码超过40个字符，没有写入手机：", "Not written, a number is longer than 40 characters: "};
+inline constexpr Pair kSecondNumberKept{"手机中的记录有同类的多个号码，改写会丢失号码，没有改写：",
+                                        "Not rewritten, the handset entry holds two numbers of one kind and a rewrite would lose one: "};
+inline constexpr Pair kFilesSkipped{"这些联系人文件无法读取，已跳过：", "Passed over, these contact files cannot be read: "};
+inline constexpr Pair kFilesSplit{"这些文件含有多个联系人，已拆分为每个联系人一个文件：",
+                                  "These files held several contacts and were split into one file per contact: "};
+inline constexpr Pair kContactChanged{"该联系人在列出后已被修改或删除，没有删除任何联系人。列表已重新读入。",
+                                     "The contact was changed or removed after it was listed; nothing was deleted. The list has been read again."};
+inline constexpr Pair kSyncUnderWay{"联系人同步正在进行，请等它结束。", "A contact sync is under way; please wait until it ends."};
 inline constexpr Pair kRecordPutFailed{"手机没有收下记录", "the handset did not take the record"};
 inline constexpr Pair kFromOutlookFailed{"手机从outlook更新失败，已停止：", "Handset update from outlook stopped after a failure: "};
 

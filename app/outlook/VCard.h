@@ -4,7 +4,9 @@
 // back exactly as they were read (group, name, parameters and the escaped value), so a card
 // edited by another address book loses nothing when the program saves it. Values are UTF-8;
 // lines are unfolded on reading and folded at 75 octets on writing, never inside a UTF-8
-// sequence.
+// sequence. Older vCard 2.1 values in quoted-printable (with their "=" soft line breaks and a
+// CHARSET) are decoded when read; a value the program writes is always plain 3.0 text.
+// Byte-order marks in property names are dropped on reading.
 #pragma once
 
 #include <QByteArray>
@@ -23,14 +25,28 @@ struct VCardProperty {
 
     // The TYPE parameter's words in upper case (TYPE=CELL,VOICE and the bare 2.1 form "CELL").
     QStringList types() const;
+    // True for a 2.1 value in quoted-printable (ENCODING=QUOTED-PRINTABLE or the bare word).
+    bool quotedPrintable() const;
+    // The value as text: quoted-printable decoded in its CHARSET (UTF-8 when none), then
+    // unescaped; decodedParts() splits a structured value (N, ADR) into its components.
+    QString decoded() const;
+    QStringList decodedParts() const;
+    // A list value (CATEGORIES) split at its unescaped "," into unescaped words.
+    QStringList decodedList() const;
+    // Replaces the value with plain escaped text (already escaped by the caller) and drops the
+    // quoted-printable and CHARSET parameters that no longer describe it.
+    void setRawValue(const QString& escaped);
 };
 
 class VCard {
 public:
     std::vector<VCardProperty> properties;
 
-    // The card in the file; nullopt with a reason when the text holds no complete card.
+    // The first card in the text; nullopt with a reason when the text holds no complete card.
     static std::optional<VCard> parse(const QByteArray& bytes, QString* error = nullptr);
+    // Every card in the text (an address-book export holds many); nullopt with a reason when
+    // the text holds no card or any of its cards is incomplete.
+    static std::optional<std::vector<VCard>> parseAll(const QByteArray& bytes, QString* error = nullptr);
     QByteArray serialize() const;
 
     // The first property of that name, or null.
@@ -45,6 +61,8 @@ public:
 // Text values: "\\", "\;", "\,", "\n" escapes.
 QString vcardEscape(const QString& text);
 QString vcardUnescape(const QString& value);
+// Quoted-printable text ("=E5=BC=A0") to its bytes; "=" with no two hex digits stays.
+QByteArray decodeQuotedPrintable(const QString& value);
 // A structured value (N, ADR) split at unescaped ";" into its unescaped components.
 QStringList vcardSplitStructured(const QString& value);
 QString vcardJoinStructured(const QStringList& parts);

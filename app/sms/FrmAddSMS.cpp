@@ -33,8 +33,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int kBarTickMs = 200;
-
 QPointer<FrmAddSMS>& instance() {
     static QPointer<FrmAddSMS> window;
     return window;
@@ -69,11 +67,6 @@ FrmAddSMS::FrmAddSMS(QWidget* parent) : QDialog(parent) {
     buildControls();
     ShowTitleBar(this, TitleBarStyle::NoMaximise);
     m_send->setEnabled(false);
-    m_barTimer.setInterval(kBarTickMs);
-    connect(&m_barTimer, &QTimer::timeout, this, [this] {
-        if (!smsSend().running()) m_barTimer.stop();
-        else smsSend().singleRecipientTick(progressWindow());
-    });
 }
 
 void FrmAddSMS::buildControls() {
@@ -190,6 +183,19 @@ void FrmAddSMS::textChanged() {
     if (!fitted.isEmpty() && m_list->topLevelItemCount() > 0 && m_editable) m_send->setEnabled(true);
 }
 
+// Send is on when there is a text to send and someone to send it to.
+void FrmAddSMS::updateSendEnabled() {
+    m_send->setEnabled(m_editable && !m_text->toPlainText().isEmpty() && m_list->topLevelItemCount() > 0);
+}
+
+// A list row's party as a recipient; none when the phonebook no longer gives the contact a
+// number (a recipient without a number could never be sent to).
+void FrmAddSMS::appendRecipientOf(const QString& text, const QString& indexFlag) {
+    if (text.isEmpty()) return;
+    const SmsRecipient r = recipientOf(text, indexFlag);
+    if (!r.number.isEmpty()) appendRecipient(r.name, r.number);
+}
+
 void FrmAddSMS::numberChanged() {
     const QString warning = compose::numberWarning(m_number->text());
     if (!warning.isEmpty()) message(warning);
@@ -206,7 +212,6 @@ void FrmAddSMS::showWindow() {
 }
 
 void FrmAddSMS::hideWindow() {
-    m_barTimer.stop();
     hide();
     appState().modalOpen = false;
 }
@@ -245,26 +250,27 @@ void FrmAddSMS::openInboxMessage(const InboxRow& row) {
     showWindow();
 }
 
-void FrmAddSMS::openOutboxMessage(quint64 rowId) {
+void FrmAddSMS::openOutboxMessage(quint64 rowId, bool doubleClick) {
     const OutboxRow* row = outboxRowById(rowId);
     if (!row) return;
     InitFrom();
     setWindowTitle(editCaption());
-    if (!row->recipient.isEmpty()) {
-        const SmsRecipient r = recipientOf(row->recipient, row->index);
-        appendRecipient(r.name, r.number);
-    }
+    appendRecipientOf(row->recipient, row->index);
     setText(row->text, true);
     for (QPushButton* b : {m_save, m_add, m_del, m_forward}) b->setEnabled(true);
     m_reply->setEnabled(false);
     m_number->setReadOnly(false);
-    m_send->setEnabled(!row->text.isEmpty() && !row->recipient.isEmpty());
-    m_openedFromOutbox = true;
+    updateSendEnabled();
+    m_openedFromOutbox = doubleClick;
     m_editRow = rowId;
     showWindow();
 }
 
 void FrmAddSMS::addPickedRecipient(const QString& name, const QString& number) {
+    if (number.isEmpty()) {
+        message(tr2(QStringLiteral("此记录中没有电话号码！"), QStringLiteral("No phone number in this item!")));
+        return;
+    }
     if (m_list->topLevelItemCount() >= compose::kMaxRecipients) {
         message(compose::tooManyRecipients());
         return;
@@ -278,17 +284,21 @@ bool FrmAddSMS::resendOutboxRow(quint64 rowId) {
     const OutboxRow* row = outboxRowById(rowId);
     if (!row) return false;
     InitFrom();
-    if (row->recipient.isEmpty()) {
+    appendRecipientOf(row->recipient, row->index);
+    setText(row->text, true);
+    m_editRow = rowId;
+    if (m_list->topLevelItemCount() == 0) {
+        // A draft without anyone to send to: the user adds recipients; Save and Send keep to
+        // this row rather than adding a second draft beside it.
         m_reply->setEnabled(false);
-        setText(row->text, true);
+        for (QPushButton* b : {m_save, m_add, m_del}) b->setEnabled(true);
+        m_number->setReadOnly(false);
+        m_newMessage = true;
+        updateSendEnabled();
         showWindow();
         return false;
     }
-    const SmsRecipient r = recipientOf(row->recipient, row->index);
-    appendRecipient(r.name, r.number);
-    setText(row->text, true);
     m_openedFromOutbox = true;
-    m_editRow = rowId;
     CmdSend_Click();
     m_cancel->setEnabled(false);
     return true;
@@ -349,7 +359,6 @@ void FrmAddSMS::startSend() {
     const std::vector<SmsRecipient> list = recipients();
     smsSend().start(SmsSendJob(list, m_text->toPlainText(), rowId), m_newMessage && !m_openedFromOutbox,
                     connection().dispatcher().window(), progressWindow());
-    if (smsSend().running() && list.size() == 1) m_barTimer.start();
     m_send->setEnabled(false);
 }
 

@@ -7,7 +7,6 @@
 #include "sms/SmsSendJob.h"
 
 #include <QDialog>
-#include <QTimer>
 
 class QLabel;
 class QLineEdit;
@@ -25,10 +24,13 @@ public:
     // Openers.
     void openNew(const std::vector<SmsRecipient>& recipients = {});  // New command, contact's Send SMS
     void openInboxMessage(const InboxRow& row);                       // inbox double-click or Edit
-    void openOutboxMessage(quint64 rowId);                            // outbox double-click or Edit
+    // Outbox double-click (doubleClick) or Edit: only the double-click sends the row itself
+    // again, and only the Edit's Cancel offers to save the edits.
+    void openOutboxMessage(quint64 rowId, bool doubleClick);
     void addPickedRecipient(const QString& name, const QString& number);
     // Toolbar Send SMS: sends outbox row rowId again without showing the window; false when the
-    // row has no recipient (the window is then shown for the user to add one).
+    // row has no recipient to send to (the window is then shown for the user to add one, and
+    // its Save and Send keep to that row).
     bool resendOutboxRow(quint64 rowId);
 
     // Buttons (public so that tests press them as a user would).
@@ -70,7 +72,9 @@ private:
     QPlainTextEdit* m_text;
     QLabel* m_left;
     QPushButton *m_add, *m_del, *m_send, *m_save, *m_cancel, *m_forward, *m_reply;
-    QTimer m_barTimer;
+    void appendRecipientOf(const QString& text, const QString& indexFlag);
+    void updateSendEnabled();
+
     bool m_editable = true;
     bool m_newMessage = false;       // SmsSendOrigin 3: stored as a new outbox row when sent
     bool m_forwardReply = false;

@@ -5,7 +5,7 @@ namespace corvane {
 int SmsBuffer::twinOf(const OutboxRow& row) const {
     const BufferRow wanted = rowOf(row);
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i] == wanted) return static_cast<int>(i) + 1;
+        if (m_rows[i].sameColumns(wanted)) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -19,7 +19,7 @@ void SmsBuffer::removeAt(int index) {
 
 std::vector<OutboxRow> SmsBuffer::asOutboxRows() const {
     std::vector<OutboxRow> rows;
-    for (const BufferRow& b : m_rows) rows.push_back(OutboxRow{b.recipient, b.text, b.status, b.storage, QString(), 0});
+    for (const BufferRow& b : m_rows) rows.push_back(OutboxRow{b.recipient, b.text, b.status, b.storage, QString(), 0, b.number});
     return rows;
 }
 

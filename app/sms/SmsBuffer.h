@@ -11,7 +11,11 @@ namespace corvane {
 
 struct BufferRow {
     QString recipient, text, status, storage;
+    QString number;  // the recipient's number, kept beside the four columns (no part of a twin)
     bool operator==(const BufferRow&) const = default;
+    bool sameColumns(const BufferRow& o) const {
+        return recipient == o.recipient && text == o.text && status == o.status && storage == o.storage;
+    }
 };
 
 class SmsBuffer {
@@ -28,7 +32,7 @@ public:
     const std::vector<BufferRow>& rows() const { return m_rows; }
 
 private:
-    static BufferRow rowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, row.storage}; }
+    static BufferRow rowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, row.storage, row.number}; }
     std::vector<BufferRow> m_rows;
 };
 

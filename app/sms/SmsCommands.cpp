@@ -9,7 +9,9 @@
 #include "shell/CaptionTable.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCore.h"
+#include "shell/ProgramFolders.h"
 #include "shell/ShellServices.h"
+#include "sms/DeliveredSms.h"
 #include "sms/FrmAddSMS.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsRead.h"
@@ -31,7 +33,7 @@ void sideBarTool(QWidget* bar, QButtonGroup* group, const char* name, const QStr
     tool->setObjectName(QString::fromUtf8(name));
     tool->setText(caption);
     tool->setToolTip(tr2(QStringLiteral("快捷按钮"), QStringLiteral("Shortcut button")));
-    tool->setIcon(QIcon(appState().appFolder + QString::fromUtf8(icon)));
+    tool->setIcon(QIcon(smsIconPath(icon)));
     tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tool->setCheckable(true);
     group->addButton(tool);
@@ -61,13 +63,21 @@ void openSelectedInboxMessage() {
     const int index = selectedInboxRow();
     InboxRow& stored = smsPage().inbox[static_cast<size_t>(index)];
     if (stored.status == captions().CapUnread) stored.status = captions().CapRead;
+    if (stored.keptId != 0) deliveredSms().markRead(stored.keptId);
     frmAddSMS().openInboxMessage(stored);
+}
+
+// The double-clicks open a message to reply to or send again: only with a handset to send with.
+bool handsetConnectedForSms() {
+    if (appState().linkConnected) return true;
+    showMessage(QStringLiteral("手机与PC机连接已经中断，请先建立连接并重新发送！"), QStringLiteral("Handset is not connected to PC！"));
+    return false;
 }
 
 void editSelectedMessage() {
     if (smsPage().outboxView) {
         if (!Check2List()) return;
-        if (const quint64 id = selectedOutboxId()) frmAddSMS().openOutboxMessage(id);
+        if (const quint64 id = selectedOutboxId()) frmAddSMS().openOutboxMessage(id, false);
         return;
     }
     openSelectedInboxMessage();
@@ -86,9 +96,12 @@ void installSmsSeams() {
         smsPage().outbox.clear();
         showSmsLists();
     };
-    hooks.smsInboxDblClick = openSelectedInboxMessage;
+    hooks.smsInboxDblClick = [] {
+        if (selectedInboxMessage() && handsetConnectedForSms()) openSelectedInboxMessage();
+    };
     hooks.smsOutboxDblClick = [] {
-        if (const quint64 id = selectedOutboxId()) frmAddSMS().openOutboxMessage(id);
+        const quint64 id = selectedOutboxId();
+        if (id && handsetConnectedForSms()) frmAddSMS().openOutboxMessage(id, true);
     };
     // The list event holds ModalOpen around its call as for a blocking window; this window
     // shows without blocking, so it shows once that call has returned.
@@ -104,13 +117,15 @@ void installSmsSeams() {
         procSMS();
         procOutBox();
     };
-    effects.markOutboxRow = markOutboxRow;
+    effects.recordOutcomes = recordSendOutcomes;
     effects.hideCompose = [] {
         if (frmAddSMSExists()) frmAddSMS().hide();
     };
 }
 
 }  // namespace
+
+QString smsIconPath(const char* name) { return resourceFolder() + QString::fromUtf8(name); }
 
 void initSMSBar(QWidget* bar) {
     if (!bar) return;
@@ -154,13 +169,14 @@ void pmnusendSMS_Click() {
     const PbListRow& contact = rows[static_cast<size_t>(row)];
     const CaptionTable& c = captions();
     const QString label = contact.info.section(QLatin1Char(':'), 0, 0);
-    if (!contact.info.contains(QLatin1Char(':'))) return;
-    if (label != c.CapMobilePhone && label != c.CapPhone && label != c.CapOfficeNumber && label != c.CapFamilyNumber &&
-        label != c.CapFaxNumber) {
+    const QString number = contact.info.section(QLatin1Char(':'), 1).section(QLatin1Char(';'), 0, 0);
+    const bool numberLabel = label == c.CapMobilePhone || label == c.CapPhone || label == c.CapOfficeNumber ||
+                             label == c.CapFamilyNumber || label == c.CapFaxNumber;
+    // A contact without any item, or whose first item holds no number, has nothing to send to.
+    if (!contact.info.contains(QLatin1Char(':')) || !numberLabel || number.isEmpty()) {
         showMessage(QStringLiteral("此记录中没有电话号码！"), QStringLiteral("No phone number in this item!"));
         return;
     }
-    const QString number = contact.info.section(QLatin1Char(':'), 1).section(QLatin1Char(';'), 0, 0);
     s.selectedRow = 0;
     frmAddSMS().openNew({{contact.name, number}});
 }

@@ -1,11 +1,15 @@
 // SmsCommands.h - the SMS page's procedures that the main window runs.
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace corvane {
 
-void initSMSBar(QWidget* activeBar21);  // builds the side bar with its "inbox" and "outbox" tools
+void initSMSBar(QWidget* activeBar21);
+// The side bar's icons are delivered with the program: the resource folder, not the work folder.
+QString smsIconPath(const char* name);  // builds the side bar with its "inbox" and "outbox" tools
 void initSMSBuffer();                   // empties the message buffer; fills the SMS seams
 
 void procSMS();            // opens the SMS page

@@ -8,6 +8,7 @@
 #include "shell/MessageBox.h"
 #include "sms/SmsListView.h"
 #include "sms/SmsPage.h"
+#include "sms/SmsTexts.h"
 
 #include <algorithm>
 
@@ -119,6 +120,14 @@ void deleteInboxEntry() {
         s.itemSelected = false;
         return;
     }
+    if (!plan.storage) {
+        const auto& inbox = smsPage().inbox;
+        const auto it = std::find(inbox.begin(), inbox.end(), row);
+        if (it == inbox.end() || !deleteDeliveredInboxRow(static_cast<int>(it - inbox.begin())))
+            showMessage(smstext::keptMessageNotDeleted_zh(), smstext::keptMessageNotDeleted_en());
+        s.itemSelected = false;
+        return;
+    }
     deleteOnHandset(*plan.storage, plan.index, [row] { removeInboxRow(row); }, &SmsPageState::inboxChanged);
     s.itemSelected = false;
 }
@@ -147,6 +156,7 @@ void deleteOutboxEntry() {
 SmsDeletePlan planInboxDelete(const InboxRow* row, bool linkConnected) {
     if (!row || row->status.isEmpty()) return only(SmsDeleteCheck::Nothing);
     if (row->text.isEmpty()) return only(SmsDeleteCheck::NoEffectiveItem);
+    if (row->keptId != 0) return only(SmsDeleteCheck::Ask);  // delivered to the PC, kept only there
     const QString word = row->storage.section(QLatin1Char(','), 0, 0).trimmed();
     return handsetPlan(row->storage, isSimWord(word) ? kSimStorage : kHandsetStorage, linkConnected);
 }

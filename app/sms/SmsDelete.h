@@ -22,7 +22,7 @@ enum class SmsDeleteCheck {
 struct SmsDeletePlan {
     SmsDeleteCheck check = SmsDeleteCheck::Nothing;
     // After the question: the handset call (storage 0 SIM card, 1 handset); none for a draft
-    // kept only on the PC.
+    // or a delivered message kept only on the PC.
     std::optional<int> storage;
     int index = 0;
 };

@@ -10,6 +10,8 @@
 #include "shell/CaptionTable.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellServices.h"
+#include "sms/DeliveredSms.h"
+#include "sms/MessageFileRows.h"
 #include "sms/SmsListView.h"
 #include "sms/SmsReader.h"
 #include "sms/SmsSendJob.h"
@@ -83,6 +85,21 @@ bool outboxBefore(const OutboxRow& a, const OutboxRow& b) {
     return QString::compare(a.recipient, b.recipient, Qt::CaseInsensitive) > 0;
 }
 
+// A message the handset delivered to the PC, as an inbox row stored on the PC.
+InboxRow inboxRowOf(const DeliveredMessage& m) {
+    const QString name = SeekName(m.number);
+    InboxRow row;
+    row.sender = name.isEmpty() ? m.number : name;
+    row.index = name.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+    row.number = m.number;
+    row.text = m.text;
+    row.status = m.read ? captions().CapRead : captions().CapUnread;
+    row.time = m.time.left(14);  // "yy/MM/dd hh:mm", as the handset's own rows show it
+    row.storage = captions().CapPC;
+    row.keptId = m.id;
+    return row;
+}
+
 void padInbox() {
     auto& rows = smsPage().inbox;
     while (rows.size() < static_cast<size_t>(kSmsListRows)) rows.push_back(InboxRow{});
@@ -101,6 +118,16 @@ void padAndSortOutbox() {
 void showSmsLists() {
     showInboxRows(smsPage().inbox);
     showOutboxRows(smsPage().outbox);
+}
+
+bool deleteDeliveredInboxRow(int row) {
+    auto& rows = smsPage().inbox;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)].keptId == 0) return false;
+    if (!deliveredSms().remove({rows[static_cast<size_t>(row)].keptId})) return false;
+    rows.erase(rows.begin() + row);
+    padInbox();
+    showInboxRows(rows);
+    return true;
 }
 
 quint64 appendOutboxRow(OutboxRow row) {
@@ -136,9 +163,33 @@ void setRecipient(OutboxRow& row, const SmsRecipient& recipient) {
     const bool named = !recipient.name.isEmpty();
     row.recipient = named ? recipient.name : recipient.number;
     row.index = named ? QStringLiteral("1") : QStringLiteral("0");
+    row.number = recipient.number;
 }
 
 }  // namespace
+
+void recordSendOutcomes(quint64 rowId, const std::vector<RecipientOutcome>& outcomes) {
+    SmsPageState& page = smsPage();
+    const OutboxRow* row = outboxRowById(rowId);
+    if (!row || outcomes.empty()) return;
+    const QString text = row->text;
+    markOutboxRow(rowId, outcomes.front().sent);
+    const CaptionTable& c = captions();
+    for (size_t i = 1; i < outcomes.size(); ++i) {
+        OutboxRow extra;
+        setRecipient(extra, outcomes[i].recipient);
+        extra.text = text;
+        extra.status = outcomes[i].sent ? c.CapSent : c.CapUnsent;
+        extra.storage = c.CapPC;
+        appendOutboxRow(extra);
+        page.buffer.append(extra);  // kept through the outbox's rebuilds, like the first
+    }
+    if (outcomes.size() > 1) {
+        page.outboxDraftSaved = true;
+        padAndSortOutbox();
+        showOutboxRows(page.outbox);
+    }
+}
 
 quint64 storeDraft(quint64 editRow, const SmsRecipient* first, const QString& text) {
     SmsPageState& page = smsPage();
@@ -270,6 +321,8 @@ void ReadSMSFromFile(int box, ProgressModel& progress) {
     s.simSmsUsed = result.simSmsUsed;
     s.handsetSmsUsed = result.handsetSmsUsed;
     page.inbox.insert(page.inbox.end(), result.inbox.begin(), result.inbox.end());
+    if (box == 0)
+        for (const DeliveredMessage& m : deliveredSms().messages()) page.inbox.push_back(inboxRowOf(m));
     for (const OutboxRow& row : result.outbox) appendOutboxRow(row);
 
     progress.close();
@@ -287,23 +340,26 @@ void ReadSMSFromFile(int box, ProgressModel& progress) {
 // fillers included, and imported rows shown in their place.
 namespace {
 
-MessageFileRow fileRowOf(const InboxRow& row) { return {row.sender, row.text, row.status, row.time}; }
-MessageFileRow fileRowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, {}}; }
+// The lookups of the phonebook, by the names the Parts give them.
+ContactLookups phonebookLookups() {
+    return ContactLookups{[](const QString& n) { return SeekName(n); }, [](const QString& n) { return SeekPCode(n); }};
+}
 
 template <typename Row>
 std::vector<MessageFileRow> fileRowsOf(const std::vector<Row>& rows) {
+    const ContactLookups lookups = phonebookLookups();
     std::vector<MessageFileRow> out;
     out.reserve(rows.size());
-    for (const Row& row : rows) out.push_back(fileRowOf(row));
+    for (const Row& row : rows) out.push_back(messageFileRowOf(row, lookups));
     return out;
 }
 
-// An imported row stands for a message the PC holds: no handset slot, no number of its own
-// (a reply looks the sender up like any other).
+// An imported row stands for a message the PC holds: no handset slot.
 void showImportedInbox(const std::vector<MessageFileRow>& rows) {
     SmsPageState& page = smsPage();
     page.inbox.clear();
-    for (const MessageFileRow& r : rows) page.inbox.push_back(InboxRow{r.party, r.text, r.status, r.time, {}, {}, {}});
+    const ContactLookups lookups = phonebookLookups();
+    for (const MessageFileRow& r : rows) page.inbox.push_back(importedInboxRow(r, lookups, captions()));
     buildInboxColumns();
     showInboxRows(page.inbox);
     setSideBarTool(false);
@@ -314,7 +370,8 @@ void showImportedInbox(const std::vector<MessageFileRow>& rows) {
 void showImportedOutbox(const std::vector<MessageFileRow>& rows) {
     SmsPageState& page = smsPage();
     page.outbox.clear();
-    for (const MessageFileRow& r : rows) appendOutboxRow(OutboxRow{r.party, r.text, r.status, {}, {}, 0});
+    const ContactLookups lookups = phonebookLookups();
+    for (const MessageFileRow& r : rows) appendOutboxRow(importedOutboxRow(r, lookups, captions()));
     buildOutboxColumns();
     showOutboxRows(page.outbox);
     // The inbox stays in front.
@@ -323,6 +380,14 @@ void showImportedOutbox(const std::vector<MessageFileRow>& rows) {
 }
 
 }  // namespace
+
+// Messages delivered to the PC that went into an export file are the user's to keep there.
+void forgetExportedDeliveredSms() {
+    std::vector<quint64> exported;
+    for (const InboxRow& row : smsPage().inbox)
+        if (row.keptId != 0) exported.push_back(row.keptId);
+    deliveredSms().remove(exported);
+}
 
 void installSmsMessageFileSeams() {
     MessageFileSeams& files = messageFileSeams();

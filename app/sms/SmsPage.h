@@ -43,11 +43,21 @@ void ReadSMSFromFile(int box);
 // The same, closing the given progress window (the dispatcher's steps pass their own).
 void ReadSMSFromFile(int box, ProgressModel& readProgress);
 
+// Deletes inbox row (0-based) when it is a message delivered to the PC: from the store and
+// the list, no handset call. False (nothing done) for any other row. The inbox's Delete uses it
+// for rows stored on the PC.
+bool deleteDeliveredInboxRow(int row);
+
 // Outbox rows by identity.
 quint64 appendOutboxRow(OutboxRow row);
 OutboxRow* outboxRowById(quint64 id);
 // Marks the row Sent (when it reads Unsent) or back Unsent, and its buffer twin the same way.
 void markOutboxRow(quint64 id, bool sent);
+// The end of a send: the send's own row gets the first recipient's outcome, and every further
+// recipient a row of its own (a draft on the PC, Sent or Unsent), so no row shows a message as
+// sent that was not, or as unsent that was.
+struct RecipientOutcome;
+void recordSendOutcomes(quint64 rowId, const std::vector<RecipientOutcome>& outcomes);
 // Stores a message as an unsent draft kept on the PC (and in the buffer), or, for editRow, as
 // that row's new text and recipient; first is the first recipient (null for none, only the
 // first is stored). Fills up, sorts and shows the outbox with the row selected; answers its id.

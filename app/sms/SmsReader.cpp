@@ -91,6 +91,7 @@ void SmsReader::readLines(const QByteArray& file, Source source, SmsBox box, Sms
                 continue;
             }
             row.recipient = nameOrNumber(fields[2], row.index);
+            row.number = fields[2];
             row.status = status.contains(QStringLiteral("UNSENT")) ? m_words.unsent : m_words.sent;
             row.storage = storageWord + QLatin1Char(',') + fields[0];
             result.outbox.push_back(row);

@@ -15,6 +15,7 @@ struct InboxRow {
     QString storage;   // storage word "," index field
     QString index;     // "1" when sender is a contact name, "0" when it is the number
     QString number;    // the number field itself, kept for replies
+    quint64 keptId = 0;  // a message delivered to the PC: its id in the delivered-message store
     bool operator==(const InboxRow&) const = default;
 };
 
@@ -26,6 +27,7 @@ struct OutboxRow {
     QString storage;   // storage word "," index field, or CapPC for a draft kept on the PC
     QString index;     // "1" a contact name, "0" a number, empty on rows copied from the buffer
     quint64 id = 0;    // stable identity while the list is sorted and edited (0: none yet)
+    QString number{};  // the recipient's number where the row knows it (empty: look the name up)
     bool operator==(const OutboxRow& o) const {
         return recipient == o.recipient && text == o.text && status == o.status && storage == o.storage &&
                index == o.index;

@@ -1,11 +1,14 @@
 #include "sms/SmsSend.h"
 
+#include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
 #include "connection/ProgressModel.h"
 #include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
+
+#include <QCoreApplication>
 
 namespace corvane {
 
@@ -16,9 +19,12 @@ SmsSend& smsSend() {
 
 QString SmsSend::succeededText() { return tr2(QStringLiteral("短信发送成功"), QStringLiteral("Send SMS successfully")); }
 
-QString SmsSend::failedText(const QStringList& numbers) {
+QString SmsSend::failedText(const std::vector<SmsRecipient>& failed) {
+    QStringList names;
+    for (const SmsRecipient& r : failed)
+        names << (r.name.isEmpty() ? r.number : QStringLiteral("%1 (%2)").arg(r.name, r.number));
     return tr2(QStringLiteral("短信发送失败"), QStringLiteral("Send SMS failed")) + QStringLiteral(": ") +
-           numbers.join(QStringLiteral(", "));
+           names.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -28,26 +34,26 @@ QString lastFailedPrefix() {
 }  // namespace
 
 void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, ProgressModel& progress) {
+    if (m_job) return;  // one send at a time: its modal window keeps the user from a second
     m_job = std::move(job);
     m_newMessage = newMessage;
+    m_stopped = false;
     m_window = &window;
+    m_progress = &progress;
     if (m_watched != &progress) {
         m_watched = &progress;
-        // The window closed under a running send (its idle close, a lost link): no answer is
-        // coming, so the recipients not yet answered count as not sent and the send ends.
+        // Only the end of a send closes its window; should anything else close it, the send
+        // ends there too, its unanswered recipients counting as not sent.
         progress.addClosedObserver([this, &progress] {
-            if (!m_job || m_finishing) return;
+            if (!m_job || m_finishing || m_progress != &progress) return;
             m_job->cancelRemaining();
-            finish(m_window, progress, false);
+            finishSend();
         });
     }
-    // Cut short (a lost link, the watchdog, exit): the recipients not yet answered count as not
-    // sent and the send ends without its own message; the registry names what was cut.
-    runningOperations().begin(OperationKind::SmsSend, [this, &progress](EndReason reason) {
-        if (reason == EndReason::Finished || !m_job) return;
-        m_job->cancelRemaining();
-        finish(nullptr, progress, true);
-    });
+    OperationOptions options;
+    options.maskOffAtEnd = true;
+    runningOperations().begin(OperationKind::SmsSend, [this](EndReason reason) { conclude(reason); }, options);
+
     const int n = m_job->recipientCount();
     progress.setLabel(captions().CapSendingSMS + (n > 0 ? m_job->recipient(0).number : QString()));
     progress.setBarVisible(true);
@@ -58,64 +64,128 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
     progress.repaint();
     progress.show();
     window.showProgressWindow();
+    // The tick needs the program's event loop (tests without one tick by hand).
+    if (!m_timer && QCoreApplication::instance()) {
+        m_timer = std::make_shared<QTimer>();
+        m_timer->setInterval(kTickMs);
+        QObject::connect(m_timer.get(), &QTimer::timeout, [] { smsSend().tick(); });
+    }
+    if (m_timer) m_timer->start();
     linkApi().maskCall();
-    sendOnFrom(window, progress, false);
+    sendOn();
+}
+
+namespace {
+// A send's block carries neither an answer line nor an error number; the blocks of plain
+// commands always carry one of them. So the mask calls around a send (this one's, or the
+// mask-off of the send before, still on its way) are never taken for a recipient's answer.
+bool isSendResult(const LinkResultBlock& block) { return block.error == 0 && block.text.isEmpty(); }
+}  // namespace
+
+// The result of the send just queued: the next block that is a send's.
+void SmsSend::awaitAnswer() {
+    m_listening = true;
+    onNextLinkResult([this](const LinkResultBlock& block) {
+        m_listening = false;
+        if (!m_job) return;
+        if (!isSendResult(block)) {
+            awaitAnswer();
+            return;
+        }
+        recipientAnswered(block);
+    });
+}
+
+void SmsSend::recipientAnswered(const LinkResultBlock& block) {
+    m_sendInFlight = false;
+    m_job->record(block.status == 1 ? SendOutcome::Accepted : SendOutcome::Failed);
+    sendOn();
 }
 
 // Sends to the current recipient; a number the library refuses fails at once and the next
 // one is tried, so the send never waits for an answer that cannot come.
-void SmsSend::sendOnFrom(LinkWindow& window, ProgressModel& progress, bool fromDispatcher) {
+void SmsSend::sendOn() {
     while (m_job && !m_job->finished()) {
         const int i = m_job->current();
-        const QString& number = m_job->recipient(i).number;
-        if (i > 0) {
-            progress.setLabel((m_job->lastFailed() ? lastFailedPrefix() : captions().CapSendingSMS) + number);
-            progress.setBarValue(std::min(progress.bar().value + 1, progress.bar().max));
-            progress.repaint();
+        if (i > 0) showRecipient(i);
+        if (linkApi().sendSms(m_job->text(), m_job->recipient(i).number) == 0) {
+            m_sendInFlight = true;
+            m_waitedMs = 0;
+            awaitAnswer();
+            return;
         }
-        // The box is emptied first, so that the same answer for this recipient is a change again.
-        if (fromDispatcher) window.setText1(QString());
-        if (linkApi().sendSms(m_job->text(), number) == 0) return;
         m_job->record(SendOutcome::Refused);
     }
-    finish(&window, progress, false);
+    finishSend();
 }
 
-void SmsSend::answer(SendOutcome outcome, LinkWindow& window, ProgressModel& progress) {
-    if (!m_job) return;
-    m_job->record(outcome);
-    sendOnFrom(window, progress, true);
-}
-
-void SmsSend::stop(ProgressModel& progress) {
-    if (!m_job) return;
-    m_job->cancelRemaining();
-    finish(nullptr, progress, true);
-}
-
-void SmsSend::singleRecipientTick(ProgressModel& progress) {
-    if (!m_job || m_job->recipientCount() != 1 || !progress.isOpen()) return;
-    if (progress.bar().value < progress.bar().max) progress.setBarValue(progress.bar().value + 1);
+void SmsSend::showRecipient(int i) {
+    ProgressModel& progress = *m_progress;
+    const QString& number = m_job->recipient(i).number;
+    progress.setLabel((m_job->lastFailed() ? lastFailedPrefix() : captions().CapSendingSMS) + number);
+    progress.setBarValue(std::min(progress.bar().value + 1, progress.bar().max));
     progress.repaint();
 }
 
-void SmsSend::finish(LinkWindow* window, ProgressModel& progress, bool quiet) {
+void SmsSend::tick() {
+    if (!m_job || !m_progress) return;
+    ProgressModel& progress = *m_progress;
+    if (m_job->recipientCount() == 1 && progress.bar().value < progress.bar().max)
+        progress.setBarValue(progress.bar().value + 1);
+    progress.repaint();  // the window stays up for as long as the send runs
+    if (!m_listening) return;
+    m_waitedMs += kTickMs;
+    if (m_waitedMs >= kAnswerBoundMs) boundPassed();
+}
+
+// No result within the bound: the library is still busy with this request or lost it. The
+// send ends here; a later block belongs to no one.
+void SmsSend::boundPassed() {
+    onNextLinkResult(nullptr);
+    m_listening = false;
+    if (m_sendInFlight) m_job->record(SendOutcome::Unanswered);
+    m_sendInFlight = false;
+    m_job->cancelRemaining();
+    finishSend();
+}
+
+void SmsSend::stop(ProgressModel&) {
+    if (!m_job) return;
+    m_stopped = true;
+    m_job->cancelRemaining();
+    finishSend();
+}
+
+// The send's own last step: ended through the one end of every operation.
+void SmsSend::finishSend() {
+    runningOperations().finish(OperationKind::SmsSend);
+    if (!m_job) return;
+    // Not registered (the registry was reset under the send): the same end, by hand.
+    conclude(EndReason::Finished);
+    linkApi().disMaskCall();
+}
+
+void SmsSend::conclude(EndReason reason) {
+    if (!m_job) return;
     SmsSendJob job = std::move(*m_job);
     m_job.reset();
+    if (m_timer) m_timer->stop();
+    if (m_listening) onNextLinkResult(nullptr);
+    m_listening = m_sendInFlight = false;
+    job.cancelRemaining();
     m_finishing = true;
-    AppState& state = appState();
-    linkApi().disMaskCall();
-    if (progress.isOpen()) {
-        progress.setBarValue(progress.bar().max);
-        progress.close();
+    if (m_progress && m_progress->isOpen()) {
+        m_progress->setBarValue(m_progress->bar().max);
+        m_progress->close();
     }
     m_finishing = false;
-    state.modalOpen = false;
-    runningOperations().finish(OperationKind::SmsSend);
-    const bool sent = job.allAccepted();
-    if (window && !quiet) window->showMessage(sent ? succeededText() : failedText(job.failedNumbers()));
-    if (m_newMessage && !quiet && effects.showOutbox) effects.showOutbox();
-    if (job.outboxRowId() != 0 && effects.markOutboxRow) effects.markOutboxRow(job.outboxRowId(), sent);
+    appState().modalOpen = false;
+    // An interruption is told by the registry, which names what was cut short.
+    const bool tell = reason == EndReason::Finished && !m_stopped;
+    if (tell && m_window)
+        m_window->showMessage(job.allAccepted() ? succeededText() : failedText(job.failedRecipients()));
+    if (m_newMessage && tell && effects.showOutbox) effects.showOutbox();
+    if (reason != EndReason::Exit && effects.recordOutcomes) effects.recordOutcomes(job.outboxRowId(), job.recipientOutcomes());
     if (effects.hideCompose) effects.hideCompose();
 }
 

@@ -1,25 +1,41 @@
-// SmsSend.h - the send that runs: started by the compose window (or the toolbar's resend),
-// moved on by the dispatcher's answers to each recipient, ended here whatever the answers were.
+// SmsSend.h - the send that runs: started by the compose window (or the toolbar's resend), each
+// recipient judged by the library's result block for its send, ended here whatever happened.
 //
-// Every end (all accepted, some failed, stopped by the user) closes the progress window, closes
-// the mask-call bracket and clears the job, and marks the job's own outbox row: Sent only when
-// every recipient got the message.
+// The library posts exactly one final result block for each send it runs ("OK" to the send: 1;
+// a refused set-up command, an error answer or silence: 0), also where no text follows it; a
+// send's block carries no answer line, which tells it from the blocks of the mask calls. The
+// send waits for that block, with a bound of its own, before it sends to the next recipient, so
+// it never waits for an answer that cannot come and never takes one recipient's answer for
+// another's. Its 200 ms tick moves the bar and keeps the progress window from its idle close:
+// the window closes when the send ends, and only then.
+//
+// Every end - all recipients answered, the bound passed, the user stopped it to read a new
+// message, a lost link, the watchdog, Disconnect or exit - goes through the one end routine
+// registered with runningOperations() (OperationKind::SmsSend): it closes the progress window,
+// clears ModalOpen, sends the mask-off, records each recipient's outcome in the outbox and
+// says which recipients did not get the message.
 #pragma once
 
+#include "connection/RunningOperations.h"
 #include "sms/SmsSendJob.h"
 
+#include <QTimer>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
 
 class LinkWindow;
 class ProgressModel;
+struct LinkResultBlock;
 
 // What the end of a send does on the SMS page; the page sets these, tests record them.
 struct SmsSendEffects {
-    std::function<void()> showOutbox;                 // procSMS, then procOutBox
-    std::function<void(quint64 rowId, bool sent)> markOutboxRow;
+    std::function<void()> showOutbox;  // procSMS, then procOutBox
+    // The outcome of every recipient; the first is the send's own outbox row (0: none).
+    std::function<void(quint64 rowId, const std::vector<RecipientOutcome>& outcomes)> recordOutcomes;
     std::function<void()> hideCompose;
 };
 
@@ -27,6 +43,10 @@ class SmsSend {
 public:
     static constexpr int kSingleBarMax = 50;
     static constexpr int kSingleBarStart = 30;
+    static constexpr int kTickMs = 200;
+    // Longest wait for one result block. The library's own waits for one send (five set-up
+    // commands and the send, 6 s each at most) end well inside it.
+    static constexpr int kAnswerBoundMs = 60000;
 
     SmsSendEffects effects;
 
@@ -34,29 +54,40 @@ public:
     const SmsSendJob* job() const { return m_job ? &*m_job : nullptr; }
 
     // Prepares and shows the progress window, opens the mask-call bracket and sends to the
-    // first recipient (and on past any the library refuses). newMessage: the outbox view is
-    // shown at the end (the message was stored as a new outbox row).
+    // first recipient. newMessage: the outbox view is shown at
+    // the end (the message was stored as a new outbox row).
     void start(SmsSendJob job, bool newMessage, LinkWindow& window, ProgressModel& progress);
-    // The answer for the recipient being sent ("W_CMD_SEND_SMS", "W_SENDSMS_FAIL", "W_SMSFAILED").
-    void answer(SendOutcome outcome, LinkWindow& window, ProgressModel& progress);
-    // The user chose to stop (read a new message): the remaining recipients are dropped and the
-    // send ends without a message; a later answer for the recipient in flight finds no send.
+    // The user chose to read a new message: the send ends without a message, the recipients
+    // not yet answered counting as not sent.
     void stop(ProgressModel& progress);
-    // The compose window's 200 ms timer while one recipient is sent: moves the bar on.
-    void singleRecipientTick(ProgressModel& progress);
+    // One tick of the send's timer: moves a single recipient's bar, repaints, counts the bound.
+    void tick();
 
     static QString succeededText();
-    static QString failedText(const QStringList& numbers);
+    // "Send SMS failed: " and the recipients, each by contact name and number where the name
+    // is known, else by number.
+    static QString failedText(const std::vector<SmsRecipient>& failed);
 
 private:
-    void sendOnFrom(LinkWindow& window, ProgressModel& progress, bool fromDispatcher);
-    void finish(LinkWindow* window, ProgressModel& progress, bool quiet);
+    void awaitAnswer();
+    void recipientAnswered(const LinkResultBlock& block);
+    void sendOn();
+    void showRecipient(int i);
+    void boundPassed();
+    void finishSend();
+    void conclude(EndReason reason);
 
     std::optional<SmsSendJob> m_job;
     bool m_newMessage = false;
+    bool m_stopped = false;       // ended by stop(): no message, no outbox view
     bool m_finishing = false;
+    bool m_listening = false;     // a result listener of this send is registered
+    bool m_sendInFlight = false;  // the awaited block is a recipient's (not the mask call's)
+    int m_waitedMs = 0;
     LinkWindow* m_window = nullptr;
+    ProgressModel* m_progress = nullptr;
     ProgressModel* m_watched = nullptr;  // the progress window whose close this send watches
+    std::shared_ptr<QTimer> m_timer;
 };
 
 // The program's one send.

@@ -14,17 +14,28 @@ void SmsSendJob::cancelRemaining() {
 }
 
 bool SmsSendJob::allAccepted() const {
-    if (m_outcomes.size() != m_recipients.size()) return false;
-    for (SendOutcome o : m_outcomes)
-        if (o != SendOutcome::Accepted) return false;
+    for (size_t i = 0; i < m_recipients.size(); ++i)
+        if (!sentTo(i)) return false;
     return true;
+}
+
+std::vector<SmsRecipient> SmsSendJob::failedRecipients() const {
+    std::vector<SmsRecipient> failed;
+    for (size_t i = 0; i < m_recipients.size(); ++i)
+        if (!sentTo(i)) failed.push_back(m_recipients[i]);
+    return failed;
 }
 
 QStringList SmsSendJob::failedNumbers() const {
     QStringList numbers;
-    for (size_t i = 0; i < m_recipients.size(); ++i)
-        if (i >= m_outcomes.size() || m_outcomes[i] != SendOutcome::Accepted) numbers << m_recipients[i].number;
+    for (const SmsRecipient& r : failedRecipients()) numbers << r.number;
     return numbers;
+}
+
+std::vector<RecipientOutcome> SmsSendJob::recipientOutcomes() const {
+    std::vector<RecipientOutcome> list;
+    for (size_t i = 0; i < m_recipients.size(); ++i) list.push_back({m_recipients[i], sentTo(i)});
+    return list;
 }
 
 }  // namespace corvane

@@ -17,7 +17,18 @@ struct SmsRecipient {
     QString number;
 };
 
-enum class SendOutcome { Accepted, Refused, ErrorAnswer, TimedOut };
+enum class SendOutcome {
+    Accepted,    // the handset took the message ("OK" to the send)
+    Refused,     // the library queued nothing (a number or text it cannot send)
+    Failed,      // the library's result block said the send failed (set-up, error answer, silence)
+    Unanswered,  // no result came within the send's own bound
+};
+
+// One recipient and whether the message reached it.
+struct RecipientOutcome {
+    SmsRecipient recipient;
+    bool sent = false;
+};
 
 class SmsSendJob {
 public:
@@ -34,7 +45,7 @@ public:
 
     // Records the outcome of the current recipient and moves on to the next one.
     void record(SendOutcome outcome);
-    // Drops the recipients not yet sent (the user stopped the send); they count as not sent.
+    // Drops the recipients not yet sent (the send was cut short); they count as not sent.
     void cancelRemaining();
 
     bool finished() const { return current() < 0; }
@@ -42,11 +53,16 @@ public:
     // True when the last recorded outcome was a failure.
     bool lastFailed() const { return !m_outcomes.empty() && m_outcomes.back() != SendOutcome::Accepted; }
     bool allAccepted() const;
-    // Numbers of the recipients that did not get the message (failed or never sent), in order.
+    // The recipients that did not get the message (failed or never sent), in order.
+    std::vector<SmsRecipient> failedRecipients() const;
     QStringList failedNumbers() const;
+    // Every recipient with whether it got the message, in order.
+    std::vector<RecipientOutcome> recipientOutcomes() const;
     const std::vector<SendOutcome>& outcomes() const { return m_outcomes; }
 
 private:
+    bool sentTo(size_t i) const { return i < m_outcomes.size() && m_outcomes[i] == SendOutcome::Accepted; }
+
     std::vector<SmsRecipient> m_recipients;
     QString m_text;
     quint64 m_outboxRowId = 0;

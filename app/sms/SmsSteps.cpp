@@ -16,14 +16,14 @@ namespace {
 
 constexpr int kSendAnswered = 10;  // OpPhase: a send answer has arrived
 
-// The answers act only on a send that runs: an error answer of some other command marks nothing.
+// The texts that follow a send's result block: the block has already judged the recipient
+// (SmsSend), so they only note that an answer came.
 bool sendRunning(const StepContext&) { return smsSend().running(); }
 
-Step sendStep(const QString& name, SendOutcome outcome, StepEnd end) {
-    return Step{name, sendRunning, [outcome, end](StepContext& ctx) {
+Step sendStep(const QString& name) {
+    return Step{name, sendRunning, [](StepContext& ctx) {
                     ctx.state.opPhase = kSendAnswered;
-                    smsSend().answer(outcome, ctx.window, ctx.progress);
-                    return end;
+                    return StepEnd::Tail;
                 }};
 }
 
@@ -67,10 +67,9 @@ StepEnd putCompleted(StepContext& ctx) {
 }  // namespace
 
 void registerSmsSendSteps(StepRegistry& steps) {
-    steps.add(notify::SendSms, sendStep(QStringLiteral("SMS accepted"), SendOutcome::Accepted, StepEnd::Tail));
-    steps.add(notify::SmsFailed, sendStep(QStringLiteral("SMS not answered"), SendOutcome::TimedOut, StepEnd::Tail));
-    steps.add(notify::SendSmsFail, sendStep(QStringLiteral("SMS refused by the handset"), SendOutcome::ErrorAnswer,
-                                            StepEnd::NoTail));
+    steps.add(notify::SendSms, sendStep(QStringLiteral("SMS accepted")));
+    steps.add(notify::SmsFailed, sendStep(QStringLiteral("SMS not answered")));
+    steps.add(notify::SendSmsFail, sendStep(QStringLiteral("SMS refused by the handset")));
 }
 
 void registerTransferProgressSteps(StepRegistry& steps) {

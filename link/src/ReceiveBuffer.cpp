@@ -29,14 +29,23 @@ int ReceiveBuffer::append(const char* bytes, int count) {
 }
 
 bool ReceiveBuffer::hasCompleteLine() const {
-    bool content = false;
-    for (int i = m_read; i < m_fill; ++i) {
-        if (!isLineEnd(m_data[i]))
-            content = true;
-        else if (content)
-            return true;
-    }
-    return false;
+    int start = m_read;
+    while (start < m_fill && isLineEnd(m_data[start])) ++start;
+    return start < m_fill && lineEndFrom(start) < m_fill;
+}
+
+int ReceiveBuffer::lineEndFrom(int from) const {
+    int end = std::max(from, m_scanned);
+    while (end < m_fill && !isLineEnd(m_data[end])) ++end;
+    m_scanned = end;
+    return end;
+}
+
+void ReceiveBuffer::moveUnreadToFront() {
+    std::memmove(m_data, m_data + m_read, static_cast<size_t>(m_fill - m_read));
+    m_fill -= m_read;
+    m_scanned = std::max(0, m_scanned - m_read);
+    m_read = 0;
 }
 
 bool ReceiveBuffer::endsWithOk() const {
@@ -65,30 +74,31 @@ std::optional<std::string> ReceiveBuffer::splitOne() {
     if (m_nextLineAsItComes) {
         if (auto line = splitAsItComes()) return line;
         if (m_read != 0) {
-            std::memmove(m_data, m_data + m_read, static_cast<size_t>(m_fill - m_read));
-            m_fill -= m_read;
-            m_read = 0;
+            moveUnreadToFront();
         } else if (m_fill >= kMaxFill) {
             reset();
             m_nextLineAsItComes = false;
         }
         return std::nullopt;
     }
-    int start = m_read;
-    while (start < m_fill && isLineEnd(m_data[start])) ++start;
-    int end = start;
-    while (end < m_fill && !isLineEnd(m_data[end])) ++end;
-    if (end < m_fill) {
+    for (;;) {
+        int start = m_read;
+        while (start < m_fill && isLineEnd(m_data[start])) ++start;
+        const int end = lineEndFrom(start);
+        if (end == m_fill) {
+            m_read = start;
+            break;
+        }
         // Complete line [start, end); the terminator and one LF after it go with it.
         m_read = end + 1;
         if (m_read < m_fill && m_data[m_read] == '\n') ++m_read;
         m_lfMayFollow = m_read == m_fill && m_data[end] == '\r';
         int first = start;
-        while (first < end && (m_data[first] == ' ' || isLineEnd(m_data[first]))) ++first;
-        return std::string(m_data + first, static_cast<size_t>(end - first));
+        while (first < end && m_data[first] == ' ') ++first;
+        // A line of blanks only is no answer line, just as an empty one is not.
+        if (first < end) return std::string(m_data + first, static_cast<size_t>(end - first));
     }
     // No complete line.
-    m_read = start;
     const int left = m_fill - m_read;
     if ((left == 1 && m_data[m_read] == '>') ||
         (left == 2 && m_data[m_read] == '>' && m_data[m_read + 1] == ' ')) {
@@ -98,9 +108,7 @@ std::optional<std::string> ReceiveBuffer::splitOne() {
     if (m_read >= m_fill || m_fill >= kMaxFill) {
         reset();
     } else if (m_read != 0) {
-        std::memmove(m_data, m_data + m_read, static_cast<size_t>(m_fill - m_read));
-        m_fill -= m_read;
-        m_read = 0;
+        moveUnreadToFront();
     }
     return std::nullopt;
 }

@@ -28,7 +28,10 @@ public:
     int append(const char* bytes, int count);
 
     // The next complete answer line, or none. A CR or LF after at least one other byte ends a
-    // line; one LF right after it goes with it; leading CR, LF and blanks are cut off.
+    // line; one LF right after it goes with it; leading CR, LF and blanks are cut off, and a
+    // line left empty by that (blanks only) is dropped like an empty one. Bytes already
+    // searched for a line end are not searched again, so a long line that arrives in small
+    // pieces costs time in proportion to its length.
     // ">", with or without a blank, as the only bytes left is the SMS text prompt "> ". "RING",
     // "NO CARRIER" and lines the filter takes are dropped. An exact "ERROR" or "RING"
     // sets errorSeen. When nothing is complete the unread rest moves to the front, and a full
@@ -51,6 +54,7 @@ public:
     void reset() {
         m_fill = 0;
         m_read = 0;
+        m_scanned = 0;
         m_lfMayFollow = false;
     }
 
@@ -60,6 +64,10 @@ public:
 private:
     std::optional<std::string> splitOne();
     std::optional<std::string> splitAsItComes();
+    // Index of the first line end at or after from, or m_fill; resumes where the last search
+    // of the same unread line stopped.
+    int lineEndFrom(int from) const;
+    void moveUnreadToFront();
 
     char m_data[kSize];
     int m_fill = 0;
@@ -67,6 +75,8 @@ private:
     bool m_errorSeen = false;
     bool m_nextLineAsItComes = false;
     bool m_lfMayFollow = false;  // the last line ended with a CR that was the last byte read
+    // Bytes before this index (and from the start of the unread line) hold no line end.
+    mutable int m_scanned = 0;
 };
 
 }  // namespace ravhelm

@@ -31,9 +31,11 @@ const RequestHandlers* handlersOf(uint16_t id) {
     return nullptr;
 }
 
-// A put or get runs only on a live link; a dead one drops it without a text.
+// A put or get runs only on a live link; a dead one drops it without a text. A get answered
+// from the block this read already fetched sends nothing to the handset, not even the link
+// check: the state the last check left decides.
 void runTransfer(CLinkSession& session, const LinkRequest& request) {
-    CheckLink(session, LinkCheckPlace::Idle);
+    if (!request.servedFromCopy) CheckLink(session, LinkCheckPlace::Idle);
     if (!session.connected()) {
         session.SetIdle();
         return;

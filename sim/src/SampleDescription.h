@@ -5,7 +5,8 @@
 //   [card]          phonebook-capacity, message-capacity (the SIM card's sizes)
 //   [contact]       a handset phonebook record: id (default: the next), name, mobile,
 //                   office, home, fax, pager, email, notes, address, postal, group (0-5),
-//                   default (the default item code: 1-5 a number slot, 6-9 the other items)
+//                   default (the default item code: 1-5 a number slot, 6-9 the other items),
+//                   slot1..slot5 = TYPE:NUMBER (a number slot of any type, e.g. a second mobile)
 //   [message]       a message of the handset's memory: slot (0-999), status (REC READ,
 //                   REC UNREAD, STO SENT, STO UNSENT), time (yyyy-MM-dd hh:mm), number, text
 //   [sim-contact]   index, number, name

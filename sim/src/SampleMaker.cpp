@@ -12,6 +12,7 @@
 #include "SmsStore.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,12 @@ struct Maker {
         r.name = s.get("name");
         for (int k = 0; k < 5; ++k) {
             if (!s.get(slots[k]).empty()) r.numbers[std::size_t(k)] = {s.get(slots[k]), std::uint8_t(k + 1)};
+            // "slotN = TYPE:NUMBER" fills number slot N (1-5) with any type: a handset's own
+            // entry may hold two numbers of one kind.
+            const std::string own = s.get("slot" + std::to_string(k + 1));
+            const std::size_t colon = own.find(':');
+            if (colon != std::string::npos)
+                r.numbers[std::size_t(k)] = {own.substr(colon + 1), std::uint8_t(std::atoi(own.substr(0, colon).c_str()))};
         }
         r.email = s.get("email");
         r.notes = s.get("notes");

@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (auto line = buffer.nextLine()) {
             if (line->empty() || line->size() > static_cast<size_t>(ravhelm::ReceiveBuffer::kSize))
                 __builtin_trap();
+            // Leading blanks are cut, so a line never starts with one (a blank-only line is dropped).
+            if ((*line)[0] == ' ' && *line != "> ") __builtin_trap();
         }
         (void)buffer.endsWithOk();
         if (taken == 0) buffer.reset();

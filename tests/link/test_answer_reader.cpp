@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LfAfterCrGoesWithLine", "*GET: 3,QUJD,QA==\r\nOK\r\n", {"*GET: 3,QUJD,QA==", "OK"}},
         SplitCase{"BareLfAndBareCr", "A\nB\rC\r\r\n\nD\n", {"A", "B", "C", "D"}},
         SplitCase{"LeadingBlanksCut", "  ERROR\r\n", {"ERROR"}},
+        SplitCase{"BlankOnlyLinesDropped", " \r  \r\nOK\r\n \r", {"OK"}},
         SplitCase{"PromptAlone", "\r\n> ", {"> "}},
         SplitCase{"PromptWithoutBlank", "\r\n>", {"> "}},
         SplitCase{"PromptFollowedByMoreIsNoPrompt", "> x", {}},
@@ -65,6 +66,20 @@ TEST(ReceiveBufferTest, IncompleteLineCompletesWithMoreBytes) {
     EXPECT_TRUE(linesOf(buffer, "*STARTUL: 1").empty());
     EXPECT_EQ(linesOf(buffer, "2\r\nOK\r\n"), (std::vector<std::string>{"*STARTUL: 12", "OK"}));
     EXPECT_EQ(buffer.fill(), 0) << "everything read: the buffer starts over";
+}
+
+// A long line that arrives a byte at a time comes out whole, and the blank-only lines around
+// it are dropped, wherever the pieces are cut.
+TEST(ReceiveBufferTest, LongLineByteByByteComesOutWhole) {
+    const std::string body(ReceiveBuffer::kMaxFill - 200, 'A');
+    const std::string wire = " \r" + body + "\r\n  \r\nOK\r\n";
+    ReceiveBuffer buffer;
+    std::vector<std::string> lines;
+    for (char c : wire) {
+        ASSERT_EQ(buffer.append(&c, 1), 1);
+        while (auto line = buffer.nextLine()) lines.push_back(*line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{body, "OK"}));
 }
 
 TEST(ReceiveBufferTest, ErrorSeenOnlyForExactErrorOrRing) {

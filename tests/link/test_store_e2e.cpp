@@ -174,6 +174,30 @@ TEST_F(StoreLink, HandsetSmsSlotsAndBlocksIntoSmsTemp) {
               "3,REC UNREAD,1358,05/03/07 14:05,hello world\r\n25,STO SENT,10086,\xC4\xE3\xBA\xC3\r\n");
 }
 
+// The 19 further slots of a block already fetched in this read are answered from its copy:
+// nothing goes to the handset for them, not even a link check. Only the idle heartbeat of a
+// second that passes meanwhile may show on the line.
+TEST_F(StoreLink, SlotsOfAFetchedBlockSendNothingToTheHandset) {
+    std::string slotFile(23000, '\0');
+    for (int slot = 0; slot < 20; ++slot) slotFile[22000 + slot] = '\xFF';
+    writeFile(handsetFile("/app/sms/smstab"), slotFile);
+    writeFile(handsetFile("/app/sms/dt/sms0000"), smsBlock(0, 3, 0x7D533B85u, "1358", "hi"));
+    runAndWait([] { VBFlashSMSInDFile(); }, "W_CMD_UPLOAD_FILE");
+    int slot = 0;
+    runAndWait([&] { slot = VBGetFlashSMS(0); }, "W_CMD_UPLOAD_FILE");
+    ASSERT_EQ(slot, 0);
+    const size_t before = s_handset->receivedCommands().size();
+    for (int i = 1; i < 20; ++i) runAndWait([&] { slot = VBGetFlashSMS(slot + 1); }, "W_CMD_UPLOAD_FILE");
+    EXPECT_EQ(slot, 19);
+    const auto commands = s_handset->receivedCommands();
+    int checks = 0;
+    for (size_t i = before; i < commands.size(); ++i) {
+        EXPECT_EQ(commands[i].rfind("AT*CONNECT", 0), 0u) << commands[i];
+        ++checks;
+    }
+    EXPECT_LE(checks, 4);
+}
+
 TEST_F(StoreLink, PictureIndexAndSlotCommands) {
     writeFile(handsetFile("/app/jpeg/Index"), pictureIndex());
     runAndWait([] { VBIMGUploadFile(); }, "W_CMD_UPLOAD_FILE");

@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/ShellCommands.h"
+#include "sms/DeliveredSms.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsSend.h"
 #include "shell/ShellCore.h"
@@ -15,6 +16,7 @@
 #include "shell/SharedRoutines.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -29,7 +31,14 @@ void ensureQtApp() {
     new QApplication(argc, argv);
 }
 
+void ensurePrivateDataHome() {
+    if (!qEnvironmentVariableIsEmpty("XDG_DATA_HOME")) return;
+    static QTemporaryDir folder;  // removed when the test process ends
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+}
+
 void resetProgramState() {
+    ensurePrivateDataHome();
     corvane::appState() = corvane::AppState{};
     corvane::captions() = corvane::CaptionTable{};
     corvane::shell().resetForTest();
@@ -41,6 +50,7 @@ void resetProgramState() {
     corvane::phonebookHooks() = corvane::PhonebookHooks{};
     corvane::smsPage() = corvane::SmsPageState{};
     corvane::smsSend() = corvane::SmsSend{};
+    corvane::resetDeliveredSms();  // read from its file again, as after a restart
     corvane::resetRecordEditors();
     corvane::runningOperations().reset();
     corvane::resetFilePagesState();

@@ -19,6 +19,10 @@ void ensureQtApp();
 // picker back to their state at start.
 void resetProgramState();
 
+// What the program keeps for the user (XDG_DATA_HOME) goes to a private folder of the test
+// process when the test's environment names none, never to the real one.
+void ensurePrivateDataHome();
+
 // A message box that records what it was asked and answers from a script (OK when empty).
 class ScriptedMessageBox : public corvane::MessageBox {
 public:

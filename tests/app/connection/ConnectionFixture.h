@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 #include "RecordingLinkApi.h"
 #include "Program.h"
+#include "ShellTestSupport.h"
 #include "connection/Connection.h"
 #include "connection/LinkWindow.h"
 #include "connection/RunningOperations.h"
@@ -18,6 +19,7 @@
 class ConnectionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ensurePrivateDataHome();  // a captured message is kept there
         corvane::appState() = corvane::AppState{};
         window = testsupport::RecordingLinkWindow{};
         api.clear();

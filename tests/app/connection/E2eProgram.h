@@ -43,6 +43,7 @@ inline std::string makePrivateFolders() {
     QDir().mkpath(QString::fromStdString(base + "/work"));
     setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     setenv("CORVANE_WORK_DIR", (base + "/work").c_str(), 1);
+    setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);  // what the program keeps for the user
     return base;
 }
 

@@ -68,6 +68,7 @@ TEST(EntryDeleteRules, SmsPlans) {
     const InboxRow emptyText{"Bo", "", "Read", "", "Handset,1", "0", "2"};
     const InboxRow fillerIn{};
     const InboxRow badIndex{"Bo", "yo", "Read", "", "Handset,", "0", "2"};
+    const InboxRow delivered{"Bo", "yo", "Unread", "", "PC", "0", "2", 7};  // kept only on the PC
     OutboxRow simOut{"Ann", "x", "Sent", "SIM卡,4", "0"};
     OutboxRow handsetOut{"Ann", "x", "Unsent", "Handset,9", "0"};
     OutboxRow draft{"Ann", "x", "Unsent", "PC", ""};
@@ -87,6 +88,7 @@ TEST(EntryDeleteRules, SmsPlans) {
         {"inbox filler", planInboxDelete(&fillerIn, true), SmsDeleteCheck::Nothing, {}, 0},
         {"inbox none selected", planInboxDelete(nullptr, true), SmsDeleteCheck::Nothing, {}, 0},
         {"inbox index missing", planInboxDelete(&badIndex, true), SmsDeleteCheck::NoEffectiveItem, {}, 0},
+        {"inbox kept on the PC, no link", planInboxDelete(&delivered, false), SmsDeleteCheck::Ask, {}, 0},
         {"outbox SIM", planOutboxDelete(&simOut, true, "Handset"), SmsDeleteCheck::Ask, 0, 4},
         {"outbox handset", planOutboxDelete(&handsetOut, true, "Handset"), SmsDeleteCheck::Ask, 1, 9},
         {"outbox draft", planOutboxDelete(&draft, true, "Handset"), SmsDeleteCheck::Ask, {}, 0},

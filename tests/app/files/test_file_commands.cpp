@@ -8,8 +8,13 @@
 #include "files/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FilePages.h"
+#include "phonebook/ExchangeFiles.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellCore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace corvane;
 using filetest::FileCommandsTest;
@@ -427,6 +432,39 @@ TEST_F(FileCommandsTest, MessageExportBuildsTheOutboxFirstAndNamesBothFiles) {
     messages.texts.clear();
     procUpPic();
     EXPECT_EQ(messages.texts, QStringList{"SMS box is empty"});
+}
+
+// The pair of message files is written whole or not at all: when the outbox file fails, the
+// inbox file just written goes, and an older one is put back as it was.
+TEST_F(FileCommandsTest, MessageExportWritesBothFilesOrNeither) {
+    QTemporaryDir dir;
+    PageSeams& seams = pageSeams();
+    int exported = 0;
+    seams.inboxRowCount = [] { return 1; };
+    seams.outboxRowCount = [] { return 1; };
+    seams.writeInboxFile = [](const QString& p) { return writeWholeFile(p, "new inbox"); };
+    seams.writeOutboxFile = [](const QString&) { return false; };
+    seams.messagesExported = [&] { ++exported; };
+    state().curPage = PageSms;
+    const QString fresh = dir.path() + "/fresh.in", older = dir.path() + "/older.in";
+    ASSERT_TRUE(writeWholeFile(older, "older inbox"));
+    for (const QString& name : {fresh, older}) {
+        saveDialog.answer = name;
+        messages.texts.clear();
+        procUpPic();
+        EXPECT_EQ(messages.texts, QStringList{"Export failed."});
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    QFile kept(older);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "older inbox");
+    EXPECT_EQ(exported, 0);
+
+    seams.writeOutboxFile = [](const QString& p) { return writeWholeFile(p, "new outbox"); };
+    saveDialog.answer = fresh;
+    procUpPic();
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_EQ(exported, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookSyncRun.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -19,6 +20,7 @@ class SyncFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         corvane::appState() = corvane::AppState{};
+        corvane::runningOperations().reset();
         corvane::composeProgram();  // the program's commands and dispatcher steps
         store = std::make_unique<outlooktest::ScratchContacts>(1);
         corvane::setLinkApi(&api);
@@ -44,7 +46,7 @@ protected:
     }
 
     void addRow(const QString& name, const QString& info, const QString& group, const QString& storage, int index) {
-        view.rows.push_back({name, info, group, storage, QString::number(index)});
+        view.rows.push_back({name, info, group, storage, QString::number(index), {}});
         if (storage == "SIM card") {
             ++view.simUsedAtRead;
             view.simSlotUsed[index] = 1;

@@ -61,6 +61,29 @@ TEST_F(ContactWindows, ListsDeletesAddsAndCopiesForTheHandset) {
     EXPECT_EQ(items.item(cleo).get(ContactField::Email1), "c@p.org");
 }
 
+TEST_F(ContactWindows, DeleteRemovesTheCardOfTheRowShownWhateverTheFolderDidSince) {
+    FrmOutlook window;
+    ASSERT_TRUE(window.Form_Load());
+    QTreeWidget* list = window.list();
+    // A contact added since the list was read sorts before Ann: row 1 is still Ann's card.
+    store->writeCard("0.vcf", card({"FN:Aaron", "TEL;TYPE=CELL:0"}));
+    list->setCurrentItem(list->topLevelItem(0));
+    window.DeleteItem_Click();
+    EXPECT_EQ(store->cards(), (QStringList{"0.vcf", "2.vcf"}));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Bob");
+
+    // Bob's card changed in another tool after it was listed: nothing is deleted, the list is
+    // read again and says so.
+    store->writeCard("2.vcf", card({"FN:Bob", "TEL;TYPE=PAGER:10"}));
+    list->setCurrentItem(list->topLevelItem(0));
+    window.DeleteItem_Click();
+    EXPECT_EQ(store->cards(), (QStringList{"0.vcf", "2.vcf"}));
+    EXPECT_EQ(box.texts.last(), "The contact was changed or removed after it was listed; nothing was deleted. The list "
+                                "has been read again.");
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+}
+
 TEST_F(ContactWindows, AStoreThatCannotBeReachedIsSaid) {
     QDir(store->path()).removeRecursively();
     QFile blocker(store->path());

@@ -120,3 +120,28 @@ TEST(FieldMap, IsAscStringAndStorageWords) {
     EXPECT_TRUE(isSimRowWord("SIM card"));
     EXPECT_FALSE(isSimRowWord("Handset"));
 }
+
+TEST(FieldMap, WhatTheContactHoldsGoesIntoTheEntryAndNothingElseChanges) {
+    ScratchContacts english(1);
+    struct Row {
+        const char* name;
+        const char* entry;
+        const char* contact;
+        const char* merged;
+    };
+    const Row rows[] = {
+        {"nothing held differs", "Mobile phone:1;Mobile phone:2;QQ number:9;", "Mobile phone:1;",
+         "Mobile phone:1;Mobile phone:2;QQ number:9;"},
+        {"the first item of a label takes the value, in its place", "Mobile phone:1;Mobile phone:2;Email:a;",
+         "Mobile phone:7;Email:b;", "Mobile phone:7;Mobile phone:2;Email:b;"},
+        {"an item the entry lacks goes at the end", "Office number:5;QQ number:9;", "Notes:hi;",
+         "Office number:5;QQ number:9;Notes:hi;"},
+        {"an item the contact lacks stays", "Mobile phone:1;Notes:keep;", "Mobile phone:1;",
+         "Mobile phone:1;Notes:keep;"},
+        {"empty entry", "", "Mobile phone:1;", "Mobile phone:1;"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(mergeContactIntoEntry(row.entry, row.contact), QString::fromUtf8(row.merged)) << row.name;
+    EXPECT_TRUE(holdsSecondNumberOfAKind("Mobile phone:1;Email:a;Mobile phone:2;"));
+    EXPECT_FALSE(holdsSecondNumberOfAKind("Mobile phone:1;Office number:2;QQ number:3;QQ number:4;"));
+}

@@ -1,8 +1,11 @@
 // Contacts to phonebook: matching against the phonebook, the capacity passes, and the record
 // loop that every completed record put moves on, through the program's dispatcher.
 #include "SyncFixture.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookCommands.h"
 #include "outlook/OutlookSync.h"
+#include "phonebook/PhonebookState.h"
+#include "phonebook/RecordWrite.h"
 
 using namespace corvane;
 using outlooktest::card;
@@ -144,6 +147,35 @@ TEST_F(SyncFromStore, TheWatchdogEndsAStalledRecordAndClearsTheWriteFlag) {
     EXPECT_FALSE(appState().operationBusy);
 }
 
+TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
+    store->writeCard("1.vcf", card({"FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:1"}));
+    store->writeCard("2.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:2"}));
+    addRow("Someone", "Mobile phone:9;", "", "Handset", 1);
+    procSyncFromOutlook();
+    ASSERT_EQ(appState().outlookSyncRow, 1);
+    ASSERT_TRUE(runningOperations().running(OperationKind::ContactSync));
+    // A second sync asked for meanwhile leaves the running one alone.
+    procSyncToOutlook();
+    procSyncFromOutlook();
+    EXPECT_EQ(box.texts.mid(1), (QStringList{"A contact sync is under way; please wait until it ends.",
+                                             "A contact sync is under way; please wait until it ends."}));
+    EXPECT_EQ(appState().outlookSyncRow, 1);
+    EXPECT_TRUE(appState().operationBusy);
+    window.actions.clear();
+    api.clear();
+    deliver("W_DISCONNECT");
+    EXPECT_FALSE(runningOperations().running(OperationKind::ContactSync));
+    EXPECT_EQ(appState().outlookSyncRow, 0);
+    EXPECT_FALSE(appState().operationBusy);
+    EXPECT_FALSE(appState().outlookWriteActive);
+    EXPECT_TRUE(window.actions.contains("procPBdelall"));
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish."});
+    EXPECT_TRUE(api.callsNamed("addFlashPb").isEmpty()) << "no next record";
+    EXPECT_FALSE(recordWriteJob().has_value()) << "the record in flight is forgotten";
+    EXPECT_TRUE(phonebook().pbReloadNeeded);
+}
+
 TEST_F(SyncFromStore, AStoreThatCannotBeOpenedIsReported) {
     QDir().mkpath(QFileInfo(store->path()).path());
     QFile blocker(store->path());
@@ -156,6 +188,61 @@ TEST_F(SyncFromStore, AStoreThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(box.texts[1].startsWith("Cannot open the contacts folder: "));
     EXPECT_EQ(api.calls(), (QStringList{"maskCall", "disMaskCall"}));
     EXPECT_FALSE(appState().operationBusy);
+}
+
+TEST_F(SyncFromStore, ARewriteKeepsWhatTheContactCannotCarryAndOnlyComparesWhatItHolds) {
+    // Entries as the handset holds them: QQ items and a second number of a kind have no
+    // contact field; neither has the default choice.
+    view.rows.push_back({"Ann", "Mobile phone:111;Mobile phone:222;QQ number:12345;", "Default", "Handset", "4",
+                         "Mobile phone"});
+    view.rows.push_back({"Bo", "Mobile phone:1;Fax number:4;QQ number:9;Notes:kept;", "Friend", "Handset", "6",
+                         "Fax number"});
+    view.handsetUsedAtRead = 2;
+    // Ann's contact as the sync to the folder made it; Bo's lost its note in another tool and
+    // gained an e-mail address.
+    store->writeCard("ann.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:111"}));
+    store->writeCard("bo.vcf", card({"FN:Bo", "N:;Bo;;;", "TEL;TYPE=CELL:1", "TEL;TYPE=WORK,FAX:4",
+                                     "EMAIL:bo@x.org", "CATEGORIES:Friend"}));
+    procSyncFromOutlook();
+    // Bo: his entry's items with the contact's put in, the fax still the default (104, close 4).
+    EXPECT_EQ(recordCalls(), (QStringList{"maskCall", "modFlashPb(Bo,Friend,32,6,1)", "modFlashPb(Mobile phone,1,1,6,1)",
+                                          "modFlashPb(Fax number,4,104,6,1)", "modFlashPb(QQ number,9,11,6,1)",
+                                          "modFlashPb(Notes,kept,9,6,1)", "modFlashPb(Email,bo@x.org,6,6,1)",
+                                          "modFlashPb(Email,bo@x.org,40,6,4)"}));
+    window.actions.clear();
+    completeRecords();
+    EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Handset update from outlook completed."})
+        << "Ann's contact holds nothing her entry does not";
+
+    // Ann's contact changes: her entry holds two mobile numbers, which a record keeps one of.
+    store->writeCard("ann.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:111", "EMAIL:ann@x.org"}));
+    view.rows[1].info = "Mobile phone:1;Fax number:4;Notes:kept;Email:bo@x.org;";  // as the handset took it
+    appState().curPage = PagePhonebook;
+    appState().pbLoaded = true;
+    api.clear();
+    procSyncFromOutlook();
+    EXPECT_TRUE(api.callsNamed("modFlashPb").isEmpty()) << api.calls().join('|').toStdString();
+    EXPECT_EQ(window.actions.filter("message:").last(),
+              "message:Handset update from outlook completed.\nNot rewritten, the handset entry holds two numbers of "
+              "one kind and a rewrite would lose one: Ann");
+}
+
+TEST_F(SyncFromStore, FilesPassedOverAreNamedAndEveryCardOfAnExportIsAContact) {
+    store->writeCard("export.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
+                                       card({"FN:Bob", "N:;Bob;;;", "TEL:2",
+                                             "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=91=A8=E6=9C=AB"}));
+    store->writeCard("bad.vcf", "BEGIN:VCARD\r\nFN:x\r\n");
+    addRow("Ann", "Mobile phone:1;", "Default", "Handset", 1);
+    procSyncFromOutlook();
+    // Bob's untyped number goes to the first free field, the mobile; his 2.1 note goes decoded.
+    EXPECT_EQ(recordCalls().mid(1, 3), (QStringList{"addFlashPb(Bob,Default,30,1)", "addFlashPb(Mobile phone,2,1,1)",
+                                                    QString::fromUtf8("addFlashPb(Notes,周末,9,1)")}));
+    window.actions.clear();
+    completeRecords();
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:Handset update from outlook completed.\nPassed over, these contact files cannot be "
+                          "read: bad.vcf"});
+    EXPECT_EQ(store->cards(), (QStringList{"bad.vcf", "export.vcf"})) << "the handset direction writes no file";
 }
 
 TEST(SyncFromStoreRules, MatchingAndCapacityPasses) {

@@ -1,6 +1,7 @@
 // Phonebook to contacts: new entries become contacts, changed entries change their contact,
 // contacts only the store has stay untouched, and a second run writes no file.
 #include "SyncFixture.h"
+#include "connection/RunningOperations.h"
 #include "outlook/OutlookCommands.h"
 
 #include <QDateTime>
@@ -113,4 +114,32 @@ TEST_F(SyncToStore, ChecksAndAStoreThatCannotBeOpened) {
     ASSERT_EQ(box.texts.size(), 2);
     EXPECT_TRUE(box.texts[1].startsWith("Cannot open the contacts folder: ")) << box.texts[1].toStdString();
     EXPECT_FALSE(connection().progress().isOpen()) << "the progress window closes with the message";
+}
+
+TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) {
+    store->writeCard("export.vcf", outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
+                                       outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) +
+                                       outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;"}));
+    store->writeCard("big.vcf", outlooktest::card({("NOTE:" + QByteArray(kMaxCardBytes, 'x')).constData()}));
+    addRow("Ann", "Mobile phone:1;", "Default", "Handset", 1);
+    addRow("Bob", "Mobile phone:20;", "Default", "Handset", 2);
+    procSyncToOutlook();
+    EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nPassed over, these contact files cannot be "
+                                "read: big.vcf\nThese files held several contacts and were split into one file per "
+                                "contact: export.vcf");
+    ContactItems items(store->path());
+    ASSERT_EQ(items.count(), 3) << "Ann, Bob and Cy, each in a file of its own";
+    EXPECT_EQ(byName(items, "Bob").get(ContactField::Mobile), "20");
+    EXPECT_EQ(byName(items, "Cy").card().find("UID")->value, "c");
+    EXPECT_EQ(store->cards().size(), 4);
+    EXPECT_FALSE(connection().progress().isOpen());
+    EXPECT_FALSE(runningOperations().running(OperationKind::ContactSync));
+
+    // Nothing differs now: no file is written, the export is not split again.
+    const auto before = modificationTimes(store->path());
+    box.texts.clear();
+    procSyncToOutlook();
+    EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nPassed over, these contact files cannot be "
+                                "read: big.vcf");
+    EXPECT_EQ(modificationTimes(store->path()), before);
 }

@@ -2,6 +2,7 @@
 // and non-ASCII lines fold and unfold intact, the fields map onto the right properties, and the
 // folder rules (random names, size limit, damaged files, atomic and idempotent writes) hold.
 #include "OutlookTestSupport.h"
+#include "outlook/ContactFieldMap.h"
 #include "outlook/VCard.h"
 
 #include <QFileInfo>
@@ -55,17 +56,19 @@ TEST(VCardCodec, RefusesTextsThatAreNoCard) {
 }
 
 TEST(ContactStore, FieldsReadFromTheirProperties) {
+    ScratchContacts english(1);
     ContactItem c(QString(), QString(), *VCard::parse(card({
         "FN:Ann Lee", "N:Lee;Ann;;;", "TEL;TYPE=HOME,FAX:1", "TEL;TYPE=WORK,VOICE:2", "TEL;TYPE=CELL:3",
         "TEL;HOME:4", "TEL;TYPE=WORK;TYPE=FAX:5", "TEL;TYPE=PAGER:6", "EMAIL;TYPE=INTERNET:a@b.c",
         "ADR;TYPE=WORK:;;Work St;;;;", "ADR;TYPE=HOME:;;1 Main St;Springfield;;12345;USA", "X-CORVANE-STORAGE:1",
-        "X-CORVANE-GROUP:Friend", "X-CORVANE-NOTES:n\\;x", "NOTE:the user's own note"})));
+        "X-CORVANE-GROUP:Friend", "X-CORVANE-NOTES:n\\;x", "NOTE:the user's own note\\; more"})));
     const std::pair<ContactField, const char*> rows[] = {
         {ContactField::FullName, "Ann Lee"}, {ContactField::FirstName, "Ann"}, {ContactField::LastName, "Lee"},
         {ContactField::Mobile, "3"}, {ContactField::Business, "2"}, {ContactField::Home, "4"},
         {ContactField::BusinessFax, "5"}, {ContactField::Pager, "6"}, {ContactField::Email1, "a@b.c"},
         {ContactField::HomeAddress, "1 Main St, Springfield, USA"}, {ContactField::MailingPostalCode, "12345"},
-        {ContactField::Storage, "1"}, {ContactField::Group, "Friend"}, {ContactField::Notes, "n;x"},
+        {ContactField::Storage, "1"}, {ContactField::Group, "Friend"},
+        {ContactField::Notes, "the user's own note; more"},
     };
     for (const auto& [field, value] : rows) EXPECT_EQ(c.get(field), QString::fromUtf8(value)) << int(field);
 }
@@ -132,7 +135,7 @@ TEST(ContactStore, SkipsLargeAndDamagedFilesAndMakesTheFolder) {
     ContactItems items(store.path());
     ASSERT_EQ(items.count(), 1);
     EXPECT_EQ(items.item(1).get(ContactField::FullName), "A");
-    EXPECT_EQ(items.skippedFiles(), 2);
+    EXPECT_EQ(items.skippedNames(), (QStringList{"b.vcf", "c.vcf"}));
     EXPECT_THROW(items.item(2), ContactStoreError);
 }
 
@@ -154,4 +157,191 @@ TEST(ContactStore, FolderFromTheEnvironment) {
     EXPECT_EQ(contactsFolderPath(), "/tmp/own");
     oldOwn.isEmpty() ? qunsetenv("CORVANE_CONTACTS_DIR") : qputenv("CORVANE_CONTACTS_DIR", oldOwn);
     oldData.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
+}
+
+TEST(VCardCodec, ReadsEveryCardOfAMultiCardText) {
+    const QByteArray text = card({"FN:One"}) + "\r\n" + card({"FN:Two"}) + card({"FN:Three"});
+    const auto cards = VCard::parseAll(text);
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->size(), 3u);
+    EXPECT_EQ((*cards)[2].find("FN")->decoded(), "Three");
+    EXPECT_EQ(VCard::parse(text)->find("FN")->decoded(), "One");
+    QString why;
+    EXPECT_FALSE(VCard::parseAll(card({"FN:One"}) + "BEGIN:VCARD\r\nFN:cut\r\n", &why)) << "a cut-off last card";
+    EXPECT_FALSE(why.isEmpty());
+}
+
+TEST(VCardCodec, DecodesQuotedPrintableValuesOfOlderCards) {
+    struct Row {
+        const char* name;
+        QByteArray lines;
+        const char* property;
+        const char* value;
+    };
+    const Row rows[] = {
+        {"UTF-8 with a soft break", "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=BC=A0=E4=B8=89 =\r\n=E5=91=A8=E6=9C=AB\r\n",
+         "NOTE", "张三 周末"},
+        {"the bare 2.1 word, Latin-1", "FN;CHARSET=ISO-8859-1;QUOTED-PRINTABLE:Ren=E9 M=FCller\r\n", "FN", "René Müller"},
+        {"no charset: UTF-8", "FN;ENCODING=QUOTED-PRINTABLE:Zo=C3=AB\r\n", "FN", "Zoë"},
+        {"a lone \"=\" stays", "NOTE;ENCODING=QUOTED-PRINTABLE:a=3Db =x\r\n", "NOTE", "a=b =x"},
+        {"not encoded: left alone", "NOTE:=E5=BC\r\n", "NOTE", "=E5=BC"},
+    };
+    for (const Row& row : rows) {
+        const QByteArray text = "BEGIN:VCARD\r\nVERSION:2.1\r\n" + row.lines + "END:VCARD\r\n";
+        const auto parsed = VCard::parse(text);
+        ASSERT_TRUE(parsed) << row.name;
+        EXPECT_EQ(parsed->find(row.property)->decoded(), QString::fromUtf8(row.value)) << row.name;
+        // Saved unchanged, the value keeps its encoding and reads back the same.
+        const auto again = VCard::parse(parsed->serialize());
+        ASSERT_TRUE(again) << row.name;
+        EXPECT_EQ(again->find(row.property)->decoded(), QString::fromUtf8(row.value)) << row.name;
+    }
+    // A long encoded value is written back with soft breaks, never a blank fold inside it.
+    const QByteArray encoded = QByteArray("=E5=BC=A0").repeated(30);
+    const auto longCard = VCard::parse("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:" + encoded + "\r\nEND:VCARD\r\n");
+    const QByteArray saved = longCard->serialize();
+    EXPECT_FALSE(saved.contains("\r\n ")) << saved.constData();
+    EXPECT_EQ(VCard::parse(saved)->find("NOTE")->decoded(), QString::fromUtf8("张").repeated(30));
+    // A value the program writes is plain text: the encoding parameters go with the old value.
+    ContactItem c(QString(), QString(), *VCard::parse("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\n"
+                                                      "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=BC=A0\r\nEND:VCARD\r\n"));
+    c.set(ContactField::Notes, QString::fromUtf8("李四"));
+    EXPECT_TRUE(c.card().serialize().contains(QString::fromUtf8("\r\nNOTE:李四\r\n").toUtf8()));
+}
+
+TEST(VCardCodec, AByteOrderMarkInANameNeverStopsASavedCardFromReadingBack) {
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray texts[] = {
+        bom + card({"FN:Ann"}),
+        "BEGIN:VCARD\r\n" + bom + "VERSION:3.0\r\nFN:Ann\r\n" + bom + "END:VCARD\r\n",
+        card({"FN:Ann", ("item1." + bom + "TEL;TYPE=CELL:1").constData(), ("X-" + bom + "A:b").constData()}),
+        card({"FN:Ann", ("TEL" + bom + ";TYPE=CELL:1").constData()}),
+    };
+    for (const QByteArray& text : texts) {
+        const auto parsed = VCard::parse(text);
+        ASSERT_TRUE(parsed) << text.constData();
+        ContactItem c(QString(), QString(), *parsed);
+        EXPECT_EQ(c.get(ContactField::FullName), "Ann");
+        c.set(ContactField::Email1, "a@b.c");
+        const auto back = VCard::parse(c.card().serialize());
+        ASSERT_TRUE(back) << c.card().serialize().constData();
+        EXPECT_FALSE(c.card().serialize().contains(bom));
+        EXPECT_EQ(back->properties.size(), c.card().properties.size());
+    }
+}
+
+TEST(ContactStore, NumbersTypedForNoFieldTakeTheFreeFieldsInOrder) {
+    struct Row {
+        const char* name;
+        std::initializer_list<const char*> lines;
+        const char* mobile;
+        const char* home;
+        const char* office;
+        const char* pager;
+        const char* fax;
+    };
+    const Row rows[] = {
+        {"untyped: the mobile", {"TEL:1"}, "1", "", "", "", ""},
+        {"VOICE, MAIN, OTHER in file order", {"TEL;TYPE=VOICE:1", "TEL;TYPE=MAIN:2", "TEL;TYPE=OTHER:3"}, "1", "2", "3", "", ""},
+        {"typed fields first, the rest fill what is free",
+         {"TEL;VOICE:9", "TEL;TYPE=CELL:1", "TEL;TYPE=WORK:3"}, "1", "9", "3", "", ""},
+        {"five loose numbers fill all five", {"TEL:1", "TEL:2", "TEL:3", "TEL:4", "TEL:5", "TEL:6"}, "1", "2", "3", "4", "5"},
+        {"a second mobile belongs to no field", {"TEL;TYPE=CELL:1", "TEL;TYPE=CELL:2"}, "1", "", "", "", ""},
+        {"a home fax is typed for no field", {"TEL;TYPE=HOME,FAX:7"}, "7", "", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        ContactItem c(QString(), QString(), *VCard::parse(card(row.lines)));
+        EXPECT_EQ(c.get(ContactField::Mobile), row.mobile) << row.name;
+        EXPECT_EQ(c.get(ContactField::Home), row.home) << row.name;
+        EXPECT_EQ(c.get(ContactField::Business), row.office) << row.name;
+        EXPECT_EQ(c.get(ContactField::Pager), row.pager) << row.name;
+        EXPECT_EQ(c.get(ContactField::BusinessFax), row.fax) << row.name;
+    }
+    // Written back, a loose number stays where it is, with its own type: no second copy.
+    ContactItem c(QString(), QString(), *VCard::parse(card({"TEL;TYPE=VOICE:1", "TEL;TYPE=MAIN:2"})));
+    c.set(ContactField::Home, "22");
+    EXPECT_EQ(c.card().serialize().count("TEL"), 2);
+    EXPECT_TRUE(c.card().serialize().contains("TEL;TYPE=MAIN:22\r\n"));
+}
+
+TEST(ContactStore, ClearingAFieldRemovesEveryPropertyItReads) {
+    struct Row {
+        ContactField field;
+        std::initializer_list<const char*> lines;
+    };
+    const Row rows[] = {
+        {ContactField::Mobile, {"TEL;TYPE=CELL:1", "TEL;TYPE=WORK:2", "TEL;TYPE=CELL:3"}},
+        {ContactField::Email1, {"EMAIL:a@b.c", "EMAIL;TYPE=WORK:d@e.f"}},
+        {ContactField::Notes, {"NOTE:one", "NOTE:two", "X-CORVANE-NOTES:old"}},
+        {ContactField::HomeAddress, {"ADR;TYPE=HOME:;;Road 1;;;;", "ADR:;;Road 2;;;;", "ADR;TYPE=WORK:;;Office;;;;"}},
+        {ContactField::Group, {"CATEGORIES:Friend,golf", "X-CORVANE-GROUP:Family"}},
+    };
+    for (const Row& row : rows) {
+        ContactItem c(QString(), QString(), *VCard::parse(card(row.lines)));
+        ASSERT_FALSE(c.get(row.field).isEmpty()) << int(row.field);
+        c.set(row.field, QString());
+        EXPECT_EQ(c.get(row.field), QString()) << int(row.field) << c.card().serialize().constData();
+    }
+    ContactItem work(QString(), QString(), *VCard::parse(card({"TEL;TYPE=CELL:1", "TEL;TYPE=WORK:2"})));
+    work.set(ContactField::Mobile, QString());
+    EXPECT_EQ(work.get(ContactField::Business), "2") << "other fields stay";
+}
+
+TEST(ContactStore, NoteAndCategoriesCarryTheHandsetNoteAndGroup) {
+    ScratchContacts chinese(0);
+    ContactItem c(QString(), QString(), *VCard::parse(card({"FN:A", "CATEGORIES:golf,Friend", "X-CORVANE-NOTES:old"})));
+    EXPECT_EQ(c.get(ContactField::Group), QString::fromUtf8("朋友")) << "either language's word, in the UI's";
+    EXPECT_EQ(c.get(ContactField::Notes), "old") << "an older card's own property";
+    c.set(ContactField::Group, QString::fromUtf8("家庭"));
+    c.set(ContactField::Notes, QString::fromUtf8("周末"));
+    const QByteArray saved = c.card().serialize();
+    EXPECT_TRUE(saved.contains(QString::fromUtf8("CATEGORIES:家庭,golf\r\n").toUtf8())) << saved.constData();
+    EXPECT_TRUE(saved.contains(QString::fromUtf8("NOTE:周末\r\n").toUtf8()));
+    EXPECT_FALSE(saved.contains("X-CORVANE-NOTES"));
+    c.set(ContactField::Group, QString::fromUtf8("默认"));
+    EXPECT_TRUE(c.card().serialize().contains("CATEGORIES:golf\r\n")) << "the default group is no category";
+    EXPECT_EQ(c.get(ContactField::Group), QString());
+}
+
+TEST(ContactStore, AStructuredAddressKeepsItsPartsWhenItsTextIsWrittenUnchanged) {
+    ScratchContacts english(1);
+    const QByteArray text = card({"FN:Ann", "ADR;TYPE=HOME:;Apt 4;1 Main St;Springfield;IL;62701;USA", "NOTE:old"});
+    ContactItem c(QString(), QString(), *VCard::parse(text));
+    PBStringToContact(ContactToPBString(c).replace("Notes:old", "Notes:new"), c);
+    const QByteArray saved = c.card().serialize();
+    EXPECT_TRUE(saved.contains("ADR;TYPE=HOME:;Apt 4;1 Main St;Springfield;IL;62701;USA\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("NOTE:new\r\n"));
+}
+
+TEST(ContactStore, AMultiCardFileIsSplitBeforeOneOfItsCardsChanges) {
+    ScratchContacts store;
+    store.writeCard("export.vcf", card({"UID:a", "FN:Ann"}) + card({"UID:b", "FN:Bob"}) + card({"UID:c", "FN:Cy"}));
+    store.writeCard("broken.vcf", card({"FN:Dee"}) + "BEGIN:VCARD\r\nFN:cut");
+    {
+        ContactItems items(store.path());
+        ASSERT_EQ(items.count(), 3);
+        EXPECT_EQ(items.skippedNames(), QStringList{"broken.vcf"});
+        EXPECT_FALSE(items.item(2).save()) << "an unchanged card writes nothing";
+        EXPECT_EQ(store.cards(), (QStringList{"broken.vcf", "export.vcf"}));
+        items.item(2).set(ContactField::Mobile, "123");
+        EXPECT_TRUE(items.item(2).save());
+        EXPECT_EQ(items.splitFiles(), QStringList{"export.vcf"});
+    }
+    QStringList names;
+    QByteArray all;
+    for (const QString& file : store.cards()) all += store.readCard(file);
+    for (const char* uid : {"UID:a", "UID:b", "UID:c"}) EXPECT_EQ(all.count(uid), 1) << uid;
+    EXPECT_TRUE(all.contains("TEL;TYPE=CELL:123"));
+    EXPECT_EQ(store.cards().size(), 4) << "three cards in files of their own, the damaged one untouched";
+    EXPECT_FALSE(store.cards().contains("export.vcf"));
+
+    // Deleting one card of a multi-card file deletes that card alone.
+    store.writeCard("two.vcf", card({"UID:x", "FN:Xu"}) + card({"UID:y", "FN:Yi"}));
+    ContactItems again(store.path());
+    for (int i = 1; i <= again.count(); ++i)
+        if (again.item(i).get(ContactField::FullName) == "Xu") again.item(i).remove();
+    all.clear();
+    for (const QString& file : store.cards()) all += store.readCard(file);
+    EXPECT_FALSE(all.contains("UID:x"));
+    EXPECT_TRUE(all.contains("UID:y"));
 }

@@ -9,11 +9,14 @@
 #include "sms/SmsPage.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -77,7 +80,7 @@ TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
     EXPECT_EQ(row->recipient, "Ann");
     EXPECT_EQ(row->index, "1");
 
-    window->openOutboxMessage(row->id);
+    window->openOutboxMessage(row->id, false);
     ASSERT_EQ(window->recipients().size(), 1u);
     EXPECT_EQ(window->recipients()[0].number, "555");
     window->textBox()->setPlainText("draft, edited");
@@ -88,6 +91,55 @@ TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
     EXPECT_EQ(row->index, "1");
     EXPECT_EQ(row->storage, "PC");
     EXPECT_GT(smsPage().buffer.twinOf(*row), 0);
+}
+
+// Drafts of the outbox: Edit then Cancel offers to keep the edits; the toolbar's Send on a
+// draft without recipients lets the user add one and keeps to that draft; a contact the
+// phonebook no longer knows gives no recipient without a number.
+TEST_F(ComposeWindow, OutboxDraftsKeepToTheirRow) {
+    auto countWithText = [](const QString& text) {
+        return std::count_if(smsPage().outbox.begin(), smsPage().outbox.end(),
+                             [&](const OutboxRow& r) { return r.text == text; });
+    };
+    window->openNew();
+    window->textBox()->setPlainText("no one yet");
+    window->Save_Click();
+    const quint64 draft = rowWithText("no one yet")->id;
+
+    // Edit, change the text, Cancel: asked, and OK keeps the edit in the same row.
+    window->openOutboxMessage(draft, false);
+    window->textBox()->setPlainText("no one yet, edited");
+    messages->answers.push_back(MessageAnswer::Ok);
+    window->Cancer_Click();
+    EXPECT_EQ(messages->texts.last(), "Whether save this short message or not?");
+    EXPECT_EQ(outboxRowById(draft)->text, "no one yet, edited");
+    EXPECT_EQ(countWithText("no one yet"), 0);
+
+    // A double-click opens it to send again: Cancel asks nothing.
+    const qsizetype asked = messages->texts.size();
+    window->openOutboxMessage(draft, true);
+    window->Cancer_Click();
+    EXPECT_EQ(messages->texts.size(), asked);
+
+    // Toolbar Send on the draft: no recipient, so the window shows for one to be added; Save
+    // stores into the same draft.
+    EXPECT_FALSE(window->resendOutboxRow(draft));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->button("CmdSend")->isEnabled());
+    window->numberBox()->setText("10086");
+    window->CmdAdd_Click();
+    window->Save_Click();
+    EXPECT_EQ(countWithText("no one yet, edited"), 1);
+    EXPECT_EQ(outboxRowById(draft)->recipient, "10086");
+
+    // A row naming a contact the phonebook does not know: no recipient, Send off.
+    const quint64 stranger = appendOutboxRow(OutboxRow{"Nobody", "text", "Unsent", "PC", "1", 0});
+    window->openOutboxMessage(stranger, true);
+    EXPECT_TRUE(window->recipients().empty());
+    EXPECT_FALSE(window->button("CmdSend")->isEnabled());
+    window->addPickedRecipient("Nobody", "");
+    EXPECT_TRUE(window->recipients().empty());
+    EXPECT_EQ(messages->texts.last(), "No phone number in this item!");
 }
 
 TEST_F(ComposeWindow, LongReceivedTextShownWholeAndCutWhenForwarded) {
@@ -127,6 +179,50 @@ TEST_F(ComposeWindow, RecipientChecksLeaveTheWindowAsItWas) {
     EXPECT_EQ(messages->texts, (QStringList{"SMS content can't be empty.", "Recipient can't be empty", "12 recipients maximum"}));
     EXPECT_EQ(window->recipients().size(), 12u);
     EXPECT_TRUE(window->isVisible());
+}
+
+// The phonebook's pop-up Send SMS: a contact whose first item holds no number says so.
+TEST_F(ComposeWindow, PopUpSendNeedsANumberInTheFirstItem) {
+    appState().linkConnected = true;
+    const QString mobile = captions().CapMobilePhone;
+    struct Case {
+        const char* name;
+        QString info;
+        QString recipient;  // empty: "No phone number in this item!"
+    };
+    const Case cases[] = {
+        {"no item at all", "", ""},
+        {"e-mail first", captions().CapEmail + ":a@b.c;" + mobile + ":555;", ""},
+        {"mobile label without digits", mobile + ":;", ""},
+        {"mobile first", mobile + ":555;" + captions().CapOfficeNumber + ":666;", "555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        phonebook().list1 = {PbListRow{"Bob", c.info, "", "Handset", "1", ""}};
+        phonebook().selected1 = 0;
+        messages->texts.clear();
+        frmAddSMS().hide();
+        pmnusendSMS_Click();
+        if (c.recipient.isEmpty()) {
+            EXPECT_EQ(messages->texts, QStringList{"No phone number in this item!"});
+            EXPECT_FALSE(frmAddSMS().isVisible());
+        } else {
+            EXPECT_TRUE(messages->texts.isEmpty());
+            ASSERT_EQ(frmAddSMS().recipients().size(), 1u);
+            EXPECT_EQ(frmAddSMS().recipients()[0].number, c.recipient);
+        }
+    }
+    frmAddSMS().hide();
+}
+
+// The side bar's icons are delivered with the program, in the resource folder; the work folder
+// never holds them.
+TEST(SmsSideBar, IconsComeFromTheResourceFolder) {
+    for (const char* icon : {"inbox.ico", "outbox.ico"}) {
+        SCOPED_TRACE(icon);
+        EXPECT_TRUE(QFileInfo::exists(smsIconPath(icon))) << smsIconPath(icon).toStdString();
+        EXPECT_FALSE(QIcon(smsIconPath(icon)).pixmap(16, 16).isNull());
+    }
 }
 
 int main(int argc, char** argv) {

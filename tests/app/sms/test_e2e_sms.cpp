@@ -8,6 +8,8 @@
 
 #include "phonebook/ListViewEvents.h"
 #include "shell/CaptionTable.h"
+#include "phonebook/ExchangeFiles.h"
+#include "sms/DeliveredSms.h"
 #include "sms/FrmAddSMS.h"
 #include "sms/SmsPage.h"
 
@@ -60,6 +62,7 @@ QStringList outboxRows() {
 class SmsE2e : public ::testing::Test {
 protected:
     void SetUp() override {
+        QFile::remove(corvane::deliveredSmsPath());  // the process's private folder: no message kept yet
         handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
         program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
     }
@@ -134,12 +137,16 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     EXPECT_FALSE(log.contains("10020\t"));
     EXPECT_FALSE(p.progressShown());
     EXPECT_FALSE(p.state().modalOpen);
+    // One outbox row per recipient, each with its own status.
     QTreeWidget* outbox = e2e::listView(p, "ListView2");
     ASSERT_TRUE(outbox && outbox->isVisible());
-    const int row = static_cast<int>(columnTexts(outbox, 1).indexOf("Three of you"));
+    QStringList threeRows;
+    for (const QString& r : listRows(p, "ListView2", 3))
+        if (r.contains("|Three of you|")) threeRows << r;
+    threeRows.sort();
+    EXPECT_EQ(threeRows, (QStringList{"10010|Three of you|Sent", "10020|Three of you|Unsent", "10030|Three of you|Sent"}));
+    const int row = static_cast<int>(listRows(p, "ListView2", 3).indexOf("10020|Three of you|Unsent"));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(outbox->topLevelItem(row)->text(0), "10010");
-    EXPECT_EQ(outbox->topLevelItem(row)->text(2), "Unsent");
     // The reply is there too, sent.
     const int reply = static_cast<int>(columnTexts(outbox, 1).indexOf("OK, see you at ten"));
     ASSERT_GE(reply, 0);
@@ -154,10 +161,9 @@ TEST_F(SmsE2e, ReadReplySendToThreeAndANewMessageWhileComposing) {
     ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
     EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
     EXPECT_FALSE(compose.isVisible());
-    const int again = static_cast<int>(columnTexts(outbox, 1).indexOf("Three of you"));
-    ASSERT_GE(again, 0);
-    EXPECT_EQ(outbox->topLevelItem(again)->text(2), "Sent");
-    EXPECT_EQ(sentLog(*handset).count("10010\t"), 2);
+    EXPECT_TRUE(listRows(p, "ListView2", 3).contains("10020|Three of you|Sent"));
+    EXPECT_EQ(sentLog(*handset).count("10020\t"), 1);
+    EXPECT_EQ(sentLog(*handset).count("10010\t"), 1);
 
     // A message arrives while the compose window is open: the question waits until it closes.
     corvane::shell().PictureButtons_Click(2);
@@ -183,9 +189,8 @@ TEST_F(SmsE2e, ReadMessagesSurviveExportAndImport) {
     QTemporaryDir work;
     e2e::OneFileDialog dialog;
 
-    p.pressConnect();
-    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().linkConnected; }, e2e::kScanMs)) << p.trace();
-    ASSERT_TRUE(e2e::waitUntil([&] { return !p.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    ASSERT_TRUE(e2e::readPhonebook(p)) << p.trace();  // the senders show by name
     corvane::shell().menuItemClick(QStringLiteral("mnusms"));
     ASSERT_EQ(p.state().curPage, corvane::PageSms);
     corvane::shell().PictureButtons_Click(8);
@@ -213,6 +218,162 @@ TEST_F(SmsE2e, ReadMessagesSurviveExportAndImport) {
     EXPECT_EQ(listRows(p, "ListView2", 3), outbox);
     EXPECT_TRUE(p.window->control(QStringLiteral("ListView1"))->isVisible());
     EXPECT_FALSE(corvane::smsPage().outboxView);
+
+    // The files hold numbers, not names; a reply to an imported message reaches its sender.
+    QFile in(work.path() + "/box.in");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray inBytes = in.readAll();
+    EXPECT_TRUE(inBytes.contains("13800138000")) << inBytes.left(200).toStdString();
+    EXPECT_FALSE(inBytes.contains(QString("张伟").toLocal8Bit())) << "a name where the number belongs";
+    ASSERT_TRUE(inbox[0].startsWith("张伟|"));
+    QTreeWidget* list = e2e::listView(p);
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    corvane::ListView1_DblClick(0);
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    ASSERT_TRUE(compose.isVisible());
+    compose.reply_Click();
+    type(compose, "Got it");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(messageShown("Send SMS successfully")) << p.messages.texts.join("|").toStdString();
+    EXPECT_TRUE(sentLog(*handset).contains("13800138000\t")) << sentLog(*handset).toStdString();
+}
+
+// A message the handset delivers while connected is announced; after OK and the read it
+// starts, it is in the inbox (unread, kept on the PC), and again after the program restarts.
+TEST_F(SmsE2e, DeliveredMessageIsKeptThroughReadsAndARestart) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    auto readAndFind = [&](e2e::Program& p) -> QString {
+        corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+        corvane::shell().PictureButtons_Click(8);
+        if (!e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs))
+            return "read did not end: " + QString::fromStdString(p.trace());
+        for (const QString& row : listRows(p, "ListView1", 5))
+            if (row.contains("are you there?")) return row;
+        return "not in the inbox";
+    };
+    {
+        e2e::Program& p = *program;
+        ASSERT_TRUE(e2e::connect(p)) << p.trace();
+        ASSERT_TRUE(handset->injectSms("+8613912345678", "26/12/17,10:00:00+32", "are you there?"));
+        ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.contains(kQuestion); }, e2e::kEventMs)) << p.trace();
+        // OK (the scripted answer) reads the messages.
+        ASSERT_TRUE(e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs))
+            << p.trace();
+        const QStringList rows = listRows(p, "ListView1", 5);
+        EXPECT_TRUE(rows.contains("+8613912345678|are you there?|Unread|26/12/17 10:00|PC")) << rows.join("\n").toStdString();
+        EXPECT_EQ(readAndFind(p), "+8613912345678|are you there?|Unread|26/12/17 10:00|PC");
+    }
+    program.reset();
+    program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    ASSERT_TRUE(e2e::connect(*program)) << program->trace();
+    EXPECT_EQ(readAndFind(*program), "+8613912345678|are you there?|Unread|26/12/17 10:00|PC");
+}
+
+// The handset refuses the send's set-up ("ERROR" to "AT+CMGF"): no text comes for that send,
+// only its failed result block. The send still ends, its window closed, with a message naming
+// the recipient, and goes on with the next.
+TEST_F(SmsE2e, RefusedSetUpEndsTheSendWithItsWindowClosed) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    struct Case {
+        const char* name;
+        QStringList numbers;
+        QString message;
+        QString sent;  // the number the handset sent to, if any
+    };
+    const Case cases[] = {
+        {"one recipient", {"10010"}, "Send SMS failed: 10010", ""},
+        {"two recipients", {"10020", "10030"}, "Send SMS failed: 10020", "10030"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(handset->failNext("AT+CMGF", 1, "ERROR"));
+        const qsizetype shown = p.messages.texts.size();
+        corvane::shell().PictureButtons_Click(2);  // New
+        ASSERT_TRUE(compose.isVisible());
+        for (const QString& number : c.numbers) addNumber(compose, number);
+        type(compose, QString("set-up refused, ") + c.name);
+        compose.CmdSend_Click();
+        EXPECT_TRUE(p.progressShown());
+        ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
+        EXPECT_EQ(p.messages.texts.last(), c.message);
+        EXPECT_FALSE(p.progressShown());
+        EXPECT_FALSE(p.state().modalOpen);
+        EXPECT_FALSE(compose.isVisible());
+        const QString log = sentLog(*handset);
+        EXPECT_FALSE(log.contains(c.numbers[0] + "\t")) << log.toStdString();
+        if (!c.sent.isEmpty()) {
+            EXPECT_TRUE(log.contains(c.sent + "\t")) << log.toStdString();
+        }
+    }
+}
+
+// A recipient whose set-up takes longer than the progress window's idle close (10 s): the
+// window stays up, the send waits for the handset's answer, and both recipients get it.
+TEST_F(SmsE2e, SlowRecipientKeepsItsWindowUntilTheAnswer) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    // Each set-up command answered within the library's 6 s, together past 10 s.
+    for (const char* command : {"AT+CMGF", "AT+CSMP", "AT+CSCS"}) ASSERT_TRUE(handset->delayNext(command, 1, 4000));
+    corvane::shell().PictureButtons_Click(2);  // New
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    for (const char* number : {"10040", "10050"}) addNumber(compose, number);
+    type(compose, "slow handset");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.messages.texts.isEmpty(); }, e2e::kEventMs + 12000)) << p.trace();
+    EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
+    const QString log = sentLog(*handset);
+    EXPECT_TRUE(log.contains("10040\t") && log.contains("10050\t")) << log.toStdString();
+    QStringList rows;
+    for (const QString& r : listRows(p, "ListView2", 3))
+        if (r.contains("|slow handset|")) rows << r;
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"10040|slow handset|Sent", "10050|slow handset|Sent"}));
+    EXPECT_FALSE(p.progressShown());
+    EXPECT_FALSE(p.state().modalOpen);
+}
+
+// Without a handset the double-clicks on either box say so and open nothing to send with.
+TEST_F(SmsE2e, DoubleClicksWithoutAHandsetSaySo) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    QTemporaryDir work;
+    e2e::OneFileDialog dialog;
+    dialog.name = work.path() + "/offline.in";
+    auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(writeFile(dialog.name, corvane::inboxFileBytes({{"10086", "hello", "Unread", "26/12/01 09:30"}})));
+    ASSERT_TRUE(writeFile(work.path() + "/offline.out", corvane::outboxFileBytes({{"10010", "draft", "Unsent", {}}})));
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    corvane::shell().PictureButtons_Click(4);  // Import, the one command besides Empty offline
+    ASSERT_TRUE(p.state().smsImported) << p.messages.texts.join("|").toStdString();
+    for (const char* list : {"ListView1", "ListView2"}) {
+        SCOPED_TRACE(list);
+        QTreeWidget* view = e2e::listView(p, list);
+        ASSERT_NE(view, nullptr);
+        view->setCurrentItem(view->topLevelItem(0));
+        view->topLevelItem(0)->setSelected(true);
+        const qsizetype shown = p.messages.texts.size();
+        if (QString(list) == "ListView1") corvane::ListView1_DblClick(0);
+        else corvane::ListView2_DblClick(0);
+        ASSERT_EQ(p.messages.texts.size(), shown + 1);
+        EXPECT_EQ(p.messages.texts.last(), "Handset is not connected to PC！");
+        EXPECT_FALSE(corvane::frmAddSMSExists() && corvane::frmAddSMS().isVisible());
+    }
 }
 
 }  // namespace

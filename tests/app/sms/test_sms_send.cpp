@@ -1,6 +1,9 @@
-// A send to n recipients through the dispatcher's answer steps, with every outcome.
+// A send to n recipients, each judged by the library's result block for its send, with every
+// outcome and every way a send can end.
 #include "../connection/ConnectionFixture.h"
+#include "connection/LinkResults.h"
 #include "connection/ProgressModel.h"
+#include "connection/RunningOperations.h"
 #include "shell/CaptionTable.h"
 #include "sms/SmsSend.h"
 
@@ -15,8 +18,15 @@ protected:
         InitCaptions();
         makeConnected();
         smsSend() = SmsSend{};
-        smsSend().effects.markOutboxRow = [this](quint64 id, bool sent) {
-            marks << QString("%1:%2").arg(id).arg(sent ? "Sent" : "Unsent");
+        runningOperations().reset();
+        OperationServices& services = runningOperations().services();
+        services.closeProgressWindow = [this] { progress().close(); };
+        services.maskOff = [] { linkApi().disMaskCall(); };
+        services.showMessage = [this](const QString& text) { window.showMessage(text); };
+        smsSend().effects.recordOutcomes = [this](quint64 id, const std::vector<RecipientOutcome>& outcomes) {
+            QStringList marks;
+            for (const RecipientOutcome& o : outcomes) marks << o.recipient.number + (o.sent ? ":Sent" : ":Unsent");
+            rows << QString("%1=%2").arg(id).arg(marks.join(","));
         };
         smsSend().effects.hideCompose = [this] { ++composeHidden; };
         smsSend().effects.showOutbox = [this] { ++outboxShown; };
@@ -27,22 +37,39 @@ protected:
     }
     void TearDown() override {
         smsSend() = SmsSend{};
+        runningOperations().reset();
         ConnectionFixture::TearDown();
     }
-    void start(std::vector<QString> numbers, bool newMessage = true) {
-        std::vector<SmsRecipient> recipients;
-        for (const QString& n : numbers) recipients.push_back({QString(), n});
+    void start(std::vector<SmsRecipient> recipients, bool newMessage = true) {
         state().modalOpen = true;
-        smsSend().start(SmsSendJob(recipients, "hello", 7), newMessage, window, progress());
+        smsSend().start(SmsSendJob(std::move(recipients), "hello", 7), newMessage, window, progress());
     }
+    void start(std::initializer_list<const char*> numbers) {
+        std::vector<SmsRecipient> recipients;
+        for (const char* n : numbers) recipients.push_back({QString(), QString::fromUtf8(n)});
+        start(recipients);
+    }
+    // The library's final result block for the send in progress (1 done, 0 failed).
+    static void block(int status) { recordLinkResult(LinkResultBlock{status, 0}); }
+    // The block of a plain command (a mask call): it carries the handset's answer line.
+    static void plainBlock(const char* line) { recordLinkResult(LinkResultBlock{1, 0, line}); }
     QStringList sentTo() const {
         QStringList numbers;
         for (const QString& call : api.callsNamed("sendSms")) numbers << call.section(',', 1).chopped(1);
         return numbers;
     }
     QStringList messages() const { return window.actions.filter("message:"); }
+    void expectEnded() {
+        EXPECT_FALSE(smsSend().running());
+        EXPECT_FALSE(runningOperations().running(OperationKind::SmsSend));
+        EXPECT_EQ(api.callsNamed("maskCall").size(), 1);
+        EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
+        EXPECT_FALSE(progress().isOpen());
+        EXPECT_FALSE(state().modalOpen);
+        EXPECT_EQ(composeHidden, 1);
+    }
 
-    QStringList marks;
+    QStringList rows;
     int composeHidden = 0;
     int outboxShown = 0;
 };
@@ -50,53 +77,104 @@ protected:
 struct SendCase {
     const char* name;
     std::vector<QString> numbers;
-    QStringList answers;      // one notification per recipient that the library queued
+    std::vector<int> blocks;  // the result block of each send the library ran, in order
     QStringList sentTo;
     QString message;
-    QString mark;
+    QString rows;
 };
 
 }  // namespace
 
-TEST_F(SmsSendTest, EveryOutcomeForEachRecipient) {
+TEST_F(SmsSendTest, EachRecipientIsJudgedByItsResultBlock) {
     const std::vector<SendCase> cases = {
-        {"one accepted", {"111"}, {"W_CMD_SEND_SMS"}, {"111"}, "message:Send SMS successfully", "7:Sent"},
-        {"three accepted", {"111", "222", "333"}, {"W_CMD_SEND_SMS", "W_CMD_SEND_SMS", "W_CMD_SEND_SMS"},
-         {"111", "222", "333"}, "message:Send SMS successfully", "7:Sent"},
-        {"second answered with an error", {"111", "222", "333"}, {"W_CMD_SEND_SMS", "W_SENDSMS_FAIL", "W_CMD_SEND_SMS"},
-         {"111", "222", "333"}, "message:Send SMS failed: 222", "7:Unsent"},
-        {"second not answered", {"111", "222", "333"}, {"W_CMD_SEND_SMS", "W_SMSFAILED", "W_CMD_SEND_SMS"},
-         {"111", "222", "333"}, "message:Send SMS failed: 222", "7:Unsent"},
-        {"last not answered", {"111", "222"}, {"W_CMD_SEND_SMS", "W_SMSFAILED"}, {"111", "222"},
-         "message:Send SMS failed: 222", "7:Unsent"},
-        {"second refused by the library", {"111", "22w2", "333"}, {"W_CMD_SEND_SMS", "W_CMD_SEND_SMS"},
-         {"111", "22w2", "333"}, "message:Send SMS failed: 22w2", "7:Unsent"},
-        {"only recipient refused", {"1w"}, {}, {"1w"}, "message:Send SMS failed: 1w", "7:Unsent"},
-        {"one with an error answer", {"111"}, {"W_SENDSMS_FAIL"}, {"111"}, "message:Send SMS failed: 111", "7:Unsent"},
+        {"one accepted", {"111"}, {1}, {"111"}, "message:Send SMS successfully", "7=111:Sent"},
+        {"three accepted", {"111", "222", "333"}, {1, 1, 1}, {"111", "222", "333"}, "message:Send SMS successfully",
+         "7=111:Sent,222:Sent,333:Sent"},
+        // A refused set-up command, an error answer and silence all end in a failed block.
+        {"second failed", {"111", "222", "333"}, {1, 0, 1}, {"111", "222", "333"}, "message:Send SMS failed: 222",
+         "7=111:Sent,222:Unsent,333:Sent"},
+        {"first failed", {"111", "222"}, {0, 1}, {"111", "222"}, "message:Send SMS failed: 111",
+         "7=111:Unsent,222:Sent"},
+        {"second refused by the library", {"111", "22w2", "333"}, {1, 1}, {"111", "22w2", "333"},
+         "message:Send SMS failed: 22w2", "7=111:Sent,22w2:Unsent,333:Sent"},
+        {"only recipient refused", {"1w"}, {}, {"1w"}, "message:Send SMS failed: 1w", "7=1w:Unsent"},
+        {"only recipient failed", {"111"}, {0}, {"111"}, "message:Send SMS failed: 111", "7=111:Unsent"},
     };
     for (const SendCase& c : cases) {
         SCOPED_TRACE(c.name);
         forget();
-        marks.clear();
+        rows.clear();
         composeHidden = outboxShown = 0;
-        start(c.numbers);
-        for (const QString& answer : c.answers) {
+        std::vector<SmsRecipient> recipients;
+        for (const QString& n : c.numbers) recipients.push_back({QString(), n});
+        start(recipients);
+        plainBlock("OK");  // the mask call's answer is no recipient's
+        for (int status : c.blocks) {
             ASSERT_TRUE(smsSend().running());
-            deliver(answer);
-            deliver("");
+            ASSERT_TRUE(progress().isOpen());
+            block(status);
         }
-        EXPECT_FALSE(smsSend().running());
         EXPECT_EQ(sentTo(), c.sentTo);
         EXPECT_EQ(messages(), QStringList{c.message});
-        EXPECT_EQ(marks, QStringList{c.mark});
-        EXPECT_EQ(composeHidden, 1);
+        EXPECT_EQ(rows, QStringList{c.rows});
         EXPECT_EQ(outboxShown, 1);
-        // Every end closes the bracket and the progress window.
-        EXPECT_EQ(api.callsNamed("maskCall").size(), 1);
-        EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
-        EXPECT_FALSE(progress().isOpen());
-        EXPECT_FALSE(state().modalOpen);
+        expectEnded();
     }
+}
+
+// The texts that follow the blocks judge nothing: a send whose set-up failed gets no text at
+// all, and a text that comes after a block must not count for the next recipient.
+TEST_F(SmsSendTest, TextsAfterTheBlocksChangeNothing) {
+    start({"111", "222"});
+    block(0);  // the handset refused "AT+CMGF": no text follows
+    EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
+    deliver("W_CMD_SEND_SMS");  // a stray success text while 222 is in flight
+    deliver("W_SENDSMS_FAIL");
+    EXPECT_TRUE(smsSend().running());
+    block(1);
+    EXPECT_EQ(rows, QStringList{"7=111:Unsent,222:Sent"});
+    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 111"});
+    expectEnded();
+    for (const char* text : {"W_SENDSMS_FAIL", "W_CMD_SEND_SMS", "W_SMSFAILED"}) deliver(text);
+    EXPECT_EQ(rows.size(), 1);
+}
+
+// The failed recipients are named by contact name and number where the name is known.
+TEST_F(SmsSendTest, FailedRecipientsNamedByNameAndNumber) {
+    start(std::vector<SmsRecipient>{{"张伟", "13800138000"}, {QString(), "10086"}, {"Anna", "+4670"}});
+    block(0);
+    block(0);
+    block(1);
+    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 张伟 (13800138000), 10086"});
+}
+
+// A handset that never answers: the send's own bound ends it, the window closes, and the
+// recipient in flight and those after it count as not sent. The bar and the repaints keep
+// the window up until then: its idle close never decides a send.
+TEST_F(SmsSendTest, NoAnswerEndsAtTheBoundWithTheWindowClosed) {
+    start({"111", "222", "333"});
+    block(1);
+    plainBlock("OK");  // the mask-off of an earlier send, late: no answer for 222
+    for (int ms = 0; ms < SmsSend::kAnswerBoundMs - SmsSend::kTickMs; ms += SmsSend::kTickMs) {
+        smsSend().tick();
+        if (ms % 1000 == 0) progress().tick(state());
+    }
+    ASSERT_TRUE(smsSend().running());
+    EXPECT_TRUE(progress().isOpen());
+    smsSend().tick();
+    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent,333:Unsent"});
+    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 222, 333"});
+    expectEnded();
+    block(1);  // the late answer belongs to no one
+    EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
+    // A single recipient the same way.
+    forget();
+    rows.clear();
+    composeHidden = 0;
+    start({"111"});
+    for (int ms = 0; ms < SmsSend::kAnswerBoundMs; ms += SmsSend::kTickMs) smsSend().tick();
+    EXPECT_EQ(rows, QStringList{"7=111:Unsent"});
+    expectEnded();
 }
 
 TEST_F(SmsSendTest, ProgressTextsAndBar) {
@@ -104,58 +182,49 @@ TEST_F(SmsSendTest, ProgressTextsAndBar) {
     EXPECT_EQ(progress().label(), "Sending SMS...111");
     EXPECT_EQ(progress().bar().max, 4);
     EXPECT_EQ(progress().bar().value, 2);
-    deliver("W_SMSFAILED");
+    block(0);
     EXPECT_EQ(progress().label(), "Send last one failed, sending now...222");
     EXPECT_EQ(progress().bar().value, 3);
-    deliver("W_CMD_SEND_SMS");
+    block(1);
     EXPECT_EQ(progress().label(), "Sending SMS...333");
     smsSend().stop(progress());
 
     start({"111"});
     EXPECT_EQ(progress().bar().max, 50);
     EXPECT_EQ(progress().bar().value, 30);
-    for (int i = 0; i < 30; ++i) smsSend().singleRecipientTick(progress());
+    for (int i = 0; i < 30; ++i) smsSend().tick();
     EXPECT_EQ(progress().bar().value, 50);
     smsSend().stop(progress());
 }
 
-TEST_F(SmsSendTest, AnswersWithoutASendMarkNothing) {
-    for (const char* text : {"W_SENDSMS_FAIL", "W_CMD_SEND_SMS", "W_SMSFAILED"}) deliver(text);
-    EXPECT_TRUE(marks.isEmpty());
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_TRUE(api.callsNamed("disMaskCall").isEmpty());
-    EXPECT_TRUE(api.callsNamed("sendSms").isEmpty());
-}
-
 TEST_F(SmsSendTest, ReadingANewMessageStopsTheSendCleanly) {
     start({"111", "222", "333"});
-    deliver("W_CMD_SEND_SMS");
+    block(1);
     // A new message arrives while the second recipient is being sent; the user reads it.
     state().modalOpen = false;
     for (const char* line : {"W_IS_A_NEW_SMS", "+86139", "26/12/17,10:00:00+32", "hi"}) deliver(line);
     window.runPosted();
     ASSERT_EQ(window.questions.size(), 1u);
     window.answer(true);
-    EXPECT_FALSE(smsSend().running());
-    EXPECT_EQ(marks, QStringList{"7:Unsent"});
-    EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
-    EXPECT_FALSE(progress().isOpen());
-    // The answer for the recipient in flight finds no send: no third recipient, no message.
-    deliver("W_CMD_SEND_SMS");
-    EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
+    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent,333:Unsent"});
     EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(outboxShown, 0);
+    expectEnded();
+    // The answer for the recipient in flight finds no send: no third recipient.
+    block(1);
+    EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
 }
 
-TEST_F(SmsSendTest, ProgressWindowClosedUnderASendEndsIt) {
-    start({"111", "222", "333"});
-    deliver("W_CMD_SEND_SMS");
-    for (int i = 0; i < 10; ++i) progress().tick(state());  // no answer: the window's idle close
-    EXPECT_FALSE(smsSend().running());
-    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 222, 333"});
-    EXPECT_EQ(marks, QStringList{"7:Unsent"});
-    EXPECT_EQ(api.callsNamed("disMaskCall").size(), 1);
-    deliver("W_CMD_SEND_SMS");
-    EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
+// A lost link (or the watchdog, Disconnect, exit) ends the send through the same end: rows
+// marked, window closed, mask-off sent, and the registry's message naming what was cut short.
+TEST_F(SmsSendTest, AnInterruptionEndsTheSendThroughItsOneEnd) {
+    start({"111", "222"});
+    block(1);
+    runningOperations().interruptAll(EndReason::LinkLost);
+    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent"});
+    EXPECT_EQ(messages(), QStringList{"message:The link was lost while sending the message; the message may not "
+                                      "have been sent."});
+    expectEnded();
 }
 
 TEST_F(SmsSendTest, TransferProgress) {

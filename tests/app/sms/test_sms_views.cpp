@@ -2,6 +2,7 @@
 #include "ShellTestSupport.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
+#include "sms/DeliveredSms.h"
 #include "sms/SmsCommands.h"
 #include "sms/SmsPage.h"
 
@@ -17,6 +18,7 @@ class SmsViews : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::resetProgramState();
+        QFile::remove(deliveredSmsPath());  // no message delivered to the PC unless a test keeps one
         appState().uiLanguage = 1;
         InitCaptions();
         initSMSBuffer();
@@ -75,4 +77,22 @@ TEST_F(SmsViews, MarkingFindsTheRowAndItsTwinAfterSorting) {
     markOutboxRow(draft, false);
     EXPECT_EQ(outboxRowById(draft)->status, "Unsent");
     EXPECT_EQ(smsPage().buffer.rows()[0].status, "Unsent");
+}
+
+// Messages delivered to the PC join the inbox after every read, unread and stored on the PC,
+// until deleted; the handset's rows are not theirs to delete.
+TEST_F(SmsViews, DeliveredMessagesJoinTheInboxUntilDeleted) {
+    ASSERT_TRUE(deliveredSms().add("555", "26/12/03 11:00:00", "delivered"));
+    ReadSMSFromFile(0);
+    const auto& inbox = smsPage().inbox;
+    ASSERT_GE(inbox.size(), 3u);
+    EXPECT_EQ(inbox[0].text, "delivered");
+    EXPECT_EQ(inbox[0].status, "Unread");
+    EXPECT_EQ(inbox[0].storage, "PC");
+    EXPECT_EQ(inbox[0].time, "26/12/03 11:00");
+    EXPECT_FALSE(deleteDeliveredInboxRow(1));  // a handset message
+    ASSERT_TRUE(deleteDeliveredInboxRow(0));
+    EXPECT_EQ(inbox[0].text, "newer");
+    resetDeliveredSms();  // as after a restart
+    EXPECT_TRUE(deliveredSms().messages().empty());
 }

@@ -1,0 +1,78 @@
+// ContactFolder.cpp - the contacts folder as the sync binds it: the application, its namespace,
+// the default contacts folder and the items read from its files.
+#include "outlook/ContactStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+namespace corvane {
+
+ContactItems::ContactItems(QString folder) : m_folder(std::move(folder)) {
+    const QFileInfoList files =
+        QDir(m_folder).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& info : files) {
+        if (info.fileName().startsWith('.')) continue;  // another tool's work file
+        std::optional<std::vector<VCard>> cards;
+        QFile f(info.filePath());
+        if (info.size() <= kMaxCardBytes && f.open(QIODevice::ReadOnly)) cards = VCard::parseAll(f.read(kMaxCardBytes + 1));
+        if (!cards) {
+            m_skipped << info.fileName();
+            continue;
+        }
+        auto shared = std::make_shared<CardFile>(CardFile{info.filePath(), {}, m_splitLog});
+        for (VCard& card : *cards) {
+            m_items.push_back(std::make_unique<ContactItem>(m_folder, info.filePath(), std::move(card)));
+            shared->members.push_back(m_items.back().get());
+            m_items.back()->setCardFile(shared);
+        }
+    }
+}
+
+ContactItem& ContactItems::item(int number) {
+    if (number < 1 || number > count())
+        throw ContactStoreError(QStringLiteral("no contact number %1").arg(number).toStdString());
+    return *m_items[number - 1];
+}
+
+ContactItem& ContactItems::add() {
+    m_added.push_back(std::make_unique<ContactItem>(m_folder));
+    return *m_added.back();
+}
+
+ContactFolder ContactNamespace::getDefaultFolder(int kind) const {
+    if (kind != 10) throw ContactStoreError("only the contacts folder exists");
+    return ContactFolder(m_root);
+}
+
+ContactNamespace ContactApplication::getNamespace(const QString& type) const {
+    if (type != QLatin1String("MAPI")) throw ContactStoreError("unknown namespace");
+    return ContactNamespace(m_folder);
+}
+
+QString contactsFolderPath() {
+    const QString own = qEnvironmentVariable("CORVANE_CONTACTS_DIR");
+    if (!own.isEmpty()) return own;
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/corvane/contacts");
+}
+
+ContactApplication ContactApplication::create() {
+    const QString path = contactsFolderPath();
+    QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        throw ContactStoreError(QStringLiteral("%1 is not a folder").arg(path).toStdString());
+    if (!info.exists()) {
+        if (!QDir().mkpath(path))
+            throw ContactStoreError(QStringLiteral("cannot make %1").arg(path).toStdString());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QFileInfo made(path);
+    if (!made.isReadable() || !made.isWritable())
+        throw ContactStoreError(QStringLiteral("%1 cannot be read and written").arg(path).toStdString());
+    return ContactApplication(path);
+}
+
+}  // namespace corvane
