@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -148,6 +150,27 @@ inline bool readPhonebook(Program& program) {
 // The page's list view of that name (ListView1 is the list of every page).
 inline QTreeWidget* listView(Program& program, const char* name = "ListView1") {
     return qobject_cast<QTreeWidget*>(program.window->control(QString::fromLatin1(name)));
+}
+
+// A click on a row of a list view with the mouse, as a user selects it. Answers false when the
+// list is not shown or has no such row.
+inline bool clickRow(Program& program, const char* listName, int row) {
+    QTreeWidget* list = listView(program, listName);
+    if (!list || !list->isVisible() || row < 0 || row >= list->topLevelItemCount()) return false;
+    const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QApplication::sendEvent(list->viewport(), &release);
+    return true;
+}
+
+// The Delete key pressed in a list view.
+inline void pressDeleteKey(Program& program, const char* listName) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(listView(program, listName), &key);
 }
 
 // The texts of a column of a list view, top to bottom.

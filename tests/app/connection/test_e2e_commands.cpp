@@ -144,21 +144,9 @@ protected:
     }
     // A click on a row with the mouse, as a user selects it.
     void clickRow(const char* listName, int row) {
-        QTreeWidget* list = e2e::listView(*program, listName);
-        ASSERT_TRUE(list && list->isVisible() && row < list->topLevelItemCount()) << listName;
-        const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &press);
-        QApplication::sendEvent(list->viewport(), &release);
+        ASSERT_TRUE(e2e::clickRow(*program, listName, row)) << listName << " " << row;
     }
-    void pressDeleteKey(const char* listName) {
-        QTreeWidget* list = e2e::listView(*program, listName);
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(list, &key);
-    }
+    void pressDeleteKey(const char* listName) { e2e::pressDeleteKey(*program, listName); }
     std::vector<int> visibleButtons() const {
         std::vector<int> shown;
         for (int i = 0; i < corvane::kToolButtonCount; ++i)
