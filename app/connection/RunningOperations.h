@@ -15,9 +15,9 @@
 // its own ends (success or a failure it reports), before it closes its progress window. The
 // watchdog and "W_DISCONNECT" (LinkSteps), the library's link-loss notice (LinkResults), the
 // new-SMS question's OK (Stopped) and exit (ShellCore) call interruptAll(). A progress window
-// that closes by itself (its idle close) ends the operation it showed through its after-close
-// hook: a read or a put as cut short (interrupt, Watchdog), a listing or a fetch quietly
-// (finish), since their late answers are still taken or dropped safely.
+// that closes by itself (its idle close) ends a read as cut short (interrupt, Watchdog) and a
+// listing quietly (finish), through its after-close hook. It ends no put and no fetch: the
+// library bounds those and answers every one, and that answer is their end.
 #pragma once
 
 #include <QString>
