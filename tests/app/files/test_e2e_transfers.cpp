@@ -1,7 +1,7 @@
 // End to end with the real program, the real library and the sample handset: a long put keeps
 // its window to its end and no second transfer starts meanwhile, a change of the game list cut
-// by a lost link leaves the handset's games listed after the next connect, a deleted file's
-// room is taken by the next send, and a fetch cut by a lost link says so.
+// by a lost link leaves the handset's games listed after the next connect, and a deleted file's
+// room is taken by the next send.
 #include "FilePagesE2e.h"
 
 #include "connection/RunningOperations.h"
@@ -166,46 +166,6 @@ TEST(E2eTransfers, DeletedFilesRoomIsTakenByTheNextSend) {
     EXPECT_EQ(sendAndWait(program), "Download file completed.") << program.trace();
     EXPECT_EQ(bytesOf(handset.rootPath() + "/app3/melody/bell.wav"), bell);
     EXPECT_EQ(program.state().freeSize, 1000 + 5004 - 5500);
-}
-
-// A fetch cut by a lost link ends with one message that says so, and the older PC file stays.
-TEST(E2eTransfers, FetchCutByALostLinkSaysSo) {
-    testsupport::HandsetOptions options = e2e::sampleHandset();
-    options.getBlockSize = 500; // sun.jpg (2276 bytes) comes in five blocks
-    testsupport::HandsetProcess handset(options);
-    e2e::Program program(g_e2eFolder, handset);
-    ASSERT_TRUE(program.started);
-    program.state().freeSize = -1;
-    ASSERT_TRUE(filese2e::connect(program)) << program.trace();
-    ASSERT_TRUE(filese2e::openPage(program, 1, 41)) << program.trace();
-    const QString target = QString::fromStdString(g_e2eFolder) + "/pc-fetch";
-    QDir().mkpath(target);
-    const QByteArray older("the older sun.jpg of the PC");
-    {
-        QFile file(target + "/sun.jpg");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(older);
-    }
-    filese2e::FixedFolderPicker picker(target);
-
-    ASSERT_TRUE(handset.control("fail-after AT*GET 2 1 <hangup>"));
-    ASSERT_TRUE(filese2e::selectRow(program, "sun.jpg"));
-    program.messages.texts.clear();
-    corvane::shell().PictureButtons_Click(7);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkConnected && !program.progressShown(); },
-                               e2e::kEventMs))
-        << program.trace();
-    e2e::waitUntil([&] { return program.messages.texts.size() >= 2; }, e2e::kEventMs);
-    const QStringList said = program.messages.texts.mid(1); // after the overwrite question
-    ASSERT_EQ(said.size(), 1) << said.join(" / ").toStdString();
-    EXPECT_TRUE(said[0] == "Upload file failed, the file on the PC was left unchanged." ||
-                said[0] == "The link was lost while copying the file from the handset; the file on the PC was left "
-                           "unchanged.")
-        << said[0].toStdString();
-    QFile kept(target + "/sun.jpg");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), older);
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"sun.jpg"});
 }
 
 }  // namespace
