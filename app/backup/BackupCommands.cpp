@@ -60,6 +60,14 @@ bool restoreableKinds(BakKinds& kinds, const QStringList& storedPaths) {
     return missing.isEmpty() || ask(baktext::kindsMissing(missing));
 }
 
+// A file without the seal passed only the structural check: its content is taken only when the
+// user says so (No is the default).
+bool restoreUnsealed(const BakupContent& content) {
+    return content.sealed ||
+           messageBox().show(appState().appTitle, baktext::unsealedQuestion(), MessageButtons::YesNo) ==
+               MessageAnswer::Ok;
+}
+
 // What both commands do first: the handset must be connected, calls are masked while the
 // question is open, and a Cancel unmasks them again. Answers the engine once the user said OK
 // (calls stay masked), nullptr otherwise.
@@ -115,7 +123,7 @@ void mnuRestore_Click() {
 
     // The whole file is read and checked here, before anything reaches the handset.
     BakupContent content;
-    if (!IsValidBakupFile(choice.path, &content)) {
+    if (!IsValidBakupFile(choice.path, &content) || !restoreUnsealed(content)) {
         linkApi().disMaskCall();
         return;
     }

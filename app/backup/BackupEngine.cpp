@@ -92,6 +92,7 @@ void BackupEngine::operationEnded(EndReason reason) {
     m_walkIndex = m_walkFolders.size();
     m_fileIndex = m_files.size();
     m_recordIndex = 0;
+    m_putOutstanding = false;
     const QString message = std::exchange(m_endMessage, QString());
     if (reason == EndReason::Finished && !message.isEmpty()) m_view.showMessage(message);
 }
@@ -100,15 +101,17 @@ void BackupEngine::operationEnded(EndReason reason) {
 QString BackupEngine::cutShortDetail() const {
     if (m_running != OperationKind::Restore) return {};
     if (m_stage == Stage::Deleting) {
-        return baktext::restoreCutWhileDeleting(m_toDelete.mid(m_deletionsAnswered) + m_notDeleted);
+        return baktext::restoreCutWhileDeleting(removedFiles(), m_toDelete.mid(m_deletionsAnswered) + m_notDeleted);
     }
     if (m_stage != Stage::Writing) return baktext::restoreCutBeforeWriting();
-    QStringList notWritten = m_failedPuts;
-    for (int i = m_recordIndex; i < m_entryPaths.size(); ++i) {
-        if (IsRestoreItem(m_entryPaths[i], m_walkFolders)) notWritten << m_entryPaths[i];
+    QStringList begun = m_failedPuts;
+    if (m_putOutstanding) begun << m_entryPaths[m_recordIndex];
+    QStringList notBegun;
+    for (int i = m_recordIndex + (m_putOutstanding ? 1 : 0); i < m_entryPaths.size(); ++i) {
+        if (IsRestoreItem(m_entryPaths[i], m_walkFolders)) notBegun << m_entryPaths[i];
     }
-    return baktext::restoreCutWhileWriting(int(m_written.size()), int(m_written.size() + notWritten.size()),
-                                           notWritten);
+    const int total = int(m_written.size() + begun.size() + notBegun.size());
+    return baktext::restoreCutWhileWriting(int(m_written.size()), total, begun, notBegun);
 }
 
 void BackupEngine::abandon() {
@@ -128,6 +131,7 @@ void BackupEngine::startBackup(const BakKinds& kinds, const QString& bakupFile) 
     m_state.bakupFileMode = true;
     beginOperation(OperationKind::Backup);
     QFile::remove(workFile(kNameListFile));
+    m_leftOut.clear();
     m_view.armWatchdog();
     if (!kinds.sms && !kinds.phonebook) {
         startWalk();
@@ -251,16 +255,18 @@ void BackupEngine::probeAnswered(const QString& listing, bool listed) {
     else walkNext();
 }
 
-// Takes the files of one listing; in a backup, every stored path must be one a restore accepts.
+// Takes the files of one listing. A backup leaves out, and names at its end, the files whose
+// names the link cannot carry (it hands a character outside GBK over as "?") or a restore
+// would not write.
 bool BackupEngine::takeListing(const QString& listing, const QString& folder) {
-    const QList<ListedFile> found = parseBackupListing(listing, folder);
+    QList<ListedFile> found = parseBackupListing(listing, folder);
     if (m_state.bakupFileMode) {
-        for (const ListedFile& f : found) {
-            if (!isStorableBakPath(f.path, {folder}) || fromGbk(toGbk(f.path)) != f.path) {
-                failBackup(baktext::backupNameNotStorable(f.path));
-                return false;
-            }
-        }
+        found.removeIf([this, &folder](const ListedFile& f) {
+            const bool carried = !f.path.contains(QLatin1Char('?')) && isStorableBakPath(f.path, {folder}) &&
+                                 fromGbk(toGbk(f.path)) == f.path;
+            if (!carried) m_leftOut << f.path;
+            return !carried;
+        });
     }
     QFile names(workFile(kNameListFile));
     if (names.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -291,7 +297,7 @@ void BackupEngine::walkDone() {
         return;
     }
     if (m_files.isEmpty()) {
-        endOperation(baktext::noBackupInfo());
+        endOperation(withLeftOut(baktext::noBackupInfo()));
         return;
     }
     procWriteBakHeader();
@@ -368,7 +374,12 @@ void BackupEngine::procWriteBakTrailer() {
         failBackup(baktext::backupWriteFailed(m_bakupFile));
         return;
     }
-    endOperation(baktext::backupCompleted());
+    endOperation(withLeftOut(baktext::backupCompleted()));
+}
+
+QString BackupEngine::withLeftOut(const QString& message) const {
+    if (m_leftOut.isEmpty()) return message;
+    return message + QStringLiteral("\r\n") + baktext::backupLeftOut(m_leftOut);
 }
 
 // Nothing of the new backup is kept; an older file of that name is left as it was.
@@ -401,6 +412,7 @@ void BackupEngine::startRestore(const BakKinds& kinds, const BakupContent& conte
     m_notDeleted.clear();
     m_deletionsAnswered = 0;
     m_recordIndex = 0;
+    m_putOutstanding = false;
     m_state.restoreFileMode = true;
     beginOperation(OperationKind::Restore);
     startWalk();
@@ -438,6 +450,7 @@ bool BackupEngine::procRestoreItem(int index) {
     copy.close();
     m_countOkSeen = false;
     m_result = Result::None;
+    m_putOutstanding = true;
     linkApi().putFile(m_entryPaths[index], copy.fileName());
     m_barMax = getPackNum(content.size(), true);
     m_barValue = 1;
@@ -452,6 +465,7 @@ void BackupEngine::countOk() { m_countOkSeen = true; }
 void BackupEngine::recordPut() {
     QFile::remove(workFile(kRestoreCopy));
     if (m_stage != Stage::Writing || m_recordIndex >= m_content.entries.size()) return;
+    m_putOutstanding = false;
     const bool stored = m_countOkSeen && m_result != Result::Failed;
     if (!stored && !m_retried) {
         m_retried = true;
@@ -462,15 +476,19 @@ void BackupEngine::recordPut() {
 }
 
 // Every record is on the handset: now the files of the restored folders that the backup does
-// not hold go.
+// not hold go. Names are compared ignoring case, as a handset whose file system ignores case
+// sees them: "sun.jpg" listed before the restore is the "Sun.jpg" just put.
 void BackupEngine::startDeletions() {
-    const QSet<QString> stored(m_entryPaths.begin(), m_entryPaths.end());
+    QSet<QString> stored;
+    for (const QString& path : m_entryPaths) stored.insert(path.toCaseFolded());
     m_toDelete.clear();
+    m_notDeleted.clear();
     for (const ListedFile& f : m_files) {
-        if (!stored.contains(f.path)) m_toDelete << f.path;
+        if (stored.contains(f.path.toCaseFolded())) continue;
+        // A name the link cannot carry ("?" for a character outside GBK) cannot be removed.
+        (f.path.contains(QLatin1Char('?')) ? m_notDeleted : m_toDelete) << f.path;
     }
     m_deletionsAnswered = 0;
-    m_notDeleted.clear();
     if (m_toDelete.isEmpty()) {
         finishRestore();
         return;
@@ -486,11 +504,21 @@ void BackupEngine::deletionAnswered(bool deleted) {
     if (++m_deletionsAnswered == m_toDelete.size()) finishRestore();
 }
 
+// The files the deletion step removed so far.
+QStringList BackupEngine::removedFiles() const {
+    QStringList removed;
+    for (int i = 0; i < m_deletionsAnswered && i < m_toDelete.size(); ++i) {
+        if (!m_notDeleted.contains(m_toDelete[i])) removed << m_toDelete[i];
+    }
+    return removed;
+}
+
 void BackupEngine::finishRestore() {
     QString message;
     if (!m_failedPuts.isEmpty()) message = baktext::restoreNotAllWritten(m_failedPuts);
     else if (!m_notDeleted.isEmpty()) message = baktext::restoreNotAllDeleted(m_notDeleted);
     else message = baktext::restoreCompleted();
+    if (!removedFiles().isEmpty()) message += QStringLiteral("\r\n") + baktext::restoreRemoved(removedFiles());
     if (!m_passedOver.isEmpty()) message += QStringLiteral("\r\n") + baktext::restorePassedOver(m_passedOver);
     endOperation(message);
 }

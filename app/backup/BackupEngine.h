@@ -9,7 +9,8 @@
 // Backup: pre-pass (store tables of SMS and phonebook) -> folder walk -> header -> one fetch
 // and record per file -> trailer. Restore: the whole file is checked first; then the folder
 // walk of the chosen kinds -> one put per record of a walked folder (a put replaces the handset
-// file) -> once every put succeeded, deletion of the files the backup does not hold. A cut-off
+// file) -> once every put succeeded, deletion of the files the backup does not hold, which the
+// end message names. A cut-off
 // backup leaves any older backup file as it was; a cut-off restore leaves every handset file in
 // place. A walked folder that is not on the handset (its parent does not list it) is an empty
 // folder.
@@ -119,6 +120,7 @@ private:
     bool procAppendBakRecord();
     void procWriteBakTrailer();
     void failBackup(const QString& message);
+    QString withLeftOut(const QString& message) const;
     void setBar(int maximum, const QString& path);
 
     void putNextRecord(int from);
@@ -126,6 +128,7 @@ private:
     void startDeletions();
     void deletionAnswered(bool deleted);
     void finishRestore();
+    QStringList removedFiles() const;
 
     AppState& m_state;
     BackupView& m_view;
@@ -143,6 +146,7 @@ private:
     QList<ListedFile> m_files;   // ListViewMsBakFile during walk and backup
     int m_fileIndex = 0;
     bool m_retried = false;
+    QStringList m_leftOut;       // backup: files whose names cannot be stored
     Result m_result = Result::None;
     int m_resultError = 0;
 
@@ -151,6 +155,7 @@ private:
     QStringList m_entryPaths;
     int m_recordIndex = 0;
     bool m_countOkSeen = false;
+    bool m_putOutstanding = false;  // the put of the current record has begun and not ended
     QStringList m_written;
     QStringList m_failedPuts;
     QStringList m_passedOver;

@@ -74,10 +74,11 @@ inline QString backupWriteFailed(const QString& file) {
                "Backup failed: the backup file " + file + " cannot be written. An older file of that name was "
                "left as it was.");
 }
-inline QString backupNameNotStorable(const QString& path) {
-    return tr2("备份失败：手机文件名 " + path + " 无法恢复，不能存入备份文件。没有写出备份文件，同名的原有文件保持不变。",
-               "Backup failed: the handset file name " + path + " could not be restored, so it cannot be stored "
-               "in a backup. No backup file was written; an older file of that name was left as it was.");
+// Handset files whose names the link cannot carry (outside GBK) or a restore could not write.
+inline QString backupLeftOut(const QStringList& paths) {
+    return tr2("以下手机文件的文件名无法经数据线传送，未备份：\r\n",
+               "These handset files were not backed up, as their names cannot be carried over the link:\r\n") +
+           nameList(paths);
 }
 inline QString restoreListFailed(const QString& folder) {
     return tr2("恢复已停止：无法读取手机文件夹 " + folder + "，手机中的文件未作任何改动。",
@@ -89,10 +90,10 @@ inline QString restartHandset() {
                "Please turn off your handset first, and turn it on again to make the restored info take effect!");
 }
 inline QString restoreNotAllWritten(const QStringList& paths) {
-    return tr2("恢复结束，但以下文件未能写入手机（手机保留了原有的文件）：\r\n" + nameList(paths) +
+    return tr2("恢复结束，但以下文件未能完整写入手机，手机中的这些文件可能只写入了一部分：\r\n" + nameList(paths) +
                    "\r\n备份中没有的手机文件都没有删除。\r\n",
-               "Restore finished, but these files could not be written to the handset (it keeps its own "
-               "copies):\r\n" + nameList(paths) + "\r\nNo file was deleted from the handset.\r\n") +
+               "Restore finished, but these files could not be written whole to the handset; the handset may "
+               "hold them in part:\r\n" + nameList(paths) + "\r\nNo file was deleted from the handset.\r\n") +
            restartHandset();
 }
 inline QString restoreNotAllDeleted(const QStringList& paths) {
@@ -105,21 +106,40 @@ inline QString restorePassedOver(const QStringList& paths) {
     return tr2("以下文件名不能写入手机，已跳过：\r\n", "These file names cannot be written to the handset and "
                "were passed over:\r\n") + nameList(paths);
 }
+inline QString restoreRemoved(const QStringList& paths) {
+    return tr2("以下手机文件不在备份中，已从手机删除：\r\n", "These handset files, which the backup does not hold, "
+               "were deleted from the handset:\r\n") + nameList(paths);
+}
+// The question before a restore from a file that carries no seal.
+inline QString unsealedQuestion() {
+    return tr2("该备份文件没有校验封记，无法确认其内容完好无损。仍要用它恢复手机中的文件吗？",
+               "This backup file carries no seal, so its content cannot be verified. Restore the handset from "
+               "it anyway?");
+}
 // What a restore cut short had done.
 inline QString restoreCutBeforeWriting() {
     return tr2("手机中的文件未作任何改动。", "Nothing on the handset was changed.");
 }
-inline QString restoreCutWhileWriting(int written, int total, const QStringList& notWritten) {
+// begun: files whose put had begun and did not end well (a handset that writes a file as it
+// comes may hold them in part); notBegun: files whose put never began.
+inline QString restoreCutWhileWriting(int written, int total, const QStringList& begun, const QStringList& notBegun) {
     const QString counts = QString::number(written) + " / " + QString::number(total);
-    return tr2("已写入手机的文件：" + counts + "。以下文件未写入（手机保留了原有的文件）：\r\n" +
-                   nameList(notWritten) + "\r\n没有删除任何手机文件。",
-               "Files written to the handset: " + counts + ". Not written (the handset keeps its own copies):\r\n" +
-                   nameList(notWritten) + "\r\nNo file was deleted from the handset.");
+    QString text = tr2("已写入手机的文件：" + counts + "。", "Files written to the handset: " + counts + ".");
+    if (!begun.isEmpty()) {
+        text += tr2("以下文件未写完，手机中的这些文件可能只写入了一部分：\r\n",
+                    " Not written whole (the handset may hold them in part):\r\n") + nameList(begun) + "\r\n";
+    }
+    if (!notBegun.isEmpty()) {
+        text += tr2("以下文件未写入（手机保留了原有的文件）：\r\n", " Not written (the handset keeps its own copies):\r\n") +
+                nameList(notBegun) + "\r\n";
+    }
+    return text + tr2("没有删除任何手机文件。", "No file was deleted from the handset.");
 }
-inline QString restoreCutWhileDeleting(const QStringList& notDeleted) {
-    return tr2("备份中的文件都已写入手机。以下不在备份中的文件仍在手机中：\r\n" + nameList(notDeleted),
-               "Every file of the backup was written to the handset. These files that are not in the backup "
-               "are still on it:\r\n" + nameList(notDeleted));
+inline QString restoreCutWhileDeleting(const QStringList& removed, const QStringList& notDeleted) {
+    QString text = tr2("备份中的文件都已写入手机。", "Every file of the backup was written to the handset.");
+    if (!removed.isEmpty()) text += QStringLiteral(" ") + restoreRemoved(removed) + QStringLiteral("\r\n");
+    return text + tr2("以下不在备份中的文件仍在手机中：\r\n", " These files that are not in the backup are still on "
+                      "it:\r\n") + nameList(notDeleted);
 }
 
 // The dialog's own messages.

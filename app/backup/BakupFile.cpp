@@ -1,5 +1,6 @@
 #include "backup/BakupFile.h"
 
+#include "files/FileNames.h"
 #include "shell/LinkApi.h"
 
 #include <QFile>
@@ -24,26 +25,30 @@ bool magicAt(const QByteArray& bytes, qint64 position) {
     return position >= 0 && bytes.mid(position, kBakupMagicSize) == magic();
 }
 
-// Where the closing marker ends: the file's end, or the digest's start when the digest is
-// there and right. -1: neither form.
-qint64 markedEnd(const QByteArray& bytes, bool* sealed) {
-    const qint64 length = bytes.size();
-    *sealed = false;
-    if (magicAt(bytes, length - kBakupMagicSize)) return length;
-    const qint64 digestAt = length - kBakupDigestSize;
-    if (!magicAt(bytes, digestAt - kBakupMagicSize)) return -1;
-    const QByteArray digest = QCryptographicHash::hash(bytes.left(digestAt), QCryptographicHash::Sha256);
-    if (digest != bytes.mid(digestAt)) return -1;
-    *sealed = true;
-    return digestAt;
+bool digestAt(const QByteArray& bytes, qint64 position) {
+    return position >= 0 &&
+           QCryptographicHash::hash(bytes.left(position), QCryptographicHash::Sha256) ==
+               bytes.mid(position, kBakupDigestSize);
 }
 
-bool plainName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+// Where the first closing marker ends. Sealed (marker | digest | marker): before the digest,
+// which must be right: a file that carries the seal's two markers and a wrong digest is
+// damaged, never read as unsealed. Unsealed: the file's end. The first sealed form (marker |
+// digest): before the digest. -1: none of them.
+qint64 markedEnd(const QByteArray& bytes, bool* sealed) {
+    const qint64 length = bytes.size();
+    const qint64 sealAt = length - kBakupMagicSize - kBakupDigestSize;
+    *sealed = false;
+    if (magicAt(bytes, length - kBakupMagicSize)) {
+        if (!magicAt(bytes, sealAt - kBakupMagicSize)) return length;
+        if (!digestAt(bytes, sealAt)) return -1;
+        *sealed = true;
+        return sealAt;
     }
-    return true;
+    const qint64 firstFormAt = length - kBakupDigestSize;
+    if (!magicAt(bytes, firstFormAt - kBakupMagicSize) || !digestAt(bytes, firstFormAt)) return -1;
+    *sealed = true;
+    return firstFormAt;
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ bool isBakFileName(const QString& path) {
 
 bool isStorableBakPath(const QString& path, const QStringList& folders) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 && folders.contains(path.left(slash)) && plainName(path.mid(slash + 1));
+    return slash > 0 && folders.contains(path.left(slash)) && isPlainFileName(path.mid(slash + 1));
 }
 
 BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content) {
@@ -150,8 +155,8 @@ bool BakupFileWriter::appendRecord(const QByteArray& content) {
 
 bool BakupFileWriter::writeTrailer() {
     if (!append(magic())) return false;
-    const QByteArray digest = m_digest.result();
-    const bool ok = m_file->write(digest) == digest.size() && m_file->commit();
+    const QByteArray seal = m_digest.result() + magic();
+    const bool ok = m_file->write(seal) == seal.size() && m_file->commit();
     m_file.reset();
     return ok;
 }

@@ -2,15 +2,20 @@
 //
 // Layout (every integer a signed 32-bit little-endian number, no padding):
 //   BakupMagic (36 bytes) | N | N x (L, L bytes of path) | N x (S, S bytes of content) | BakupMagic
-//   | SHA-256 (32 bytes)
-// Paths are full handset paths in GBK; record i belongs to path-table entry i. The SHA-256 of
-// every byte before it follows the closing marker: files written before it was added end with
-// the marker and are read without it.
+// Paths are full handset paths in GBK; record i belongs to path-table entry i.
 //
-// The reader checks the whole file before anything is restored: the digest when there is one,
+// The files this program writes are sealed: after the closing marker come the SHA-256 of every
+// byte before it and the marker once more, so that the file still starts and ends with the
+// marker and a reader that takes N records and looks at the two ends reads it as any backup.
+// A file without the seal (written by another program, or before the seal was added) is read
+// as unsealed; a file that ends in the digest right after the closing marker (this program's
+// first sealed form) is read as sealed.
+//
+// The reader checks the whole file before anything is restored: the seal when there is one,
 // then a count, path lengths and record sizes that add up exactly to the file's length, and
-// stored paths that are plain file names in one of the folders a backup walks. A damaged file
-// is found out before a single command reaches the handset.
+// stored paths that are plain file names in one of the folders a backup walks. A damaged sealed
+// file is found out before a single command reaches the handset; an unsealed one can only be
+// checked for its structure.
 #pragma once
 
 #include <QByteArray>
@@ -53,8 +58,9 @@ struct BakupContent {
 // The name test: an existing file whose name ends in ".bak" (case-sensitive).
 bool isBakFileName(const QString& path);
 
-// True when path is a stored path a restore may accept: a plain file name (not empty, not "."
-// or "..", no "/", no control character) directly inside one of folders.
+// True when path is a stored path a restore may accept: a plain file name (as the file pages
+// take one: not empty, not "." or "..", no "/" or "\\", no C0 or C1 control character) directly
+// inside one of folders.
 bool isStorableBakPath(const QString& path, const QStringList& folders);
 
 // Checks the bytes of a backup file: the digest when present, the structure, and every stored
@@ -78,7 +84,7 @@ public:
     // Starts the temporary file and writes the head marker and the path table.
     bool create(const QString& path, const QList<QByteArray>& paths);
     bool appendRecord(const QByteArray& content);
-    // Appends the closing marker and the digest and renames the file over the target.
+    // Appends the closing marker and the seal and renames the file over the target.
     bool writeTrailer();
     // Gives the write up: the temporary file is removed, the target left as it was.
     void cancel();

@@ -16,11 +16,15 @@ public:
     MessageAnswer show(const QString& title, const QString& text, MessageButtons buttons) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, dialogOwner());
         const bool chinese = appState().uiLanguage == 0;
-        QPushButton* ok = box.addButton(chinese ? QStringLiteral("确定") : QStringLiteral("OK"), QMessageBox::AcceptRole);
+        const bool yesNo = buttons == MessageButtons::YesNo;
+        const QString okText = yesNo ? (chinese ? QStringLiteral("是") : QStringLiteral("Yes"))
+                                     : (chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
+        QPushButton* ok = box.addButton(okText, QMessageBox::AcceptRole);
         QPushButton* cancel = nullptr;
         if (buttons == MessageButtons::OkCancel)
             cancel = box.addButton(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(ok);
+        if (yesNo) cancel = box.addButton(chinese ? QStringLiteral("否") : QStringLiteral("No"), QMessageBox::RejectRole);
+        box.setDefaultButton(yesNo ? cancel : ok);
         box.setEscapeButton(cancel ? cancel : ok);
         box.exec();
         if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;

@@ -9,14 +9,15 @@
 
 namespace corvane {
 
-enum class MessageButtons { Ok, OkCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel };
 
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
     // Shows text with title; answers the button chosen (closing the box counts as Cancel
-    // for OK/Cancel questions and as OK for plain messages).
+    // for OK/Cancel questions and as OK for plain messages). YesNo: Yes and No buttons, No the
+    // default; Yes answers Ok, No or closing the box Cancel.
     virtual MessageAnswer show(const QString& title, const QString& text, MessageButtons buttons) = 0;
 };
 

@@ -233,7 +233,8 @@ TEST_F(BackupEngineTest, BackupThenRestoreGivesEveryFileBack) {
     view.messages.clear();
     api.clear();
     restore(BakKinds{true, true, true, true});
-    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted()});
+    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted() + "\r\n" +
+                                         baktext::restoreRemoved({"/app3/picture/other.jpg"})});
     EXPECT_EQ(handset.files, before);
     EXPECT_FALSE(state().restoreFileMode);
     EXPECT_FALSE(QFile::exists(state().appFolder + "restore.tmp"));
@@ -362,16 +363,46 @@ TEST_F(BackupEngineTest, MissingFolderIsEmptyAndUnreadableFolderFailsTheBackup) 
     }
 }
 
-// A handset file whose name a restore could never write back is not stored: the backup says
-// so before it writes anything.
-TEST_F(BackupEngineTest, NameARestoreCannotWriteFailsTheBackupBeforeAnyFetch) {
+// Handset files whose names the link cannot carry ("?" stands for a character outside GBK) or
+// a restore would refuse are left out and named; the rest is backed up.
+TEST_F(BackupEngineTest, NamesThatCannotBeStoredAreLeftOutAndNamed) {
+    const QStringList leftOut{"/app3/picture/Se?or.gif", "/app3/picture/back\\slash.jpg", "/app3/picture/tab\there.jpg"};
+    struct Case {
+        const char* what;
+        bool withPlainFile;
+        QString message;
+    } cases[] = {
+        {"beside a plain file", true, baktext::backupCompleted()},
+        {"alone", false, baktext::noBackupInfo()},
+    };
+    for (const Case& c : cases) {
+        handset.files.clear();
+        for (const QString& path : leftOut) handset.files[path] = "x";
+        if (c.withPlainFile) handset.files["/app3/picture/a.jpg"] = "a";
+        QFile::remove(bakFile);
+        view.messages.clear();
+        api.clear();
+        backUp(BakKinds{true, false, false, false});
+        EXPECT_EQ(view.messages, QStringList{c.message + "\r\n" + baktext::backupLeftOut(leftOut)}) << c.what;
+        EXPECT_EQ(api.callsNamed("getFile").size(), c.withPlainFile ? 1 : 0) << c.what;
+        if (c.withPlainFile) {
+            ASSERT_EQ(readBack().entries.size(), 1) << c.what;
+        }
+        EXPECT_FALSE(runningOperations().anyRunning()) << c.what;
+    }
+}
+
+// A handset whose file system ignores case lists "A.JPG" for the stored "a.jpg": the put
+// replaces it, and the deletion step must not remove it again.
+TEST_F(BackupEngineTest, DeletionStepIgnoresCase) {
     handset.files["/app3/picture/a.jpg"] = "a";
-    handset.files["/app3/picture/tab\there.jpg"] = "b";
     backUp(BakKinds{true, false, false, false});
-    EXPECT_EQ(view.messages, QStringList{baktext::backupNameNotStorable("/app3/picture/tab\there.jpg")});
-    EXPECT_TRUE(api.callsNamed("getFile").isEmpty());
-    EXPECT_FALSE(QFile::exists(bakFile));
-    EXPECT_FALSE(runningOperations().anyRunning());
+    handset.files.clear();
+    handset.files["/app3/picture/A.JPG"] = "older a";
+    handset.files["/app3/picture/b.jpg"] = "b";
+    api.clear();
+    restore(BakKinds{true, false, false, false});
+    EXPECT_EQ(api.callsNamed("deleteFile"), QStringList{"deleteFile(/app3/picture/b.jpg)"});
 }
 
 // The link is lost in the middle of the transfer: the older backup is left byte for byte, no
@@ -489,7 +520,8 @@ TEST_F(BackupEngineTest, CutOffRestoreRemovesNothingAndSaysWhatWasWritten) {
     EXPECT_FALSE(state().restoreFileMode);
     for (const auto& [path, bytes] : before) EXPECT_EQ(handset.files.count(path), 1u) << path.toStdString();
     ASSERT_EQ(view.messages.size(), 1);
-    const QString expected = baktext::restoreCutWhileWriting(1, 2, {"/app3/picture/b,c.gif"});
+    // The second put had begun: a handset that writes as the chunks come may hold it in part.
+    const QString expected = baktext::restoreCutWhileWriting(1, 2, {"/app3/picture/b,c.gif"}, {});
     EXPECT_TRUE(view.messages[0].endsWith(expected)) << view.messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(state().appFolder + "restore.tmp"));
 }
@@ -508,7 +540,7 @@ TEST_F(BackupEngineTest, CutOffWhileRemovingNamesTheFilesLeft) {
     deliver(notify::Disconnect);
     EXPECT_FALSE(state().restoreFileMode);
     ASSERT_EQ(view.messages.size(), 1);
-    EXPECT_TRUE(view.messages[0].endsWith(baktext::restoreCutWhileDeleting({"/app3/picture/x2.jpg"})))
+    EXPECT_TRUE(view.messages[0].endsWith(baktext::restoreCutWhileDeleting({"/app3/picture/x1.jpg"}, {"/app3/picture/x2.jpg"})))
         << view.messages[0].toStdString();
 }
 

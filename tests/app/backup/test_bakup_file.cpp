@@ -1,4 +1,4 @@
-// The backup file: its layout byte by byte, its digest, and the strict reader against every
+// The backup file: its layout byte by byte, its seal, and the strict reader against every
 // truncation, every one-byte damage, every count or length that runs past the file and every
 // stored path a restore must not write.
 #include "backup/BakupFile.h"
@@ -19,7 +19,11 @@ const QByteArray kMagic("$MORV-Lintora-BackupAndRestore-2000$");
 const QStringList kFolders = bakKindFolders(BakKinds{true, true, true, true}, "/app3/", "/app/");
 
 QByteArray le(qint32 v) { return int32Le(v); }
-QByteArray sealed(const QByteArray& bytes) { return bytes + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+// The seal: the digest of everything before it and the marker once more.
+QByteArray sealed(const QByteArray& bytes) { return bytes + digest(bytes) + kMagic; }
+// The first sealed form: the digest alone after the closing marker.
+QByteArray firstSealed(const QByteArray& bytes) { return bytes + digest(bytes); }
 
 // The two-file example: "/app3/picture/a.jpg" holding "ABC", "/app/sms/smstab" empty.
 QByteArray exampleFile() {
@@ -62,17 +66,18 @@ TEST_F(BakupFileTest, WriterProducesTheLayoutByteForByteAndSealsIt) {
     ASSERT_TRUE(writer.appendRecord(QByteArray()));  // an empty copy: four zero bytes
     ASSERT_TRUE(writer.writeTrailer());
     const QByteArray bytes = read("two.bak");
-    EXPECT_EQ(bytes.size(), 129 + 32);
+    EXPECT_EQ(bytes.size(), 129 + 32 + 36);
     EXPECT_EQ(bytes, sealed(exampleFile()));
+    EXPECT_EQ(bytes.right(36), kMagic);
     EXPECT_EQ(bytes.mid(36, 8).toHex(), "0200000013000000");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"two.bak"});
 }
 
-TEST_F(BakupFileTest, ReaderGivesPathsAndRecordsInTableOrderWithOrWithoutDigest) {
-    for (const QByteArray& bytes : {exampleFile(), sealed(exampleFile())}) {
+TEST_F(BakupFileTest, ReaderGivesPathsAndRecordsInTableOrderWithOrWithoutSeal) {
+    for (const QByteArray& bytes : {exampleFile(), sealed(exampleFile()), firstSealed(exampleFile())}) {
         BakupContent content;
         ASSERT_EQ(check(bytes, &content), BakupCheck::Ok);
-        EXPECT_EQ(content.sealed, bytes.size() == 161);
+        EXPECT_EQ(content.sealed, bytes.size() != exampleFile().size());
         ASSERT_EQ(content.entries.size(), 2);
         EXPECT_EQ(content.entries[0].path, "/app3/picture/a.jpg");
         EXPECT_EQ(bakupRecord(content, content.entries[0]), "ABC");
@@ -93,16 +98,17 @@ TEST_F(BakupFileTest, ChinesePathLengthCountsGbkBytes) {
     EXPECT_EQ(fromGbk(content.entries[0].path), QStringLiteral("/app3/picture/图.jpg"));
 }
 
-// With the digest, no change of a single byte anywhere - markers, count, path lengths, paths,
-// sizes, zero runs, the digest itself - is accepted.
+// Sealed, no change of a single byte anywhere - markers, count, path lengths, paths, sizes,
+// zero runs, the digest itself - is accepted, in either sealed form.
 TEST_F(BakupFileTest, EveryOneByteDamageOfASealedFileIsRefused) {
-    const QByteArray whole = sealed(zeroRunFile());
-    ASSERT_EQ(check(whole), BakupCheck::Ok);
-    for (int at = 0; at < whole.size(); ++at) {
-        for (unsigned char change : {0x01, 0x7B, 0x80, 0xFF}) {
-            QByteArray damaged = whole;
-            damaged[at] = char(static_cast<unsigned char>(damaged[at]) ^ change);
-            EXPECT_EQ(check(damaged), BakupCheck::Corrupt) << "byte " << at << " ^ " << int(change);
+    for (const QByteArray& whole : {sealed(zeroRunFile()), firstSealed(zeroRunFile())}) {
+        ASSERT_EQ(check(whole), BakupCheck::Ok);
+        for (int at = 0; at < whole.size(); ++at) {
+            for (unsigned char change : {0x01, 0x7B, 0x80, 0xFF}) {
+                QByteArray damaged = whole;
+                damaged[at] = char(static_cast<unsigned char>(damaged[at]) ^ change);
+                EXPECT_EQ(check(damaged), BakupCheck::Corrupt) << "byte " << at << " ^ " << int(change);
+            }
         }
     }
 }
@@ -129,12 +135,13 @@ TEST_F(BakupFileTest, SizeDamageThatRealignsOnZeroRunsIsCaughtByTheDigest) {
 // A backup cut off anywhere lacks its closing marker; one whose marker was put back after a
 // cut no longer adds up. Both are refused, sealed or not.
 TEST_F(BakupFileTest, EveryTruncationIsCorrupt) {
-    for (const QByteArray& whole : {exampleFile(), sealed(exampleFile())}) {
+    const qsizetype unsealed = exampleFile().size();
+    for (const QByteArray& whole : {exampleFile(), sealed(exampleFile()), firstSealed(exampleFile())}) {
         for (int cut = 0; cut < whole.size(); ++cut) {
-            // Without its whole digest a sealed file is one of the older writers' files.
-            if (whole.size() != exampleFile().size() && cut == exampleFile().size()) continue;
+            // Cut after its closing marker (or after the digest) a sealed file is one of the other forms.
+            if (cut == unsealed || cut == unsealed + 32) continue;
             EXPECT_EQ(check(whole.left(cut)), BakupCheck::Corrupt) << "cut at " << cut;
-            if (cut < whole.size() - 68) {
+            if (cut < unsealed - 36) {
                 EXPECT_EQ(check(whole.left(cut) + kMagic), BakupCheck::Corrupt) << "cut at " << cut << " + marker";
             }
         }
@@ -162,6 +169,7 @@ TEST_F(BakupFileTest, CountsAndLengthsOutsideTheFileAreCorrupt) {
         {"head marker wrong", QByteArray("$MORV-Lintora-BackupAndRestore-2001$") + le(1) + table + le(3) + "ABC" + kMagic},
         {"short file", QByteArray(20, 'a')},
         {"digest of other bytes", kMagic + le(1) + table + le(3) + "ABC" + kMagic + QByteArray(32, '\0')},
+        {"seal of other bytes", kMagic + le(1) + table + le(3) + "ABC" + kMagic + QByteArray(32, '\0') + kMagic},
     };
     for (const Case& c : cases) EXPECT_EQ(check(c.bytes), BakupCheck::Corrupt) << c.what;
     EXPECT_EQ(check(kMagic + le(1) + table + le(3) + "ABC" + kMagic), BakupCheck::Ok);
@@ -178,6 +186,7 @@ TEST_F(BakupFileTest, StoredPathsOutsideTheWalkedFoldersOrNotPlainNamesAreCorrup
         {"/app3/photo/a.jpg", false},      {"/app/dirx/smpb0", false},        {"/app/dir/sub/x", false},
         {"/app/dir/../sms/smstab", false}, {"/app3/picture/a\tb", false},     {"app3/picture/a.jpg", false},
         {"/app3/picture/\x81", false},     {"/app3/picturf/a.jpg", false},    {"/app3//picture/a", false},
+        {"/app3/picture/a\\b.jpg", false},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = sealed(kMagic + le(1) + le(c.path.size()) + c.path + le(1) + "x" + kMagic);
@@ -185,6 +194,14 @@ TEST_F(BakupFileTest, StoredPathsOutsideTheWalkedFoldersOrNotPlainNamesAreCorrup
     }
     const QByteArray gbkName = toGbk(QStringLiteral("/app3/picture/山.gif"));
     EXPECT_EQ(check(sealed(kMagic + le(1) + le(gbkName.size()) + gbkName + le(0) + kMagic)), BakupCheck::Ok);
+}
+
+// Names are refused as the file pages refuse them: "\\" and every C0 and C1 control character.
+TEST_F(BakupFileTest, StorablePathsRefuseBackslashAndControlCharacters) {
+    for (char16_t c : {u'\\', u'\x01', u'\x1F', u'\x7F', u'\x80', u'\x85', u'\x9F'}) {
+        EXPECT_FALSE(isStorableBakPath(QStringLiteral("/app3/picture/a") + QChar(c) + "b", kFolders)) << int(c);
+    }
+    EXPECT_TRUE(isStorableBakPath(QStringLiteral("/app3/picture/a\u00A0b"), kFolders));
 }
 
 TEST_F(BakupFileTest, NameMustEndInLowerCaseBakAndExist) {

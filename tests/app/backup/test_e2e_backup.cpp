@@ -84,6 +84,41 @@ protected:
     QString bakFile;
 };
 
+// A reader of the backup layout that knows only its table: head marker, N, N paths (L, bytes),
+// N records (S, bytes), and the 36 bytes that end the file equal to the head marker. What
+// follows the N records besides those last 36 bytes is none of its business. Empty: refused.
+std::vector<std::pair<QByteArray, QByteArray>> tableReader(const QByteArray& file) {
+    const QByteArray marker("$MORV-Lintora-BackupAndRestore-2000$");
+    if (file.size() < 76 || file.left(36) != marker || file.right(36) != marker) return {};
+    const qint64 end = file.size() - 36;
+    qint64 at = 36;
+    auto number = [&](qint32* value) {
+        if (at + 4 > end) return false;
+        *value = qint32(quint32(quint8(file[at])) | quint32(quint8(file[at + 1])) << 8 |
+                        quint32(quint8(file[at + 2])) << 16 | quint32(quint8(file[at + 3])) << 24);
+        at += 4;
+        return true;
+    };
+    auto bytes = [&](qint32 length, QByteArray* out) {
+        if (length < 0 || at + length > end) return false;
+        *out = file.mid(at, length);
+        at += length;
+        return true;
+    };
+    qint32 count = 0;
+    if (!number(&count) || count < 1) return {};
+    std::vector<std::pair<QByteArray, QByteArray>> records(count);
+    for (auto& record : records) {
+        qint32 length = 0;
+        if (!number(&length) || !bytes(length, &record.first)) return {};
+    }
+    for (auto& record : records) {
+        qint32 size = 0;
+        if (!number(&size) || !bytes(size, &record.second)) return {};
+    }
+    return records;
+}
+
 // Replaces every file of the backed-up folders with different ones.
 void wipeToOtherSample(const std::string& root, const QStringList& folders) {
     for (const QString& folder : folders) {
@@ -104,10 +139,26 @@ TEST_F(E2eBackup, BackupThenRestoreOntoAChangedHandsetGivesEveryFileBack) {
     EXPECT_TRUE(content.sealed);
     ASSERT_GT(content.entries.size(), 10);
 
+    // Read by the layout's table alone: every record is the handset's file at its path.
+    const QByteArray whole = backupe2eBytes();
+    const QByteArray marker(kBakupMagic, 36);
+    EXPECT_EQ(whole.left(36), marker);
+    EXPECT_EQ(whole.right(36), marker);
+    const auto records = tableReader(whole);
+    ASSERT_EQ(records.size(), size_t(content.entries.size()));
+    for (const auto& [path, bytes] : records) {
+        EXPECT_EQ(bytes, backupe2e::fileBytes(testsupport::sampleHandsetDir() + fromGbk(path).toStdString()))
+            << path.constData();
+    }
+
     const QStringList folders = bakKindFolders(kAll, "/app3/", "/app/");
     wipeToOtherSample(root(), folders);
     restore(kAll, bakFile);
-    ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
+    // The end message names the files the backup does not hold, which the restore removed.
+    QStringList strangers;
+    for (const QString& folder : folders) strangers << folder + "/stranger.dat";
+    const QString completed = baktext::restoreCompleted() + "\r\n" + baktext::restoreRemoved(strangers);
+    ASSERT_TRUE(backupe2e::shown(*program, completed, kRunMs)) << program->trace() << lastMessage().toStdString();
     EXPECT_FALSE(program->state().restoreFileMode);
 
     for (const BakupEntry& e : content.entries) {
@@ -120,9 +171,10 @@ TEST_F(E2eBackup, BackupThenRestoreOntoAChangedHandsetGivesEveryFileBack) {
 }
 
 // A small handset whose files hold zero runs: every one-byte change of its backup (markers,
-// count, path lengths, paths, sizes, contents, digest) is refused by the restore before a single
-// file command reaches the handset. The same backup without its digest, as older writers made
-// it, still restores.
+// count, path lengths, paths, sizes, contents, seal) is refused by the restore before a single
+// file command reaches the handset. The same backup without its seal, as the layout alone
+// gives it, restores only once the user says so to the question that its content cannot be
+// verified: with one content byte changed, No leaves the handset untouched.
 TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
     QTemporaryDir small;
     ASSERT_TRUE(small.isValid());
@@ -164,15 +216,43 @@ TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
     }
     EXPECT_EQ(fileCommands(), before);
 
-    // Without the digest: restored after the structural check, as before.
-    QFile older(damaged);
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    older.write(whole.left(whole.size() - 32));
-    older.close();
+    const QByteArray unsealed = whole.left(whole.size() - 32 - 36);
+    const qint64 contentAt = readBack(bakFile).entries[0].dataOffset;
+    ASSERT_FALSE(tableReader(unsealed).empty());
     std::ofstream(root() + "/app3/melody/z.wav", std::ios::binary) << "changed";
-    restore(kinds, damaged);
-    ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
-    EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/melody/z.wav"), QByteArray(40, '\0'));
+    struct Case {
+        const char* what;
+        bool flip;  // the first content byte of the first record (hill.gif) changed
+        MessageAnswer answer;
+        QByteArray zWav;  // afterwards
+    } cases[] = {
+        {"a content byte changed, No", true, MessageAnswer::Cancel, "changed"},
+        {"as written, Yes", false, MessageAnswer::Ok, QByteArray(40, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = unsealed;
+        if (c.flip) bytes[contentAt] = char(bytes[contentAt] ^ 0x01);
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        const int commandsBefore = fileCommands();
+        program->messages.texts.clear();
+        program->messages.answers = {MessageAnswer::Ok, c.answer};
+        dialogs.choices.push_back({kinds, damaged});
+        shell().menuItemClick("mnuRestore");
+        ASSERT_GE(program->messages.texts.size(), 2);
+        EXPECT_EQ(program->messages.texts[1], baktext::unsealedQuestion());
+        if (c.answer == MessageAnswer::Ok) {
+            ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
+        } else {
+            EXPECT_EQ(program->messages.texts.size(), 2);
+            EXPECT_FALSE(program->state().restoreFileMode);
+            EXPECT_EQ(fileCommands(), commandsBefore);
+        }
+        EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/melody/z.wav"), c.zWav);
+    }
     QFile::remove(damaged);
 }
 
@@ -199,6 +279,31 @@ TEST_F(E2eBackup, FailedBackupKeepsTheOlderFileAndMissingFoldersAreEmpty) {
     ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace() << lastMessage().toStdString();
     for (const BakupEntry& e : readBack(ringers).entries) EXPECT_TRUE(e.path.startsWith("/app3/melody/")) << e.path.constData();
     QFile::remove(ringers);
+}
+
+// A ringtone whose name holds a character outside GBK cannot be carried over the link: the
+// backup stores every other file and names it, the restore puts every stored file back byte
+// for byte and, unable to remove it, names it as still on the handset.
+TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
+    const std::string senor = root() + "/app3/mp3/Se\xC3\xB1or.mp3";
+    std::ofstream(senor, std::ios::binary) << "a song with a Spanish name";
+    const BakKinds ringtones{false, true, false, false};
+    backUp(ringtones, bakFile);
+    const QString leftOut = baktext::backupLeftOut({"/app3/mp3/Se?or.mp3"});
+    ASSERT_TRUE(backupe2e::shown(*program, baktext::backupCompleted() + "\r\n" + leftOut, kRunMs))
+        << program->trace() << lastMessage().toStdString();
+    const BakupContent content = readBack(bakFile);
+    ASSERT_FALSE(content.entries.isEmpty());
+
+    for (const BakupEntry& e : content.entries) std::ofstream(root() + fromGbk(e.path).toStdString()) << "changed";
+    restore(ringtones, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreNotAllDeleted({"/app3/mp3/Se?or.mp3"}), kRunMs))
+        << program->trace() << lastMessage().toStdString();
+    for (const BakupEntry& e : content.entries) {
+        const std::string path = fromGbk(e.path).toStdString();
+        EXPECT_EQ(backupe2e::fileBytes(root() + path), backupe2e::fileBytes(testsupport::sampleHandsetDir() + path)) << path;
+    }
+    EXPECT_EQ(backupe2e::fileBytes(senor), "a song with a Spanish name");
 }
 
 // The restore command's questions: a missing file, kinds the file does not hold.
@@ -291,6 +396,34 @@ TEST_F(E2eBackup, CutOffRestoreLeavesEveryHandsetFilePresent) {
     EXPECT_TRUE(lastMessage().contains("No file was deleted from the handset."));
     EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
     for (const std::string& path : present) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+// A handset that writes a put as its chunks come, cut inside a file: the restore names that
+// file as one the handset may hold in part, never as one it kept.
+TEST_F(E2eBackup, RestoreCutInsideAFileNamesItAsPossiblyPartial) {
+    QTemporaryDir small;
+    ASSERT_TRUE(small.isValid());
+    const std::string picture = small.path().toStdString() + "/app3/picture";
+    fs::create_directories(picture);
+    fs::copy_file(testsupport::sampleHandsetDir() + "/app3/picture/night.bmp", picture + "/night.bmp");
+    testsupport::HandsetOptions options;
+    options.root = small.path().toStdString();
+    start(options);
+    const BakKinds wallpapers{true, false, false, false};
+    backUp(wallpapers, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
+
+    ASSERT_TRUE(handset->control("variant partial-puts on"));
+    ASSERT_TRUE(handset->control("fail-after AT*PUT 40 1 <hangup>"));
+    program->messages.texts.clear();
+    restore(wallpapers, bakFile);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program->state().restoreFileMode; }, kRunMs)) << program->trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return lastMessage().contains("No file was deleted"); }, e2e::kEventMs))
+        << program->messages.texts.join("|").toStdString();
+    EXPECT_EQ(fs::file_size(picture + "/night.bmp"), 40u * 108u);
+    EXPECT_TRUE(lastMessage().contains(" Not written whole (the handset may hold them in part):\r\n/app3/picture/night.bmp\r\n"))
+        << lastMessage().toStdString();
+    EXPECT_FALSE(lastMessage().contains("keeps its own copies")) << lastMessage().toStdString();
 }
 
 }  // namespace
