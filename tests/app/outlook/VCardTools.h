@@ -66,14 +66,23 @@ private:
     QString m_config;
 };
 
-// Parses every file with python3-vobject; prints each card's FN. Exit code 0 when all parsed.
+// Parses every file with python3-vobject, every card of it; prints each card's FN, then its
+// NOTE and TEL values as "note:" and "tel:" lines. Exit code 0 when all parsed. A file that is
+// not UTF-8 is read in the charset its CHARSET parameter names, else as GB18030.
 inline ToolRun vobjectParse(const QStringList& files) {
     const QString script = QStringLiteral(
-        "import sys, vobject\n"
+        "import re, sys, vobject\n"
         "for path in sys.argv[1:]:\n"
-        "    with open(path, encoding='utf-8') as f:\n"
-        "        card = vobject.readOne(f.read())\n"
-        "    print(card.fn.value)\n");
+        "    data = open(path, 'rb').read()\n"
+        "    try:\n"
+        "        text = data.decode('utf-8')\n"
+        "    except UnicodeDecodeError:\n"
+        "        named = re.search(rb'CHARSET=([A-Za-z0-9_-]+)', data)\n"
+        "        text = data.decode(named.group(1).decode() if named else 'gb18030')\n"
+        "    for card in vobject.readComponents(text):\n"
+        "        print(card.fn.value)\n"
+        "        for line in card.contents.get('note', []): print('note:' + line.value)\n"
+        "        for line in card.contents.get('tel', []): print('tel:' + line.value)\n");
     return runTool(QStringLiteral("/usr/bin/python3"), QStringList{"-c", script} << files);
 }
 

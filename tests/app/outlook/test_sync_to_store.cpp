@@ -120,7 +120,7 @@ TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) 
     store->writeCard("export.vcf", outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
                                        outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) +
                                        outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;"}));
-    store->writeCard("big.vcf", outlooktest::card({("NOTE:" + QByteArray(kMaxCardBytes, 'x')).constData()}));
+    store->writeCard("big.vcf", outlooktest::card({("NOTE:" + QByteArray(kMaxContactFileBytes, 'x')).constData()}));
     addRow("Ann", "Mobile phone:1;", "Default", "Handset", 1);
     addRow("Bob", "Mobile phone:20;", "Default", "Handset", 2);
     procSyncToOutlook();
