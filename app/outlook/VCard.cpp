@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cctype>
 
 namespace corvane {
@@ -122,6 +123,43 @@ std::optional<VCardProperty> parseLine(const QByteArray& line) {
     p.value = p.quotedPrintable() ? QString::fromLatin1(value) : decodeText(value, charsetOf(p.params));
     if (!marked) p.readAs = readKey(p);  // with the mark taken out, the bytes read are no longer its own
     return p;
+}
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);  // the decoder works when its result is taken
+    return !utf8.hasError();
+}
+
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A content line whose value goes in quoted-printable: every octet outside printable ASCII (and
+// "=") as "=XX". Folded at 75 octets with a blank, as any content line, and only between two
+// characters: never inside an "=XX" nor inside a UTF-8 sequence, and with no "=" soft break, so
+// readers that know no soft breaks read it too.
+QByteArray foldQuotedPrintable(const QByteArray& head, const QByteArray& value) {
+    std::vector<QByteArray> pieces;  // one a character
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        const QByteArray octet = (byte < 0x20 || byte >= 0x7F || byte == '=')
+                                     ? '=' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0')
+                                     : QByteArray(1, value[i]);
+        if ((byte & 0xC0) == 0x80 && !pieces.empty()) pieces.back() += octet;  // the rest of a character
+        else pieces.push_back(octet);
+    }
+    QByteArray out = head;
+    qsizetype lineLength = head.size();
+    for (const QByteArray& piece : pieces) {
+        if (lineLength + piece.size() > 75 && lineLength > 1) {
+            out += "\r\n ";
+            lineLength = 1;
+        }
+        out += piece;
+        lineLength += piece.size();
+    }
+    return out + "\r\n";
 }
 
 bool isBegin(const VCardProperty& p) {
@@ -257,6 +295,11 @@ std::optional<std::vector<VCard>> VCard::parseAll(const QByteArray& bytes, QStri
 }
 
 QByteArray VCard::serialize() const {
+    // A card that keeps 8-bit text in another charset (GB2312, Latin-1, ...) is no UTF-8 file:
+    // what the program writes into it goes in ASCII, as quoted-printable UTF-8, so the file never
+    // mixes two 8-bit encodings.
+    const bool otherCharset = std::any_of(properties.begin(), properties.end(),
+                                          [](const VCardProperty& p) { return p.asRead() && !isUtf8(p.raw); });
     QByteArray out;
     for (const VCardProperty& p : properties) {
         if (p.asRead()) {
@@ -264,12 +307,15 @@ QByteArray VCard::serialize() const {
             if (!out.endsWith('\n')) out += "\r\n";  // the last line of a file may have had no line end
             continue;
         }
-        // Written anew: plain UTF-8 text, whatever encoding and charset it was read in.
+        // Written anew: UTF-8 text, whatever encoding and charset it was read in.
         VCardProperty plain = p;
         if (p.quotedPrintable() || !charsetOf(p.params).isEmpty()) plain.setRawValue(plainValue(p));
-        QString line = plain.group.isEmpty() ? plain.name : plain.group + '.' + plain.name;
-        line += plain.params + ':' + plain.value;
-        out += vcardFoldLine(line.toUtf8());
+        const QString head = (plain.group.isEmpty() ? plain.name : plain.group + '.' + plain.name) + plain.params;
+        const QByteArray value = plain.value.toUtf8();
+        if (otherCharset && !isAscii(value))
+            out += foldQuotedPrintable((head + QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:")).toUtf8(), value);
+        else
+            out += vcardFoldLine((head + ':').toUtf8() + value);
     }
     return out;
 }

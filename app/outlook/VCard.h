@@ -7,7 +7,10 @@
 // UTF-8, ...); 8-bit text without one is taken as UTF-8 when it is valid UTF-8, else as
 // GB18030. Older vCard 2.1 values in quoted-printable (with their "=" soft line breaks) are
 // decoded when read. A property the program writes is plain UTF-8 text without
-// quoted-printable, folded at 75 octets with a blank, never inside a UTF-8 sequence.
+// quoted-printable, folded at 75 octets with a blank, never inside a UTF-8 sequence; in a card
+// that keeps 8-bit text in another charset, its non-ASCII text goes in quoted-printable UTF-8
+// (so the file holds one 8-bit encoding), folded with a blank between characters, never with
+// an "=" soft break.
 // Byte-order marks at the start of a line or in a property name are dropped on reading.
 #pragma once
 

@@ -1,7 +1,8 @@
 // Cards other address books and handsets wrote, as the store reads and rewrites them: text in
 // the charset it names (or 8-bit text without one), quoted-printable values longer than a line,
 // long parameters, byte-order marks. After a field change and a save, every line the change did
-// not touch is byte for byte as it was, and python3-vobject reads the file with the same values.
+// not touch is byte for byte as it was, and python3-vobject reads the file with the same values:
+// in a card in another 8-bit charset, what the program writes goes in quoted-printable UTF-8.
 #include "OutlookTestSupport.h"
 #include "VCardTools.h"
 #include "outlook/VCard.h"
@@ -31,6 +32,7 @@ QByteArray card21(std::initializer_list<QByteArray> lines) {
     return out + "END:VCARD\r\n";
 }
 
+const char kLongAddress[] = "北京市海淀区中关村大街一号院三号楼五单元七〇二室（东门进）";
 const char kLongNote[] = "会议纪要：周一上午十点在三楼会议室讨论新产品的发布计划，请各位准时参加并带上材料。";
 
 }  // namespace
@@ -75,18 +77,23 @@ TEST(CardInterop, AFieldChangeKeepsEveryOtherLineAndOtherToolsReadTheCard) {
             EXPECT_EQ(contact.get(ContactField::FullName), QString::fromUtf8(row.fn)) << row.name;
             EXPECT_EQ(contact.get(ContactField::Notes), QString::fromUtf8(row.note)) << row.name;
             contact.set(ContactField::Mobile, "13800138000");
+            contact.set(ContactField::HomeAddress, QString::fromUtf8(kLongAddress));
             EXPECT_TRUE(contact.save()) << row.name;
         }
-        // The one change is the number's new line; every other byte stays (a byte-order mark
+        // The changes are new lines before the end; every other byte stays (a byte-order mark
         // before the card is no part of it).
-        QByteArray expected = row.text.startsWith(bom) ? row.text.mid(3) : row.text;
-        const qsizetype end = expected.lastIndexOf("END:VCARD");
-        expected.insert(end, "TEL;TYPE=CELL:13800138000\r\n");
-        EXPECT_EQ(store.readCard("card.vcf"), expected) << row.name;
+        const QByteArray text = row.text.startsWith(bom) ? row.text.mid(3) : row.text;
+        const QByteArray saved = store.readCard("card.vcf");
+        EXPECT_TRUE(saved.startsWith(text.left(text.lastIndexOf("END:VCARD")) + "TEL;TYPE=CELL:13800138000\r\nADR;"))
+            << row.name << "\n" << saved.constData();
+        EXPECT_TRUE(saved.endsWith(text.mid(text.lastIndexOf("END:VCARD")))) << row.name;
+        ContactItems again(store.path());
+        EXPECT_EQ(again.item(1).get(ContactField::HomeAddress), QString::fromUtf8(kLongAddress)) << row.name;
 
         const outlooktest::ToolRun read = outlooktest::vobjectParse({store.path() + "/card.vcf"});
-        ASSERT_EQ(read.exitCode, 0) << row.name << "\n" << read.out.toStdString();
-        EXPECT_EQ(read.out, QString::fromUtf8(row.fn) + "\nnote:" + QString::fromUtf8(row.note) + "\ntel:13800138000\n")
+        ASSERT_EQ(read.exitCode, 0) << row.name << "\n" << read.out.toStdString() << saved.constData();
+        EXPECT_EQ(read.out, QString::fromUtf8(row.fn) + "\nnote:" + QString::fromUtf8(row.note) +
+                                "\ntel:13800138000\nadr:" + QString::fromUtf8(kLongAddress) + "\n")
             << row.name;
     }
 }
