@@ -79,12 +79,20 @@ std::optional<QString> itemValue(const ContactItem& contact, ContactField field)
 
 }  // namespace
 
-QString ContactToPBString(const ContactItem& contact) {
+// A number as an info item's value.
+QString numberItem(const QString& number) { return trimBlanks(phonebookSafe(number)); }
+
+QString ContactToPBString(const ContactItem& contact, NumbersOfAKind numbers) {
     const CaptionTable& cap = captions();
     QString info;
     for (const InfoField& f : infoFields()) {
         const std::optional<QString> value = itemValue(contact, f.field);
-        if (value) info += cap.*f.label + ':' + *value + ';';
+        if (!value) continue;
+        info += cap.*f.label + ':' + *value + ';';
+        if (!f.number || numbers == NumbersOfAKind::One) continue;
+        const QStringList more = contact.numbers(f.field);
+        for (qsizetype i = 1; i < more.size(); ++i)
+            if (!numberItem(more[i]).isEmpty()) info += cap.*f.label + ':' + numberItem(more[i]) + ';';
     }
     return info;
 }
@@ -95,15 +103,23 @@ void PBStringToContact(const QString& info, ContactItem& contact) {
     for (const InfoField& f : infoFields()) {
         const QString& label = cap.*f.label;
         if (label.isEmpty()) continue;
-        const int at = s.indexOf(label);
-        if (at < 0) continue;
-        const int semi = s.indexOf(';', at);  // an item without its ";" runs to the end
-        const QString item = semi < 0 ? s.mid(at) : s.mid(at, semi - at);
-        s = s.left(at) + (semi < 0 ? QString() : s.mid(semi + 1));
-        const int colon = item.indexOf(':');
-        const QString value = colon < 0 ? item : item.mid(colon + 1);
-        if (itemValue(contact, f.field).value_or(QString()) == value) continue;
-        contact.set(f.field, value);
+        QStringList values;
+        for (int at = s.indexOf(label); at >= 0; at = f.number ? s.indexOf(label, at) : -1) {
+            const int semi = s.indexOf(';', at);  // an item without its ";" runs to the end
+            const QString item = semi < 0 ? s.mid(at) : s.mid(at, semi - at);
+            s = s.left(at) + (semi < 0 ? QString() : s.mid(semi + 1));
+            const int colon = item.indexOf(':');
+            values << (colon < 0 ? item : item.mid(colon + 1));
+        }
+        if (values.isEmpty()) continue;
+        if (values.size() > 1) {
+            QStringList held;
+            for (const QString& number : contact.numbers(f.field)) held << numberItem(number);
+            if (held.mid(0, values.size()) != values) contact.setNumbers(f.field, values);
+            continue;
+        }
+        if (itemValue(contact, f.field).value_or(QString()) == values.front()) continue;
+        contact.set(f.field, values.front());
     }
 }
 

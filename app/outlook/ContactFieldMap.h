@@ -23,10 +23,14 @@ QString trimBlanks(const QString& text);
 // code are the code and up to two separators before it taken off.
 QString addressWithoutPostalCode(const QString& address, const QString& postalCode);
 
-QString ContactToPBString(const ContactItem& contact);
+// The contact's info string: with OneNumberOfAKind (what a record write keeps) the first number
+// of each number field, with EveryNumber each of them as an item of its own.
+enum class NumbersOfAKind { One, Every };
+QString ContactToPBString(const ContactItem& contact, NumbersOfAKind numbers = NumbersOfAKind::One);
 // Writes the items the info string holds; a field that already gives that item's value (as
 // ContactToPBString reads it) is left as it is, so its own form stays (a structured address,
-// a note with line breaks).
+// a note with line breaks). Every item of a number label goes in: a second mobile becomes the
+// contact's second mobile number; numbers beyond those the string holds stay.
 void PBStringToContact(const QString& info, ContactItem& contact);
 
 // A handset entry's info string with what the contact holds put in: the first item of each of

@@ -14,15 +14,20 @@ ContactItems::ContactItems(QString folder) : m_folder(std::move(folder)) {
         QDir(m_folder).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& info : files) {
         if (info.fileName().startsWith('.')) continue;  // another tool's work file
-        std::optional<std::vector<VCard>> cards;
+        VCard::FileRead read;
         QFile f(info.filePath());
-        if (info.size() <= kMaxCardBytes && f.open(QIODevice::ReadOnly)) cards = VCard::parseAll(f.read(kMaxCardBytes + 1));
-        if (!cards) {
+        if (info.size() <= kMaxContactFileBytes && f.open(QIODevice::ReadOnly)) read = VCard::readFile(f.readAll());
+        if (read.cards.empty()) {
             m_skipped << info.fileName();
             continue;
         }
-        auto shared = std::make_shared<CardFile>(CardFile{info.filePath(), {}, m_splitLog});
-        for (VCard& card : *cards) {
+        auto shared = std::make_shared<CardFile>(CardFile{info.filePath(), {}, {}, m_splitLog});
+        for (VCard::Unreadable& bad : read.unreadable) {
+            const QString card = info.fileName() + QStringLiteral(" #") + QString::number(bad.number);
+            m_skippedCards << (bad.name.isEmpty() ? card : card + QStringLiteral(" (") + bad.name + ')');
+            shared->unreadable.push_back(std::move(bad.raw));
+        }
+        for (VCard& card : read.cards) {
             m_items.push_back(std::make_unique<ContactItem>(m_folder, info.filePath(), std::move(card)));
             shared->members.push_back(m_items.back().get());
             m_items.back()->setCardFile(shared);

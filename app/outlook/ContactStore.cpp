@@ -111,6 +111,17 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
         throw ContactStoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
 }
 
+// True when the bytes read back as the card: every property with its name, parameters and text.
+bool readsBackAs(const QByteArray& bytes, const VCard& card) {
+    const std::optional<VCard> back = VCard::parse(bytes);
+    if (!back || back->properties.size() != card.properties.size()) return false;
+    for (size_t i = 0; i < card.properties.size(); ++i) {
+        const VCardProperty &a = card.properties[i], &b = back->properties[i];
+        if (a.group != b.group || a.name != b.name || a.decoded() != b.decoded()) return false;
+    }
+    return true;
+}
+
 QString freshCardPath(const QString& folder) {
     return QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf"));
 }
@@ -232,6 +243,51 @@ void ContactItem::setText(const QString& name, const QString& params, const QStr
     else m_card.append(name, params, vcardEscape(value));
 }
 
+QStringList ContactItem::numbers(ContactField field) const {
+    QStringList out;
+    for (const VCardProperty* p : const_cast<ContactItem*>(this)->telsOf(field)) out << p->decoded();
+    return out;
+}
+
+void ContactItem::setNumbers(ContactField field, const QStringList& values) {
+    if (numbers(field).mid(0, values.size()) == values) return;
+    keepOtherNumbers(field, [&] {
+        std::vector<VCardProperty*> tels = telsOf(field);
+        // A loose number that takes the field stays its first number once the field has more.
+        if (values.size() > 1 && tels.size() == 1 && !typedForAField(tels.front()->types()))
+            tels.front()->params += newTelParams(field);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            tels = telsOf(field);
+            if (i < static_cast<qsizetype>(tels.size())) {
+                if (tels[i]->decoded() != values[i]) tels[i]->setRawValue(vcardEscape(values[i]));
+            } else {
+                m_card.append(QStringLiteral("TEL"), newTelParams(field), vcardEscape(values[i]));
+            }
+        }
+    });
+}
+
+// Runs a change of one number field so that every other number field reads as before: when
+// the change would move a number typed for no field, each such number first takes the type of
+// the field it stands in.
+void ContactItem::keepOtherNumbers(ContactField changed, const std::function<void()>& change) {
+    std::vector<QStringList> before;
+    for (ContactField f : kFreeFieldOrder) before.push_back(numbers(f));
+    const VCard asItWas = m_card;
+    change();
+    bool moved = false;
+    for (size_t i = 0; i < kFreeFieldOrder.size(); ++i)
+        moved = moved || (kFreeFieldOrder[i] != changed && numbers(kFreeFieldOrder[i]) != before[i]);
+    if (!moved) return;
+    m_card = asItWas;
+    for (ContactField f : kFreeFieldOrder) {
+        if (f == changed) continue;
+        for (VCardProperty* p : telsOf(f))
+            if (!typedForAField(p->types())) p->params += newTelParams(f);
+    }
+    change();
+}
+
 void ContactItem::setTel(ContactField field, const QString& value) {
     const std::vector<VCardProperty*> tels = telsOf(field);
     if (value.isEmpty()) {
@@ -316,19 +372,24 @@ void ContactItem::set(ContactField field, const QString& value) {
     case ContactField::HomeAddress: setAddressPart(Street, value); return;
     case ContactField::MailingPostalCode:
     case ContactField::HomeAddressPostalCode: setAddressPart(PostalCode, value); return;
-    default: setTel(field, value); return;
+    default: keepOtherNumbers(field, [&] { setTel(field, value); }); return;
     }
 }
 
 void ContactItem::splitSharedFile() {
-    if (!m_file || m_file->members.size() < 2) return;
+    if (!m_file || m_file->members.size() + m_file->unreadable.size() < 2) return;
     const std::shared_ptr<CardFile> shared = m_file;
-    // Every card first gets a file of its own; the original goes only when all are written.
+    // Every card first gets a file of its own, a malformed one as it stood; the original goes
+    // only when all are written.
     std::vector<QString> written;
     try {
         for (ContactItem* member : shared->members) {
             written.push_back(freshCardPath(m_folder));
             writeAtomically(written.back(), member->m_card.serialize());
+        }
+        for (const QByteArray& bad : shared->unreadable) {
+            written.push_back(freshCardPath(m_folder));
+            writeAtomically(written.back(), bad);
         }
     } catch (const ContactStoreError&) {
         for (const QString& path : written) QFile::remove(path);
@@ -357,11 +418,10 @@ bool ContactItem::save() {
     }
     if (!m_card.find(QStringLiteral("N"))) setNameParts(QString(), QString());
     const QByteArray bytes = m_card.serialize();
-    const std::optional<VCard> back = VCard::parse(bytes);
-    if (!back || back->properties.size() != m_card.properties.size())
+    if (!readsBackAs(bytes, m_card))
         throw ContactStoreError(QStringLiteral("the card of %1 would not read back").arg(get(ContactField::FullName)).toStdString());
 
-    if (m_file && m_file->members.size() > 1) {
+    if (m_file && m_file->members.size() + m_file->unreadable.size() > 1) {
         splitSharedFile();  // writes this card too, into its own new file
         m_asRead = bytes;
         return true;

@@ -8,16 +8,21 @@
 // Numbers: each of the five number fields first takes the first TEL typed for it. A TEL typed
 // for none of them (no type, VOICE, MAIN, OTHER, PREF, a home fax, ...) then goes, in file
 // order, to the first free field in this order: mobile, home, business, pager, fax. Further
-// numbers of one type (a second CELL) belong to no field and are left as they are.
+// numbers of one type (a second CELL) are the field's further numbers (numbers()); the field's
+// value is the first. A change to one field never moves a number into or out of another: a
+// number typed for no field keeps the field it had, taking that field's type when it must.
 //
-// A file may hold several cards (an address-book export): each card is its own contact. Such a
-// file is never rewritten in place: before one of its cards is saved or deleted, every card of
-// it is written to a file of its own and only then is the original removed.
+// A file may hold several cards (an address-book export): each card is its own contact, and a
+// malformed card among them is passed over (named) while its neighbours are read. Such a file
+// is never rewritten in place: before one of its cards is saved or deleted, every card of it,
+// a malformed one included, is written to a file of its own and only then is the original
+// removed.
 #pragma once
 
 #include "outlook/VCard.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -62,10 +67,14 @@ public:
     // Setting the value a field already reads changes nothing. An empty value removes every
     // property the field reads from (all CELL numbers for the mobile, every NOTE, ...).
     void set(ContactField field, const QString& value);
+    // Every number of a number field, the field's own first (all its CELL numbers, ...).
+    QStringList numbers(ContactField field) const;
+    // Puts values in as the field's first numbers, in order; further numbers stay as they are.
+    void setNumbers(ContactField field, const QStringList& values);
 
     // Writes the card atomically (temporary file, then rename). Returns false when the file
     // already held exactly these bytes, so nothing was written. Throws, writing nothing, when
-    // the bytes would not read back as this card.
+    // the bytes would not read back as this card. Properties left as read keep their bytes.
     bool save();
     // Deletes the card's file (a card of a multi-card file: its own file after the split).
     void remove();
@@ -84,6 +93,7 @@ private:
     void setNameParts(const QString& family, const QString& given);
     void setText(const QString& name, const QString& params, const QString& value);
     void setTel(ContactField field, const QString& value);
+    void keepOtherNumbers(ContactField changed, const std::function<void()>& change);
     void setAddressPart(int part, const QString& value);
     void setGroup(const QString& word);
 
@@ -98,6 +108,7 @@ private:
 struct CardFile {
     QString path;
     std::vector<ContactItem*> members;  // in card order
+    std::vector<QByteArray> unreadable;  // malformed cards, as they stand in the file
     std::shared_ptr<QStringList> splitLog;  // file names split into one file per card
 };
 
@@ -113,6 +124,11 @@ public:
     int skippedFiles() const { return static_cast<int>(m_skipped.size()); }
     // The .vcf files that were not read (too large, no complete card), by name.
     const QStringList& skippedNames() const { return m_skipped; }
+    // Malformed cards passed over in files whose other cards were read: "file #n (FN)".
+    const QStringList& skippedCards() const { return m_skippedCards; }
+    // Contacts that could not be saved, by name (noted by the sync that passed them over).
+    const QStringList& unsaved() const { return m_unsaved; }
+    void noteUnsaved(const QString& name) { m_unsaved << name; }
     // Multi-card files split so far into one file per card, by name.
     QStringList splitFiles() const { return *m_splitLog; }
 
@@ -121,6 +137,8 @@ private:
     std::vector<std::unique_ptr<ContactItem>> m_items;
     std::vector<std::unique_ptr<ContactItem>> m_added;
     QStringList m_skipped;
+    QStringList m_skippedCards;
+    QStringList m_unsaved;
     std::shared_ptr<QStringList> m_splitLog = std::make_shared<QStringList>();
 };
 
@@ -159,7 +177,8 @@ private:
 // $CORVANE_CONTACTS_DIR, else $XDG_DATA_HOME/corvane/contacts (~/.local/share when unset).
 QString contactsFolderPath();
 
-// Cards larger than this are not read (a contact card is a few hundred bytes).
-inline constexpr qint64 kMaxCardBytes = 1024 * 1024;
+// Files larger than this are not read (a card is a few hundred bytes; an address-book export
+// of ten thousand cards with photos stays well below it).
+inline constexpr qint64 kMaxContactFileBytes = 64 * 1024 * 1024;
 
 }  // namespace corvane

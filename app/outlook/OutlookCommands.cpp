@@ -140,11 +140,12 @@ void procSyncFromOutlook() {
     mainview::showList(2, false);
 
     std::vector<SyncRow> rows;
-    QStringList skipped;
+    QStringList skipped, skippedCards;
     try {
         ContactItems items = bindContacts();
         rows = SyncFromOutlook::readContacts(items);
         skipped = items.skippedNames();
+        skippedCards = items.skippedCards();
     } catch (const std::exception& e) {
         endFromOutlookEarly(kStoreUnavailable, QString::fromUtf8(e.what()));
         return;
@@ -152,6 +153,7 @@ void procSyncFromOutlook() {
     OutlookSyncSession& session = outlookSyncSession();
     session = OutlookSyncSession{};
     session.skippedFiles = skipped;
+    session.skippedCards = skippedCards;
 
     const int barMax = rows.size() > 1 ? static_cast<int>(rows.size()) : 2;
     mainview::setLabel(text(kSyncingFromOutlook), true);

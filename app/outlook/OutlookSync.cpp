@@ -29,6 +29,18 @@ int searchFrom(int& j, int count, Hit hit) {
 
 bool sameName(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
 
+// Saves the contact; one that cannot be written as a card that reads back is passed over and
+// noted by name, and the run goes on with the next. 1 when a file was written.
+int saveOrNote(ContactItem& contact, ContactItems& items) {
+    try {
+        return contact.save() ? 1 : 0;
+    } catch (const ContactStoreError&) {
+        const QString name = contact.get(ContactField::FullName);
+        items.noteUnsaved(name.isEmpty() ? contact.get(ContactField::FirstName) : name);
+        return 0;
+    }
+}
+
 }  // namespace
 
 void sortWorkingList(std::vector<SyncRow>& rows) {
@@ -48,7 +60,7 @@ std::vector<SyncRow> SyncToOutlook::readContacts(ContactItems& items) {
             row.storage = simRowWord();
         } else {
             row.storage = cap.CapHandset;
-            row.info = ContactToPBString(c);
+            row.info = ContactToPBString(c, NumbersOfAKind::Every);
             // A contact without a group category is in the default group.
             row.group = trimBlanks(phonebookSafe(c.get(ContactField::Group)));
             if (row.group.isEmpty()) row.group = cap.CapDefault;
@@ -108,7 +120,7 @@ int SyncToOutlook::run(const std::vector<PbRow>& phonebook, ContactItems& items,
             ContactItem& c = items.add();
             c.set(ContactField::FirstName, trimBlanks(k.name));
             writeFields(k.storage, k.info, k.group, c);
-            written += c.save() ? 1 : 0;
+            written += saveOrNote(c, items);
         }
         return written;
     }
@@ -119,7 +131,7 @@ int SyncToOutlook::run(const std::vector<PbRow>& phonebook, ContactItems& items,
         ContactItem& c = row.mark == MarkModify ? items.item(row.index.toInt()) : items.add();
         c.set(ContactField::FullName, row.name);
         writeFields(row.storage, row.info, row.group, c);
-        written += c.save() ? 1 : 0;
+        written += saveOrNote(c, items);
     }
     return written;
 }

@@ -218,14 +218,18 @@ QString syncEndNotes(const ContactItems* items) {
     add(kNumberTooLong, session.refused);
     add(kSecondNumberKept, session.keptAsTheyAre);
     if (items) {
+        add(kCardsNotSaved, items->unsaved());
         add(kFilesSkipped, items->skippedNames());
+        add(kCardsSkipped, items->skippedCards());
         add(kFilesSplit, items->splitFiles());
     } else {
         add(kFilesSkipped, session.skippedFiles);
+        add(kCardsSkipped, session.skippedCards);
     }
     session.refused.clear();
     session.keptAsTheyAre.clear();
     session.skippedFiles.clear();
+    session.skippedCards.clear();
     return notes;
 }
 

@@ -45,6 +45,7 @@ struct OutlookSyncSession {
     QStringList refused;        // contacts with a number longer than the handset takes, not written
     QStringList keptAsTheyAre;  // entries with two numbers of a kind, not rewritten
     QStringList skippedFiles;   // contact files that could not be read
+    QStringList skippedCards;   // malformed cards of files whose other cards were read
 };
 OutlookSyncSession& outlookSyncSession();
 
@@ -60,8 +61,9 @@ void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& pro
 // Registers the run with the running operations: a lost link, the watchdog or Disconnect end
 // it through the same clean-up as its own last record.
 void beginOutlookRun(AppState& state, LinkWindow& window);
-// The end message's notes: contacts not written, entries kept as they are, files passed over
-// (items' own, or the session's when items is null) and multi-card files split. Clears them.
+// The end message's notes: contacts not written, entries kept as they are, contacts not saved,
+// files and malformed cards passed over (items' own, or the session's when items is null) and
+// multi-card files split. Clears them.
 QString syncEndNotes(const ContactItems* items);
 // The one end of the contacts-to-handset command, before its first record or after its last:
 // finishes the registered run (flags, views, mask-off) and answers the end message's notes.

@@ -36,6 +36,10 @@ inline constexpr Pair kNumberTooLong{"号码超过40个字符，没有写入手�
 inline constexpr Pair kSecondNumberKept{"手机中的记录有同类的多个号码，改写会丢失号码，没有改写：",
                                         "Not rewritten, the handset entry holds two numbers of one kind and a rewrite would lose one: "};
 inline constexpr Pair kFilesSkipped{"这些联系人文件无法读取，已跳过：", "Passed over, these contact files cannot be read: "};
+inline constexpr Pair kCardsSkipped{"这些联系人卡片格式有误，已跳过（同一文件中的其他卡片已读入）：",
+                                    "Passed over, these cards are malformed (the other cards of their files were read): "};
+inline constexpr Pair kCardsNotSaved{"这些联系人无法写成可读回的卡片，没有保存：",
+                                     "Not saved, these contacts could not be written as cards that read back: "};
 inline constexpr Pair kFilesSplit{"这些文件含有多个联系人，已拆分为每个联系人一个文件：",
                                   "These files held several contacts and were split into one file per contact: "};
 inline constexpr Pair kContactChanged{"该联系人在列出后已被修改或删除，没有删除任何联系人。列表已重新读入。",

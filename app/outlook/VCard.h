@@ -1,12 +1,17 @@
 // VCard.h - a vCard 3.0 codec that keeps what it does not understand.
 //
-// A card is its content lines in file order. Properties the program does not use are written
-// back exactly as they were read (group, name, parameters and the escaped value), so a card
-// edited by another address book loses nothing when the program saves it. Values are UTF-8;
-// lines are unfolded on reading and folded at 75 octets on writing, never inside a UTF-8
-// sequence. Older vCard 2.1 values in quoted-printable (with their "=" soft line breaks and a
-// CHARSET) are decoded when read; a value the program writes is always plain 3.0 text.
-// Byte-order marks in property names are dropped on reading.
+// A card is its content lines in file order. A property keeps the bytes it was read from, and
+// as long as the program leaves it as read it is written back byte for byte (folds, line ends,
+// encoding and all), so a card edited by another address book loses nothing when the program
+// saves it. Text is read by its CHARSET parameter (GB2312, GBK, GB18030, Big5, ISO-8859-x,
+// UTF-8, ...); 8-bit text without one is taken as UTF-8 when it is valid UTF-8, else as
+// GB18030. Older vCard 2.1 values in quoted-printable (with their "=" soft line breaks) are
+// decoded when read. A property the program writes is plain UTF-8 text without
+// quoted-printable, folded at 75 octets with a blank, never inside a UTF-8 sequence; in a card
+// that keeps 8-bit text in another charset, its non-ASCII text goes in quoted-printable UTF-8
+// (so the file holds one 8-bit encoding), folded with a blank between characters, never with
+// an "=" soft break.
+// Byte-order marks at the start of a line or in a property name are dropped on reading.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +26,12 @@ struct VCardProperty {
     QString group;    // "item1" in "item1.TEL", usually empty
     QString name;     // upper case, e.g. "TEL"
     QString params;   // everything between the name and ":", as read (";TYPE=CELL"), or empty
-    QString value;    // the value as it stands in the file (still escaped)
+    QString value;    // the value as it stands in the file (still escaped), as text
+    QByteArray raw = {};     // the physical lines it was read from, line ends included
+    QString readAs = {};     // group, name, parameters and value as read; raw stands for them
+
+    // True while the property is as it was read, so its raw bytes are what it writes.
+    bool asRead() const;
 
     // The TYPE parameter's words in upper case (TYPE=CELL,VOICE and the bare 2.1 form "CELL").
     QStringList types() const;
@@ -47,6 +57,22 @@ public:
     // Every card in the text (an address-book export holds many); nullopt with a reason when
     // the text holds no card or any of its cards is incomplete.
     static std::optional<std::vector<VCard>> parseAll(const QByteArray& bytes, QString* error = nullptr);
+
+    // A card of a multi-card text that could not be read: its number in the text (1-based), its
+    // FN when one was read, the reason and the bytes it stands in, kept whole.
+    struct Unreadable {
+        int number = 0;
+        QString name;
+        QString why;
+        QByteArray raw;
+    };
+    struct FileRead {
+        std::vector<VCard> cards;
+        std::vector<Unreadable> unreadable;
+    };
+    // Every card of the text, card by card: a malformed card is passed over (and listed), the
+    // cards around it are read.
+    static FileRead readFile(const QByteArray& bytes);
     QByteArray serialize() const;
 
     // The first property of that name, or null.

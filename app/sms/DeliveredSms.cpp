@@ -1,11 +1,15 @@
 #include "sms/DeliveredSms.h"
 
+#include "shell/MessageBox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -36,6 +40,24 @@ bool fromJson(const QJsonValue& value, DeliveredMessage& m) {
     return true;
 }
 
+// The largest id the bytes of a damaged file still show, 0 when none.
+quint64 largestIdIn(const QByteArray& bytes) {
+    static const QRegularExpression id(QStringLiteral("\"(?:id|nextId)\"\\s*:\\s*\"?(\\d{1,19})"));
+    quint64 largest = 0;
+    for (auto it = id.globalMatch(QString::fromLatin1(bytes)); it.hasNext();)
+        largest = std::max(largest, it.next().captured(1).toULongLong());
+    return largest;
+}
+
+// A name beside the file that nothing has yet: ".damaged-" and the time, then "-2", "-3", ...
+QString freeSetAsideName(const QString& path) {
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = stem + '-' + QString::number(n);
+    return name;
+}
+
 std::unique_ptr<DeliveredSmsStore>& programStore() {
     static std::unique_ptr<DeliveredSmsStore> store;
     return store;
@@ -49,7 +71,8 @@ void DeliveredSmsStore::loadOnce() {
     QFile file(m_path);
     if (!file.exists()) return;
     bool understood = file.open(QIODevice::ReadOnly);
-    const QJsonDocument doc = understood ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    const QByteArray bytes = understood ? file.readAll() : QByteArray();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     file.close();
     understood = understood && doc.isObject() && doc.object().value("messages").isArray();
     std::vector<DeliveredMessage> messages;
@@ -64,13 +87,34 @@ void DeliveredSmsStore::loadOnce() {
         }
     }
     if (!understood) {
-        // Nothing in it is lost: it stays beside the new store for whoever can read it.
-        QFile::remove(m_path + QStringLiteral(".damaged"));
-        QFile::rename(m_path, m_path + QStringLiteral(".damaged"));
+        setDamagedFileAside(bytes);
         return;
     }
     m_messages = std::move(messages);
+    m_nextId = std::max<quint64>(m_nextId, doc.object().value("nextId").toString().toULongLong());
     for (const DeliveredMessage& m : m_messages) m_nextId = std::max(m_nextId, m.id + 1);
+}
+
+void DeliveredSmsStore::setDamagedFileAside(const QByteArray& bytes) {
+    // Ids go on above whatever the damaged file and the clock show, so no id comes back.
+    m_nextId = std::max({m_nextId, largestIdIn(bytes) + 1, static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())});
+    const QString aside = freeSetAsideName(m_path);
+    if (!QFile::rename(m_path, aside)) {
+        m_blocked = true;
+        showMessage(QStringLiteral("收到的短信文件已损坏，且无法移开：%1。在它被移开之前，新收到的短信只保存在本次运行中。").arg(m_path),
+                    QStringLiteral("The file of messages delivered to the PC is damaged and cannot be moved: %1. "
+                                   "Until it is moved, new messages are kept for this run only.")
+                        .arg(m_path));
+        return;
+    }
+    // Nothing in it is lost: it stays beside the new store for whoever can read it. The new,
+    // empty store is written at once, so the next run counts on from the same id.
+    m_setAside = aside;
+    save();
+    showMessage(QStringLiteral("收到的短信文件已损坏，已原样移至：%1。新收到的短信保存在新文件中。").arg(aside),
+                QStringLiteral("The file of messages delivered to the PC was damaged; it was moved whole to %1. "
+                               "New messages go into a new file.")
+                    .arg(aside));
 }
 
 const std::vector<DeliveredMessage>& DeliveredSmsStore::messages() {
@@ -79,12 +123,14 @@ const std::vector<DeliveredMessage>& DeliveredSmsStore::messages() {
 }
 
 bool DeliveredSmsStore::save() const {
+    if (m_blocked) return false;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QJsonArray list;
     for (const DeliveredMessage& m : m_messages) list.append(toJson(m));
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = QJsonDocument(QJsonObject{{"messages", list}}).toJson();
+    const QJsonObject whole{{"messages", list}, {"nextId", QString::number(m_nextId)}};
+    const QByteArray bytes = QJsonDocument(whole).toJson();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -5,7 +5,8 @@
 // store keeps them, with a read flag, in one file under $XDG_DATA_HOME/corvane/ (written whole
 // through a temporary file, so a failed write leaves the last good copy), until the user deletes
 // or exports them; the inbox shows them after every read of the messages, stored on the PC.
-// QtCore only; user-interface thread.
+// Ids never repeat: the file keeps the next id, and after a damaged file the count goes on above
+// every id the damaged bytes still show and above the clock's milliseconds. User-interface thread.
 #pragma once
 
 #include <QString>
@@ -29,8 +30,12 @@ public:
 
     const QString& path() const { return m_path; }
     // The kept messages, oldest first; the file is read on first use. A file that cannot be
-    // understood is moved aside whole (its name gains ".damaged") and the store starts empty.
+    // understood is moved aside whole under a name of its own (".damaged-" and the time, with a
+    // number when that is taken: no set-aside ever replaces another), the user is told once
+    // where it went, and the store starts empty. While it cannot be moved, nothing is written.
     const std::vector<DeliveredMessage>& messages();
+    // Where the last damaged file was put; empty when none was.
+    const QString& setAside() const { return m_setAside; }
 
     // Each change is written at once; false when the file could not be written (the change
     // still holds for this run, and the next successful write takes it along).
@@ -40,10 +45,13 @@ public:
 
 private:
     void loadOnce();
+    void setDamagedFileAside(const QByteArray& bytes);
     bool save() const;
 
     QString m_path;
+    QString m_setAside;
     bool m_loaded = false;
+    bool m_blocked = false;  // a damaged file could not be moved: it is never written over
     quint64 m_nextId = 1;
     std::vector<DeliveredMessage> m_messages;
 };

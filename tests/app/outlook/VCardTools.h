@@ -66,14 +66,25 @@ private:
     QString m_config;
 };
 
-// Parses every file with python3-vobject; prints each card's FN. Exit code 0 when all parsed.
+// Parses every file with python3-vobject, every card of it; prints each card's FN, then its
+// NOTE and TEL values and ADR streets as "note:", "tel:" and "adr:" lines. Exit code 0 when all parsed. A file that is
+// not UTF-8 is read in the charset its CHARSET parameters name (other than UTF-8, which
+// quoted-printable values name), else as GB18030.
 inline ToolRun vobjectParse(const QStringList& files) {
     const QString script = QStringLiteral(
-        "import sys, vobject\n"
+        "import re, sys, vobject\n"
         "for path in sys.argv[1:]:\n"
-        "    with open(path, encoding='utf-8') as f:\n"
-        "        card = vobject.readOne(f.read())\n"
-        "    print(card.fn.value)\n");
+        "    data = open(path, 'rb').read()\n"
+        "    try:\n"
+        "        text = data.decode('utf-8')\n"
+        "    except UnicodeDecodeError:\n"
+        "        named = [n.decode() for n in re.findall(rb'CHARSET=([A-Za-z0-9_-]+)', data) if n.upper() != b'UTF-8']\n"
+        "        text = data.decode(named[0] if named else 'gb18030')\n"
+        "    for card in vobject.readComponents(text):\n"
+        "        print(card.fn.value)\n"
+        "        for line in card.contents.get('note', []): print('note:' + line.value)\n"
+        "        for line in card.contents.get('tel', []): print('tel:' + line.value)\n"
+        "        for line in card.contents.get('adr', []): print('adr:' + line.value.street)\n");
     return runTool(QStringLiteral("/usr/bin/python3"), QStringList{"-c", script} << files);
 }
 

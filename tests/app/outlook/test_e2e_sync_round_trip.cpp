@@ -137,6 +137,8 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const auto synced = folderBytes(contacts);
     ASSERT_EQ(synced.size(), 4u);
+    // The entry's second mobile is the card's second mobile.
+    EXPECT_TRUE(allCards(contacts).contains("TEL;TYPE=CELL:13900000111\r\nTEL;TYPE=CELL:13900000222\r\n"));
 
     // Folder -> handset with nothing edited: no record, no file changed.
     const size_t syph = e2e::countCommands(handset, "AT*SYPH"), puts = e2e::countCommands(handset, "AT*PUT");
@@ -176,13 +178,18 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
     EXPECT_EQ(rowNamed("Ann Lee")->info, "Mobile phone:13900000111;Mobile phone:13900000222;Email:ann@example.org;");
 
     // An address-book export dropped into the folder: one of its cards changes, all are kept.
+    // Its 2.1 cards carry a quoted-printable note on one line far longer than 75 octets.
+    QByteArray longNote;
+    for (const char c : QString::fromUtf8("会议纪要：周一上午十点在三楼会议室讨论新产品的发布计划。").toUtf8())
+        longNote += '=' + QByteArray::number(static_cast<unsigned char>(c), 16).toUpper();
+    const QByteArray noteLine = "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + longNote + "\r\n";
     QFile exported(contacts + "/export.vcf");
     ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
-    exported.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:exp-1\r\nFN:Greta Lund\r\nN:Lund;Greta;;;\r\nTEL:030 1234\r\nEND:VCARD\r\n"
+    exported.write("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-1\r\n" + noteLine + "FN:Greta Lund\r\nN:Lund;Greta;;;\r\nTEL:030 1234\r\nEND:VCARD\r\n"
                    "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:exp-2\r\nFN:Olaf\r\nN:;Olaf;;;\r\nTEL;TYPE=CELL:999\r\n"
                    "X-CORVANE-STORAGE:1\r\nEND:VCARD\r\n"
-                   "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-3\r\nN:Holm;Nina\r\nFN:Nina Holm\r\n"
-                   "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=91=A8=E6=9C=AB\r\nEND:VCARD\r\n");
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-3\r\nN:Holm;Nina\r\nFN:Nina Holm\r\n" +
+                   noteLine + "END:VCARD\r\n");
     exported.close();
     // Olaf's card now comes from the export alone; the handset's number differs from it.
     for (const auto& [name, bytes] : folderBytes(contacts))
@@ -194,8 +201,9 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
     const QByteArray all = allCards(contacts);
     EXPECT_TRUE(all.contains("UID:exp-2\r\nFN:Olaf\r\nN:;Olaf;;;\r\nTEL;TYPE=CELL:10086\r\n"));
     for (const char* uid : {"UID:exp-1", "UID:exp-2", "UID:exp-3"}) EXPECT_EQ(all.count(uid), 1) << uid;
-    EXPECT_TRUE(all.contains("NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=91=A8=E6=9C=AB\r\n"));
+    EXPECT_EQ(all.count(noteLine), 2) << "the notes keep their bytes";
     const outlooktest::ToolRun listed = khard.run({"list", "--parsable"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.out.toStdString();
     for (const char* name : {"Greta Lund", "Nina Holm", "Ann Lee", "Bo Wong"})
         EXPECT_TRUE(listed.out.contains(name)) << name << " / " << listed.out.toStdString();
     QStringList files;

@@ -84,6 +84,29 @@ TEST(FieldMap, InfoStringsSurviveTheRoundTripInBothLanguages) {
     }
 }
 
+// A handset entry may hold two numbers of one kind: the contact holds them as two numbers of
+// that type, the fuller info string gives them back, and a string holding fewer keeps the rest.
+TEST(FieldMap, ASecondNumberOfAKindBecomesASecondNumberOfTheContact) {
+    ScratchContacts english(1);
+    const QString info = "Mobile phone:1;Mobile phone:2;Office number:3;Office number:4;Email:a@b.c;";
+    ContactItem c{QString()};
+    PBStringToContact(info, c);
+    EXPECT_EQ(c.card().serialize().count("TEL;TYPE=CELL:"), 2) << c.card().serialize().constData();
+    EXPECT_EQ(c.numbers(ContactField::Business), (QStringList{"3", "4"}));
+    EXPECT_EQ(ContactToPBString(c, NumbersOfAKind::Every), info);
+    EXPECT_EQ(ContactToPBString(c), "Mobile phone:1;Office number:3;Email:a@b.c;") << "what a record write keeps";
+    const QByteArray written = c.card().serialize();
+    for (const char* again : {"Mobile phone:1;Mobile phone:2;Office number:3;Office number:4;", "Mobile phone:1;"}) {
+        PBStringToContact(again, c);
+        EXPECT_EQ(c.card().serialize(), written) << again;
+    }
+    // A number typed for no field that stood as the mobile stays its first number.
+    ContactItem loose = contactOf({"TEL:5", "TEL;TYPE=HOME:7"});
+    PBStringToContact("Mobile phone:5;Mobile phone:6;", loose);
+    EXPECT_EQ(loose.numbers(ContactField::Mobile), (QStringList{"5", "6"}));
+    EXPECT_EQ(loose.get(ContactField::Home), "7");
+}
+
 TEST(FieldMap, NumberBlanksGoOnlyFromNumberItems) {
     ScratchContacts english(1);
     EXPECT_EQ(numberBlanksRemoved("Mobile phone:138 0013 8000;Email:a b@c;Address:1 Main St;Pager number: 5 ;Notes:a b;"),

@@ -120,7 +120,9 @@ TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) 
     store->writeCard("export.vcf", outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
                                        outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) +
                                        outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;"}));
-    store->writeCard("big.vcf", outlooktest::card({("NOTE:" + QByteArray(kMaxCardBytes, 'x')).constData()}));
+    store->writeCard("big.vcf", outlooktest::card({"FN:Big"}));
+    QFile big(store->path() + "/big.vcf");
+    ASSERT_TRUE(big.resize(kMaxContactFileBytes + 1));  // sparse: no time spent writing it
     addRow("Ann", "Mobile phone:1;", "Default", "Handset", 1);
     addRow("Bob", "Mobile phone:20;", "Default", "Handset", 2);
     procSyncToOutlook();
@@ -142,4 +144,30 @@ TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) 
     EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nPassed over, these contact files cannot be "
                                 "read: big.vcf");
     EXPECT_EQ(modificationTimes(store->path()), before);
+}
+
+// A malformed card of an export is named and kept; a contact whose card would not read back
+// (a name with half a character, as a damaged entry can have) is named and not saved, and the
+// run goes on with the next contact.
+TEST_F(SyncToStore, ACardThatCannotBeReadOrWrittenIsNamedAndTheRunGoesOn) {
+    const QByteArray malformed = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:m\r\nFN:Mia\r\nNOTE:one\r\ntwo\r\nEND:VCARD\r\n";
+    store->writeCard("export.vcf", outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) + malformed +
+                                       outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;", "TEL;TYPE=CELL:3"}));
+    const QString broken = QString("Eve") + QChar(0xD800);
+    addRow("Ann", "Mobile phone:10;", "Default", "Handset", 1);
+    addRow(broken, "Mobile phone:2;", "Default", "Handset", 2);
+    addRow("Zed", "Mobile phone:4;", "Default", "Handset", 3);
+    procSyncToOutlook();
+    EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nNot saved, these contacts could not be written as "
+                                "cards that read back: " + broken +
+                                    "\nPassed over, these cards are malformed (the other cards of their files were "
+                                    "read): export.vcf #2 (Mia)\nThese files held several contacts and were split "
+                                    "into one file per contact: export.vcf");
+    ContactItems items(store->path());
+    ASSERT_EQ(items.count(), 3);
+    EXPECT_EQ(byName(items, "Ann").get(ContactField::Mobile), "10");
+    EXPECT_EQ(byName(items, "Zed").get(ContactField::Mobile), "4") << "the run went on after the card it passed over";
+    ASSERT_EQ(items.skippedNames().size(), 1) << "the malformed card, in a file of its own";
+    EXPECT_EQ(store->readCard(items.skippedNames()[0]), malformed);
+    EXPECT_FALSE(connection().progress().isOpen());
 }

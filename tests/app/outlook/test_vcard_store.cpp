@@ -130,7 +130,9 @@ TEST(ContactStore, SkipsLargeAndDamagedFilesAndMakesTheFolder) {
     EXPECT_EQ(QFileInfo(store.path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
     store.writeCard("a.vcf", card({"FN:A"}));
     store.writeCard("b.vcf", "garbage");
-    store.writeCard("c.vcf", card({"FN:C", ("NOTE:" + QByteArray(kMaxCardBytes, 'x')).constData()}));
+    store.writeCard("c.vcf", card({"FN:C"}));
+    QFile large(store.path() + "/c.vcf");
+    ASSERT_TRUE(large.resize(kMaxContactFileBytes + 1));  // sparse: no time spent writing it
     store.writeCard("d.txt", card({"FN:D"}));
     ContactItems items(store.path());
     ASSERT_EQ(items.count(), 1);
@@ -171,6 +173,50 @@ TEST(VCardCodec, ReadsEveryCardOfAMultiCardText) {
     EXPECT_FALSE(why.isEmpty());
 }
 
+// An export with a card another program broke (a NOTE folded without its blank, a card cut
+// short): the broken cards are named and passed over, their neighbours read, and when the file
+// is split the broken cards keep their bytes in files of their own.
+TEST(ContactStore, AMalformedCardIsPassedOverAndKeptWhenItsFileIsSplit) {
+    ScratchContacts store;
+    const QByteArray folded = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b\r\nFN:Bob\r\nNOTE:first line\r\nsecond line\r\nEND:VCARD\r\n";
+    const QByteArray cut = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:d\r\nFN:Dee\r\n";
+    store.writeCard("export.vcf", card({"UID:a", "FN:Ann"}) + folded + card({"UID:c", "FN:Cy"}) + cut);
+    {
+        ContactItems items(store.path());
+        ASSERT_EQ(items.count(), 2);
+        EXPECT_EQ(items.item(2).get(ContactField::FullName), "Cy");
+        EXPECT_TRUE(items.skippedNames().isEmpty());
+        EXPECT_EQ(items.skippedCards(), (QStringList{"export.vcf #2 (Bob)", "export.vcf #4 (Dee)"}));
+        items.item(2).set(ContactField::Mobile, "1");
+        ASSERT_TRUE(items.item(2).save());
+    }
+    QList<QByteArray> files;
+    for (const QString& name : store.cards()) files << store.readCard(name);
+    EXPECT_EQ(files.size(), 4);
+    EXPECT_TRUE(files.contains(folded));
+    EXPECT_TRUE(files.contains(cut));
+    ContactItems again(store.path());
+    EXPECT_EQ(again.count(), 2);
+    EXPECT_EQ(again.skippedNames().size(), 2) << "each broken card is still named, now by its own file";
+}
+
+TEST(ContactStore, AnExportOfThousandsOfCardsIsReadWhole) {
+    ScratchContacts store;
+    QByteArray text;
+    for (int i = 1; i <= 5000; ++i)
+        text += card({QByteArray("UID:export-" + QByteArray::number(i)).constData(),
+                      QByteArray("FN:Contact " + QByteArray::number(i)).constData(), "N:;Contact;;;",
+                      QByteArray("TEL;TYPE=CELL:+86139" + QByteArray::number(10000000 + i)).constData(),
+                      "EMAIL;TYPE=INTERNET:someone@example.com", "ADR;TYPE=HOME:;;Road 1;Town;;12345;Country",
+                      "NOTE:an address-book export with a few fields on every card"});
+    ASSERT_GT(text.size(), 1024 * 1024);
+    store.writeCard("export.vcf", text);
+    ContactItems items(store.path());
+    ASSERT_EQ(items.count(), 5000);
+    EXPECT_EQ(items.item(5000).get(ContactField::Mobile), "+8613910005000");
+    EXPECT_TRUE(items.skippedNames().isEmpty());
+}
+
 TEST(VCardCodec, DecodesQuotedPrintableValuesOfOlderCards) {
     struct Row {
         const char* name;
@@ -196,7 +242,7 @@ TEST(VCardCodec, DecodesQuotedPrintableValuesOfOlderCards) {
         ASSERT_TRUE(again) << row.name;
         EXPECT_EQ(again->find(row.property)->decoded(), QString::fromUtf8(row.value)) << row.name;
     }
-    // A long encoded value is written back with soft breaks, never a blank fold inside it.
+    // A long encoded value the program leaves alone is written back as it was read.
     const QByteArray encoded = QByteArray("=E5=BC=A0").repeated(30);
     const auto longCard = VCard::parse("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:" + encoded + "\r\nEND:VCARD\r\n");
     const QByteArray saved = longCard->serialize();
@@ -282,9 +328,42 @@ TEST(ContactStore, ClearingAFieldRemovesEveryPropertyItReads) {
         c.set(row.field, QString());
         EXPECT_EQ(c.get(row.field), QString()) << int(row.field) << c.card().serialize().constData();
     }
-    ContactItem work(QString(), QString(), *VCard::parse(card({"TEL;TYPE=CELL:1", "TEL;TYPE=WORK:2"})));
-    work.set(ContactField::Mobile, QString());
-    EXPECT_EQ(work.get(ContactField::Business), "2") << "other fields stay";
+}
+
+// A change to one number field leaves every other field reading what it read: a number typed
+// for no field keeps its field (taking that field's type when it must), never moving into the
+// field that changed.
+TEST(ContactStore, ChangingOneNumberLeavesEveryOtherField) {
+    struct Row {
+        const char* name;
+        std::initializer_list<const char*> lines;
+        ContactField field;
+        const char* value;
+        const char* mobile;
+        const char* home;
+        const char* office;
+    };
+    const Row rows[] = {
+        {"typed numbers", {"TEL;TYPE=CELL:1", "TEL;TYPE=WORK:2"}, ContactField::Mobile, "", "", "", "2"},
+        {"clearing the mobile, a loose second number stays home", {"TEL;TYPE=CELL:1", "TEL:2"}, ContactField::Mobile, "",
+         "", "2", ""},
+        {"clearing the home, a loose number stays office", {"TEL;TYPE=HOME:1", "TEL:2", "TEL:3"}, ContactField::Home, "",
+         "2", "", "3"},
+        {"clearing the mobile, a VOICE number stays home", {"TEL;TYPE=WORK:3", "TEL;TYPE=VOICE:2", "TEL;TYPE=CELL:1"},
+         ContactField::Mobile, "", "", "2", "3"},
+        {"a new office number", {"TEL:1", "TEL:2"}, ContactField::Business, "9", "1", "2", "9"},
+    };
+    for (const Row& row : rows) {
+        ContactItem c(QString(), QString(), *VCard::parse(card(row.lines)));
+        c.set(row.field, QString::fromUtf8(row.value));
+        EXPECT_EQ(c.get(ContactField::Mobile), row.mobile) << row.name;
+        EXPECT_EQ(c.get(ContactField::Home), row.home) << row.name;
+        EXPECT_EQ(c.get(ContactField::Business), row.office) << row.name;
+        const auto back = VCard::parse(c.card().serialize());
+        ASSERT_TRUE(back) << row.name;
+        ContactItem reread(QString(), QString(), *back);
+        EXPECT_EQ(reread.get(ContactField::Home), row.home) << row.name << " after a save";
+    }
 }
 
 TEST(ContactStore, NoteAndCategoriesCarryTheHandsetNoteAndGroup) {
@@ -316,7 +395,7 @@ TEST(ContactStore, AStructuredAddressKeepsItsPartsWhenItsTextIsWrittenUnchanged)
 TEST(ContactStore, AMultiCardFileIsSplitBeforeOneOfItsCardsChanges) {
     ScratchContacts store;
     store.writeCard("export.vcf", card({"UID:a", "FN:Ann"}) + card({"UID:b", "FN:Bob"}) + card({"UID:c", "FN:Cy"}));
-    store.writeCard("broken.vcf", card({"FN:Dee"}) + "BEGIN:VCARD\r\nFN:cut");
+    store.writeCard("broken.vcf", "BEGIN:VCARD\r\nFN:cut");
     {
         ContactItems items(store.path());
         ASSERT_EQ(items.count(), 3);

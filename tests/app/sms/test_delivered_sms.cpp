@@ -2,10 +2,14 @@
 // only whole, and a damaged file never overwritten.
 #include "sms/DeliveredSms.h"
 
+#include "ShellTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace corvane;
 
@@ -46,19 +50,51 @@ TEST_F(DeliveredSmsTest, KeptMessagesSurviveARestartUntilRemoved) {
     EXPECT_EQ(third.messages()[0].number, "10086");
 }
 
-// A file the store cannot understand is set aside whole, never written over.
-TEST_F(DeliveredSmsTest, DamagedFileIsSetAsideWhole) {
-    const QByteArray damaged = "{\"messages\": [{\"id\": \"1\", \"number\": 5}";
-    QDir().mkpath(dir.path() + "/corvane");
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
+// Damaged twice: each damaged file is set aside whole under a name of its own, the user is told
+// once where it went, every message stays in the store or in a set-aside, and no id comes back.
+TEST_F(DeliveredSmsTest, DamagedTwiceEveryMessageIsKeptAndNoIdRepeats) {
+    testsupport::ScriptedMessageBox box;
+    std::vector<quint64> ids;
+    QStringList asides;
+    for (const char* round : {"first", "second"}) {
+        {
+            DeliveredSmsStore store(path());
+            store.messages();
+            ASSERT_TRUE(store.add("10086", "26/12/17 10:00:00", QString("%1 a").arg(round)));
+            ASSERT_TRUE(store.add("10086", "26/12/17 10:01:00", QString("%1 b").arg(round)));
+            for (const DeliveredMessage& m : store.messages()) ids.push_back(m.id);
+        }
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n{ damaged");  // a write cut short by another program
+        file.close();
+        const QByteArray damaged = readAll(path());
+        box.texts.clear();
+        DeliveredSmsStore store(path());
+        EXPECT_TRUE(store.messages().empty()) << round;
+        ASSERT_FALSE(store.setAside().isEmpty());
+        EXPECT_EQ(readAll(store.setAside()), damaged) << round;
+        asides << store.setAside();
+        ASSERT_EQ(box.texts.size(), 1) << round;
+        EXPECT_TRUE(box.texts[0].contains(store.setAside())) << box.texts[0].toStdString();
+        store.messages();
+        EXPECT_EQ(box.texts.size(), 1) << "told once";
+    }
+    EXPECT_NE(asides[0], asides[1]);
+    QByteArray kept;
+    for (const QString& aside : asides) kept += readAll(aside);
+    for (const char* text : {"first a", "first b", "second a", "second b"}) EXPECT_TRUE(kept.contains(text)) << text;
     DeliveredSmsStore store(path());
-    EXPECT_TRUE(store.messages().empty());
-    EXPECT_EQ(readAll(path() + ".damaged"), damaged);
     ASSERT_TRUE(store.add("10086", "", "after"));
-    EXPECT_EQ(DeliveredSmsStore(path()).messages().size(), 1u);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+    EXPECT_GT(store.messages().back().id, ids.back()) << "a new id is above every id set aside";
+    // Every message removed, the next one still gets a new id.
+    const quint64 last = store.messages().back().id;
+    ASSERT_TRUE(store.remove({last}));
+    DeliveredSmsStore reopened(path());
+    ASSERT_TRUE(reopened.add("10086", "", "later"));
+    EXPECT_GT(reopened.messages().back().id, last);
 }
 
 // A folder that cannot be written: the message stays for this run, and the call says so.
