@@ -1,5 +1,7 @@
 #include "connection/Connection.h"
 
+#include "connection/RunningOperations.h"
+
 #include "connection/LinkSteps.h"
 #include "connection/LinkTexts.h"
 #include "connection/LinkWindow.h"
@@ -113,7 +115,7 @@ bool Connection::timer1Tick() {
 }
 
 void Connection::progressTick() {
-    const ProgressModel::TickResult result = m_progress.tick(m_state);
+    const ProgressModel::TickResult result = m_progress.tick(m_state, runningOperations().requestOut());
     // An idle close ends the modal wait like any other close, so a deferred new-SMS question
     // can be asked afterwards.
     if (result.closedIdle) m_state.modalOpen = false;

@@ -1,5 +1,6 @@
 #include "connection/LinkResults.h"
 
+#include "connection/PutProgress.h"
 #include "connection/RunningOperations.h"
 
 #include "ravhelm.h"
@@ -41,8 +42,13 @@ void onLibraryPost(unsigned message, int isProgress, const void* block) {
         runningOperations().interruptAll(EndReason::LinkLost);
         return;
     }
-    if (message != RAVHELM_WM_LINK_RESULT || isProgress || !block) return;
+    if (message != RAVHELM_WM_LINK_RESULT || !block) return;
+    if (isProgress) {
+        notePutProgress(static_cast<const RavhelmLinkProgress*>(block)->done);
+        return;
+    }
     const auto* result = static_cast<const RavhelmLinkResult*>(block);
+    if (result->status != 2) notePutResult(result->status, result->error);
     recordLinkResult(LinkResultBlock{result->status, result->error, QString::fromLatin1(result->text)});
 }
 

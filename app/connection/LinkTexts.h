@@ -28,6 +28,17 @@ inline QString modemInUse() {
                QStringLiteral("Handset is being used as modem for dial-up networking, please disconnect dial-up "
                               "network connection and try again\uFF01"));
 }
+// A put that ended without being stored, on a handset that writes a put as it arrives.
+inline QString handsetFileMayBeIncomplete(const QString& name) {
+    return tr2(QStringLiteral("传送没有完成，手机上的文件%1可能不完整").arg(name),
+               QStringLiteral("The transfer did not finish, the file %1 on the handset may be incomplete.").arg(name));
+}
+// Quitting while a transfer runs.
+inline QString quitDuringTransfer(const QString& doingChinese, const QString& doingEnglish) {
+    return tr2(QStringLiteral("正在%1，现在退出，手机上的文件可能不完整。是否退出？").arg(doingChinese),
+               QStringLiteral("The program is %1; if it quits now, the file on the handset may be left "
+                              "incomplete. Quit anyway?").arg(doingEnglish));
+}
 inline QString processing() { return tr2(QStringLiteral("正在进行中"), QStringLiteral("Processing...")); }
 
 }  // namespace corvane::linktext

@@ -79,12 +79,13 @@ int ProgressModel::fillWidthTwips(double value, double max, int fullWidthTwips) 
     return static_cast<int>(w);
 }
 
-ProgressModel::TickResult ProgressModel::tick(AppState& state) {
+ProgressModel::TickResult ProgressModel::tick(AppState& state, bool requestOut) {
     TickResult result;
     if (!m_open) return result;
     ++m_ticks;
     ++m_idleTicks;
-    if (m_idleTicks >= kIdleCloseTicks) {
+    // A request the library is still serving ends the wait itself, however slow its chunks.
+    if (m_idleTicks >= kIdleCloseTicks && !requestOut) {
         close();
         result.closedIdle = true;
     }

@@ -47,7 +47,9 @@ public:
     // Command1_Click: repaints the bar and restarts the idle count.
     void repaint();
     // One tick of the window's own one-second timer (runs only while the window is open).
-    TickResult tick(AppState& state);
+    // requestOut: an operation waits for the library's answer to a transfer or a listing; the
+    // idle close then waits too.
+    TickResult tick(AppState& state, bool requestOut = false);
 
     bool isOpen() const { return m_open; }
     const QString& label() const { return m_label; }

@@ -1,6 +1,7 @@
 #include "connection/RunningOperations.h"
 
 #include "connection/Connection.h"
+#include "connection/LinkTexts.h"
 #include "connection/LinkWindow.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -36,8 +37,8 @@ OperationWords words(OperationKind kind) {
         return {u"从手机读文件", u"copying the file from the handset", u"PC上的文件未被改动",
                 u"the file on the PC was left unchanged"};
     case OperationKind::FilePut:
-        return {u"把文件存入手机", u"sending the file to the handset", u"文件没有存入手机",
-                u"the file was not stored on the handset"};
+        return {u"把文件存入手机", u"sending the file to the handset", u"手机上的文件可能不完整",
+                u"the file on the handset may be incomplete"};
     case OperationKind::FileDelete:
         return {u"删除手机中的文件", u"deleting the file on the handset", u"文件可能没有删除",
                 u"the file may not have been deleted"};
@@ -97,9 +98,35 @@ QString interruptedMessage(OperationKind kind, EndReason reason) {
 
 RunningOperations::RunningOperations() : m_services(programServices()) {}
 
+namespace {
+bool requestOutFromStart(OperationKind kind) {
+    return kind == OperationKind::FilePut || kind == OperationKind::FileFetch || kind == OperationKind::Backup ||
+           kind == OperationKind::Restore;
+}
+}  // namespace
+
 void RunningOperations::begin(OperationKind kind, OperationEndRoutine end, OperationOptions options) {
     if (running(kind)) this->end(kind, EndReason::Finished);
-    m_entries.push_back(Entry{kind, std::move(end), options, {}});
+    m_entries.push_back(Entry{kind, std::move(end), options, {}, requestOutFromStart(kind)});
+}
+
+void RunningOperations::setRequestOut(OperationKind kind) {
+    for (Entry& e : m_entries) {
+        if (e.kind == kind) e.requestOut = true;
+    }
+}
+
+bool RunningOperations::requestOut() const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.requestOut; });
+}
+
+QString RunningOperations::quitQuestion() const {
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (it->kind != OperationKind::FilePut && it->kind != OperationKind::Restore) continue;
+        const OperationWords w = words(it->kind);
+        return linktext::quitDuringTransfer(text(w.chineseDoing), text(w.englishDoing));
+    }
+    return {};
 }
 
 void RunningOperations::setDetail(OperationKind kind, std::function<QString()> detail) {

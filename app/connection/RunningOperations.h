@@ -59,6 +59,10 @@ struct OperationOptions {
     bool closesProgress = true;    // it shows the progress window Frmprocess
 };
 
+// A put, a fetch, a backup or a restore has its request out from the start; a listing once
+// setRequestOut() says so. While such a request is out, the library answers it (it bounds
+// every transfer and listing), so the progress window waits for that answer however slow.
+
 // The services the common clean-up needs; the program's own by default, tests replace them.
 struct OperationServices {
     std::function<void()> closeProgressWindow;          // Frmprocess and ModalOpen
@@ -78,6 +82,14 @@ public:
     // before its end routine runs.
     void setDetail(OperationKind kind, std::function<QString()> detail);
     bool anyRunning() const { return !m_entries.empty(); }
+    // A listing's request has gone to the library (it answers every one).
+    void setRequestOut(OperationKind kind);
+    // True while a running operation waits for the library's answer to a transfer or a
+    // listing: the progress window's idle close must not end that wait.
+    bool requestOut() const;
+    // The question asked before the program quits while a put or a restore runs (the handset
+    // may be left with part of a file); empty when nothing of the kind runs.
+    QString quitQuestion() const;
 
     // The operation ended by its own last step. Does nothing when kind is not running.
     void finish(OperationKind kind);
@@ -96,6 +108,7 @@ private:
         OperationEndRoutine end;
         OperationOptions options;
         std::function<QString()> detail;
+        bool requestOut = false;
     };
     void end(OperationKind kind, EndReason reason);
 

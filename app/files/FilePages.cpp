@@ -6,6 +6,7 @@
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
 #include "files/DirListing.h"
 #include "files/FetchCommand.h"
 #include "files/FileListView.h"
@@ -94,11 +95,12 @@ void makeListThePages(int page) {
 
 QString listTempPath() { return appState().appFolder + QStringLiteral("List.temp"); }
 
-// A listing that failed in the library leaves no trustworthy List.temp: the folder shows empty.
-QString takeListingText() {
+// The listing's text; none when the library reports it failed (refused or cut), since List.temp
+// then holds no trustworthy answer.
+std::optional<QString> takeListingText() {
     const std::optional<LinkResultBlock> result = lastLinkResult();
     clearLinkResult();
-    QString text;
+    std::optional<QString> text;
     QFile file(listTempPath());
     if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) text = fromGbk(file.readAll());
     file.close();
@@ -119,7 +121,10 @@ void endListing(int page, EndReason reason) {
         f.listings.clear();
         f.listMp3Pending = false;
         s.pendingListRequest = 0;
-        if (s.curPage == page) fileListView().setRows({});
+        if (s.curPage == page) {
+            fileListView().setRows({});
+            f.listUnknown = true;
+        }
     }
     placePageButtons(page);
     s.operationBusy = false;
@@ -154,6 +159,7 @@ void enterMediaPage(int page) {
     makeListThePages(page);
     openPageFrame(page);
     s.pendingListRequest = p.listRequest;
+    filePages().listUnknown = true; // until its listing is read whole
     s.opPhase = 2;
     s.itemSelected = false;
 
@@ -172,6 +178,7 @@ void proc_EXEC(int selectProc) {
     if (page == 0) return;
     const QString folder = listFolder(appState().handsetRoot, selectProc);
     queueListing(folder, PendingListing{page, true, selectProc == 2});
+    runningOperations().setRequestOut(OperationKind::Listing);
     if (selectProc == 2) filePages().listMp3Pending = true;
 }
 
@@ -187,16 +194,21 @@ StepEnd fillListing(StepContext& ctx) {
     FilePagesState& f = filePages();
     const PendingListing listing = f.listings.front();
     f.listings.pop_front();
-    const QString text = takeListingText();
+    const std::optional<QString> text = takeListingText();
     // The user has gone on to another page: its list is not this listing's.
     if (listing.page != ctx.state.curPage) return StepEnd::Tail;
 
     FileListView& view = fileListView();
     std::vector<FileListRow> rows = view.rows();
-    appendListing(rows, parseDirListing(text, captions().CapUsed));
+    // Known once the page's first listing is read whole; a failed part makes it unknown (one
+    // message for a ringtone page whose both parts fail).
+    if (!text && !(listing.secondPart && f.listUnknown)) ctx.window.showMessage(filetext::listUnread().text());
+    if (!text) f.listUnknown = true;
+    else if (!listing.secondPart) f.listUnknown = false;
+    appendListing(rows, parseDirListing(text.value_or(QString()), captions().CapUsed));
     if (listing.thenMp3 && f.listMp3Pending) {
         f.listMp3Pending = false;
-        queueListing(mp3Folder(ctx.state.handsetRoot), PendingListing{listing.page, false, false});
+        queueListing(mp3Folder(ctx.state.handsetRoot), PendingListing{listing.page, false, false, true});
     }
     sortByNameDescending(rows);
     view.setRows(rows);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <deque>
+#include <optional>
 
 namespace corvane {
 
@@ -15,6 +18,7 @@ struct PendingListing {
     int page = 0;
     bool closesProgress = false; // the page procedure waits for this one
     bool thenMp3 = false;        // the ringtones' melody listing: the mp3 folder follows
+    bool secondPart = false;     // the ringtones' mp3 listing
 };
 
 // A fetch queued with the library: it writes tempName in folder, renamed to finalName when the
@@ -29,7 +33,7 @@ struct PendingFetch {
 // A put of the Send command on the ringtones or Java page, or the put that repairs the game
 // index. The handset has taken the file only when "W_CountOK" came and the library's result
 // block said done before the put's "W_CMD_DWLOAD_FILE".
-enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore, JavaIndexRepair };
+enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore, JavaIndexCopy };
 
 struct PendingPut {
     PutKind kind = PutKind::None;
@@ -41,19 +45,25 @@ struct PendingPut {
     QString jarName;          // Java: the package's file name on the handset
     QString size;             // ringtone: the file's length as text
     bool restoringAdd = false; // Java restore: the refused index was an add's (its package goes)
+    bool deleteOperation = false; // Java index copy: the change was a delete
     qint64 replacedBytes = 0; // ringtone: the listed size of the file the put replaces
     bool stored = false;      // judged at the put's "W_CMD_DWLOAD_FILE"
     QString endChinese;       // the message of the operation's own end, if any
     QString endEnglish;
 };
 
-// What a Java add or delete cut short may have left on the handset: an index half written
-// (a handset writes a put as its chunks come) and a package that no index line names. The
-// next connect puts the index as last confirmed back and removes that package.
-struct IndexRepair {
-    bool pending = false;
-    QByteArray index;       // the handset's index as last confirmed (the working copy's bytes)
-    QString orphanPackage;  // handset path of a package to remove, or empty
+// The check of the game index against the handset's folder (JavaIndexCheck).
+enum class IndexCheckPhase { Idle, Listing, FetchIndex, FetchCopy, PutCopy, PutIndex };
+struct IndexCheck {
+    IndexCheckPhase phase = IndexCheckPhase::Idle;
+    std::optional<QStringList> folder;  // the java_dl files; none when the listing failed
+    std::optional<QByteArray> index;    // none when the fetch failed
+    QByteArray copy;
+    QByteArray rebuilt;                 // the index to put, when a put is due
+    bool repairing = false;             // the index itself is put (not only its copy)
+    QStringList dropped;
+    QStringList found;
+    bool checkedThisLink = false;       // the connect's check has run
 };
 
 // The Java page's index: whether the fetched index can be trusted (a failed fetch refuses add
@@ -61,11 +71,15 @@ struct IndexRepair {
 struct JavaPageState {
     bool indexFetchPending = false;
     bool indexValid = false;
-    IndexRepair repair;
+    IndexCheck check;
 };
 
 struct FilePagesState {
     PendingPut put;
+    // The page's list may not be the folder's: its listing was refused or cut, or a put cut
+    // short may have left a part of a file. Send reads the folder again before it decides
+    // whether a name is on the handset. Cleared by a listing read whole.
+    bool listUnknown = false;
     JavaPageState java;
     std::deque<PendingListing> listings;
     bool listMp3Pending = false; // ListMp3Pending

@@ -4,6 +4,8 @@
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
 
+#include <QStringList>
+
 namespace corvane::filetext {
 
 struct TextPair {
@@ -43,6 +45,11 @@ inline TextPair smsExported(const QString& base) {
 // An export file that could not be written completely; the writer leaves no partial file.
 inline TextPair exportFailed() { return {QStringLiteral("导出失败"), QStringLiteral("Export failed.")}; }
 
+// A folder listing that the handset refused or that was cut: the page's list is not known.
+inline TextPair listUnread() {
+    return {QStringLiteral("文件列表读取失败，手机中有哪些文件未知"),
+            QStringLiteral("The file list could not be read, the files on the handset are not known.")};
+}
 inline TextPair readingPictures() {
     return {QStringLiteral("正在读取图片列表，请稍候..."), QStringLiteral("Reading picture list, please wait...")};
 }
@@ -139,11 +146,27 @@ inline TextPair transferRunning() {
 inline TextPair fileDeleteFailed() {
     return {QStringLiteral("删除失败，手机中的文件没有删除"), QStringLiteral("Delete failed, the file is still on the handset.")};
 }
-// A change of the game list was cut short; at the next connect the index as last confirmed
-// went back to the handset.
-inline TextPair gameIndexRepaired() {
-    return {QStringLiteral("上次未完成的操作已撤销，手机中的游戏列表已恢复"),
-            QStringLiteral("The unfinished change was undone, the game list in the handset was restored.")};
+// Damaged lines of the game index, and packages that no line names, in a message.
+inline QString listed(const QStringList& items) { return items.join(QStringLiteral("; ")); }
+// The game index was rebuilt from what the handset holds and put back.
+inline TextPair gameIndexRepaired(const QStringList& dropped, const QStringList& found) {
+    TextPair pair{QStringLiteral("手机中的Java游戏列表不完整，已按手机中的文件修复。"),
+                  QStringLiteral("The Java game list in the handset was incomplete and has been repaired from the "
+                                 "files the handset holds.")};
+    if (!dropped.isEmpty()) {
+        pair.chinese += QStringLiteral("\r\n去掉的损坏行：") + listed(dropped);
+        pair.english += QStringLiteral("\r\nDamaged lines dropped: ") + listed(dropped);
+    }
+    if (!found.isEmpty()) {
+        pair.chinese += QStringLiteral("\r\n找到的游戏包：") + listed(found);
+        pair.english += QStringLiteral("\r\nPackages found: ") + listed(found);
+    }
+    return pair;
+}
+// Damaged lines left out of the list when the folder could not be read to repair the index.
+inline TextPair gameIndexLinesDropped(const QStringList& dropped) {
+    return {QStringLiteral("Java游戏列表中有损坏的行，未列出：") + listed(dropped),
+            QStringLiteral("The Java game list holds damaged lines, not listed: ") + listed(dropped)};
 }
 inline TextPair gameNameColumn() { return {QStringLiteral("Java名称"), QStringLiteral("File name")}; }
 inline TextPair gameFileColumn() { return {QStringLiteral("Java文件"), QStringLiteral("Java file")}; }

@@ -3,6 +3,7 @@
 #include "connection/RunningOperations.h"
 #include "files/DeleteCommand.h"
 #include "files/FileTexts.h"
+#include "files/JavaIndexCheck.h"
 
 namespace corvane {
 
@@ -11,7 +12,7 @@ bool fileTransferRunning() {
     // A contact or message delete waiting for its answer counts too: the answer is the next
     // result block, which a transfer's steps could not tell from their own.
     return operations.running(OperationKind::FilePut) || operations.running(OperationKind::FileFetch) ||
-           operations.running(OperationKind::FileDelete) || handsetDeleteWaiting();
+           operations.running(OperationKind::FileDelete) || handsetDeleteWaiting() || javaIndexCheckRunning();
 }
 
 bool refuseWhileTransferRuns() {

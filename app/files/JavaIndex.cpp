@@ -108,6 +108,94 @@ QString decodeIndexBytes(const QByteArray& bytes) {
 
 QByteArray encodeIndexText(const QString& text) { return text.toUtf8(); }
 
+namespace {
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+bool namesGameAndPackage(const QString& line) {
+    return !GetGameFileName(line, false).isEmpty() && !GetGameFileName(line, true).isEmpty();
+}
+
+}  // namespace
+
+IndexRead readIndex(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    QList<QByteArray> raw;
+    for (const QByteArray& piece : body.replace("\r\n", "\n").replace('\r', '\n').split('\n'))
+        if (!piece.isEmpty()) raw << piece;
+    bool utf8 = true;
+    for (qsizetype i = 0; i + 1 < raw.size(); ++i) utf8 = utf8 && isUtf8(raw[i]);
+    QStringDecoder gb18030("GB18030");
+    IndexRead read;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const bool decodes = utf8 ? isUtf8(raw[i]) : true;
+        const QString line = utf8 || !gb18030.isValid() ? QString::fromUtf8(raw[i]) : QString(gb18030.decode(raw[i]));
+        if (decodes && namesGameAndPackage(line)) {
+            read.lines << line;
+            read.lastCut = i + 1 == raw.size() && !bytes.endsWith('\n') && !bytes.endsWith('\r');
+        } else {
+            read.broken << line;
+            if (i + 1 == raw.size()) read.lastCut = false;
+        }
+    }
+    return read;
+}
+
+IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
+                                const QStringList& folderFiles) {
+    QStringList packages;
+    for (const QString& file : folderFiles)
+        if (file.endsWith(kJar, Qt::CaseInsensitive) && file.size() > kJar.size()) packages << file;
+    const IndexRead own = readIndex(index.value_or(QByteArray()));
+    const IndexRead saved = readIndex(copy);
+    auto copyLineFor = [&](const QString& jar) {
+        for (const QString& line : saved.lines)
+            if (GetGameFileName(line, true) == jar) return line;
+        return QString();
+    };
+    IndexRepairPlan plan;
+    plan.dropped = own.broken;
+    QStringList named;
+    for (qsizetype i = 0; i < own.lines.size(); ++i) {
+        QString line = own.lines[i];
+        const QString jar = GetGameFileName(line, true);
+        if (!packages.contains(jar)) {
+            plan.dropped << line;
+            continue;
+        }
+        if (named.contains(jar)) {
+            plan.needed = true; // a second line for one package goes
+            continue;
+        }
+        const QString fuller = copyLineFor(jar);
+        if (own.lastCut && i + 1 == own.lines.size() && fuller.size() > line.size() && fuller.startsWith(line)) {
+            line = fuller;
+            plan.needed = true;
+        }
+        plan.lines << line;
+        named << jar;
+    }
+    for (const QString& jar : packages) {
+        if (named.contains(jar)) continue;
+        QString line = copyLineFor(jar);
+        if (line.isEmpty()) {
+            const QString game = jar.chopped(kJar.size());
+            line = QStringList{game, game, jar, QString()}.join(u',');
+            plan.found << jar;
+        }
+        plan.lines << line;
+        named << jar;
+        plan.needed = true;
+    }
+    plan.needed = plan.needed || !plan.dropped.isEmpty() || (!index && !packages.isEmpty());
+    return plan;
+}
+
 DescriptorInfo parseDescriptor(const QString& descriptorText, const QString& jarFileName) {
     static const QString nameKey = QStringLiteral("MIDlet-Name:");
     static const QString midletKey = QStringLiteral("MIDlet-1:");

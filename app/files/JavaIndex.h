@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace corvane {
 
 // False: the game name (the text before the first ","). True: the jar file name: the third
@@ -42,6 +44,30 @@ struct IndexWithout {
     bool found = false;
 };
 IndexWithout indexWithoutGame(const QString& workingText, int position);
+
+// An index as the handset holds it, read line by line: the code page is the one its intact
+// lines are in (UTF-8, or GB18030 when a line other than the last is not UTF-8), so one
+// damaged line never turns the others into another code page. A line that does not decode, or
+// names no game or no package, is broken.
+struct IndexRead {
+    QStringList lines;   // intact lines, in order
+    QStringList broken;  // broken lines as far as they can be shown
+    bool lastCut = false; // the text ends inside its last intact line (no line end after it)
+};
+IndexRead readIndex(const QByteArray& bytes);
+
+// The index rebuilt from what the handset holds: the intact lines of its index that name a
+// package of the folder; for a package no such line names, the line the handset's copy of the
+// index gives, or else a line made from the package's name (found). A cut last line is
+// completed from the copy. needed: the handset's index is not this one.
+struct IndexRepairPlan {
+    QStringList lines;
+    QStringList dropped;  // broken lines and lines naming a package the folder lacks
+    QStringList found;    // packages no line named
+    bool needed = false;
+};
+IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
+                                const QStringList& folderFiles);
 
 // Index files are UTF-8; a file that is not valid UTF-8 is read as GB18030 (both lossless).
 QString decodeIndexBytes(const QByteArray& bytes);

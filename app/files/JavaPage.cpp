@@ -12,6 +12,7 @@
 #include "files/FileTexts.h"
 #include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
+#include "files/JavaIndexCheck.h"
 #include "files/JavaWorkFiles.h"
 #include "files/PageSeams.h"
 #include "files/SendCommand.h"
@@ -97,18 +98,10 @@ void enterJavaPage() {
     showToolButton(9, 1, tr2(QStringLiteral("下载Java文件到手机"), QStringLiteral("Download file to handset")));
     showToolButton(1, 2, tr2(QStringLiteral("删除选定的Java文件"), QStringLiteral("Delete selected file")));
 
-    JavaPageState& java = filePages().java;
-    java.indexValid = false;
-    java.indexFetchPending = true;
-    // Cut short, the index stays unread: add and delete refuse until the page is read again.
-    runningOperations().begin(OperationKind::Listing, [](EndReason reason) {
-        if (reason != EndReason::Finished) filePages().java.indexFetchPending = false;
-    }, OperationOptions{false, false});
-    QFile::remove(workFile("jaridx.txt")); // never list an older fetch as this one
-    // An index that an interrupted change left half written goes back before it is listed.
-    queueIndexRepair();
-    clearLinkResult();
-    linkApi().getFile(handsetIndexPath(), QStringLiteral("jaridx.txt"), s.appFolder.chopped(s.appFolder.endsWith(u'/') ? 1 : 0));
+    // The index is listed once it has been checked against the handset's folder (and put back
+    // whole if it was not); a check the connect started lists it when it ends.
+    filePages().java.indexValid = false;
+    if (!javaIndexCheckRunning() && !startJavaIndexCheck()) filetext::show(filetext::gameIndexUnread());
     s.operationBusy = false;
 }
 

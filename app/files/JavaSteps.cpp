@@ -12,6 +12,7 @@
 #include "files/FileTexts.h"
 #include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
+#include "files/JavaIndexCheck.h"
 #include "files/JavaWorkFiles.h"
 #include "files/SendCommand.h"
 #include "shell/AppState.h"
@@ -41,21 +42,10 @@ QString readWorkingCopy() {
     return file.open(QIODevice::ReadOnly) ? decodeIndexBytes(file.readAll()) : QString();
 }
 
-// The handset has taken the new index: it becomes the working copy. A whole index is on the
-// handset now, so a repair still pending has nothing left to do but remove a package that no
-// line names.
+// The handset has taken the new index: it becomes the working copy.
 void commitNewIndex() {
     QFile::remove(workFile("0jaridx.txt"));
     QFile::rename(workFile("newjaridx.txt"), workFile("0jaridx.txt"));
-    IndexRepair& repair = filePages().java.repair;
-    if (!repair.pending) return;
-    const QString orphan = repair.orphanPackage;
-    repair = IndexRepair{};
-    if (orphan.isEmpty()) return;
-    const QString jar = orphan.section(u'/', -1);
-    for (const QString& line : indexLines(readWorkingCopy()))
-        if (GetGameFileName(line, true) == jar) return;
-    linkApi().deleteFile(orphan);
 }
 
 void listIndex(const QString& text) {
@@ -67,37 +57,9 @@ void listIndex(const QString& text) {
 
 namespace {
 
-bool indexFetchDue(const StepContext& ctx) {
-    const AppState& s = ctx.state;
-    return filePages().java.indexFetchPending && !s.bakupFileMode && !s.checkSmsAndPbMode;
-}
-
-StepEnd indexFetched(StepContext& ctx) {
-    JavaPageState& java = filePages().java;
-    java.indexFetchPending = false;
-    runningOperations().finish(OperationKind::Listing);
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    if (ctx.state.curPage != PageJava) return StepEnd::Tail;
-    QFile fetched(workFile("jaridx.txt"));
-    const bool ok = result && result->status == 1 && fetched.open(QIODevice::ReadOnly);
-    const QString text = ok ? decodeIndexBytes(fetched.readAll()) : QString();
-    fetched.close();
-    // The working copy keeps every character: UTF-8 as fetched, no code-page round trip.
-    java.indexValid = ok && writeWhole(workFile("0jaridx.txt"), encodeIndexText(text));
-    listIndex(java.indexValid ? text : QString());
-    ctx.state.itemSelected = true;
-    if (!java.indexValid) ctx.window.showMessage(filetext::gameIndexUnread().text());
-    linkApi().disMaskCall();
-    return StepEnd::Tail;
-}
-
-}  // namespace
-
-namespace {
-
 OperationKind operationOf(const PendingPut& put) {
-    const bool deleting = put.kind == PutKind::JavaIndexDelete || (put.kind == PutKind::JavaIndexRestore && !put.restoringAdd);
+    const bool deleting = put.kind == PutKind::JavaIndexDelete || (put.kind == PutKind::JavaIndexRestore && !put.restoringAdd) ||
+                          (put.kind == PutKind::JavaIndexCopy && put.deleteOperation);
     return deleting ? OperationKind::FileDelete : OperationKind::FilePut;
 }
 
@@ -109,23 +71,6 @@ void endJava(const filetext::TextPair& message) {
     put.endChinese = message.chinese;
     put.endEnglish = message.english;
     runningOperations().finish(operationOf(put));
-}
-
-// The next connect must put the index as last confirmed back (and remove a package that no
-// confirmed line names), because the handset may hold a part of the index put cut short.
-void noteRepair(const QString& orphanPackage) {
-    IndexRepair& repair = filePages().java.repair;
-    if (!repair.pending) {
-        QFile copy(workFile("0jaridx.txt"));
-        repair.index = copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
-    }
-    repair.pending = true;
-    if (!orphanPackage.isEmpty()) repair.orphanPackage = orphanPackage;
-}
-
-bool repairDue(const StepContext& ctx) {
-    const AppState& s = ctx.state;
-    return filePages().java.repair.pending && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
 }
 
 }  // namespace
@@ -140,35 +85,29 @@ void javaOperationEnded(EndReason reason) {
         return;
     }
     // Cut short (lost link, watchdog, Disconnect, exit): what the handset holds is not known.
-    switch (put.kind) {
-    case PutKind::JavaPackage:
-    case PutKind::JavaIndexAdd:
+    // The next connect checks the index against the folder and puts it back whole.
+    if (put.kind == PutKind::JavaPackage || put.kind == PutKind::JavaIndexAdd ||
+        (put.kind == PutKind::JavaIndexRestore && put.restoringAdd))
         appState().freeSize += put.reservedBytes;
-        noteRepair(packagePath(put.jarName));
-        break;
-    case PutKind::JavaIndexDelete: noteRepair(QString()); break;
-    case PutKind::JavaIndexRestore:
-        if (put.restoringAdd) appState().freeSize += put.reservedBytes;
-        noteRepair(put.restoringAdd ? packagePath(put.jarName) : QString());
-        break;
-    case PutKind::JavaIndexRepair: break; // still pending: the next connect tries again
-    default: break;
-    }
+    f.java.indexValid = false;
 }
 
-bool queueIndexRepair() {
-    AppState& s = appState();
-    IndexRepair& repair = filePages().java.repair;
-    if (!repair.pending || !s.linkConnected || fileTransferRunning()) return false;
-    if (!writeWhole(workFile("jaridxrepair.txt"), repair.index)) return false;
-    PendingPut put;
-    put.kind = PutKind::JavaIndexRepair;
-    filePages().put = put;
-    runningOperations().begin(OperationKind::FilePut, javaOperationEnded, OperationOptions{.closesProgress = false});
+namespace {
+
+// A confirmed change: the index's copy follows it, and the change ends with message once
+// the copy's put has ended (the copy is only a help for a later repair).
+void putCopyThenEnd(const filetext::TextPair& message) {
+    PendingPut& put = filePages().put;
+    put.deleteOperation = put.kind == PutKind::JavaIndexDelete;
+    put.kind = PutKind::JavaIndexCopy;
+    put.countOk = false;
+    put.endChinese = message.chinese;
+    put.endEnglish = message.english;
     clearLinkResult();
-    linkApi().putFile(handsetIndexPath(), workFile("jaridxrepair.txt"));
-    return true;
+    linkApi().putFile(handsetIndexCopyPath(), workFile("0jaridx.txt"));
 }
+
+}  // namespace
 
 void finishJavaPut(StepContext& ctx) {
     FilePagesState& f = filePages();
@@ -208,7 +147,7 @@ void finishJavaPut(StepContext& ctx) {
             rows.push_back({put.name, put.jarName, {}});
             fileListView().setRows(rows);
         }
-        endJava(filetext::gameDownloaded());
+        putCopyThenEnd(filetext::gameDownloaded());
         return;
     case PutKind::JavaIndexDelete:
         if (!put.stored) {
@@ -222,12 +161,11 @@ void finishJavaPut(StepContext& ctx) {
         if (s.curPage == PageJava && put.row >= 0 && put.row < static_cast<int>(fileListView().rows().size()))
             fileListView().removeRow(put.row);
         s.itemSelected = false;
-        endJava(filetext::gameDeleted());
+        putCopyThenEnd(filetext::gameDeleted());
         return;
     case PutKind::JavaIndexRestore:
         if (!put.stored) {
             f.java.indexValid = false;
-            noteRepair(put.restoringAdd ? packagePath(put.jarName) : QString());
             if (put.restoringAdd) s.freeSize += put.reservedBytes;
             endJava(filetext::gameIndexWriteFailed());
             return;
@@ -238,29 +176,13 @@ void finishJavaPut(StepContext& ctx) {
         }
         endJava(put.restoringAdd ? filetext::gameDownloadFailed() : filetext::gameDeleteFailed());
         return;
-    case PutKind::JavaIndexRepair:
-        if (!put.stored) {
-            endJava(filetext::gameIndexWriteFailed());
-            return;
-        }
-        if (!f.java.repair.orphanPackage.isEmpty()) linkApi().deleteFile(f.java.repair.orphanPackage);
-        f.java.repair = IndexRepair{};
-        QFile::remove(workFile("jaridxrepair.txt"));
-        linkApi().getFreeSize();
-        endJava(filetext::gameIndexRepaired());
+    case PutKind::JavaIndexCopy:
+        runningOperations().finish(operationOf(put));
         return;
     default: return;
     }
 }
 
-void registerJavaSteps(StepRegistry& steps) {
-    steps.add(notify::UploadFile, Step{"java index fetched", indexFetchDue, indexFetched});
-    // The connect asks the free size once its window has closed: the first moment after a
-    // connect at which the link is up and nothing else runs.
-    steps.addPrefix(notify::FreeSize, Step{"java index repair at connect", repairDue, [](StepContext&) {
-                                              queueIndexRepair();
-                                              return StepEnd::Tail;
-                                          }});
-}
+void registerJavaSteps(StepRegistry& steps) { registerJavaIndexCheckSteps(steps); }
 
 }  // namespace corvane

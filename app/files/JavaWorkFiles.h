@@ -22,10 +22,7 @@ void commitNewIndex();
 // One list row per game of an index text.
 void listIndex(const QString& text);
 
-// The one end of a Java add, delete or index repair (the routine given to RunningOperations).
+// The one end of a Java add or delete (the routine given to RunningOperations).
 void javaOperationEnded(EndReason reason);
-// Puts back the index as last confirmed when an earlier change was cut short, and removes the
-// package it left; true when the repair was queued (it ends as a put of its own).
-bool queueIndexRepair();
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "connection/Dispatcher.h"
 #include "connection/LinkResults.h"
+#include "connection/LinkTexts.h"
+#include "connection/PutProgress.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
@@ -59,13 +61,19 @@ bool askRingtoneName(QString& name, int& overwriteRow) {
         name = candidate;
         overwriteRow = -1;
         bool declined = false;
+        bool asked = false;
         for (size_t i = 0; i < rows.size() && !declined; ++i) {
             if (rows[i].name != name) continue;
+            asked = true;
             if (filetext::show(filetext::overwriteOnHandset(), MessageButtons::OkCancel) != MessageAnswer::Ok)
                 declined = true;
             else
                 overwriteRow = static_cast<int>(i);
         }
+        // The list is not known to be the folder's: any name may be on the handset.
+        if (!asked && filePages().listUnknown &&
+            filetext::show(filetext::overwriteOnHandset(), MessageButtons::OkCancel) != MessageAnswer::Ok)
+            declined = true;
         if (!declined) return true;
     }
 }
@@ -112,6 +120,17 @@ void ringtonePutEnded(EndReason reason) {
         appState().freeSize += put.replacedBytes; // the handset dropped the file it replaced
         writeRingtoneRow(put);
         sayAtEnd(filetext::downloadCompleted());
+        return;
+    }
+    // The handset may hold a part of the file in place of the old one: its list is to be read
+    // again before the next send, and the room the put took is not given back.
+    if (putMayHaveLeftPart()) {
+        filePages().listUnknown = true;
+        PendingPut shown = put;
+        shown.size.clear(); // what the handset holds of it is not known
+        if (reason == EndReason::Finished) writeRingtoneRow(shown);
+        if (reason == EndReason::Finished)
+            runningOperations().services().showMessage(linktext::handsetFileMayBeIncomplete(put.name));
         return;
     }
     appState().freeSize += put.reservedBytes;
@@ -165,7 +184,9 @@ void sendRingtone() {
         filetext::show(filetext::storageFull());
         return;
     }
-    if (name.isEmpty() || !isPlainGameName(name)) return;
+    if (name.isEmpty()) return;
+    // A file whose own name the handset cannot take: the prompt asks for another one.
+    if (!isPlainGameName(name)) filetext::show(filetext::invalidRingtoneName());
     s.namePromptOK = 0;
     int overwriteRow = -1;
     if (!askRingtoneName(name, overwriteRow)) return;
@@ -190,9 +211,12 @@ void sendRingtone() {
     put.replacedBytes = overwrite ? listedBytes(rows, overwriteRow) : 0;
     filePages().put = put;
     runningOperations().begin(OperationKind::FilePut, ringtonePutEnded, OperationOptions{.maskOffAtEnd = true});
+    const QString handsetPath = handsetFilePath(s.handsetRoot, PageRingtones, name);
+    runningOperations().setDetail(OperationKind::FilePut, [handsetPath] { return handsetPath; });
     clearLinkResult();
+    beginPut();
     linkApi().maskCall();
-    linkApi().putFile(handsetFilePath(s.handsetRoot, PageRingtones, name), path);
+    linkApi().putFile(handsetPath, path);
     ProgressModel& progress = progressWindow();
     progress.setBarVisible(true);
     progress.setBar(1, transferProgressMax(length), 1);

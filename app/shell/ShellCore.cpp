@@ -191,6 +191,15 @@ bool ShellCore::PictureClose_Click() {
         folderPicker().raise();
         return false;
     }
+    // A put or a restore cut here may leave a part of a file on the handset: the user decides.
+    const QString question = runningOperations().quitQuestion();
+    if (!question.isEmpty()) {
+        const bool modalBefore = s.modalOpen;
+        s.modalOpen = true;
+        const MessageAnswer answer = messageBox().show(s.appTitle, question, MessageButtons::OkCancel);
+        s.modalOpen = modalBefore;
+        if (answer != MessageAnswer::Ok) return false;
+    }
     // Whatever still runs ends here, quietly: its flags cleared, its windows closed.
     runningOperations().interruptAll(EndReason::Exit);
     deleteExitCleanupFiles(s.appFolder);

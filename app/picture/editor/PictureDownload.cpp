@@ -2,6 +2,8 @@
 
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
+#include "connection/LinkTexts.h"
+#include "connection/PutProgress.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
@@ -9,6 +11,7 @@
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
 #include "files/FileNames.h"
+#include "files/FilePagesState.h"
 #include "files/FileTransfers.h"
 #include "files/SendCommand.h"
 #include "picture/StdPictureQt.h"
@@ -115,7 +118,8 @@ std::optional<Named> askName(PictureRoad road, const QString& sourcePath) {
             continue;
         }
         const RowChoice row = choosePictureRow(rowInfos(), name, road == PictureRoad::Gif);
-        if (row.sameName && !okToOverwrite()) continue;
+        // A list not known to be the folder's may lack a name the handset holds.
+        if ((row.sameName || filePages().listUnknown) && !okToOverwrite()) continue;
         return Named{name, row};
     }
 }
@@ -138,6 +142,16 @@ void endPut(EndReason reason) {
     g_put.active = false;
     if (g_put.confirmed) {
         if (reason == EndReason::Finished) connection().dispatcher().window().showMessage(picturetext::completed());
+        return;
+    }
+    // The handset may hold a part of the file in place of the old one: the row keeps the new
+    // name (its size is not known), the list is to be read again before the next send, and
+    // the room the put took is not given back.
+    if (putMayHaveLeftPart()) {
+        filePages().listUnknown = true;
+        pictureList().setRow(g_put.row, PictureListRow{g_put.name, captions().CapUsed, QString()});
+        if (reason == EndReason::Finished)
+            connection().dispatcher().window().showMessage(linktext::handsetFileMayBeIncomplete(g_put.name));
         return;
     }
     // The handset did not take the whole file: the list and the free space say so again.
@@ -240,6 +254,7 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     g_put = PicturePut{};
     g_put.active = true;
     g_put.bytes = size;
+    g_put.name = named->name;
     if (named->row.row > 0) {
         g_put.row = named->row.row;
         g_put.before = list.row(g_put.row);
@@ -250,8 +265,11 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     }
     s.freeSize -= size;
     runningOperations().begin(OperationKind::FilePut, endPut, OperationOptions{.maskOffAtEnd = true});
+    const QString handsetPath = handsetPicturePath(s.handsetRoot, named->name);
+    runningOperations().setDetail(OperationKind::FilePut, [handsetPath] { return handsetPath; });
+    beginPut();
     linkApi().maskCall();
-    linkApi().putFile(handsetPicturePath(s.handsetRoot, named->name), *file);
+    linkApi().putFile(handsetPath, *file);
     if (road != PictureRoad::Gif) s.opPhase = 6;
 
     ProgressModel& progress = progressWindow();

@@ -60,6 +60,7 @@ struct PicturePut {
     bool appended = false;          // the row was added for this put
     PictureListRow before;          // the row as it was
     long long bytes = 0;            // taken from FreeSize
+    QString name;                   // the picture's name on the handset
 };
 const PicturePut& picturePut();
 

@@ -218,56 +218,48 @@ TEST_F(SendCommandTest, NoSecondTransferWhileOneRuns) {
     EXPECT_EQ(editorRuns, 0);
 }
 
-// A game add cut short leaves a repair: at the next free-size answer (asked after every connect)
-// the index as last confirmed goes back and the package no line names goes; a refused repair
-// waits for the next one. A later confirmed change makes the index whole and ends the repair,
-// and a package its new index names stays.
-TEST_F(SendCommandTest, CutShortChangeIsRepairedAtTheNextConnect) {
-    const QString indexPut = "putFile(/app3/java_dl/jaridx.txt," + work.path() + "/jaridxrepair.txt)";
-    const QByteArray wormJad = "MIDlet-Name: Worm\r\nMIDlet-1: Worm, , w.Main\r\n";
+// A game add cut short leaves nothing to remember: the free-size answer after the next connect
+// lists java_dl, fetches the index and its copy, and a cut index is rebuilt from them (the cut
+// line dropped and named, the copy's line for worm.jar taken), put back copy first, and told.
+TEST_F(SendCommandTest, CutShortChangeIsRepairedFromTheHandsetAtTheNextConnect) {
     const QString freeSize = "WT_FREE_SIZE*FREESIZE: 4000000\r\nOK";
+    const QByteArray wormLine = "Worm,Worm,worm.jar,w.Main";
     javaPageWith(kSnakeIndex);
-    send.path = writeGame("worm", wormJad, 10);
+    send.path = writeGame("worm", "MIDlet-Name: Worm\r\nMIDlet-1: Worm, , w.Main\r\n", 10);
     procDownPic();
     runningOperations().interruptAll(EndReason::LinkLost);
     EXPECT_EQ(state().freeSize, 5'000'000);
-    ASSERT_TRUE(filePages().java.repair.pending);
     api().clear();
 
     notify(freeSize);
-    EXPECT_EQ(api().callsNamed("putFile"), QStringList{indexPut});
-    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex);
-    recordLinkResult({0, 52});
-    notify(notify::DownloadFile);
-    EXPECT_TRUE(window.actions.contains("message:Writing the game list to the handset failed, please open the Java page again."));
-    EXPECT_TRUE(filePages().java.repair.pending);
-
-    api().clear();
-    notify(freeSize);
-    EXPECT_EQ(api().callsNamed("putFile"), QStringList{indexPut});
-    notify(notify::CountOk);
+    EXPECT_EQ(api().callsNamed("getList"), QStringList{"getList(/app3/java_dl)"});
+    writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,worm.jar,10\r\n0,jaridx.txt,40\r\nOK\r\n");
+    recordLinkResult({1, 0});
+    notify(notify::GetDirList);
+    writeFile(work.path() + "/jaridx.txt", kSnakeIndex + "\r\nWor");
+    recordLinkResult({1, 0});
+    notify(notify::UploadFile);
+    writeFile(work.path() + "/jaridxcopy.txt", kSnakeIndex + "\r\n" + wormLine);
+    recordLinkResult({1, 0});
+    notify(notify::UploadFile);
+    const QString put = "putFile(/app3/java_dl/%1," + work.path() + "/jaridxrepair.txt)";
+    EXPECT_EQ(api().callsNamed("putFile"), QStringList{put.arg("jaridx.bak")});
+    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex + "\r\n" + wormLine);
     recordLinkResult({1, 0});
     notify(notify::DownloadFile);
-    EXPECT_TRUE(window.actions.contains("message:The unfinished change was undone, the game list in the handset was restored."));
-    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/worm.jar)"});
-    EXPECT_FALSE(filePages().java.repair.pending);
+    EXPECT_EQ(api().callsNamed("putFile"), (QStringList{put.arg("jaridx.bak"), put.arg("jaridx.txt")}));
+    recordLinkResult({1, 0});
+    notify(notify::DownloadFile);
+    EXPECT_TRUE(window.actions.contains("message:The Java game list in the handset was incomplete and has been "
+                                        "repaired from the files the handset holds.\r\nDamaged lines dropped: Wor"))
+        << window.actions.join('\n').toStdString();
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    EXPECT_TRUE(filePages().java.indexValid);
+
+    // Checked once a connect: a later free-size answer asks nothing.
     api().clear();
     notify(freeSize);
-    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
-
-    // Cut short again, then the same game added whole: no repair is left, and worm.jar stays.
-    procDownPic();
-    runningOperations().interruptAll(EndReason::LinkLost);
-    ASSERT_TRUE(filePages().java.repair.pending);
-    procDownPic();
-    for (int put = 0; put < 2; ++put) { // the package, then the index
-        notify(notify::CountOk);
-        recordLinkResult({1, 0});
-        notify(notify::DownloadFile);
-    }
-    EXPECT_TRUE(window.actions.contains("message:Download successfully！"));
-    EXPECT_FALSE(filePages().java.repair.pending);
-    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    EXPECT_TRUE(api().calls().isEmpty());
 }
 
 TEST_F(SendCommandTest, PicturesHandOverToTheEditorOnceTheListIsRead) {

@@ -1,0 +1,226 @@
+#include "files/JavaIndexCheck.h"
+
+#include "connection/Dispatcher.h"
+#include "connection/LinkResults.h"
+#include "connection/LinkWindow.h"
+#include "connection/Notifications.h"
+#include "connection/RunningOperations.h"
+#include "connection/StepRegistry.h"
+#include "files/DirListing.h"
+#include "files/FilePagesState.h"
+#include "files/FileTexts.h"
+#include "files/FileTransfers.h"
+#include "files/JavaIndex.h"
+#include "files/JavaWorkFiles.h"
+#include "shell/AppState.h"
+#include "shell/LinkApi.h"
+#include "shell/SharedRoutines.h"
+
+#include <QFile>
+
+namespace corvane {
+
+namespace {
+
+IndexCheck& check() { return filePages().java.check; }
+QString workFolder() {
+    const QString folder = appState().appFolder;
+    return folder.endsWith(u'/') ? folder.chopped(1) : folder;
+}
+
+// The one end of the check, whatever ends it; cut short, the index stays unread and the next
+// connect or page opening checks again.
+void checkEnded(EndReason reason) {
+    if (reason == EndReason::Finished) return;
+    check().phase = IndexCheckPhase::Idle;
+    check().checkedThisLink = false;
+    filePages().java.indexFetchPending = false;
+}
+
+bool stepDue(const StepContext& ctx, IndexCheckPhase phase) {
+    const AppState& s = ctx.state;
+    return check().phase == phase && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+}
+
+// A fetched work file and the library's verdict on it; none when the fetch failed.
+std::optional<QByteArray> takeFetched(const char* name) {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    QFile file(workFile(name));
+    std::optional<QByteArray> bytes;
+    if (result && result->status == 1 && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    file.close();
+    QFile::remove(workFile(name));
+    return bytes;
+}
+
+void fetch(const QString& handsetPath, const char* name) {
+    QFile::remove(workFile(name));
+    clearLinkResult();
+    linkApi().getFile(handsetPath, QString::fromLatin1(name), workFolder());
+}
+
+void put(const QString& handsetPath) {
+    clearLinkResult();
+    linkApi().putFile(handsetPath, workFile("jaridxrepair.txt"));
+}
+
+// The list and the messages once the check is over.
+void finishCheck(LinkWindow& window, bool putFailed) {
+    IndexCheck& c = check();
+    JavaPageState& java = filePages().java;
+    const OperationKind kind = c.phase >= IndexCheckPhase::PutCopy ? OperationKind::FilePut : OperationKind::Listing;
+    c.phase = IndexCheckPhase::Idle;
+    java.indexFetchPending = false;
+    runningOperations().finish(kind);
+    const QString text = decodeIndexBytes(c.rebuilt);
+    java.indexValid = !putFailed && (c.index || (c.folder && !c.folder->contains(QStringLiteral("jaridx.txt")))) &&
+                      writeWhole(workFile("0jaridx.txt"), c.rebuilt);
+    const bool onPage = appState().curPage == PageJava;
+    if (onPage) {
+        listIndex(java.indexValid ? text : QString());
+        appState().itemSelected = true;
+    }
+    if (putFailed) window.showMessage(filetext::gameIndexWriteFailed().text());
+    else if (c.repairing) window.showMessage(filetext::gameIndexRepaired(c.dropped, c.found).text());
+    else if (!c.dropped.isEmpty()) window.showMessage(filetext::gameIndexLinesDropped(c.dropped).text());
+    else if (!java.indexValid && onPage) window.showMessage(filetext::gameIndexUnread().text());
+    if (onPage) linkApi().disMaskCall();
+}
+
+// Both fetched: rebuild when the folder is known, put what is due, else finish.
+void decide(LinkWindow& window) {
+    IndexCheck& c = check();
+    c.repairing = false;
+    c.found.clear();
+    if (!c.folder) {
+        const IndexRead read = readIndex(c.index.value_or(QByteArray()));
+        c.rebuilt = encodeIndexText(joinIndex(read.lines));
+        c.dropped = read.broken;
+        finishCheck(window, false);
+        return;
+    }
+    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder);
+    c.rebuilt = encodeIndexText(joinIndex(plan.lines));
+    c.dropped = plan.dropped;
+    c.found = plan.found;
+    c.repairing = plan.needed;
+    // The copy follows the index; a copy that already is the index is left alone.
+    if (!plan.needed && c.copy == c.rebuilt) {
+        finishCheck(window, false);
+        return;
+    }
+    if (!writeWhole(workFile("jaridxrepair.txt"), c.rebuilt)) {
+        finishCheck(window, true);
+        return;
+    }
+    runningOperations().finish(OperationKind::Listing);
+    c.phase = IndexCheckPhase::PutCopy;
+    runningOperations().begin(OperationKind::FilePut, checkEnded, OperationOptions{.closesProgress = false});
+    put(handsetIndexCopyPath());
+}
+
+StepEnd listed(StepContext& ctx) {
+    IndexCheck& c = check();
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    const QString listPath = appState().appFolder + QStringLiteral("List.temp");
+    QFile file(listPath);
+    c.folder.reset();
+    if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) {
+        QStringList names;
+        for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) names << row.name;
+        c.folder = names;
+    }
+    file.close();
+    QFile::remove(listPath);
+    (void)ctx;
+    c.phase = IndexCheckPhase::FetchIndex;
+    fetch(handsetIndexPath(), "jaridx.txt");
+    return StepEnd::Tail;
+}
+
+StepEnd fetched(StepContext& ctx) {
+    IndexCheck& c = check();
+    if (c.phase == IndexCheckPhase::FetchIndex) {
+        c.index = takeFetched("jaridx.txt");
+        c.phase = IndexCheckPhase::FetchCopy;
+        fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
+        return StepEnd::Tail;
+    }
+    c.copy = takeFetched("jaridxcopy.txt").value_or(QByteArray());
+    decide(ctx.window);
+    return StepEnd::Tail;
+}
+
+StepEnd putDone(StepContext& ctx) {
+    IndexCheck& c = check();
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    const bool stored = result && result->status == 1;
+    if (c.phase == IndexCheckPhase::PutCopy && c.repairing && stored) {
+        c.phase = IndexCheckPhase::PutIndex;
+        put(handsetIndexPath());
+        return StepEnd::Tail;
+    }
+    QFile::remove(workFile("jaridxrepair.txt"));
+    // Only a refused put of the index itself leaves the index unsure.
+    finishCheck(ctx.window, c.repairing && !stored);
+    return StepEnd::Tail;
+}
+
+}  // namespace
+
+QString handsetIndexCopyPath() { return appState().handsetRoot + QStringLiteral("java_dl/jaridx.bak"); }
+
+bool javaIndexCheckRunning() { return check().phase != IndexCheckPhase::Idle; }
+
+bool startJavaIndexCheck() {
+    AppState& s = appState();
+    if (javaIndexCheckRunning() || !s.linkConnected || fileTransferRunning()) return false;
+    IndexCheck& c = check();
+    c = IndexCheck{IndexCheckPhase::Listing, {}, {}, {}, {}, false, {}, {}, true};
+    filePages().java.indexFetchPending = true;
+    runningOperations().begin(OperationKind::Listing, checkEnded, OperationOptions{.closesProgress = false});
+    runningOperations().setRequestOut(OperationKind::Listing);
+    QFile::remove(s.appFolder + QStringLiteral("List.temp"));
+    clearLinkResult();
+    linkApi().getList(s.handsetRoot + QStringLiteral("java_dl"));
+    return true;
+}
+
+void registerJavaIndexCheckSteps(StepRegistry& steps) {
+    constexpr int kAhead = -2;
+    steps.add(notify::GetDirList, Step{"java index check listing",
+                                       [](const StepContext& ctx) { return stepDue(ctx, IndexCheckPhase::Listing); },
+                                       listed, kAhead});
+    steps.add(notify::UploadFile, Step{"java index check fetch",
+                                       [](const StepContext& ctx) {
+                                           return stepDue(ctx, IndexCheckPhase::FetchIndex) ||
+                                                  stepDue(ctx, IndexCheckPhase::FetchCopy);
+                                       },
+                                       fetched, kAhead});
+    steps.add(notify::DownloadFile, Step{"java index check put",
+                                         [](const StepContext& ctx) {
+                                             return stepDue(ctx, IndexCheckPhase::PutCopy) ||
+                                                    stepDue(ctx, IndexCheckPhase::PutIndex);
+                                         },
+                                         putDone, kAhead});
+    // The connect asks the free size once its window has closed: the first moment after a
+    // connect at which the link is up and nothing else runs.
+    steps.addPrefix(notify::FreeSize, Step{"java index check at connect",
+                                           [](const StepContext& ctx) {
+                                               return !check().checkedThisLink && ctx.state.linkConnected &&
+                                                      !ctx.state.bakupFileMode && !ctx.state.restoreFileMode &&
+                                                      !ctx.state.checkSmsAndPbMode;
+                                           },
+                                           [](StepContext&) {
+                                               startJavaIndexCheck();
+                                               return StepEnd::Tail;
+                                           }});
+    steps.addTextObserver([](const QString& text) {
+        if (text == notify::FoundMobile) check().checkedThisLink = false;
+    });
+}
+
+}  // namespace corvane
