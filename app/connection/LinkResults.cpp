@@ -5,6 +5,8 @@
 
 #include "ravhelm.h"
 
+#include <vector>
+
 namespace corvane {
 
 namespace {
@@ -16,11 +18,41 @@ std::function<void(const LinkResultBlock&)>& listener() {
     static std::function<void(const LinkResultBlock&)> next;
     return next;
 }
+struct Claim {
+    unsigned id;
+    LinkResultClaim take;
+};
+std::vector<Claim>& claims() {
+    static std::vector<Claim> list;
+    return list;
+}
+unsigned g_lastClaim = 0;
+
+// Offers the block to the claims, oldest first; true when one took it.
+bool claimed(const LinkResultBlock& block) {
+    for (size_t i = 0; i < claims().size(); ++i) {
+        const Claim claim = claims()[i];
+        if (!claim.take(block)) continue;
+        std::erase_if(claims(), [&](const Claim& c) { return c.id == claim.id; });
+        return true;
+    }
+    return false;
+}
 }  // namespace
+
+unsigned claimLinkResult(LinkResultClaim claim) {
+    claims().push_back({++g_lastClaim, std::move(claim)});
+    return g_lastClaim;
+}
+
+void dropLinkResultClaim(unsigned id) {
+    std::erase_if(claims(), [id](const Claim& c) { return c.id == id; });
+}
 
 void recordLinkResult(const LinkResultBlock& block) {
     if (block.status != 0 && block.status != 1) return;
     slot() = block;
+    if (claimed(block)) return;
     if (!listener()) return;
     const std::function<void(const LinkResultBlock&)> fn = std::move(listener());
     listener() = nullptr;
@@ -39,6 +71,7 @@ void onLibraryPost(unsigned message, int isProgress, const void* block) {
     // follows, finds nothing left to end).
     if (message == RAVHELM_WM_LINK_LOST) {
         listener() = nullptr;
+        claims().clear();
         runningOperations().interruptAll(EndReason::LinkLost);
         return;
     }

@@ -34,6 +34,24 @@ void clearLinkResult();
 // not run yet.
 void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
 
+// A request that knows its block comes next of its kind (a delete after the library started
+// it) claims it: every final block is offered to the claims first, oldest first, and the first
+// that answers true has taken it (and is dropped); a block no claim takes goes on to the
+// listener above. Claims live beside the listener, so neither replaces the other. A lost link
+// drops every claim: no request in flight will be answered.
+using LinkResultClaim = std::function<bool(const LinkResultBlock&)>;
+unsigned claimLinkResult(LinkResultClaim claim);
+void dropLinkResultClaim(unsigned id);
+
+// The library's error number for an SMS text handed over to the handset that got no answer:
+// the handset may or may not have sent it.
+inline constexpr int kSmsUnansweredError = 55;
+// A send's result block: no answer line, and no error number other than the one above. The
+// blocks of plain commands (a delete, the mask calls) always carry a line or another number.
+inline bool isSmsSendResult(const LinkResultBlock& block) {
+    return block.text.isEmpty() && (block.error == 0 || block.error == kSmsUnansweredError);
+}
+
 // The post handler of the notification box: records RAVHELM_WM_LINK_RESULT blocks; the
 // link-loss notice (RAVHELM_WM_LINK_LOST) ends every running operation as cut by a lost link.
 void onLibraryPost(unsigned message, int isProgress, const void* block);

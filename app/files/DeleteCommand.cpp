@@ -110,11 +110,13 @@ void deleteSelectedFile() {
 
 namespace {
 
-// The delete that waits for its answer. Its answer is the first result block after the library
-// started its request ("W_CMD_SYPH"); a block before that belongs to a request queued earlier.
+// The delete that waits for its answer. Its answer is the first plain command's result block
+// after the library started its request ("W_CMD_SYPH"); a block before that belongs to a
+// request queued earlier, and a send's block (a send started meanwhile) is never its answer.
 struct WaitingDelete {
     unsigned id = 0;
     bool started = false;
+    unsigned claim = 0;  // the claim on the answer, once the request started
     std::function<void(DeleteAnswer)> done;
 };
 std::optional<WaitingDelete> g_waiting;
@@ -123,6 +125,7 @@ unsigned g_lastDeleteId = 0;
 // The one end of a waiting delete: its answer, or none within the bound.
 void finishDelete(unsigned id, const std::optional<LinkResultBlock>& block) {
     if (!g_waiting || g_waiting->id != id) return;
+    if (g_waiting->claim != 0) dropLinkResultClaim(g_waiting->claim);
     std::function<void(DeleteAnswer)> done = std::move(g_waiting->done);
     g_waiting.reset();
     const DeleteAnswer answer = deleteAnswerOf(block);
@@ -147,7 +150,7 @@ void runHandsetDelete(const std::function<bool()>& queue, std::function<void(Del
         return;
     }
     const unsigned id = ++g_lastDeleteId;
-    g_waiting = WaitingDelete{id, false, std::move(done)};
+    g_waiting = WaitingDelete{id, false, 0, std::move(done)};
     QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [id] { finishDelete(id, std::nullopt); });
 }
 
@@ -155,7 +158,11 @@ void noteDeleteRequestStarted(const QString& text) {
     if (text != notify::Syph || !g_waiting || g_waiting->started) return;
     g_waiting->started = true;
     const unsigned id = g_waiting->id;
-    onNextLinkResult([id](const LinkResultBlock& block) { finishDelete(id, block); });
+    g_waiting->claim = claimLinkResult([id](const LinkResultBlock& block) {
+        if (isSmsSendResult(block)) return false;
+        finishDelete(id, block);
+        return true;
+    });
 }
 
 void reportDeleteAnswer(DeleteAnswer answer) {

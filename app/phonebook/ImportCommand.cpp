@@ -150,7 +150,7 @@ void importPhonebook() {
 
 void importMessages() {
     AppState& s = appState();
-    if (s.smsLoaded) procPBdelall();
+    // The lists stay as they are until a file has been chosen and read: Cancel changes nothing.
     const QString name = askOpenName(shelltext::messageFileFilter());
     if (s.newSmsBreak || name.isEmpty()) return;
     QByteArray bytes;
@@ -158,6 +158,7 @@ void importMessages() {
         showNotFound();
         return;
     }
+    if (s.smsLoaded) procPBdelall();
     MessageFileSeams& seams = messageFileSeams();
     const MessageFileContents inbox = parseInboxFile(bytes);
     if (seams.showImportedInbox) seams.showImportedInbox(inbox.rows);

@@ -37,9 +37,13 @@ void forgetSelection() {
     phonebook().selected1 = -1;
 }
 
+// ListView1 is every page's list: the rows show, and the selection goes, only while the
+// phonebook page is on show; otherwise the page shows its rows when it comes back.
 void removeAndShow(const PbListRow& row) {
     PhonebookState& pb = phonebook();
-    if (removePhonebookRow(pb.list1, row)) showPhonebookRows(pb.list1);
+    const bool removed = removePhonebookRow(pb.list1, row);
+    if (appState().curPage != PagePhonebook) return;
+    if (removed) showPhonebookRows(pb.list1);
     forgetSelection();
 }
 

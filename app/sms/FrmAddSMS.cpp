@@ -16,6 +16,8 @@
 #include "sms/SmsListView.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsSend.h"
+#include "sms/SmsTexts.h"
+#include "phonebook/RecordCodes.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -196,6 +198,17 @@ void FrmAddSMS::appendRecipientOf(const QString& text, const QString& indexFlag)
     if (!r.number.isEmpty()) appendRecipient(r.name, r.number);
 }
 
+// An outbox row's recipient: the number the row holds (a rebuilt row shows a contact by name
+// only), else the one the phonebook gives for the name.
+void FrmAddSMS::appendOutboxRecipient(const OutboxRow& row) {
+    if (row.number.isEmpty()) {
+        appendRecipientOf(row.recipient, row.index);
+        return;
+    }
+    if (row.recipient.isEmpty()) return;
+    appendRecipient(row.recipient != row.number ? row.recipient : QString(), row.number);
+}
+
 void FrmAddSMS::numberChanged() {
     const QString warning = compose::numberWarning(m_number->text());
     if (!warning.isEmpty()) message(warning);
@@ -255,7 +268,7 @@ void FrmAddSMS::openOutboxMessage(quint64 rowId, bool doubleClick) {
     if (!row) return;
     InitFrom();
     setWindowTitle(editCaption());
-    appendRecipientOf(row->recipient, row->index);
+    appendOutboxRecipient(*row);
     setText(row->text, true);
     for (QPushButton* b : {m_save, m_add, m_del, m_forward}) b->setEnabled(true);
     m_reply->setEnabled(false);
@@ -284,7 +297,7 @@ bool FrmAddSMS::resendOutboxRow(quint64 rowId) {
     const OutboxRow* row = outboxRowById(rowId);
     if (!row) return false;
     InitFrom();
-    appendRecipientOf(row->recipient, row->index);
+    appendOutboxRecipient(*row);
     setText(row->text, true);
     m_editRow = rowId;
     if (m_list->topLevelItemCount() == 0) {
@@ -346,7 +359,32 @@ void FrmAddSMS::CmdSend_Click() {
         message(compose::noRecipient());
         return;
     }
+    const QString unsendable = firstUnholdableChar(m_text->toPlainText());
+    if (!unsendable.isEmpty()) {
+        showMessage(smstext::cannotSendChar_zh(unsendable), smstext::cannotSendChar_en(unsendable));
+        return;
+    }
+    if (!resendAllowed()) return;
     startSend();
+}
+
+bool FrmAddSMS::resendAllowed() const {
+    const OutboxRow* row = m_forwardReply ? nullptr : outboxRowById(m_editRow);
+    if (!row || row->status != outcomeUnknownStatus()) return true;
+    return messageBox().show(appState().appTitle, tr2(smstext::resendUnknown_zh(), smstext::resendUnknown_en()),
+                             MessageButtons::OkCancel) == MessageAnswer::Ok;
+}
+
+quint64 FrmAddSMS::rowForResend() {
+    const OutboxRow* row = outboxRowById(m_editRow);
+    if (!row) return 0;
+    const std::vector<SmsRecipient> list = recipients();
+    const QString text = m_text->toPlainText();
+    const bool changed = text != row->text || list.front().number != row->number ||
+                         (row->number.isEmpty() && list.front().name != row->recipient);
+    if (!changed) return m_editRow;
+    if (row->storage != captions().CapPC) m_editRow = 0;  // the handset's copy stays as it is
+    return storeInOutbox();
 }
 
 void FrmAddSMS::startSend() {
@@ -354,7 +392,7 @@ void FrmAddSMS::startSend() {
     hideWindow();
     quint64 rowId = 0;
     if (m_forwardReply || m_newMessage) rowId = storeInOutbox();  // stored unsent; the end of the send marks it
-    else if (m_openedFromOutbox) rowId = m_editRow;
+    else if (m_editRow != 0) rowId = rowForResend();  // every opener of an outbox row
     s.multiSendPending = false;  // the job owns its recipients from here on
     const std::vector<SmsRecipient> list = recipients();
     smsSend().start(SmsSendJob(list, m_text->toPlainText(), rowId), m_newMessage && !m_openedFromOutbox,
@@ -400,6 +438,7 @@ void FrmAddSMS::forward_Click() {
     m_number->clear();
     m_list->clear();
     m_forwardReply = true;
+    m_editRow = 0;  // a forwarded message is a new one: the row it came from stays
     setText(m_text->toPlainText(), true);
     for (QPushButton* b : {m_save, m_send, m_add, m_del}) b->setEnabled(true);
     m_number->setReadOnly(false);

@@ -73,6 +73,12 @@ private:
     QLabel* m_left;
     QPushButton *m_add, *m_del, *m_send, *m_save, *m_cancel, *m_forward, *m_reply;
     void appendRecipientOf(const QString& text, const QString& indexFlag);
+    void appendOutboxRecipient(const OutboxRow& row);
+    // The outbox row that records a send of an opened outbox row: the row itself, holding the
+    // text and recipient sent; a new row on the PC when the row is the handset's and changed.
+    quint64 rowForResend();
+    // A send whose outcome is unknown is sent again only when the user says so.
+    bool resendAllowed() const;
     void updateSendEnabled();
 
     bool m_editable = true;

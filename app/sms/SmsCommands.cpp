@@ -13,6 +13,7 @@
 #include "shell/ShellServices.h"
 #include "sms/DeliveredSms.h"
 #include "sms/FrmAddSMS.h"
+#include "sms/SmsListView.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsRead.h"
 #include "sms/SmsSend.h"
@@ -62,8 +63,12 @@ void openSelectedInboxMessage() {
     if (!row) return;
     const int index = selectedInboxRow();
     InboxRow& stored = smsPage().inbox[static_cast<size_t>(index)];
-    if (stored.status == captions().CapUnread) stored.status = captions().CapRead;
     if (stored.keptId != 0) deliveredSms().markRead(stored.keptId);
+    if (stored.status == captions().CapUnread) {
+        stored.status = captions().CapRead;
+        showInboxRows(smsPage().inbox);  // the row shows it at once
+        selectListRow(QStringLiteral("ListView1"), index);
+    }
     frmAddSMS().openInboxMessage(stored);
 }
 

@@ -48,10 +48,16 @@ void selectFirstRow(const QString& list, int& selected, size_t rows) {
     selectListRow(list, selected);
 }
 
+// The lists are shared with the other pages: the rows show, and the selection moves, only while
+// the SMS page is on show; otherwise the page shows its rows when it comes back.
+bool smsPageShown() { return appState().curPage == PageSms; }
+
+// The row is found by the message it shows, wherever the list has moved it meanwhile.
 void removeInboxRow(const InboxRow& row) {
     SmsPageState& page = smsPage();
     const auto it = std::find(page.inbox.begin(), page.inbox.end(), row);
     if (it != page.inbox.end()) page.inbox.erase(it);
+    if (!smsPageShown()) return;
     showInboxRows(page.inbox);
     selectFirstRow(QStringLiteral("ListView1"), page.selectedInbox, page.inbox.size());
     appState().itemSelected = false;
@@ -66,6 +72,7 @@ void removeOutboxRow(quint64 id, bool draft) {
         page.outbox.erase(it);
         if (twin > 0) page.buffer.removeAt(twin);
     }
+    if (!smsPageShown()) return;
     showOutboxRows(page.outbox);
     selectFirstRow(QStringLiteral("ListView2"), page.selectedOutbox, page.outbox.size());
     appState().item2Selected = false;

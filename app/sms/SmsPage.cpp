@@ -15,6 +15,7 @@
 #include "sms/SmsListView.h"
 #include "sms/SmsReader.h"
 #include "sms/SmsSendJob.h"
+#include "sms/SmsTexts.h"
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -142,15 +143,20 @@ OutboxRow* outboxRowById(quint64 id) {
     return nullptr;
 }
 
-void markOutboxRow(quint64 id, bool sent) {
+QString outcomeUnknownStatus() { return tr2(smstext::outcomeUnknown_zh(), smstext::outcomeUnknown_en()); }
+
+void markOutboxRow(quint64 id, bool sent) { markOutboxRow(id, sent ? captions().CapSent : captions().CapUnsent); }
+
+void markOutboxRow(quint64 id, const QString& status) {
     OutboxRow* row = outboxRowById(id);
     if (!row) return;
     const CaptionTable& c = captions();
     const int twin = smsPage().buffer.twinOf(*row);  // before the row changes
-    if (row->status == (sent ? c.CapUnsent : c.CapSent)) row->status = sent ? c.CapSent : c.CapUnsent;
+    const QString was = row->status;
+    if (was == c.CapUnsent || was == c.CapSent || was == outcomeUnknownStatus()) row->status = status;
     if (twin > 0) {
         OutboxRow copy = *row;
-        copy.status = sent ? c.CapSent : c.CapUnsent;
+        copy.status = status;
         smsPage().buffer.copyInto(twin, copy);
     }
     showOutboxRows(smsPage().outbox);
@@ -173,13 +179,16 @@ void recordSendOutcomes(quint64 rowId, const std::vector<RecipientOutcome>& outc
     const OutboxRow* row = outboxRowById(rowId);
     if (!row || outcomes.empty()) return;
     const QString text = row->text;
-    markOutboxRow(rowId, outcomes.front().sent);
     const CaptionTable& c = captions();
+    const auto statusOf = [&c](const RecipientOutcome& o) {
+        return o.sent ? c.CapSent : o.unknown ? outcomeUnknownStatus() : c.CapUnsent;
+    };
+    markOutboxRow(rowId, statusOf(outcomes.front()));
     for (size_t i = 1; i < outcomes.size(); ++i) {
         OutboxRow extra;
         setRecipient(extra, outcomes[i].recipient);
         extra.text = text;
-        extra.status = outcomes[i].sent ? c.CapSent : c.CapUnsent;
+        extra.status = statusOf(outcomes[i]);
         extra.storage = c.CapPC;
         appendOutboxRow(extra);
         page.buffer.append(extra);  // kept through the outbox's rebuilds, like the first
@@ -381,13 +390,9 @@ void showImportedOutbox(const std::vector<MessageFileRow>& rows) {
 
 }  // namespace
 
-// Messages delivered to the PC that went into an export file are the user's to keep there.
-void forgetExportedDeliveredSms() {
-    std::vector<quint64> exported;
-    for (const InboxRow& row : smsPage().inbox)
-        if (row.keptId != 0) exported.push_back(row.keptId);
-    deliveredSms().remove(exported);
-}
+// Messages delivered to the PC that went into an export file stay kept on the PC: the export
+// copies them, and only the user's Delete removes them.
+void keepExportedDeliveredSms() {}
 
 void installSmsMessageFileSeams() {
     MessageFileSeams& files = messageFileSeams();

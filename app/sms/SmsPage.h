@@ -51,8 +51,12 @@ bool deleteDeliveredInboxRow(int row);
 // Outbox rows by identity.
 quint64 appendOutboxRow(OutboxRow row);
 OutboxRow* outboxRowById(quint64 id);
-// Marks the row Sent (when it reads Unsent) or back Unsent, and its buffer twin the same way.
+// Gives the row (when it reads Sent, Unsent or unknown) and its buffer twin the send's outcome:
+// CapSent, CapUnsent or outcomeUnknownStatus().
 void markOutboxRow(quint64 id, bool sent);
+void markOutboxRow(quint64 id, const QString& status);
+// The status of a row whose message the handset may or may not have sent.
+QString outcomeUnknownStatus();
 // The end of a send: the send's own row gets the first recipient's outcome, and every further
 // recipient a row of its own (a draft on the PC, Sent or Unsent), so no row shows a message as
 // sent that was not, or as unsent that was.

@@ -109,6 +109,7 @@ void procUploadSms() {
     if (s.smsLoaded) return;
     page.inbox.clear();
     page.outbox.clear();
+    s.outboxFilled = false;  // the outbox is built again, with the rows kept on the PC, when shown
     showSmsLists();
     QFile::remove(s.appFolder + QStringLiteral("sms.temp"));
     QFile::remove(s.appFolder + QStringLiteral("sms.sim"));  // a failed SIM read must not show old messages

@@ -7,6 +7,7 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
+#include "sms/SmsTexts.h"
 
 #include <QCoreApplication>
 
@@ -19,12 +20,25 @@ SmsSend& smsSend() {
 
 QString SmsSend::succeededText() { return tr2(QStringLiteral("短信发送成功"), QStringLiteral("Send SMS successfully")); }
 
-QString SmsSend::failedText(const std::vector<SmsRecipient>& failed) {
+QString SmsSend::namesOf(const std::vector<SmsRecipient>& recipients) {
     QStringList names;
-    for (const SmsRecipient& r : failed)
+    for (const SmsRecipient& r : recipients)
         names << (r.name.isEmpty() ? r.number : QStringLiteral("%1 (%2)").arg(r.name, r.number));
-    return tr2(QStringLiteral("短信发送失败"), QStringLiteral("Send SMS failed")) + QStringLiteral(": ") +
-           names.join(QStringLiteral(", "));
+    return names.join(QStringLiteral(", "));
+}
+
+QString SmsSend::failedText(const std::vector<SmsRecipient>& failed) {
+    return tr2(QStringLiteral("短信发送失败"), QStringLiteral("Send SMS failed")) + QStringLiteral(": ") + namesOf(failed);
+}
+
+QString SmsSend::endText(const SmsSendJob& job) {
+    if (job.allAccepted()) return succeededText();
+    QStringList parts;
+    if (!job.failedRecipients().empty()) parts << failedText(job.failedRecipients());
+    const std::vector<SmsRecipient> unknown = job.unknownRecipients();
+    if (!unknown.empty())
+        parts << tr2(smstext::sendUnknown_zh(), smstext::sendUnknown_en()) + QStringLiteral(": ") + namesOf(unknown);
+    return parts.join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -46,7 +60,7 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
         // ends there too, its unanswered recipients counting as not sent.
         progress.addClosedObserver([this, &progress] {
             if (!m_job || m_finishing || m_progress != &progress) return;
-            m_job->cancelRemaining();
+            cutShort();
             finishSend();
         });
     }
@@ -75,20 +89,15 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
     sendOn();
 }
 
-namespace {
-// A send's block carries neither an answer line nor an error number; the blocks of plain
-// commands always carry one of them. So the mask calls around a send (this one's, or the
-// mask-off of the send before, still on its way) are never taken for a recipient's answer.
-bool isSendResult(const LinkResultBlock& block) { return block.error == 0 && block.text.isEmpty(); }
-}  // namespace
-
-// The result of the send just queued: the next block that is a send's.
+// The result of the send just queued: the next block that is a send's. The mask calls around a
+// send (this one's, or the mask-off of the send before, still on its way) and a delete's answer
+// are plain commands' blocks, never taken for a recipient's answer.
 void SmsSend::awaitAnswer() {
     m_listening = true;
     onNextLinkResult([this](const LinkResultBlock& block) {
         m_listening = false;
         if (!m_job) return;
-        if (!isSendResult(block)) {
+        if (!isSmsSendResult(block)) {
             awaitAnswer();
             return;
         }
@@ -98,7 +107,9 @@ void SmsSend::awaitAnswer() {
 
 void SmsSend::recipientAnswered(const LinkResultBlock& block) {
     m_sendInFlight = false;
-    m_job->record(block.status == 1 ? SendOutcome::Accepted : SendOutcome::Failed);
+    // Handed over without an answer: the handset may have sent it.
+    const bool unknown = block.status != 1 && block.error == kSmsUnansweredError;
+    m_job->record(block.status == 1 ? SendOutcome::Accepted : unknown ? SendOutcome::Unknown : SendOutcome::Failed);
     sendOn();
 }
 
@@ -149,10 +160,17 @@ void SmsSend::boundPassed() {
     finishSend();
 }
 
+// Cut short: the recipient whose send is on its way may have got it; the rest did not.
+void SmsSend::cutShort() {
+    if (m_sendInFlight) m_job->record(SendOutcome::Unknown);
+    m_sendInFlight = false;
+    m_job->cancelRemaining();
+}
+
 void SmsSend::stop(ProgressModel&) {
     if (!m_job) return;
     m_stopped = true;
-    m_job->cancelRemaining();
+    cutShort();
     finishSend();
 }
 
@@ -167,12 +185,12 @@ void SmsSend::finishSend() {
 
 void SmsSend::conclude(EndReason reason) {
     if (!m_job) return;
+    cutShort();
     SmsSendJob job = std::move(*m_job);
     m_job.reset();
     if (m_timer) m_timer->stop();
     if (m_listening) onNextLinkResult(nullptr);
-    m_listening = m_sendInFlight = false;
-    job.cancelRemaining();
+    m_listening = false;
     m_finishing = true;
     if (m_progress && m_progress->isOpen()) {
         m_progress->setBarValue(m_progress->bar().max);
@@ -183,7 +201,7 @@ void SmsSend::conclude(EndReason reason) {
     // An interruption is told by the registry, which names what was cut short.
     const bool tell = reason == EndReason::Finished && !m_stopped;
     if (tell && m_window)
-        m_window->showMessage(job.allAccepted() ? succeededText() : failedText(job.failedRecipients()));
+        m_window->showMessage(endText(job));
     if (m_newMessage && tell && effects.showOutbox) effects.showOutbox();
     if (reason != EndReason::Exit && effects.recordOutcomes) effects.recordOutcomes(job.outboxRowId(), job.recipientOutcomes());
     if (effects.hideCompose) effects.hideCompose();

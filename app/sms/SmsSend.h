@@ -67,6 +67,9 @@ public:
     // "Send SMS failed: " and the recipients, each by contact name and number where the name
     // is known, else by number.
     static QString failedText(const std::vector<SmsRecipient>& failed);
+    // The end message: success, or the recipients that did not get it and those whose outcome
+    // is not known, each group on a line of its own.
+    static QString endText(const SmsSendJob& job);
 
 private:
     void awaitAnswer();
@@ -75,6 +78,8 @@ private:
     void showRecipient(int i);
     void boundPassed();
     void finishSend();
+    void cutShort();
+    static QString namesOf(const std::vector<SmsRecipient>& recipients);
     void conclude(EndReason reason);
 
     std::optional<SmsSendJob> m_job;

@@ -22,8 +22,15 @@ bool SmsSendJob::allAccepted() const {
 std::vector<SmsRecipient> SmsSendJob::failedRecipients() const {
     std::vector<SmsRecipient> failed;
     for (size_t i = 0; i < m_recipients.size(); ++i)
-        if (!sentTo(i)) failed.push_back(m_recipients[i]);
+        if (!sentTo(i) && !unknownAt(i)) failed.push_back(m_recipients[i]);
     return failed;
+}
+
+std::vector<SmsRecipient> SmsSendJob::unknownRecipients() const {
+    std::vector<SmsRecipient> unknown;
+    for (size_t i = 0; i < m_recipients.size(); ++i)
+        if (unknownAt(i)) unknown.push_back(m_recipients[i]);
+    return unknown;
 }
 
 QStringList SmsSendJob::failedNumbers() const {
@@ -34,7 +41,7 @@ QStringList SmsSendJob::failedNumbers() const {
 
 std::vector<RecipientOutcome> SmsSendJob::recipientOutcomes() const {
     std::vector<RecipientOutcome> list;
-    for (size_t i = 0; i < m_recipients.size(); ++i) list.push_back({m_recipients[i], sentTo(i)});
+    for (size_t i = 0; i < m_recipients.size(); ++i) list.push_back({m_recipients[i], sentTo(i), unknownAt(i)});
     return list;
 }
 

@@ -21,13 +21,15 @@ enum class SendOutcome {
     Accepted,    // the handset took the message ("OK" to the send)
     Refused,     // the library queued nothing (a number or text it cannot send)
     Failed,      // the library's result block said the send failed (set-up, error answer, silence)
-    Unanswered,  // no result came within the send's own bound
+    Unanswered,  // no result came within the send's own bound: the handset may have sent it
+    Unknown,     // handed over and cut short or left unanswered: the handset may have sent it
 };
 
-// One recipient and whether the message reached it.
+// One recipient and whether the message reached it (unknown: the handset may have sent it).
 struct RecipientOutcome {
     SmsRecipient recipient;
     bool sent = false;
+    bool unknown = false;
 };
 
 class SmsSendJob {
@@ -55,6 +57,8 @@ public:
     bool allAccepted() const;
     // The recipients that did not get the message (failed or never sent), in order.
     std::vector<SmsRecipient> failedRecipients() const;
+    // The recipients whose message the handset may or may not have sent, in order.
+    std::vector<SmsRecipient> unknownRecipients() const;
     QStringList failedNumbers() const;
     // Every recipient with whether it got the message, in order.
     std::vector<RecipientOutcome> recipientOutcomes() const;
@@ -62,6 +66,9 @@ public:
 
 private:
     bool sentTo(size_t i) const { return i < m_outcomes.size() && m_outcomes[i] == SendOutcome::Accepted; }
+    bool unknownAt(size_t i) const {
+        return i < m_outcomes.size() && (m_outcomes[i] == SendOutcome::Unknown || m_outcomes[i] == SendOutcome::Unanswered);
+    }
 
     std::vector<SmsRecipient> m_recipients;
     QString m_text;

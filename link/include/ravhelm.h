@@ -42,7 +42,8 @@ extern "C" {
 /* Outcome of a request. status: 0 failed, 1 done, 2 an intermediate answer line.
  * error: 0, 50 remove text not written, 51 no or too long text, 52 write, transfer, listing or
  * free-size failed, 53 no answer within the time-out, 54 PC file could not be opened, or the
- * number n of a "+CME ERROR: n" answer to a remove. text: the answer line, if any. */
+ * number n of a "+CME ERROR: n" answer to a remove, 55 an SMS text handed over got no answer
+ * (the handset may have sent it). text: the answer line, if any. */
 typedef struct RavhelmLinkResult {
     int32_t status;
     int32_t error;

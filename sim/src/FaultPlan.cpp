@@ -26,9 +26,10 @@ void FaultPlan::failNext(const std::string& word, int count, const std::string& 
 }
 
 void FaultPlan::failAfter(const std::string& word, int skip, int count, const std::string& answerText) {
-    const bool hangUp = answerText == "<hangup>";
+    const bool runFirst = answerText == "<done-hangup>";
+    const bool hangUp = answerText == "<hangup>" || runFirst;
     std::string wire = answerText == "<silence>" || hangUp ? std::string() : answer::line(unescapeLine(answerText));
-    m_failures.push_back({normalizeWord(word), skip, count, wire, 0, hangUp});
+    m_failures.push_back({normalizeWord(word), skip, count, wire, 0, hangUp, runFirst});
 }
 
 void FaultPlan::delayNext(const std::string& word, int count, int milliseconds) {
@@ -60,6 +61,7 @@ FaultPlan::Decision FaultPlan::take(const std::string& commandLine) {
     if (auto rule = match(m_failures, line)) {
         decision.replacement = rule->answer;
         decision.hangUp = rule->hangUp;
+        decision.runFirst = rule->runFirst;
     }
     if (auto rule = match(m_delays, line)) decision.delayMs = rule->delayMs;
     return decision;

@@ -15,7 +15,8 @@ class FaultPlan {
 public:
     // The answer is the text of one line; "\r" and "\n" escapes give several lines,
     // "<silence>" gives no answer at all, and "<hangup>" gives none and leaves the handset
-    // silent from then on (a cable pulled: the link is lost).
+    // silent from then on (a cable pulled: the link is lost); "<done-hangup>" is the same after
+    // the command has run (the cable pulled once the handset took it: a text is sent).
     void failNext(const std::string& word, int count, const std::string& answerText);
     // As failNext, once `skip` commands with that word have been answered normally.
     void failAfter(const std::string& word, int skip, int count, const std::string& answerText);
@@ -25,6 +26,7 @@ public:
     struct Decision {
         std::optional<std::string> replacement;  // wire bytes that replace the answer
         bool hangUp = false;                     // no answer, and nothing answered after it
+        bool runFirst = false;                   // the command runs before the hang-up
         int delayMs = 0;
     };
     // Consumes the matching rules for one received command line.
@@ -40,6 +42,7 @@ private:
         std::string answer;
         int delayMs = 0;
         bool hangUp = false;
+        bool runFirst = false;
     };
     static std::optional<Rule> match(std::vector<Rule>& rules, const std::string& upperLine);
 

@@ -127,6 +127,11 @@ void Handset::abandonTextEntry() {
 Reply Handset::answerLine(const std::string& line, bool textEntry) {
     auto decision = m_faults.take(textEntry ? "SMS-BODY" : line);
     if (decision.hangUp) m_silent = true;
+    if (decision.runFirst) {
+        if (textEntry) m_sim->submitText(line);
+        else runCommand(line);
+        return {std::string(), decision.delayMs};
+    }
     if (decision.replacement) {
         if (textEntry) m_sim->cancelText();
         return {*decision.replacement, decision.delayMs};

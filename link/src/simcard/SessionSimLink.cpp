@@ -54,6 +54,11 @@ void SessionSimLink::notify(const std::string& text) { m_session.SetText(text); 
 
 void SessionSimLink::postResult(int status) { m_session.PostResult(status, 0); }
 
+void SessionSimLink::postTextUnanswered() {
+    constexpr int kTextUnanswered = 55;
+    m_session.PostResult(0, kTextUnanswered);
+}
+
 void SessionSimLink::postProgress(int done, int total) {
     m_session.PostProgress(2, 0, done, total);
 }

@@ -26,6 +26,7 @@ public:
     std::optional<AnswerLine> readAnswer(int waitMs) override;
     void notify(const std::string& text) override;
     void postResult(int status) override;
+    void postTextUnanswered() override;
     void postProgress(int done, int total) override;
     bool linkUp() const override;
     void dropHandset() override;

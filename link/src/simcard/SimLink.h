@@ -40,6 +40,9 @@ public:
     virtual void notify(const std::string& text) = 0;
     // The result of the request in progress (status 0 failed, 1 done; error 0).
     virtual void postResult(int status) = 0;
+    // A failed result for an SMS text handed over to the handset that got no answer (error 55):
+    // the handset may or may not have sent it.
+    virtual void postTextUnanswered() { postResult(0); }
     // Progress of a SIM read: done of total entries.
     virtual void postProgress(int done, int total) = 0;
     // True while the link is up (a failed heartbeat closes it).

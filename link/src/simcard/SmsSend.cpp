@@ -34,8 +34,10 @@ bool sendSms(SimLink& link, std::string_view number, std::string_view text) {
     for (int lines = 0;; ++lines) {
         auto answer = lines < kMaxPassedLines ? link.readAnswer(kAnswerWaitMs) : std::nullopt;
         if (!answer) {
-            // The result goes out before the text, so whoever reacts to the text sees it.
-            link.postResult(0);
+            // The result goes out before the text, so whoever reacts to the text sees it. Once
+            // the text went out, the handset may have sent it: the result says so.
+            if (bodySent) link.postTextUnanswered();
+            else link.postResult(0);
             link.notify(kNoAnswer);
             return false;
         }

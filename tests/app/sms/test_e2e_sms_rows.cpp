@@ -1,0 +1,321 @@
+// End to end: every answer reaches the row that asked it. A delete answered late while the user
+// has moved to the other page; a two-recipient send cut by a lost link, its outbox rows kept
+// across reconnect and read; each opener of an outbox row sending to the row's number; the
+// export keeping the messages delivered to the PC.
+#include "../connection/E2eProgram.h"
+#include "HandsetProcess.h"
+#include "QtPrinters.h"
+
+#include "files/DeleteCommand.h"
+#include "phonebook/ListViewEvents.h"
+#include "phonebook/PhonebookState.h"
+#include "shell/CaptionTable.h"
+#include "sms/DeliveredSms.h"
+#include "sms/FrmAddSMS.h"
+#include "sms/SmsCommands.h"
+#include "sms/SmsPage.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+extern std::string g_e2eFolder;
+
+namespace {
+
+using corvane::shell;
+
+// The messages the handset sent: number TAB type TAB text, one a line.
+QString sentLog(const testsupport::HandsetProcess& handset) {
+    QFile log(QString::fromStdString(handset.rootPath() + "/sent.log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+// Each non-empty row of a list as its first columns joined with '|'.
+QStringList shownRows(e2e::Program& p, const char* list, int columns) {
+    QStringList rows;
+    QTreeWidget* view = e2e::listView(p, list);
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
+        if (view->topLevelItem(i)->text(0).isEmpty()) continue;
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << view->topLevelItem(i)->text(c);
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+int rowStarting(e2e::Program& p, const char* list, const QString& start, int columns = 2) {
+    QTreeWidget* view = e2e::listView(p, list);
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << view->topLevelItem(i)->text(c);
+        if (cells.join('|').startsWith(start)) return i;
+    }
+    return -1;
+}
+
+class SmsRowsE2e : public ::testing::Test {
+protected:
+    void start() {
+        QFile::remove(corvane::deliveredSmsPath());
+        program.reset();
+        handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
+        program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
+        ASSERT_TRUE(program->started);
+        corvane::InitCaptions();
+        ASSERT_TRUE(e2e::connect(*program)) << program->trace();
+    }
+    // SMS page, Read from handset.
+    bool readSms() {
+        shell().menuItemClick(QStringLiteral("mnusms"));
+        shell().PictureButtons_Click(8);
+        e2e::Program& p = *program;
+        return e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs);
+    }
+    void showOutbox() { shell().ActiveBar21_ToolEvent(QStringLiteral("outbox")); }
+    bool messageShown(const QString& start) {
+        return e2e::waitUntil([&] {
+            for (const QString& t : program->messages.texts)
+                if (t.startsWith(start)) return true;
+            return false;
+        }, e2e::kEventMs);
+    }
+    std::unique_ptr<testsupport::HandsetProcess> handset;
+    std::unique_ptr<e2e::Program> program;
+};
+
+// The handset's delete command for a shown row of either page, from the entry it shows.
+std::string deleteCommandFor(e2e::Program& p, bool smsPage, int row) {
+    QTreeWidgetItem* item = e2e::listView(p)->topLevelItem(row);
+    if (smsPage) {
+        for (const corvane::InboxRow& r : corvane::smsPage().inbox)
+            if (r.sender == item->text(0) && r.text == item->text(1)) {
+                const bool sim = r.storage.startsWith("SIM");
+                return QString("AT*SYSM=6,%1,%2").arg(sim ? 0 : 1).arg(r.storage.section(',', 1).trimmed()).toStdString();
+            }
+    } else {
+        for (const corvane::PbListRow& r : corvane::phonebook().list1)
+            if (r.name == item->text(0) && r.info == item->text(1))
+                return QString("AT*SYPH=2,%1,%2").arg(r.isSim() ? 0 : 1).arg(r.index.trimmed()).toStdString();
+    }
+    return "no such entry";
+}
+
+// A delete answered 3 s late, after the user moved to the other page: the list now shown keeps
+// its rows, and its next Delete removes the entry it shows, nothing else.
+TEST_F(SmsRowsE2e, DeleteAnsweredAfterAPageChangeKeepsToItsOwnPage) {
+    struct Case {
+        const char* name;
+        bool fromSms;       // the late delete is the SMS page's (else the phonebook's)
+        const char* word;   // its command, answered late
+        QString first;      // the row it deletes, by its first column
+        QString next;       // the row deleted next on the other page
+    };
+    const Case cases[] = {
+        {"SMS delete, then the phonebook", true, "AT*SYSM", "张伟", "Tom Miller"},
+        {"phonebook delete, then SMS", false, "AT*SYPH", "Tom Miller", "Service"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(start());
+        e2e::Program& p = *program;
+        ASSERT_TRUE(e2e::readPhonebook(p)) << p.trace();
+        ASSERT_TRUE(readSms()) << p.trace();
+        const char* fromMenu = c.fromSms ? "mnusms" : "mnuphonebook";
+        const char* toMenu = c.fromSms ? "mnuphonebook" : "mnusms";
+        shell().menuItemClick(QString::fromLatin1(fromMenu));
+        const int row = rowStarting(p, "ListView1", c.first + "|");
+        ASSERT_GE(row, 0);
+        const std::string lateCommand = deleteCommandFor(p, c.fromSms, row);
+        ASSERT_TRUE(handset->delayNext(c.word, 1, 3000));
+        ASSERT_TRUE(e2e::clickRow(p, "ListView1", row));
+        e2e::pressDeleteKey(p, "ListView1");
+        ASSERT_TRUE(corvane::handsetDeleteWaiting());
+
+        shell().menuItemClick(QString::fromLatin1(toMenu));
+        const QStringList otherRows = shownRows(p, "ListView1", 2);
+        ASSERT_FALSE(otherRows.isEmpty());
+        ASSERT_TRUE(e2e::waitUntil([] { return !corvane::handsetDeleteWaiting(); }, e2e::kEventMs));
+        e2e::waitUntil([] { return false; }, 0);  // the answer's list work runs from the event loop
+        EXPECT_EQ(shownRows(p, "ListView1", 2), otherRows);
+
+        // The next Delete on the page now shown removes the entry it shows.
+        const int next = rowStarting(p, "ListView1", c.next + "|");
+        ASSERT_GE(next, 0);
+        const std::string nextCommand = deleteCommandFor(p, !c.fromSms, next);
+        const QString nextRow = e2e::listView(p)->topLevelItem(next)->text(0) + "|" + e2e::listView(p)->topLevelItem(next)->text(1);
+        ASSERT_TRUE(e2e::clickRow(p, "ListView1", next));
+        e2e::pressDeleteKey(p, "ListView1");
+        ASSERT_TRUE(e2e::waitUntil([&] { return !shownRows(p, "ListView1", 2).contains(nextRow); }, e2e::kEventMs))
+            << p.messages.texts.join("|").toStdString();
+        QStringList expected = otherRows;
+        expected.removeAll(nextRow);
+        EXPECT_EQ(shownRows(p, "ListView1", 2), expected);
+        const std::string deletes = c.fromSms ? "AT*SYSM=6," : "AT*SYPH=2,";
+        const std::string otherDeletes = c.fromSms ? "AT*SYPH=2," : "AT*SYSM=6,";
+        EXPECT_EQ(e2e::countCommands(*handset, deletes), 1u);
+        EXPECT_EQ(e2e::countCommands(*handset, lateCommand), 1u) << lateCommand;
+        EXPECT_EQ(e2e::countCommands(*handset, otherDeletes), 1u);
+        EXPECT_EQ(e2e::countCommands(*handset, nextCommand), 1u) << nextCommand;
+    }
+}
+
+// Two recipients; the link is lost once the handset took the second text. The first is Sent,
+// the second unknown (it is in the handset's sent log): both rows stay through the reconnect
+// and a read, and sending the unknown one again asks first.
+TEST_F(SmsRowsE2e, SendCutByALostLinkKeepsItsRows) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    e2e::Program& p = *program;
+    ASSERT_TRUE(readSms()) << p.trace();
+    ASSERT_TRUE(handset->failAfter("SMS-BODY", 1, 1, "<done-hangup>"));
+    shell().PictureButtons_Click(2);  // New
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    for (const char* number : {"10010", "10020"}) {
+        compose.numberBox()->setText(number);
+        compose.CmdAdd_Click();
+    }
+    compose.textBox()->setPlainText("cut short");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(messageShown("Not known whether the SMS was sent")) << p.messages.texts.join("|").toStdString();
+    EXPECT_EQ(p.messages.texts.last(), "Not known whether the SMS was sent: 10020");
+    const QStringList expected{"10020|cut short|Unknown", "10010|cut short|Sent"};
+    auto cutRows = [&] {
+        QStringList rows;
+        for (const QString& r : shownRows(p, "ListView2", 3))
+            if (r.contains("|cut short|")) rows << r;
+        return rows;
+    };
+    EXPECT_EQ(cutRows(), expected);
+    const QString log = sentLog(*handset);
+    EXPECT_TRUE(log.contains("10010\t") && log.contains("10020\t")) << log.toStdString();
+
+    // The link is found lost; the handset answers again; connect and read.
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.state().linkConnected; }, 3 * e2e::kEventMs)) << p.trace();
+    ASSERT_TRUE(handset->setSilent(false));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.progressShown(); }, e2e::kEventMs));
+    ASSERT_TRUE(e2e::connect(p)) << p.trace();
+    ASSERT_TRUE(readSms()) << p.trace();
+    showOutbox();
+    EXPECT_EQ(cutRows(), expected) << shownRows(p, "ListView2", 3).join("\n").toStdString();
+
+    // Toolbar Send on the unknown row asks first; Cancel sends nothing.
+    const int row = rowStarting(p, "ListView2", "10020|cut short");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(e2e::clickRow(p, "ListView2", row));
+    p.messages.answers.push_back(corvane::MessageAnswer::Cancel);
+    const qsizetype shown = p.messages.texts.size();
+    shell().PictureButtons_Click(6);
+    ASSERT_EQ(p.messages.texts.size(), shown + 1);
+    EXPECT_EQ(p.messages.texts.last(), "This SMS may already have been sent. Send it again?");
+    EXPECT_FALSE(p.progressShown());
+    EXPECT_EQ(sentLog(*handset).count("10020\t"), 1);
+}
+
+// Each opener of an outbox row - double-click, toolbar Edit, toolbar Send - sends a draft to a
+// contact to the row's number, after a read rebuilt the outbox, and the row records the text
+// sent and the outcome.
+TEST_F(SmsRowsE2e, EveryOutboxOpenerSendsToTheRowsNumber) {
+    enum class Opener { DoubleClick, Edit, Send };
+    struct Case {
+        const char* draft;
+        Opener opener;
+        const char* sent;  // the text sent (the window's openers change it first)
+    };
+    const Case cases[] = {
+        {"draft one", Opener::DoubleClick, "changed by double-click"},
+        {"draft two", Opener::Edit, "changed by Edit"},
+        {"draft three", Opener::Send, "draft three"},
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    e2e::Program& p = *program;
+    ASSERT_TRUE(e2e::readPhonebook(p)) << p.trace();
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    // Drafts to a contact, picked on the phonebook page.
+    for (const Case& c : cases) {
+        shell().menuItemClick(QStringLiteral("mnuphonebook"));
+        const int contact = rowStarting(p, "ListView1", "张伟|");
+        ASSERT_TRUE(e2e::clickRow(p, "ListView1", contact));
+        corvane::pmnusendSMS_Click();
+        ASSERT_TRUE(compose.isVisible());
+        ASSERT_EQ(compose.recipients().size(), 1u);
+        ASSERT_EQ(compose.recipients()[0].number, "13800138000");
+        compose.textBox()->setPlainText(c.draft);
+        compose.Save_Click();
+    }
+    ASSERT_TRUE(readSms()) << p.trace();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draft);
+        showOutbox();
+        const int row = rowStarting(p, "ListView2", QString("张伟|") + c.draft);
+        ASSERT_GE(row, 0) << shownRows(p, "ListView2", 3).join("\n").toStdString();
+        ASSERT_TRUE(e2e::clickRow(p, "ListView2", row));
+        const qsizetype shown = p.messages.texts.size();
+        if (c.opener == Opener::Send) {
+            shell().PictureButtons_Click(6);
+        } else {
+            if (c.opener == Opener::DoubleClick) corvane::ListView2_DblClick(row);
+            else shell().PictureButtons_Click(3);
+            ASSERT_TRUE(compose.isVisible());
+            ASSERT_EQ(compose.recipients().size(), 1u);
+            compose.textBox()->setPlainText(c.sent);
+            compose.CmdSend_Click();
+        }
+        ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
+        EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
+        EXPECT_TRUE(sentLog(*handset).contains(QString("13800138000\t")) && sentLog(*handset).contains(c.sent))
+            << sentLog(*handset).toStdString();
+        showOutbox();
+        EXPECT_TRUE(shownRows(p, "ListView2", 3).contains(QString("张伟|%1|Sent").arg(c.sent)))
+            << shownRows(p, "ListView2", 3).join("\n").toStdString();
+    }
+    EXPECT_FALSE(sentLog(*handset).contains("张伟\t"));
+}
+
+// A message delivered to the PC: opened, it reads Read after a read; Cancel in the import's file
+// dialog changes nothing; the export copies it and keeps it.
+TEST_F(SmsRowsE2e, ExportKeepsTheDeliveredMessages) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    e2e::Program& p = *program;
+    shell().menuItemClick(QStringLiteral("mnusms"));
+    ASSERT_TRUE(handset->injectSms("+8613912345678", "26/12/17,10:00:00+32", "kept on the PC"));
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown() &&
+                                            !shownRows(p, "ListView1", 1).isEmpty(); }, e2e::kEventMs))
+        << p.trace();
+    const QString unread = "+8613912345678|kept on the PC|Unread";
+    ASSERT_TRUE(shownRows(p, "ListView1", 3).contains(unread)) << shownRows(p, "ListView1", 3).join("\n").toStdString();
+
+    // Opened, then read again: Read.
+    const int row = rowStarting(p, "ListView1", unread, 3);
+    ASSERT_TRUE(e2e::clickRow(p, "ListView1", row));
+    corvane::ListView1_DblClick(row);
+    ASSERT_TRUE(corvane::frmAddSMS().isVisible());
+    corvane::frmAddSMS().Cancer_Click();
+    const QString read = "+8613912345678|kept on the PC|Read";
+    EXPECT_TRUE(shownRows(p, "ListView1", 3).contains(read));
+    ASSERT_TRUE(readSms()) << p.trace();
+    const QStringList inbox = shownRows(p, "ListView1", 3);
+    EXPECT_TRUE(inbox.contains(read)) << inbox.join("\n").toStdString();
+
+    // Import, the file dialog cancelled: the lists stay.
+    e2e::OneFileDialog dialog;
+    shell().PictureButtons_Click(4);
+    EXPECT_EQ(shownRows(p, "ListView1", 3), inbox);
+
+    // Export: the file holds the message, the inbox and the store keep it, a read shows it.
+    QTemporaryDir work;
+    dialog.name = work.path() + "/kept.in";
+    shell().PictureButtons_Click(7);
+    QFile in(dialog.name);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << p.messages.texts.join("|").toStdString();
+    EXPECT_TRUE(in.readAll().contains("kept on the PC"));
+    EXPECT_EQ(shownRows(p, "ListView1", 3), inbox);
+    ASSERT_EQ(corvane::deliveredSms().messages().size(), 1u);
+    ASSERT_TRUE(readSms()) << p.trace();
+    EXPECT_TRUE(shownRows(p, "ListView1", 3).contains(read));
+}
+
+}  // namespace
+
+CORVANE_E2E_MAIN()
