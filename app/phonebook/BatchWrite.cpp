@@ -7,6 +7,7 @@
 #include "connection/Notifications.h"
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
+#include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
@@ -42,6 +43,11 @@ BatchRowWriter& customWriter() {
 std::vector<bool> g_onHandset;
 int g_alreadyHeld = 0;
 QStringList g_notWritten;
+// Rows whose name the handset already holds for another entry: written, each is a second
+// contact of that name.
+std::vector<bool> g_besideSameName;
+QStringList g_writtenBesideSameName;
+int g_written = 0;  // rows the handset took in
 
 bool writeRow(const PbListRow& row);
 
@@ -81,6 +87,14 @@ QString completionText() {
     if (g_alreadyHeld > 0)
         text += tr2(QStringLiteral("，%1 条记录手机中已有，未重复写入").arg(g_alreadyHeld),
                     QStringLiteral(", %1 record(s) already on the handset were not written again").arg(g_alreadyHeld));
+    if (!g_writtenBesideSameName.isEmpty())
+        text += tr2(QStringLiteral("，%1 条记录与手机中的同名联系人不同，已作为新联系人写入：%2")
+                        .arg(g_writtenBesideSameName.size())
+                        .arg(g_writtenBesideSameName.join(QStringLiteral("、"))),
+                    QStringLiteral(", %1 record(s) differ from the handset's contact of the same name and were written as "
+                                   "new contacts: %2")
+                        .arg(g_writtenBesideSameName.size())
+                        .arg(g_writtenBesideSameName.join(QStringLiteral(", "))));
     if (!g_notWritten.isEmpty())
         text += tr2(QStringLiteral("，%1 条记录未能写入手机：%2").arg(g_notWritten.size()).arg(g_notWritten.join(QStringLiteral("、"))),
                     QStringLiteral(", %1 record(s) could not be written to the handset: %2")
@@ -112,6 +126,7 @@ void endImportWrite(EndReason) {
     phonebook().pbWriting = false;
     recordWriteJob().reset();
     window.procPBdelall();
+    restorePhonebookToolbar();
 }
 
 // The end of the write after the last row: the message tells the result and the page is
@@ -200,7 +215,13 @@ StepEnd recordPutEnded(StepContext& ctx) {
     }
     linkApi().syph(job ? job->syphMode : 0);
     onNextLinkResult([row = s.selectedRow](const LinkResultBlock& takeIn) {
-        if (takeIn.status != 1) g_notWritten << rowName(row);
+        if (takeIn.status != 1) {
+            g_notWritten << rowName(row);
+        } else {
+            ++g_written;
+            const size_t i = static_cast<size_t>(row - 1);
+            if (i < g_besideSameName.size() && g_besideSameName[i]) g_writtenBesideSameName << rowName(row);
+        }
         nextRow();
     });
     return StepEnd::Tail;
@@ -251,6 +272,19 @@ std::optional<EntryKey> entryKey(const PbListRow& row) {
 
 }  // namespace
 
+std::vector<bool> rowsBesideSameName(const std::vector<PbListRow>& imported, const std::vector<PbListRow>& held) {
+    const std::vector<bool> same = rowsAlreadyHeld(imported, held);
+    std::vector<bool> out;
+    out.reserve(imported.size());
+    for (size_t i = 0; i < imported.size(); ++i) {
+        const bool named = std::any_of(held.begin(), held.end(), [&](const PbListRow& h) {
+            return entryKey(h) && h.name == imported[i].name;
+        });
+        out.push_back(!same[i] && named);
+    }
+    return out;
+}
+
 std::vector<bool> rowsAlreadyHeld(const std::vector<PbListRow>& imported, const std::vector<PbListRow>& held) {
     std::vector<EntryKey> heldKeys;
     for (const PbListRow& row : held)
@@ -292,14 +326,18 @@ void startBatchWrite() {
         s.operationBusy = false;
         return;
     }
-    procConnectOnly();
     g_onHandset = rowsAlreadyHeld(pb.list1, pb.list3);
     g_alreadyHeld = static_cast<int>(std::count(g_onHandset.begin(), g_onHandset.end(), true));
+    g_besideSameName = rowsBesideSameName(pb.list1, pb.list3);
     g_notWritten.clear();
+    g_writtenBesideSameName.clear();
+    g_written = 0;
     if (!roomChecked()) {
         s.operationBusy = false;
         return;
     }
+    // The toolbar is reduced only once the write runs; its end builds the page again.
+    procConnectOnly();
     pb.batchLastRow = static_cast<int>(pb.list1.size());
     s.timer1ProgressMode = 1;
     connection().dispatcher().window().startTimer1(shell().timer1IntervalMs);
@@ -307,6 +345,10 @@ void startBatchWrite() {
     pb.pbWriting = true;
     s.importWriteRunning = true;
     runningOperations().begin(OperationKind::ImportWrite, endImportWrite, OperationOptions{true, false});
+    runningOperations().setDetail(OperationKind::ImportWrite, [] {
+        return tr2(QStringLiteral("已存入手机的记录：%1 条").arg(g_written),
+                   QStringLiteral("Records saved to the handset: %1").arg(g_written));
+    });
     linkApi().maskCall();
     pb.pbFilesFetched = 0;
     s.selectedRow = 0;

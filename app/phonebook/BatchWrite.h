@@ -41,6 +41,10 @@ int batchRowsAlreadyHeld();
 // group words count in either language.
 std::vector<bool> rowsAlreadyHeld(const std::vector<PbListRow>& imported, const std::vector<PbListRow>& held);
 
+// For each imported row, whether the handset holds an entry of the same name that is not the
+// same entry: written, the row becomes a second contact of that name.
+std::vector<bool> rowsBesideSameName(const std::vector<PbListRow>& imported, const std::vector<PbListRow>& held);
+
 // The record-write step of an import write ("W_CMD_DWLOAD_FILE" on the phonebook page).
 void registerBatchWriteSteps(StepRegistry& steps);
 

@@ -9,7 +9,7 @@ struct CapacityFigures {
     QString allText;      // "全部 :250" / "All:250"
     QString usedText;     // "已使用 :30" / "Used :30"
     QString percentText;  // "12.0%"; empty when the capacity is 0
-    int barMaximum = 0;   // 0 when the capacity is 0
+    int barMaximum = 1;   // the capacity; 1 when it is 0, so the bar is drawn empty, not busy
     int barValue = 0;     // entries in use, never beyond the capacity
 };
 

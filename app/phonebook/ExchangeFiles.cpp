@@ -5,7 +5,10 @@
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
 
+#include "ravhelm.h"
+
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <array>
 
 namespace corvane {
@@ -203,7 +206,99 @@ QString numberFault(const QString& number) {
     return {};
 }
 
+// The lines of bytes, each without its LF (a CR stays: it is a byte like the others here).
+QList<QByteArray> byteLines(const QByteArray& bytes) { return bytes.split('\n'); }
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);  // converted only when taken as a text
+    return !decoder.hasError();
+}
+
+// GBK by the library's own table, the one every GBK text of the program goes through: a byte
+// below 0x80, or a lead byte and a trail byte that make a character of the table.
+bool isGbk(const QByteArray& bytes) {
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead < 0x81 || lead > 0xFE || i + 1 >= n) return false;
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (trail < 0x40 || trail == 0x7F || trail > 0xFE) return false;
+        if (CUcs2::Gb2Unicode(static_cast<uint16_t>(lead << 8 | trail)) == 0xFFFF) return false;
+        i += 2;
+    }
+    return true;
+}
+
+// The first 1-based line that is not text of the encoding, 0 when all are.
+int firstLineNotIn(const QList<QByteArray>& lines, bool (*isText)(const QByteArray&)) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!isText(lines[i])) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+QString tooLongFor(const QString& what, int bytes) {
+    return tr2(QStringLiteral("%1超过手机能保存的%2个字节（UTF-8）").arg(what).arg(bytes),
+               QStringLiteral("%1 is longer than the %2 bytes (UTF-8) the handset holds").arg(what).arg(bytes));
+}
+
+// The name and the values as long as the store keeps them, or why not.
+QString widthFault(const QStringList& fields, bool sim) {
+    if (sim) {
+        if (nameAsStored(fields[Name], true) != fields[Name])
+            return tr2(QStringLiteral("名字超过SIM卡能保存的长度（12个字符，含汉字时6个）"),
+                       QStringLiteral("the name is longer than the SIM card holds (12 characters, 6 with a Chinese one)"));
+        return {};
+    }
+    if (fields[Name].toUtf8().size() > kHandsetNameBytes)
+        return tooLongFor(tr2(QStringLiteral("名字"), QStringLiteral("the name")), kHandsetNameBytes);
+    const std::array<QString, 11> labels = infoLabels();
+    for (int field = Email; field <= Postal; ++field) {
+        const int width = itemValueBytes(itemCodeOfAnyLabel(labels[static_cast<size_t>(field - Mobile)]));
+        if (width > 0 && fields[field].toUtf8().size() > width)
+            return tooLongFor(labels[static_cast<size_t>(field - Mobile)], width);
+    }
+    return {};
+}
+
+// The first non-empty number field, the one a SIM entry keeps; 0 when there is none.
+int firstNumberField(const QStringList& fields) {
+    for (int field = Mobile; field <= Pager; ++field)
+        if (!fields[field].isEmpty()) return field;
+    return 0;
+}
+
+// The fields whose characters reach the handset.
+std::vector<int> keptFields(const QStringList& fields, bool sim) {
+    if (sim) return {Name, firstNumberField(fields)};
+    std::vector<int> kept;
+    for (int field = Name; field <= Postal; ++field) kept.push_back(field);
+    return kept;
+}
+
 }  // namespace
+
+PbCsvText pbCsvText(const QByteArray& bytes) {
+    static const QByteArray kBom("\xEF\xBB\xBF");
+    PbCsvText out;
+    const bool marked = bytes.startsWith(kBom);
+    const QByteArray body = marked ? bytes.mid(kBom.size()) : bytes;
+    const QList<QByteArray> lines = byteLines(body);
+    const int utf8Bad = firstLineNotIn(lines, isUtf8);
+    if (utf8Bad == 0 || marked) {
+        out.badLine = utf8Bad;
+        if (utf8Bad == 0) out.text = QString::fromUtf8(body);
+        return out;
+    }
+    const int gbkBad = firstLineNotIn(lines, isGbk);
+    out.badLine = gbkBad == 0 ? 0 : std::max(utf8Bad, gbkBad);
+    if (gbkBad == 0) out.text = fromGbk(body);
+    return out;
+}
 
 QString pbCsvHeader(int language) {
     return language == 1 ? QStringLiteral("Name,Mobile phone,business phone,home phone,business fax,pager,e-mail address,"
@@ -278,6 +373,8 @@ std::optional<PbListRow> rowFromCsvFields(const QStringList& fields) {
     }
     const QString& storage = fields[Storage];
     if (storage == QLatin1String("0")) {
+        // The entry's one number, as the SIM card will hold it.
+        row.info = row.info.left(row.info.indexOf(QLatin1Char(';')) + 1);
         row.storage = simStorageWord();
     } else if (storage == QLatin1String("1")) {
         row.storage = captions().CapHandset;
@@ -300,20 +397,46 @@ QString csvRowFault(const QStringList& fields) {
         if (!fault.isEmpty()) return fault;
         anyNumber = true;
     }
-    if (storage == QLatin1String("0") && !anyNumber)
-        return tr2(QStringLiteral("SIM卡记录没有号码"), QStringLiteral("a SIM card entry has no number"));
-    for (int field = Name; field <= Postal; ++field) {
+    const bool sim = storage == QLatin1String("0");
+    if (sim && !anyNumber) return tr2(QStringLiteral("SIM卡记录没有号码"), QStringLiteral("a SIM card entry has no number"));
+    for (const int field : keptFields(fields, sim)) {
         const QString ch = firstUnholdableChar(fields[field]);
         if (!ch.isEmpty())
             return tr2(QStringLiteral("含有手机不能保存的字符“%1”").arg(ch),
                        QStringLiteral("it holds \"%1\", which the handset cannot store").arg(ch));
     }
-    return {};
+    return widthFault(fields, sim);
+}
+
+QString csvFieldsNotKept(const QStringList& fields) {
+    const bool sim = fields[Storage] == QLatin1String("0");
+    const int kept = firstNumberField(fields);
+    const std::array<QString, 11> labels = infoLabels();
+    QStringList dropped;
+    for (int field = Mobile; field <= QqNumber; ++field) {
+        const bool droppedField = field >= QqNickname || (sim && field != kept);
+        if (droppedField && !fields[field].isEmpty()) dropped << labels[static_cast<size_t>(field - Mobile)];
+    }
+    if (dropped.isEmpty()) return {};
+    if (sim)
+        return tr2(QStringLiteral("%1未保留：SIM卡记录只保存名字和一个号码").arg(dropped.join(QStringLiteral("、"))),
+                   QStringLiteral("%1 not kept: a SIM card entry holds a name and one number").arg(dropped.join(QStringLiteral(", "))));
+    return tr2(QStringLiteral("%1未保留：手机的记录中没有这些项").arg(dropped.join(QStringLiteral("、"))),
+               QStringLiteral("%1 not kept: the handset's records have no such items").arg(dropped.join(QStringLiteral(", "))));
 }
 
 PbCsvContents parsePbCsv(const QByteArray& bytes) {
     PbCsvContents out;
-    const QString text = fromGbk(bytes);
+    const PbCsvText decoded = pbCsvText(bytes);
+    const QString& text = decoded.text;
+    if (decoded.badLine == 1) return out;  // no header of either language
+    if (decoded.badLine > 1) {
+        out.headerMatches = true;  // the bytes of line 1 are no longer known to be text: say where it broke
+        out.badLine = decoded.badLine;
+        out.damage = tr2(QStringLiteral("含有既不是UTF-8也不是GBK文字的字节"),
+                         QStringLiteral("holds bytes that are neither UTF-8 nor GBK text"));
+        return out;
+    }
     qsizetype headerEnd = text.indexOf(QLatin1Char('\n'));
     if (headerEnd < 0) headerEnd = text.size();
     QString header = text.left(headerEnd);
@@ -337,6 +460,8 @@ PbCsvContents parsePbCsv(const QByteArray& bytes) {
             continue;
         }
         out.rows.push_back(*rowFromCsvFields(fields));
+        const QString notKept = csvFieldsNotKept(fields);
+        if (!notKept.isEmpty()) out.notKept.push_back({span.firstLine, fields[Name], notKept});
     }
     out.complete = true;
     return out;

@@ -1,7 +1,9 @@
 // ExchangeFiles.h - the files a user moves contacts and messages between PCs with: the
 // phonebook CSV file and the inbox (.in) and outbox (.out) message files.
 //
-// All three are GBK text whose every line ends with CR LF. The CSV file opens with the header
+// All three are written as GBK text whose every line ends with CR LF. The CSV reader takes a
+// file saved as UTF-8 as well (by a spreadsheet or an editor): a file that is UTF-8 throughout,
+// with or without the byte-order mark, is read as UTF-8, any other as GBK. The CSV file opens with the header
 // of the UI language and holds 14 fields a contact; a field that holds a comma, a double quote
 // or a line break is quoted the standard way, and the reader takes standard quoting in every
 // field (the files of earlier exports, never quoted, read the same). The message files hold
@@ -51,14 +53,29 @@ struct PbCsvContents {
     QString damage;                // why it stopped there (UI language)
     std::vector<PbListRow> rows;   // name, info, group and storage word; no index or default
     std::vector<PbCsvRefusal> refused;  // records read but not taken (see csvRowFault)
+    std::vector<PbCsvRefusal> notKept;  // records taken without some of their fields (reason names them)
 };
 PbCsvContents parsePbCsv(const QByteArray& bytes);
+
+// The text of a CSV file's bytes: UTF-8 when the file is UTF-8 throughout (a leading byte-order
+// mark dropped; with the mark, UTF-8 only), otherwise GBK. badLine is the 1-based line where the
+// bytes stop being text of the encoding that reads further, 0 when the file reads whole.
+struct PbCsvText {
+    QString text;
+    int badLine = 0;
+};
+PbCsvText pbCsvText(const QByteArray& bytes);
 
 // Why a record's row cannot go to the handset, in the UI language; empty when it can: a
 // storage code other than "0" and "1", a number item without a digit or with a character no
 // number holds, a number longer than 40 characters, a SIM entry without a number, a character
-// the handset's code page cannot hold.
+// the handset's code page cannot hold, a name or a value longer than its store holds (a SIM
+// entry's name: 12 characters, 6 when it holds a double-byte one).
 QString csvRowFault(const QStringList& fields);
+// The fields of a record the list and the handset will not keep, named in the UI language; empty
+// when every field is kept. A SIM entry keeps its name and its first number; no record keeps the
+// QQ fields.
+QString csvFieldsNotKept(const QStringList& fields);
 
 // One record line's fields, standard quoting taken off. unclosed tells a quoted field whose
 // closing quote never came.

@@ -134,9 +134,10 @@ void FrmEdit2Model::setValue(const QString& text) {
         t = t.left(max);
     }
     if (isNumberCode(code) || code == CodePostalCode) {
+        // The placement of "+", "w" and "p" is checked on Add and Complete: a number half typed
+        // breaks the rules on its way to a good one.
         m_value = t;
-        if (ed.dropRejectedKey(m_value)) return;
-        if (const auto fault = numberPlacementFault(t)) showMessage(fault->chinese, fault->english);
+        ed.dropRejectedKey(m_value);
         return;
     }
     m_value = t;
@@ -160,9 +161,15 @@ bool FrmEdit2Model::lineHasCategory(const QString& word, int except) const {
 // A number too long for the handset, or a character the handset cannot store, is refused
 // with its message; the value box keeps what was typed.
 bool FrmEdit2Model::valueRefused(const QString& value) const {
-    if (isNumberCode(categories()[static_cast<size_t>(m_category)].code) && value.size() > kMaxNumberLength) {
-        showNumberTooLong();
-        return true;
+    if (isNumberCode(categories()[static_cast<size_t>(m_category)].code)) {
+        if (value.size() > kMaxNumberLength) {
+            showNumberTooLong();
+            return true;
+        }
+        if (const auto fault = numberPlacementFault(value)) {
+            showMessage(fault->chinese, fault->english);
+            return true;
+        }
     }
     return refuseUnholdableText(value);
 }

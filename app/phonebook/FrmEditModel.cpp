@@ -6,6 +6,7 @@
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
+#include "phonebook/RecordWriteSteps.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -137,8 +138,7 @@ void FrmEditModel::setNumber(const QString& text) {
         }
         if (isDoubleByte(t.back())) ed.hasDbcsChar = true;
     }
-    m_number = t;
-    if (const auto fault = numberPlacementFault(t)) showMessage(fault->chinese, fault->english);
+    m_number = t;  // "+", "w" and "p" are placed by the time of OK, not of each key
 }
 
 bool FrmEditModel::numberAcceptable() {
@@ -153,6 +153,11 @@ bool FrmEditModel::numberAcceptable() {
     }
     if (m_number.size() > kMaxNumberLength) {
         showNumberTooLong();
+        return false;
+    }
+    // An import write takes the number as the file holds it (the handset stores any order).
+    if (const auto fault = numberPlacementFault(m_number); fault && !appState().batchMode) {
+        showMessage(fault->chinese, fault->english);
         return false;
     }
     if (m_name.trimmed().isEmpty()) {
@@ -213,6 +218,7 @@ FrmEditModel::Next FrmEditModel::writeSimEntry() {
     const int j = *free;
     PbListRow* batchRow = s.batchMode ? list1Row(s.selectedRow) : nullptr;
     beginRecordWriteJob(0);
+    if (!s.batchMode) beginRecordWrite();  // an imported row is a step of the import write
     PbListRow row;
     row.name = m_name;
     row.info = captions().CapPhone + QLatin1Char(':') + m_number;
@@ -234,6 +240,7 @@ FrmEditModel::Next FrmEditModel::changeSimEntry(int selectedRow) {
     PbListRow& row = *list1Row(selectedRow);
     const int p = row.index.trimmed().toInt();
     beginRecordWriteJob(1);
+    beginRecordWrite();
     row.name = m_name;
     row.info = captions().CapPhone + QLatin1Char(':') + m_number;
     row.group.clear();
@@ -258,6 +265,7 @@ FrmEditModel::Next FrmEditModel::moveToSim(int selectedRow) {
         return Next::Stay;
     }
     beginRecordWriteJob(0, StorageHandset, e);
+    beginRecordWrite();
     if (pb.handsetPbUsed > 0) --pb.handsetPbUsed;
     ++pb.simPbUsed;
     const int j = *free;

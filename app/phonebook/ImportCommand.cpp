@@ -67,7 +67,7 @@ QString chooseCsvFile() {
     return name;
 }
 
-// The records left out, one line each (at most kListedRefusals of them).
+// The records named, one line each (at most kListedRefusals of them).
 QString refusalLines(const std::vector<PbCsvRefusal>& refused) {
     constexpr size_t kListedRefusals = 10;
     QString lines;
@@ -82,15 +82,28 @@ QString refusalLines(const std::vector<PbCsvRefusal>& refused) {
     return lines;
 }
 
-void showRefusedRecords(const std::vector<PbCsvRefusal>& refused, bool nothingImported) {
+void showNothingImported(const std::vector<PbCsvRefusal>& refused) {
     const QString lines = refusalLines(refused);
-    if (nothingImported) {
-        showMessage(QStringLiteral("文件中没有可导入的记录，列表未改变。") + lines,
-                    QStringLiteral("No record of the file can be imported; the list is unchanged.") + lines);
-        return;
+    showMessage(QStringLiteral("文件中没有可导入的记录，列表未改变。") + lines,
+                QStringLiteral("No record of the file can be imported; the list is unchanged.") + lines);
+}
+
+// Records imported without some of their fields: one message after the import, with the
+// records left out when there are any.
+void showImportNotes(const PbCsvContents& csv) {
+    QString zh, en;
+    if (!csv.refused.empty()) {
+        const QString lines = refusalLines(csv.refused);
+        zh = QStringLiteral("以下 %1 条记录未导入：").arg(csv.refused.size()) + lines;
+        en = QStringLiteral("%1 record(s) were not imported:").arg(csv.refused.size()) + lines;
     }
-    showMessage(QStringLiteral("以下 %1 条记录未导入：").arg(refused.size()) + lines,
-                QStringLiteral("%1 record(s) were not imported:").arg(refused.size()) + lines);
+    if (!csv.notKept.empty()) {
+        const QString lines = refusalLines(csv.notKept);
+        const QString gap = zh.isEmpty() ? QString() : QStringLiteral("\n\n");
+        zh += gap + QStringLiteral("以下 %1 条记录已导入，但部分内容未保留：").arg(csv.notKept.size()) + lines;
+        en += gap + QStringLiteral("%1 record(s) were imported without some of their fields:").arg(csv.notKept.size()) + lines;
+    }
+    if (!zh.isEmpty()) showMessage(zh, en);
 }
 
 void showDamage(const PbCsvContents& csv) {
@@ -115,7 +128,7 @@ std::optional<PbCsvContents> readCsvFile(const QString& name) {
         return std::nullopt;
     }
     if (csv.rows.empty() && !csv.refused.empty()) {
-        showRefusedRecords(csv.refused, true);
+        showNothingImported(csv.refused);
         return std::nullopt;
     }
     return csv;
@@ -145,7 +158,7 @@ void importPhonebook() {
     pb.batchLastRow = static_cast<int>(pb.list1.size());
     showPhonebookRows(pb.list1);
     s.batchMode = true;
-    if (!csv->refused.empty()) showRefusedRecords(csv->refused, false);
+    showImportNotes(*csv);
 }
 
 void importMessages() {

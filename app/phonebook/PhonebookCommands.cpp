@@ -65,6 +65,18 @@ void layOutToolbar(bool connected) {
     setToolButtonVisible(kSaveToHandsetButton, false);
 }
 
+}  // namespace
+
+void restorePhonebookToolbar() {
+    const AppState& s = appState();
+    if (s.curPage != PagePhonebook) return;
+    procConnectOnly();
+    layOutToolbar(s.linkConnected);
+    if (s.linkConnected && s.batchMode && !phonebook().pbWriting) setToolButtonVisible(kSaveToHandsetButton, true);
+}
+
+namespace {
+
 bool fillListsIfEmpty() {
     PhonebookState& pb = phonebook();
     bool whole = true;
@@ -142,6 +154,8 @@ void ProcPhoneBook() {
     s.newSmsBreak = false;
     if (s.curPage == PageSms && s.smsImported) s.smsImported = false;
     restorebutton();
+    // A click on the page it already shows brings back a toolbar an operation left reduced.
+    if (s.curPage == PagePhonebook && !s.operationBusy && !runningOperations().anyRunning()) restorePhonebookToolbar();
     if (s.curPage == PagePhonebook || s.operationBusy) return;
     s.operationBusy = true;
     setControlVisible(QStringLiteral("ActiveBar21"), false);

@@ -14,6 +14,11 @@ void procImport();     // imports a phonebook CSV or message file
 void procCapacity();   // shows the capacity window
 void procUpload();     // reads the phonebook or the messages from the handset
 
+// The page's whole toolbar again, as the page was built (Save to handset while an imported
+// list waits to be saved); with no handset, the import button alone. Nothing when another page
+// shows.
+void restorePhonebookToolbar();
+
 // Fill ListView1 (display rows, padded and sorted, counters updated) and ListView3 (lookup
 // rows) from pb.sim and FPB.txt in AppFolder. Each empties its list first, so no read ever
 // shows a row twice. Both answer whether both files were read whole.

@@ -136,10 +136,19 @@ QString firstUnholdableChar(const QString& text) {
     return {};
 }
 
+int itemValueBytes(int code) {
+    switch (code) {
+    case CodeEmail: return 48;
+    case CodeNotes: return 72;
+    case CodeAddress: return 90;
+    case CodePostalCode: return 10;
+    default: return 0;
+    }
+}
+
 QString nameAsStored(const QString& name, bool sim) {
     constexpr int kSimNameMax = 12;
     constexpr int kSimDbcsNameMax = 6;
-    constexpr int kHandsetNameBytes = 60;
     if (!sim) return cutToUtf8Bytes(name, kHandsetNameBytes);
     return name.left(hasDoubleByte(name) ? kSimDbcsNameMax : kSimNameMax);
 }

@@ -76,6 +76,11 @@ bool hasDoubleByte(const QString& text);
 // hold, or an empty text when it holds them all.
 QString firstUnholdableChar(const QString& text);
 
+// Widths of the handset record file's text fields, in UTF-8 bytes without the ending zero:
+// the name, and the item values that are no numbers (0 for any other code: no width of its own).
+inline constexpr int kHandsetNameBytes = 60;
+int itemValueBytes(int code);
+
 // The name as a store keeps it: a SIM card 12 single-byte characters, or 6 when the name holds
 // a double-byte one (the card keeps it in UCS-2); a handset record 60 UTF-8 bytes.
 QString nameAsStored(const QString& name, bool sim);

@@ -1,7 +1,6 @@
 #include "phonebook/RecordWrite.h"
 
 #include "connection/LinkResults.h"
-#include "connection/RunningOperations.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
@@ -15,22 +14,12 @@ namespace corvane {
 
 namespace {
 
-// Widths of the handset record file's text fields, in UTF-8 bytes without the ending zero.
-constexpr int kNameBytes = 60;
-constexpr int kEmailBytes = 48;
-constexpr int kNotesBytes = 72;
-constexpr int kAddressBytes = 90;
-constexpr int kPostalBytes = 10;
 constexpr int kMaxSimPosition = 500;
 
 QString fitValue(int code, const QString& value) {
-    switch (code) {
-        case CodeEmail: return cutToUtf8Bytes(value, kEmailBytes);
-        case CodeNotes: return cutToUtf8Bytes(value, kNotesBytes);
-        case CodeAddress: return cutToUtf8Bytes(value, kAddressBytes);
-        case CodePostalCode: return cutToUtf8Bytes(value, kPostalBytes);
-        default: return isNumberCode(code) ? packableNumber(value) : value;
-    }
+    if (isNumberCode(code)) return packableNumber(value);
+    const int width = itemValueBytes(code);
+    return width > 0 ? cutToUtf8Bytes(value, width) : value;
 }
 
 int toIndex(const QString& text) { return text.trimmed().toInt(); }
@@ -135,7 +124,7 @@ RecordPlan planRecord(const RecordSource& source, int defaultNumberType) {
     RecordPlan plan;
     const int group = pbGroupCode(source.groupWord);
     plan.groupWord = pbGroupWord(group);
-    plan.calls.push_back({cutToUtf8Bytes(source.name, kNameBytes), plan.groupWord, CodeHeadBase + group});
+    plan.calls.push_back({cutToUtf8Bytes(source.name, kHandsetNameBytes), plan.groupWord, CodeHeadBase + group});
     RecordCall last;
     for (const QString& line : source.lines) {
         const RecordLine r = readRecordLine(line);
@@ -239,7 +228,7 @@ bool writeEditorRecord(const RecordSource& source) {
     if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
     else beginRecordWriteJob(change ? 1 : 0);
     // The import write runs its rows as one operation of its own.
-    if (!s.batchMode) runningOperations().begin(OperationKind::RecordWrite, endRecordWrite, OperationOptions{true, false});
+    if (!s.batchMode) beginRecordWrite();
     if (moveIn) {
         if (pb.simPbUsed > 0) --pb.simPbUsed;
         ed.editStorageState = 10;

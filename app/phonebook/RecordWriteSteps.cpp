@@ -28,8 +28,10 @@ constexpr int kRecordWriteOrder = 20;
 // Before the general "put completed" step, which would report the put on its own.
 constexpr int kRecordPutDoneOrder = -5;
 
+// The put of a record the user wrote is this write's, whatever page shows when it ends.
 bool recordPutApplies(const StepContext& ctx) {
-    return ctx.state.curPage == PagePhonebook && !ctx.state.restoreFileMode && !ctx.state.bakupFileMode;
+    return runningOperations().running(OperationKind::RecordWrite) && !ctx.state.restoreFileMode &&
+           !ctx.state.bakupFileMode;
 }
 
 QString failureText() {
@@ -44,7 +46,7 @@ void restoreBeforeWrite(const RecordWriteJob& job) {
     pb.simPbUsed = job.simPbUsedBefore;
     pb.handsetPbUsed = job.handsetPbUsedBefore;
     pb.simSlotUsed = job.simSlotsBefore;
-    showPhonebookRows(pb.list1);
+    if (appState().curPage == PagePhonebook) showPhonebookRows(pb.list1);
 }
 
 // The user's write is over: it ends (the calls unmasked), then one message for the whole of it.
@@ -131,6 +133,10 @@ void endRecordWrite(EndReason reason) {
     recordWriteJob().reset();
     onNextLinkResult(nullptr);
     phonebook().pbReloadNeeded = true;
+}
+
+void beginRecordWrite() {
+    runningOperations().begin(OperationKind::RecordWrite, endRecordWrite, OperationOptions{true, false});
 }
 
 void registerRecordWriteSteps(StepRegistry& steps) {

@@ -11,6 +11,9 @@ enum class EndReason;
 
 // The end of one record write of the editors (RunningOperations' routine for RecordWrite).
 void endRecordWrite(EndReason reason);
+// A record write of the editors (a handset record or a SIM entry) starts: it runs until the
+// handset has taken it in, whatever page shows meanwhile, and ends through endRecordWrite.
+void beginRecordWrite();
 
 void registerRecordWriteSteps(StepRegistry& steps);
 

@@ -52,8 +52,12 @@ TEST(E2eOperationEnds, ImportWriteCutShortLeavesTheEditorWorking) {
     ASSERT_TRUE(handset.setSilent(true));
     corvane::shell().PictureButtons_Click(9);
     ASSERT_TRUE(corvane::phonebook().pbWriting);
-    const QString lost = corvane::interruptedMessage(corvane::OperationKind::ImportWrite, corvane::EndReason::LinkLost);
-    const QString silent = corvane::interruptedMessage(corvane::OperationKind::ImportWrite, corvane::EndReason::Watchdog);
+    // The message says how many records went in before the handset fell silent: none.
+    const QString written = "\r\nRecords saved to the handset: 0";
+    const QString lost =
+        corvane::interruptedMessage(corvane::OperationKind::ImportWrite, corvane::EndReason::LinkLost) + written;
+    const QString silent =
+        corvane::interruptedMessage(corvane::OperationKind::ImportWrite, corvane::EndReason::Watchdog) + written;
     ASSERT_TRUE(e2e::waitUntil(
         [&] { return program.messages.texts.contains(lost) || program.messages.texts.contains(silent); },
         3 * e2e::kEventMs))

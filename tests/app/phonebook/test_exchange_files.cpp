@@ -238,12 +238,14 @@ TEST_F(ExchangeFilesTest, AnUnclosedQuoteIsARefusalFoundInOnePass) {
     EXPECT_FALSE(got.complete);
     EXPECT_EQ(got.badLine, 3);
     EXPECT_EQ(got.damage, QString::fromUtf8("的引号没有结束"));
-    // A quoted note over many lines is one record, and the lines after it count on.
+    // A quoted note over many lines is one record (too long for the handset, so refused by its
+    // first line), and the lines after it count on.
     QString note = pbCsvHeader() + "\r\nN,,,,,,,\"" + QString("line\r\n").repeated(30000) + "end\",,,,, 0,1\r\nBad record,>1\r\n";
     const PbCsvContents long_ = parsePbCsv(toGbk(note));
     EXPECT_FALSE(long_.complete);
     EXPECT_EQ(long_.badLine, 30003);
-    ASSERT_EQ(long_.rows.size(), 1u);
+    ASSERT_EQ(long_.refused.size(), 1u);
+    EXPECT_EQ(long_.refused[0].line, 2);
 }
 
 // A ";" inside a value does not end its item: it survives the export and the import, and the

@@ -7,6 +7,7 @@
 
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
 #include "phonebook/FrmEdit2Model.h"
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
@@ -364,6 +365,7 @@ TEST_F(RecordEditorTest, NamesAreKeptAsTypedAndCutOnlyWhereTheStorageCannotHoldT
     EXPECT_EQ(api.calls(), QStringList{QString::fromUtf8("addPbItem(欧阳张王李赵,10086,1)")});
 
     // A handset record keeps all eight characters: no question, the whole name written.
+    runningOperations().finish(OperationKind::RecordWrite);  // the card's write has ended
     messages->texts.clear();
     api.clear();
     edit.initForm();
@@ -416,9 +418,14 @@ TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
     edit.numberKeyPress('a');
     edit.setNumber("12a");
     EXPECT_EQ(edit.number(), "12");
-    edit.setNumber("12+3");
-    EXPECT_EQ(edit.number(), "12+3");
-    EXPECT_EQ(messages->texts, QStringList{"+只能出现在开头位置"});
+    // A number on its way is not judged at each key; OK refuses it as it stands.
+    for (const char* typed : {"1", "12", "12p", "12p3"}) edit.setNumber(typed);
+    EXPECT_EQ(edit.number(), "12p3");
+    EXPECT_TRUE(messages->texts.isEmpty());
+    edit.setName("Carl");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);
+    EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
+    EXPECT_TRUE(api.calls().isEmpty());
 }
 
 TEST_F(RecordEditorTest, NewSimEntryTakesTheFirstFreePosition) {
@@ -611,6 +618,23 @@ TEST_F(RecordEditorTest, EditCompleteAndRestore) {
     EXPECT_NE(e.hintShown(), shown);
     EXPECT_FALSE(e.okClick("X", "Default"));
     EXPECT_TRUE(api.calls().isEmpty());
+}
+
+// A stored "p" without a "w" is edited key by key without a word; Complete judges the number.
+TEST_F(RecordEditorTest, PausePlacementIsJudgedOnCompleteNotOnEachKey) {
+    FrmEdit2Model& e = frmEdit2Model();
+    e.setLines({"Pager number:12345p678"});
+    e.clickLine(0);
+    e.editClick();
+    for (const char* typed : {"12345p67", "12345p6", "12345p67", "12345p678"}) e.setValue(typed);
+    EXPECT_TRUE(messages->texts.isEmpty());
+    e.editClick();
+    EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
+    EXPECT_TRUE(e.editing());
+    e.setValue("12345w678");
+    e.editClick();
+    EXPECT_FALSE(e.editing());
+    EXPECT_EQ(e.lines(), QStringList{"Pager number:12345w678"});
 }
 
 // The record's default number, as the handset reported it, is marked when the record is
