@@ -16,6 +16,7 @@
 #include "outlook/OutlookSyncRun.h"
 #include "phonebook/ListViewEvents.h"
 #include "phonebook/PhonebookCommands.h"
+#include "picture/PictureIndexRead.h"
 #include "picture/editor/PictureDownload.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowParts.h"
@@ -69,6 +70,7 @@ void registerProgramSteps(StepRegistry& steps) {
     registerFileSteps(steps);
     registerPhonebookSteps(steps);
     registerPictureSteps(steps);
+    registerPictureSlotSteps(steps);
     registerSmsReadSteps(steps);
     registerSmsSendSteps(steps);
     steps.setNewSmsKeeper(keepDeliveredSms);

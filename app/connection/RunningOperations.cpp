@@ -50,6 +50,8 @@ OperationWords words(OperationKind kind) {
         return {u"恢复", u"restoring", u"手机中的文件只恢复了一部分", u"only part of the handset's files were restored"};
     case OperationKind::ContactSync:
         return {u"同步联系人", u"synchronizing the contacts", u"同步没有完成", u"the sync did not finish"};
+    case OperationKind::PictureIndexRead:
+        return {u"读图片索引", u"reading the picture index", u"图片位置没有读出", u"the picture slots were not read"};
     }
     return {u"", u"", u"", u""};
 }

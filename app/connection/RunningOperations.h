@@ -40,6 +40,7 @@ enum class OperationKind {
     Backup,
     Restore,
     ContactSync,
+    PictureIndexRead,
 };
 
 enum class EndReason {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSettings>
 
 namespace corvane {
 
@@ -18,6 +19,19 @@ const char* const kNoticeAEnglish = "Copyright © 2026 Vandrel. All rights reser
 const char* const kNoticeB = "Copyright © 2026 Qenta. All rights reserved.";
 
 }  // namespace
+
+bool GetKeyValue(KeyRoot root, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) {
+    KeyVal.clear();
+    const QSettings::Scope scope = root == KeyRoot::LocalMachine ? QSettings::SystemScope : QSettings::UserScope;
+    QSettings store(QSettings::IniFormat, scope, QStringLiteral("corvane"), QStringLiteral("registry"));
+    if (store.status() != QSettings::NoError) return false;
+    const QString key = QString(KeyName).replace(u'\\', u'/') + u'/' + SubKeyRef;
+    const QVariant value = store.value(key);
+    // The store keeps texts; a number is kept as its decimal text.
+    if (!value.isValid() || !value.canConvert<QString>()) return false;
+    KeyVal = value.toString();
+    return true;
+}
 
 AboutContent aboutContent(int edition, int uiLanguage) {
     const QString noticeA = QString::fromUtf8(uiLanguage == 0 ? kNoticeAChinese : kNoticeAEnglish);

@@ -15,6 +15,14 @@ struct AboutContent {
 };
 AboutContent aboutContent(int edition, int uiLanguage);
 
+// The roots of the settings store that GetKeyValue reads: the user's own settings and the
+// system-wide ones.
+enum class KeyRoot { CurrentUser, LocalMachine };
+// Reads the value SubKeyRef of the key KeyName ("A\\B\\C", a group path of the settings
+// store) under KeyRoot into KeyVal: the text as stored (a number as its decimal text).
+// On any failure KeyVal is empty and the answer false.
+bool GetKeyValue(KeyRoot root, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal);
+
 class AboutBox final : public QDialog {
     Q_OBJECT
 public:

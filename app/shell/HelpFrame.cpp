@@ -51,7 +51,30 @@ void HelpFrame::openAddress(const QString& address) {
     cboAddress_Click();
 }
 
-void HelpFrame::cboAddress_Click() { navigate(m_address->currentText()); }
+void HelpFrame::cboAddress_Click() {
+    if (!m_navigateSuppressed) navigate(m_address->currentText());
+}
+
+void HelpFrame::UpdateAddressHistory(const QString&) {
+    setWindowTitle(m_browser->documentTitle());
+    const QUrl source = m_browser->source();
+    const QString location = source.isLocalFile() ? source.toLocalFile() : source.toString();
+    m_navigateSuppressed = true;
+    const int found = m_address->findText(location);
+    if (found >= 0) m_address->removeItem(found);
+    m_address->insertItem(0, location);
+    m_address->setCurrentIndex(0);
+    m_navigateSuppressed = false;
+}
+
+void HelpFrame::BrowserToolbarClick(const QString& key) {
+    if (key == QLatin1String("Back")) m_browser->backward();
+    else if (key == QLatin1String("Forward")) m_browser->forward();
+    else if (key == QLatin1String("Refresh")) m_browser->reload();
+    else if (key == QLatin1String("Home")) m_browser->home();
+    // A page here loads at once: nothing is left to stop.
+    else if (key == QLatin1String("Stop")) setWindowTitle(m_browser->documentTitle());
+}
 
 void HelpFrame::navigate(const QString& address) {
     setWindowTitle(QStringLiteral("Working..."));

@@ -18,6 +18,12 @@ public:
     // Puts address into the address box and goes there (cboAddress_Click).
     void openAddress(const QString& address);
     void cboAddress_Click();
+    // The address just reached goes to the top of the address list (an older entry of it is
+    // removed) and is selected, without navigating again; the caption becomes the page title.
+    void UpdateAddressHistory(const QString& address);
+    // A browser button by its key: "Back", "Forward", "Refresh", "Home", "Stop"; "Search" and
+    // any other key do nothing (there is no search page here).
+    void BrowserToolbarClick(const QString& key);
 
     QComboBox* addressBox() const { return m_address; }
     QTextBrowser* browser() const { return m_browser; }
@@ -28,6 +34,7 @@ private:
     QLabel* m_label = nullptr;
     QComboBox* m_address = nullptr;
     QTextBrowser* m_browser = nullptr;
+    bool m_navigateSuppressed = false;  // NavigateSuppressed
 };
 
 }  // namespace corvane

@@ -92,6 +92,9 @@ public:
     }
     bool delSms(int storage, int index) override { return VBDELSMS("", storage, index) == 1; }
 
+    void imgUploadFile() override { VBIMGUploadFile(); }
+    void readImgInx() override { VBReadImgInx(); }
+    bool deleteImgFile(int slot) override { return VBDeleteImgFile(slot) == 1; }
     void syFile(int slot) override { VBSyFile(slot); }
     void execNextCmd() override { VBExecNextCMD(); }
 };

@@ -68,6 +68,9 @@ public:
     virtual bool delSms(int storage, int index) = 0;
 
     // Picture slots and the command chain.
+    virtual void imgUploadFile() = 0;            // fetches the handset's picture index
+    virtual void readImgInx() = 0;               // its texts come before this returns
+    virtual bool deleteImgFile(int slot) = 0;    // false when no whole index was fetched
     virtual void syFile(int slot) = 0;
     virtual void execNextCmd() = 0;
 };

@@ -80,6 +80,14 @@ public:
 
     // Label menus (File, View, Help): frame the label and open its pop-up.
     void openLabelMenu(const QString& label);
+    void mnuFile_Click() { openLabelMenu(QStringLiteral("mnuFile")); }
+    void mnuView_Click() { openLabelMenu(QStringLiteral("mnuView")); }
+    void mnuHelp_Click() { openLabelMenu(QStringLiteral("mnuHelp")); }
+    // The caption strip: a press drags the window, a click takes the menu-label frame away.
+    void PictureTitle_MouseDown(Qt::MouseButton button) { dragWindow(button); }
+    void PictureTitle_Click();
+    void PictureTitle_MouseMove();
+    void PictureHide_Click() { showMinimized(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
+#include "shell/DialogPlacement.h"
 #include "shell/HelpFrame.h"
 #include "shell/MainLayout.h"
 #include "shell/ShellDialogs.h"
@@ -73,9 +74,13 @@ void mainWindow::showAbout() {
 void mainWindow::showHelp() {
     // Closing the frame unloads it: opening it again loads it anew, and its load takes the
     // frame away from the menu label, as the first opening did.
-    if (m_help && !m_help->isVisible()) HideBorder();
+    const bool opening = !m_help || !m_help->isVisible();
+    if (m_help && opening) HideBorder();
     if (!m_help) m_help = new HelpFrame();
     m_help->show();
+    // It has no owner window, so the dialogs' placement passes it by: it opens centred over the
+    // main window, inside the main window's screen, like them.
+    if (opening) placeDialog(m_help);
     m_help->raise();
     m_help->openAddress(resource(helpPageFile(appState().uiLanguage)));
 }
@@ -101,12 +106,12 @@ void mainWindow::paintEvent(QPaintEvent*) {
 }
 
 void mainWindow::mousePressEvent(QMouseEvent* event) {
-    shell().HideBorder();  // Form_Click
+    shell().Form_Click();
     QWidget::mousePressEvent(event);
 }
 
 void mainWindow::mouseMoveEvent(QMouseEvent* event) {
-    shell().Timer2_Timer();  // Form_MouseMove
+    shell().Form_MouseMove();
     QWidget::mouseMoveEvent(event);
 }
 

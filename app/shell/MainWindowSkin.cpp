@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace corvane {
@@ -41,12 +43,13 @@ void mainWindow::createControls() {
     m_hide = new SkinPicture(QStringLiteral("PictureHide"), this);
     m_close = new SkinPicture(QStringLiteral("PictureClose"), this);
     const char* labels[] = {"mnuFile", "mnuView", "mnuHelp"};
+    void (mainWindow::*const clicks[])() = {&mainWindow::mnuFile_Click, &mainWindow::mnuView_Click,
+                                            &mainWindow::mnuHelp_Click};
     for (int i = 0; i < 3; ++i) {
         auto* label = new SkinPicture(QString::fromLatin1(labels[i]), this);
         label->setText(caption(labels[i]));
         label->setAlignment(Qt::AlignCenter);
-        const QString name = label->objectName();
-        connect(label, &SkinPicture::clicked, this, [this, name] { openLabelMenu(name); });
+        connect(label, &SkinPicture::clicked, this, clicks[i]);
         m_menuLabels[i] = label;
     }
     m_navHolder = new QWidget(this);
@@ -89,20 +92,17 @@ void mainWindow::createControls() {
     m_timerRestore = makeTimer(this, "TimerRestoreMsFile", 300);
     buildMenus();
 
-    connect(m_title, &SkinPicture::pressed, this, &mainWindow::dragWindow);
-    connect(m_title, &SkinPicture::clicked, this, [] { shell().HideBorder(); });
-    connect(m_title, &SkinPicture::mouseMoved, this, [this] {
-        followDrag();
-        shell().Timer2_Timer();
-    });
-    connect(m_hide, &SkinPicture::clicked, this, [this] { showMinimized(); });
+    connect(m_title, &SkinPicture::pressed, this, &mainWindow::PictureTitle_MouseDown);
+    connect(m_title, &SkinPicture::clicked, this, &mainWindow::PictureTitle_Click);
+    connect(m_title, &SkinPicture::mouseMoved, this, &mainWindow::PictureTitle_MouseMove);
+    connect(m_hide, &SkinPicture::clicked, this, &mainWindow::PictureHide_Click);
     connect(m_close, &SkinPicture::clicked, this, [] { shell().PictureClose_Click(); });
-    connect(m_toolbarStrip, &SkinPicture::clicked, this, [] { shell().HideBorder(); });
-    connect(m_toolbarStrip, &SkinPicture::mouseMoved, this, [] { shell().Timer2_Timer(); });
+    connect(m_toolbarStrip, &SkinPicture::clicked, this, [] { shell().PictureToolBar_Click(); });
+    connect(m_toolbarStrip, &SkinPicture::mouseMoved, this, [] { shell().PictureToolBar_MouseMove(); });
     auto* sideWatcher = new MoveWatcher(this);
     m_sideBar->setMouseTracking(true);
     m_sideBar->installEventFilter(sideWatcher);
-    connect(sideWatcher, &MoveWatcher::moved, this, [] { shell().Timer2_Timer(); });
+    connect(sideWatcher, &MoveWatcher::moved, this, [] { shell().ActiveBar21_HoverEvent(); });
     step("controls");
 }
 
@@ -111,8 +111,18 @@ void mainWindow::buildNavigation() {
         auto* picture = new SkinPicture(QString::fromLatin1(p.control), m_navHolder);
         picture->setCursor(Qt::PointingHandCursor);
         const int number = p.number;
-        connect(picture, &SkinPicture::clicked, this, [number] { shell().navPictureClick(number); });
-        connect(picture, &SkinPicture::mouseMoved, this, [number] { shell().navPictureMouseMove(number); });
+        // PictureWallPaper_Click ... PictureGame_Click and their mouse moves, by number.
+        static constexpr std::array<void (ShellCore::*)(), kNavPictureCount> clicks{
+            &ShellCore::PictureWallPaper_Click, &ShellCore::PictureMiDi_Click, &ShellCore::PicturePhoneBook_Click,
+            &ShellCore::PictureSMS_Click,       &ShellCore::PicturePhoto_Click, &ShellCore::PictureGame_Click};
+        static constexpr std::array<void (ShellCore::*)(), kNavPictureCount> moves{
+            &ShellCore::PictureWallPaper_MouseMove, &ShellCore::PictureMiDi_MouseMove,
+            &ShellCore::PicturePhoneBook_MouseMove, &ShellCore::PictureSMS_MouseMove,
+            &ShellCore::PicturePhoto_MouseMove,     &ShellCore::PictureGame_MouseMove};
+        const auto click = clicks[static_cast<size_t>(number - 1)];
+        const auto move = moves[static_cast<size_t>(number - 1)];
+        connect(picture, &SkinPicture::clicked, this, [click] { (shell().*click)(); });
+        connect(picture, &SkinPicture::mouseMoved, this, [move] { (shell().*move)(); });
         m_nav[number - 1] = picture;
     }
 }
@@ -201,6 +211,18 @@ void mainWindow::toolbarChanged() {
         m_buttons[i]->setVisible(b.visible);
         m_buttons[i]->setToolTip(b.toolTip);
     }
+    // Line2, framing a button when Drawedge has shown it; on the strip's place in the window.
+    const QPoint strip = m_toolbarStrip ? m_toolbarStrip->pos() : QPoint();
+    for (int i = 0; i < 4; ++i) {
+        if (!m_line2[i]) continue;
+        const EdgeLine& l = t.edge[static_cast<size_t>(i)];
+        const QPoint a = strip + QPoint(px(std::min(l.x1, l.x2), true), px(std::min(l.y1, l.y2), false));
+        const QPoint b = strip + QPoint(px(std::max(l.x1, l.x2), true), px(std::max(l.y1, l.y2), false));
+        m_line2[i]->setGeometry(QRect(a, QSize(std::max(1, b.x() - a.x()), std::max(1, b.y() - a.y()))));
+        m_line2[i]->setStyleSheet(QStringLiteral("background-color: rgb(99,99,99);"));
+        m_line2[i]->setVisible(t.edgeVisible);
+        if (t.edgeVisible) m_line2[i]->raise();
+    }
 }
 
 void mainWindow::navImageLoaded(int number, bool highlighted) {
@@ -227,6 +249,13 @@ void mainWindow::borderChanged() {
 }
 
 void mainWindow::statusChanged() { m_status->setText(shell().statusText); }
+
+void mainWindow::PictureTitle_Click() { shell().HideBorder(); }
+
+void mainWindow::PictureTitle_MouseMove() {
+    followDrag();
+    shell().Timer2_Timer();
+}
 
 void mainWindow::openLabelMenu(const QString& label) {
     QWidget* w = findChild<QLabel*>(label);

@@ -61,6 +61,7 @@ void ShellCore::PictureButtons_Click(int index) {
     if (index < 0 || index >= kToolButtonCount) return;
     toolbar.pressForClick(index);
     if (m_view) m_view->toolbarChanged();
+    ShowLBorder(index, true);
     runToolbarCommand(index);
     appState().pbReadBusy = false;
     toolbar.releaseAfterClick(index);
@@ -106,6 +107,13 @@ void ShellCore::runToolbarCommand(int index) {
     }
 }
 
+void ShellCore::ShowLBorder(int, bool) {}
+
+void ShellCore::Drawedge(int index) {
+    toolbar.Drawedge(index);
+    if (m_view) m_view->toolbarChanged();
+}
+
 void ShellCore::navPictureClick(int number) {
     CommandTable& c = commands();
     switch (number) {
@@ -130,25 +138,75 @@ void ShellCore::ActiveBar21_ToolEvent(const QString& tool) {
 
 bool ShellCore::menuItemClick(const QString& item) {
     CommandTable& c = commands();
-    AppState& s = appState();
-    if (item == "mnuToutlook") { HideBorder(); run(c.procSyncToOutlook); }
-    else if (item == "mnuFoutlook") { HideBorder(); s.operationBusy = true; run(c.procSyncFromOutlook); }
+    if (item == "mnuToutlook") mnuToutlook_Click();
+    else if (item == "mnuFoutlook") mnuFoutlook_Click();
     else if (item == "mnuModem") run(c.mnuModem_Click);
     else if (item == "mnuBakup") run(c.mnuBakup_Click);
     else if (item == "mnuRestore") run(c.mnuRestore_Click);
-    else if (item == "mnuLink") { HideBorder(); run(c.procConnect); }
-    else if (item == "mnuExit") PictureClose_Click();
-    else if (item == "mnuwallpaper") { HideBorder(); run(c.procWallPaper); }
-    else if (item == "mnumidi") { HideBorder(); run(c.procMiDi); }
-    else if (item == "mnuphonebook") { s.navHighlight = 3; HideBorder(); run(c.ProcPhoneBook); }
-    else if (item == "mnusms") { HideBorder(); s.navHighlight = 4; run(c.procSMS); }
-    else if (item == "mnuphoto") { HideBorder(); run(c.procPhoto); }
-    else if (item == "mnugame") { HideBorder(); run(c.procGame); s.navHighlight = 6; }
+    else if (item == "mnuLink") mnuLink_Click();
+    else if (item == "mnuExit") mnuExit_Click();
+    else if (item == "mnuwallpaper") mnuwallpaper_Click();
+    else if (item == "mnumidi") mnumidi_Click();
+    else if (item == "mnuphonebook") mnuphonebook_Click();
+    else if (item == "mnusms") mnusms_Click();
+    else if (item == "mnuphoto") mnuphoto_Click();
+    else if (item == "mnugame") mnugame_Click();
     else if (item == "mnuBook") run(c.mnuBook_Click);
     else if (item == "mnuabout") run(c.mnuabout_Click);
     else if (item == "pmnusendSMS") run(c.pmnusendSMS_Click);
     else return false;
     return true;
+}
+
+void ShellCore::mnuToutlook_Click() {
+    HideBorder();
+    run(commands().procSyncToOutlook);
+}
+
+void ShellCore::mnuFoutlook_Click() {
+    HideBorder();
+    appState().operationBusy = true;
+    run(commands().procSyncFromOutlook);
+}
+
+void ShellCore::mnuLink_Click() {
+    HideBorder();
+    run(commands().procConnect);
+}
+
+void ShellCore::mnuExit_Click() { PictureClose_Click(); }
+
+void ShellCore::mnuwallpaper_Click() {
+    HideBorder();
+    run(commands().procWallPaper);
+}
+
+void ShellCore::mnumidi_Click() {
+    HideBorder();
+    run(commands().procMiDi);
+}
+
+void ShellCore::mnuphonebook_Click() {
+    appState().navHighlight = 3;
+    HideBorder();
+    run(commands().ProcPhoneBook);
+}
+
+void ShellCore::mnusms_Click() {
+    HideBorder();
+    appState().navHighlight = 4;
+    run(commands().procSMS);
+}
+
+void ShellCore::mnuphoto_Click() {
+    HideBorder();
+    run(commands().procPhoto);
+}
+
+void ShellCore::mnugame_Click() {
+    HideBorder();
+    run(commands().procGame);
+    appState().navHighlight = 6;
 }
 
 void ShellCore::clearMnuCheck() {

@@ -85,17 +85,51 @@ public:
     void PictureButtons_Click(int index);
     void PictureButtons_MouseMove(int index);
     void runToolbarCommand(int index);
+    // Called with the pressed button before every command; draws nothing (the toolbar buttons
+    // carry no frame).
+    void ShowLBorder(int button, bool show);
+    // Frames button index with the four lines of Line2 (no command calls it).
+    void Drawedge(int index);
 
     // Navigation pictures (number 1..6) and the background.
     void navPictureClick(int number);
     void navPictureMouseMove(int number);
     void Timer2_Timer();
+    void PictureWallPaper_Click() { navPictureClick(1); }
+    void PictureMiDi_Click() { navPictureClick(2); }
+    void PicturePhoneBook_Click() { navPictureClick(3); }
+    void PictureSMS_Click() { navPictureClick(4); }
+    void PicturePhoto_Click() { navPictureClick(5); }
+    void PictureGame_Click() { navPictureClick(6); }
+    void PictureWallPaper_MouseMove() { navPictureMouseMove(1); }
+    void PictureMiDi_MouseMove() { navPictureMouseMove(2); }
+    void PicturePhoneBook_MouseMove() { navPictureMouseMove(3); }
+    void PictureSMS_MouseMove() { navPictureMouseMove(4); }
+    void PicturePhoto_MouseMove() { navPictureMouseMove(5); }
+    void PictureGame_MouseMove() { navPictureMouseMove(6); }
+    // Mouse moves over the window background, the toolbar strip and the side bar.
+    void Form_MouseMove() { Timer2_Timer(); }
+    void PictureToolBar_MouseMove() { Timer2_Timer(); }
+    void ActiveBar21_HoverEvent() { Timer2_Timer(); }
+    // Clicks on the window background and the toolbar strip take the menu-label frame away.
+    void Form_Click() { HideBorder(); }
+    void PictureToolBar_Click() { HideBorder(); }
 
     // The SMS side bar's picked tool: "inbox" or "outbox" exactly; any other name does nothing.
     void ActiveBar21_ToolEvent(const QString& tool);
 
     // Menus: the item handlers by object name ("mnusms", ...); false for an unknown name.
     bool menuItemClick(const QString& item);
+    void mnuToutlook_Click();
+    void mnuFoutlook_Click();
+    void mnuLink_Click();
+    void mnuExit_Click();
+    void mnuwallpaper_Click();
+    void mnumidi_Click();
+    void mnuphonebook_Click();
+    void mnusms_Click();
+    void mnuphoto_Click();
+    void mnugame_Click();
     void clearMnuCheck();
     void checkMenuItem(const QString& item);
 

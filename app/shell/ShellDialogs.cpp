@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QUrl>
 
 namespace corvane {
 
@@ -91,6 +92,16 @@ void Selectpath() {
         s.folderPickCancelled = 1;
     }
     s.frmSelectPathOpen = false;
+}
+
+bool ShowProps(const QString& filePath) {
+    const QString uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return QProcess::startDetached(QStringLiteral("dbus-send"),
+                                   {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
+                                    QStringLiteral("--dest=org.freedesktop.FileManager1"),
+                                    QStringLiteral("/org/freedesktop/FileManager1"),
+                                    QStringLiteral("org.freedesktop.FileManager1.ShowItemProperties"),
+                                    QStringLiteral("array:string:") + uri, QStringLiteral("string:")});
 }
 
 }  // namespace corvane

@@ -32,4 +32,9 @@ void setFolderPicker(FolderPicker* picker);
 // ChosenFolder with FolderPickCancelled 0, no folder leaves ChosenFolder and sets it to 1.
 void Selectpath();
 
+// Asks the desktop's file manager to show the properties of the file (the freedesktop file
+// manager interface, through dbus-send, started without a shell); false when it could not be
+// started. The file manager's window has no owner here. No command of the program calls it.
+bool ShowProps(const QString& filePath);
+
 }  // namespace corvane

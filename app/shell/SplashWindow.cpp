@@ -37,9 +37,11 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, m_picture);  // drawn from the top-left corner, as it grows
 }
 
+void SplashWindow::HideSplash() { hide(); }
+
 void SplashWindow::keyPressEvent(QKeyEvent*) {
     m_hiddenByKey = true;
-    hide();
+    HideSplash();
 }
 
 }  // namespace corvane

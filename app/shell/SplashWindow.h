@@ -16,6 +16,8 @@ public:
     // Sizes the window, centred on the screen; a zero size leaves it unmapped.
     void setSplashSize(QSize size);
     bool hiddenByKey() const { return m_hiddenByKey; }
+    // Hides the splash; Timer1 still shows the main window on its own schedule.
+    void HideSplash();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

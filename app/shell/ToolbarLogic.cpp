@@ -52,6 +52,13 @@ void ToolbarLogic::procConnectOnly(int uiLanguage) {
     connect.toolTip = uiLanguage == 0 ? QStringLiteral("连接电脑与手机") : QStringLiteral("Connect PC and handset");
 }
 
+void ToolbarLogic::Drawedge(int index) {
+    const ToolButton& b = buttons.at(static_cast<size_t>(index));
+    edgeVisible = true;
+    edge[1] = EdgeLine{b.left + b.width, b.top - b.height, b.left + b.width, b.top};
+    edge[2] = EdgeLine{b.left + b.width, b.top, b.left, b.top};
+}
+
 int ToolbarLogic::visibleCount() const {
     int n = 0;
     for (const ToolButton& b : buttons) n += b.visible ? 1 : 0;

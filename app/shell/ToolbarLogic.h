@@ -20,6 +20,11 @@ struct ToolButton {
     QString toolTip;
 };
 
+// One line of the frame Drawedge puts around a button (Line2); twips on the toolbar strip.
+struct EdgeLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 class ToolbarLogic {
 public:
     std::array<ToolButton, kToolButtonCount> buttons{};
@@ -44,6 +49,13 @@ public:
     void procConnectOnly(int uiLanguage);
 
     int visibleCount() const;
+
+    // Line2: four lines meant to frame a button; hidden from start-up on.
+    std::array<EdgeLine, 4> edge{};
+    bool edgeVisible = false;
+    // Shows the four lines, line 1 on the right edge of button index and line 2 along its top
+    // edge; lines 0 and 3 keep their places. No command of the program calls it.
+    void Drawedge(int index);
 
 private:
     void restoreTop(int index);

@@ -194,6 +194,15 @@ bool RecordingLinkApi::delSms(int storage, int index) {
     return deleteQueued;
 }
 
+void RecordingLinkApi::imgUploadFile() { record(QStringLiteral("imgUploadFile")); }
+
+void RecordingLinkApi::readImgInx() { record(QStringLiteral("readImgInx")); }
+
+bool RecordingLinkApi::deleteImgFile(int slot) {
+    record(QStringLiteral("deleteImgFile(") + QString::number(slot) + ")");
+    return boolResult;
+}
+
 void RecordingLinkApi::syFile(int slot) {
     record(QStringLiteral("syFile(") + QString::number(slot) + ")");
 }

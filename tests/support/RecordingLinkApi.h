@@ -79,6 +79,9 @@ public:
     int writeFlashSms() override;
     int getSmsNumInFlash(const QString& smstabPath) override;
     bool delSms(int storage, int index) override;
+    void imgUploadFile() override;
+    void readImgInx() override;
+    bool deleteImgFile(int slot) override;
     void syFile(int slot) override;
     void execNextCmd() override;
 
