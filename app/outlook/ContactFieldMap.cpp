@@ -152,6 +152,23 @@ bool holdsSecondNumberOfAKind(const QString& info) {
     return false;
 }
 
+bool furtherNumbersDiffer(const QString& entryInfo, const QString& contactEveryInfo) {
+    const CaptionTable& cap = captions();
+    auto numbersOf = [](const QString& info, const QString& label) {
+        QStringList values;
+        for (const PbInfoItem& item : splitInfoItems(info))
+            if (item.label == label) values << QString(item.value).remove(' ');
+        return values;
+    };
+    for (const InfoField& f : infoFields()) {
+        if (!f.number) continue;
+        const QStringList held = numbersOf(entryInfo, cap.*f.label);
+        const QStringList contact = numbersOf(contactEveryInfo, cap.*f.label);
+        if (held.size() > 1 && held.mid(0, contact.size()) != contact) return true;
+    }
+    return false;
+}
+
 QString ContactToPBName(const ContactItem& contact) {
     auto read = [&contact](ContactField f) {
         // A name is no item: only its line breaks go.

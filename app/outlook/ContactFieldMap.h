@@ -41,6 +41,10 @@ QString mergeContactIntoEntry(const QString& entryInfo, const QString& contactIn
 // True when the info string holds two items of one number label: a record write keeps one
 // number of each kind, so rewriting such an entry would lose a number.
 bool holdsSecondNumberOfAKind(const QString& info);
+// True when, for a number label the entry holds two or more items of, the contact's numbers of
+// that kind (an EveryNumber info string) are no leading part of the entry's: a change to a
+// further number that a rewrite could not carry.
+bool furtherNumbersDiffer(const QString& entryInfo, const QString& contactEveryInfo);
 // The phonebook name of a contact; empty when the contact is to be skipped.
 QString ContactToPBName(const ContactItem& contact);
 // True when the text holds no double-byte (non-ASCII) character.

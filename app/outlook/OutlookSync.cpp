@@ -152,6 +152,7 @@ std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {
         } else {
             tested = numberBlanksRemoved(ContactToPBString(c));
             row.info = tested;
+            row.everyNumberInfo = numberBlanksRemoved(ContactToPBString(c, NumbersOfAKind::Every));
             row.storage = cap.CapHandset;
             // The handset files a record under one of its six groups, the default one for any
             // other word: compare with the group the record will have, or such a contact would
@@ -183,7 +184,10 @@ bool SyncFromOutlook::match(std::vector<SyncRow>& working, const std::vector<PbR
         } else {
             const PbRow& entry = phonebook[hit];
             const QString merged = mergeContactIntoEntry(entry.info, row.info);
-            if (merged != mergeContactIntoEntry(entry.info, {}) || row.group != entry.group) {
+            // A changed further number of a kind marks the row too: the record loop names the
+            // entry it cannot rewrite rather than leave the change unsaid.
+            if (merged != mergeContactIntoEntry(entry.info, {}) || row.group != entry.group ||
+                furtherNumbersDiffer(entry.info, row.everyNumberInfo)) {
                 row.mark = MarkModify;
                 row.index = entry.index;
                 row.info = merged;

@@ -28,6 +28,8 @@ struct SyncRow {
     // A handset entry rewritten from its contact: its default number's code (1..5, 0 none),
     // so the rewrite keeps the entry's default choice.
     int defaultCode = 0;
+    // A contact's row: its info string with every number of each kind (NumbersOfAKind::Every).
+    QString everyNumberInfo = {};
 };
 
 // Sorted by name, descending, as the working list sorts itself.

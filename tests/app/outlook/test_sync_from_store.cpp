@@ -225,6 +225,26 @@ TEST_F(SyncFromStore, ARewriteKeepsWhatTheContactCannotCarryAndOnlyComparesWhatI
     EXPECT_EQ(window.actions.filter("message:").last(),
               "message:Handset update from outlook completed.\nNot rewritten, the handset entry holds two numbers of "
               "one kind and a rewrite would lose one: Ann");
+
+    // Her card with both numbers: as they are on the handset, nothing to do; the second one
+    // changed in another tool, the entry is named, not rewritten.
+    for (const char* second : {"222", "333"}) {
+        store->writeCard("ann.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:111", QByteArray("TEL;TYPE=CELL:") + second}));
+        appState().curPage = PagePhonebook;
+        appState().pbLoaded = true;
+        api.clear();
+        box.texts.clear();
+        window.actions.clear();
+        procSyncFromOutlook();
+        completeRecords();
+        EXPECT_TRUE(api.callsNamed("modFlashPb").isEmpty()) << second;
+        const QStringList said = box.texts + window.actions.filter("message:");
+        EXPECT_EQ(said.last(), QString(second) == "222" ? "Content in outlook and handset already in sync"
+                                                        : "message:Handset update from outlook completed.\nNot rewritten, "
+                                                          "the handset entry holds two numbers of one kind and a "
+                                                          "rewrite would lose one: Ann")
+            << said.join('|').toStdString();
+    }
 }
 
 TEST_F(SyncFromStore, FilesPassedOverAreNamedAndEveryCardOfAnExportIsAContact) {
