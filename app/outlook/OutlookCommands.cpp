@@ -10,6 +10,7 @@
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
 #include "outlook/OutlookTexts.h"
+#include "phonebook/PhonebookCommands.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
@@ -74,6 +75,7 @@ void restoreViews() {
 void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
     const QString notes = finishOutlookRun(appState(), connection().dispatcher().window());
     restoreViews();
+    restorePhonebookToolbar();
     showMessage(QString::fromUtf8(message.chinese) + detail + notes, QString::fromUtf8(message.english) + detail + notes);
 }
 

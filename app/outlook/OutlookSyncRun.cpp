@@ -253,6 +253,9 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const Q
     const QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
                                               : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
     window.showMessage(message + finishOutlookRun(state, window));
+    // The run emptied the page (the handset's entries changed under it): it is built again,
+    // its whole toolbar with it.
+    if (state.curPage == 0) window.post([&window] { window.procPhoneBook(); });
 }
 
 void registerOutlookSteps(StepRegistry& steps) {

@@ -105,7 +105,9 @@ TEST_F(E2eContactSync, PhonebookToFolderAndBackThroughTheSimulatedHandset) {
     // the handset has it.
     EXPECT_TRUE(e2e::waitUntil([&] { return e2e::countCommands(handset, "AT*SYPH") - syphBefore >= 3; }, e2e::kEventMs));
     EXPECT_EQ(e2e::countCommands(handset, "AT*SYPH") - syphBefore, 3u);
-    EXPECT_EQ(program.state().curPage, 0);
+    // The page is built again, its whole toolbar with it.
+    EXPECT_TRUE(e2e::waitUntil([&] { return program.state().curPage == 1 && corvane::shell().toolbar.visibleCount() == 9; },
+                               e2e::kEventMs));
     EXPECT_FALSE(program.state().operationBusy);
     EXPECT_FALSE(program.state().outlookWriteActive);
     EXPECT_FALSE(program.texts.contains("W_CountOK") && program.messages.texts.contains("Download file completed."));

@@ -12,7 +12,9 @@
 
 #include "phonebook/PhonebookState.h"
 #include "shell/CaptionTable.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellServices.h"
+#include "shell/ToolbarLogic.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,6 +106,15 @@ bool usable(e2e::Program& program) {
     return QApplication::activeModalWidget() == nullptr && !program.progressShown() && e2e::readPhonebook(program);
 }
 
+// The phonebook page's toolbar as shown: Connect and the page's eight buttons.
+bool wholeToolbar() {
+    const QList<int> whole = {0, 1, 2, 3, 4, 5, 7, 8, 10};
+    QList<int> shown;
+    for (int i = 0; i < corvane::kToolButtonCount; ++i)
+        if (corvane::shell().toolbar.buttons[static_cast<size_t>(i)].visible) shown << i;
+    return shown == whole;
+}
+
 }  // namespace
 
 TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
@@ -145,6 +156,7 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
     const int completions = program.texts.count("W_CMD_DWLOAD_FILE");
     corvane::shell().menuItemClick(QStringLiteral("mnuFoutlook"));
     EXPECT_EQ(program.messages.texts.last(), "Content in outlook and handset already in sync");
+    EXPECT_TRUE(wholeToolbar());
     EXPECT_TRUE(mainControl("ListView1")->isVisible());
     EXPECT_FALSE(mainControl("ProgressBar1")->isVisible());
     ASSERT_TRUE(usable(program)) << program.trace();
@@ -168,6 +180,7 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
     ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.last() == "Handset update from outlook completed."; },
                                e2e::kEventMs))
         << program.trace() << " / " << program.messages.texts.join("|").toStdString();
+    EXPECT_TRUE(e2e::waitUntil([] { return wholeToolbar(); }, e2e::kEventMs));
     EXPECT_TRUE(e2e::waitUntil([&] { return e2e::countCommands(handset, "AT*SYPH") == syph + 1; }, e2e::kEventMs));
     EXPECT_FALSE(mainControl("ProgressBar1")->isVisible());
     ASSERT_TRUE(usable(program)) << program.trace();

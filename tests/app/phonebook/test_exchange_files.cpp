@@ -203,6 +203,9 @@ TEST_F(ExchangeFilesTest, ReaderRefusesRecordsTheHandsetCannotTakeNamingTheirLin
         {"a handset record with an e-mail only", line("", "", "e@x", "1"), ""},
         {"a number with pause, wait and plus", line(">+86139w12p3", "", "", "1"), ""},
         {"40 digits", line(">" + QString(40, '1'), "", "", "0"), ""},
+        {"a 49-byte e-mail", line(">1", "", QString(49, 'e'), "1"), "Email is longer than the 48 bytes (UTF-8) the handset holds"},
+        {"a 48-byte e-mail", line(">1", "", QString(48, 'e'), "1"), ""},
+        {"a SIM entry's e-mail is not kept, whatever its length", line(">1", "", QString(60, 'e'), "0"), ""},
     };
     QString file = pbCsvHeader() + "\r\n";
     for (const Case& c : cases) file += c.line + "\r\n";
@@ -378,6 +381,79 @@ TEST_F(ExchangeFilesTest, AFileThatCannotBeWrittenLeavesNothingBehind) {
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+}
+
+}  // namespace
+
+namespace {
+
+// What the reader makes of a file's bytes: UTF-8 when the file is UTF-8 throughout (with or
+// without the mark), GBK otherwise; bytes of neither stop it at their line.
+TEST_F(ExchangeFilesTest, FileBytesReadAsUtf8OrGbkAndBytesOfNeitherNameTheirLine) {
+    const QString header = pbCsvHeader(0);
+    const QString name = u("欧阳明");
+    const QString body = header + "\r\n" + name + ",>1,,,,,,,,,,, 0,1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int badLine;
+        QString firstName;  // of the rows read; empty when the file is refused
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", body.toUtf8(), 0, name},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + body.toUtf8(), 0, name},
+        {"GBK", toGbk(body), 0, name},
+        {"GBK, then bytes of neither on line 3", toGbk(body) + "X\xFF\xFF,>1,,,,,,,,,,, 0,1\r\n", 3, {}},
+        {"UTF-8, then a GBK line: neither reads the whole file", body.toUtf8() + toGbk(body.mid(header.size() + 2)), 3, {}},
+        {"the mark, then GBK", "\xEF\xBB\xBF" + toGbk(body), 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pbCsvText(c.bytes).badLine, c.badLine);
+        const PbCsvContents got = parsePbCsv(c.bytes);
+        EXPECT_EQ(got.complete, c.badLine == 0);
+        EXPECT_EQ(got.rows.empty() ? QString() : got.rows[0].name, c.firstName);
+    }
+}
+
+// Names as long as their stores keep them, and the fields a record does not keep named.
+TEST_F(ExchangeFilesTest, NamesTooLongAreRefusedAndFieldsNotKeptAreNamed) {
+    setLanguage(1);
+    auto fields = [](const QString& name, const char* storage) {
+        QStringList f(kPbCsvFieldCount);
+        f[0] = name;
+        f[2] = ">2";
+        f[13] = QString::fromLatin1(storage);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        QStringList fields;
+        const char* fault;
+    };
+    const QString twenty = QString(20, QChar(0x5F20));  // 60 UTF-8 bytes
+    const std::vector<Case> cases = {
+        {"60 bytes fit a handset record", fields(twenty, "1"), ""},
+        {"61 bytes do not", fields(twenty + "a", "1"), "the name is longer than the 60 bytes (UTF-8) the handset holds"},
+        {"12 letters fit the card", fields("ABCDEFGHIJKL", "0"), ""},
+        {"13 do not", fields("ABCDEFGHIJKLM", "0"),
+         "the name is longer than the SIM card holds (12 characters, 6 with a Chinese one)"},
+        {"7 with a Chinese one do not", fields(u("Li李Lei12"), "0"),
+         "the name is longer than the SIM card holds (12 characters, 6 with a Chinese one)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(csvRowFault(c.fields), QString::fromUtf8(c.fault)) << c.what;
+
+    QStringList sim = fields("Card", "0");
+    sim[1] = ">1";
+    sim[6] = "a@b";
+    sim[11] = "12345";
+    EXPECT_EQ(csvFieldsNotKept(sim), "Office number, Email, QQ number not kept: a SIM card entry holds a name and one number");
+    QStringList handsetRow = fields("Home", "1");
+    EXPECT_EQ(csvFieldsNotKept(handsetRow), "");
+    handsetRow[10] = "nick";
+    EXPECT_EQ(csvFieldsNotKept(handsetRow), "QQ nickname not kept: the handset's records have no such items");
+    // The SIM row keeps its first number only.
+    EXPECT_EQ(rowFromCsvFields(sim)->info, "Mobile phone:1;");
 }
 
 }  // namespace
