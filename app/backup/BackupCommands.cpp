@@ -39,7 +39,7 @@ void clearPageDisplay() {
 
 // Drops the chosen kinds that the file does not hold (IsRestoreable); false: nothing to do or
 // the user declined.
-bool restoreableKinds(BakKinds& kinds, const QStringList& storedPaths) {
+bool IsRestoreable(BakKinds& kinds, const QStringList& storedPaths) {
     const AppState& s = appState();
     const BakKinds held = kindsInBackup(storedPaths, s.handsetRoot, s.pbSmsRoot);
     QString missing;
@@ -128,7 +128,7 @@ void mnuRestore_Click() {
         return;
     }
     BakKinds kinds = choice.kinds;
-    if (!restoreableKinds(kinds, procReadBakHeader(content)) || !s.linkConnected) {
+    if (!IsRestoreable(kinds, procReadBakHeader(content)) || !s.linkConnected) {
         linkApi().disMaskCall();
         return;
     }

@@ -43,6 +43,14 @@ QString bakProgressLabel(const QString& text, bool backup) {
     return baktext::restoring() + QStringLiteral(":  ") + name;
 }
 
+bool IsElementInFlashSMS(const QString& smsCopy) { return linkApi().getSmsNumInFlash(smsCopy) != 0; }
+
+bool IsElementInFlashPB(const QString& pbCopy) {
+    bool ok = false;
+    const QByteArray table = readWhole(pbCopy, &ok);
+    return !ok || table.isEmpty() || pbTableHasEntry(table);
+}
+
 BackupEngine::BackupEngine(AppState& state, BackupView& view) : m_state(state), m_view(view) {}
 
 QString BackupEngine::workFile(const QString& name) const { return m_state.appFolder + name; }
@@ -137,6 +145,11 @@ void BackupEngine::startBackup(const BakKinds& kinds, const QString& bakupFile) 
         startWalk();
         return;
     }
+    procCheckFlashPBSMS();
+}
+
+void BackupEngine::procCheckFlashPBSMS() {
+    const BakKinds& kinds = m_kinds;
     m_state.checkSmsAndPbMode = true;
     m_prePass.clear();
     if (kinds.sms) m_prePass.append({m_state.pbSmsRoot + "sms/smstab", kSmsCopy});
@@ -165,11 +178,9 @@ void BackupEngine::prePassFetched() {
     const bool fetched = m_result != Result::Failed && QFileInfo(copy).isFile();
     m_result = Result::None;
     if (fetched && row.localName == kSmsCopy) {
-        if (linkApi().getSmsNumInFlash(copy) == 0) m_kinds.sms = false;
+        if (!IsElementInFlashSMS(copy)) m_kinds.sms = false;
     } else if (fetched) {
-        bool ok = false;
-        const QByteArray table = readWhole(copy, &ok);
-        if (ok && !table.isEmpty() && !pbTableHasEntry(table)) m_kinds.phonebook = false;
+        if (!IsElementInFlashPB(copy)) m_kinds.phonebook = false;
     }
 
     if (m_prePassIndex + 1 < m_prePass.size()) {
@@ -184,7 +195,7 @@ void BackupEngine::prePassFetched() {
     m_view.showPrePassProgress(baktext::collecting(), 1, 2, 2);
     m_view.closePrePassProgress();
     m_state.modalOpen = false;
-    startWalk();
+    procListBakPaths();
 }
 
 // ---- the folder walk (backup and restore) ---------------------------------------------------

@@ -58,6 +58,12 @@ public:
 // The label of FormBakupProcess for text (GetFileName): the part after the last "/", after
 // the backup or restore prefix.
 QString bakProgressLabel(const QString& text, bool backup);
+inline QString GetFileName(const QString& text, bool backup) { return bakProgressLabel(text, backup); }
+
+// The pre-pass copies: "SMS" holds a used message slot; "PB" holds a record (a byte other
+// than 0xFF). A copy that cannot be judged answers true: its kind stays chosen.
+bool IsElementInFlashSMS(const QString& smsCopy);
+bool IsElementInFlashPB(const QString& pbCopy);
 
 class BackupEngine {
 public:
@@ -78,6 +84,13 @@ public:
     void countTick();                 // "W_Count" while a backup or restore runs
     void countOk();                   // "W_CountOK" while a restore runs
     void restoreTimerFired();         // TimerRestoreMsFile
+
+    // The steps under their routine names: the folder walk of the chosen kinds, the files of one listing
+    // appended to the walk's file list, the walk of a restore's kinds, and the restore's puts.
+    void procListBakPaths() { startWalk(); }
+    bool procAddBakFiles(const QString& listing, const QString& folder) { return takeListing(listing, folder); }
+    void procRestoreKinds(const BakKinds& kinds, const BakupContent& content) { startRestore(kinds, content); }
+    void procStartRestore() { restoreTimerFired(); }
 
     // The link was lost while the modes were still on: ends the running backup or restore as
     // cut short.
@@ -106,6 +119,8 @@ private:
     void operationEnded(EndReason reason);
     QString cutShortDetail() const;
 
+    // The pre-pass: fetches the message and phonebook store tables one after the other.
+    void procCheckFlashPBSMS();
     void listFolder(const QString& folder);
     void startWalk();
     void walkNext();

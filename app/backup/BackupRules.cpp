@@ -77,13 +77,15 @@ bool pbTableHasEntry(const QByteArray& table) {
     return false;
 }
 
+bool IsPathExisting(const QString& folder, const QStringList& storedPaths) {
+    for (const QString& p : storedPaths) {
+        if (p.contains(folder)) return true;
+    }
+    return false;
+}
+
 BakKinds kindsInBackup(const QStringList& paths, const QString& handsetRoot, const QString& pbSmsRoot) {
-    auto held = [&paths](const QString& folder) {
-        for (const QString& p : paths) {
-            if (p.contains(folder)) return true;
-        }
-        return false;
-    };
+    auto held = [&paths](const QString& folder) { return IsPathExisting(folder, paths); };
     BakKinds k;
     k.wallpaper = held(handsetRoot + "picture");
     k.midi = held(handsetRoot + "melody") || held(handsetRoot + "mp3");

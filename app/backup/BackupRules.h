@@ -53,6 +53,11 @@ QString parentFolder(const QString& folder);
 // The phonebook character table holds an entry when any byte is not 0xFF.
 bool pbTableHasEntry(const QByteArray& table);
 
+// True when folder occurs in one of the stored paths (the restore's kind check).
+bool IsPathExisting(const QString& folder, const QStringList& storedPaths);
+// getPackNum under its routine name.
+inline int GetPackNum(qint64 size, bool restoring) { return getPackNum(size, restoring); }
+
 // The kinds that a backup file holds, judged from its stored paths.
 BakKinds kindsInBackup(const QStringList& storedPaths, const QString& handsetRoot, const QString& pbSmsRoot);
 

@@ -37,18 +37,22 @@ QtBackupView::~QtBackupView() {
 QtBackupView::QtBackupView(QWidget* mainWindow) : QObject(mainWindow), m_main(mainWindow) {
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(1);
-    connect(&m_showTimer, &QTimer::timeout, this, [this] {
-        if (!m_form) return;
-        appState().modalOpen = true;
-        m_form->setWindowModality(Qt::ApplicationModal);
-        m_form->show();
-        m_form->raise();
-    });
+    connect(&m_showTimer, &QTimer::timeout, this, &QtBackupView::Timer3ShowBakProgress_Timer);
     m_restoreTimer.setSingleShot(true);
     m_restoreTimer.setInterval(kRestoreDelayMs);
-    connect(&m_restoreTimer, &QTimer::timeout, this, [this] {
-        if (m_engine) m_engine->restoreTimerFired();
-    });
+    connect(&m_restoreTimer, &QTimer::timeout, this, &QtBackupView::TimerRestoreMsFile_Timer);
+}
+
+void QtBackupView::Timer3ShowBakProgress_Timer() {
+    if (!m_form) return;
+    appState().modalOpen = true;
+    m_form->setWindowModality(Qt::ApplicationModal);
+    m_form->show();
+    m_form->raise();
+}
+
+void QtBackupView::TimerRestoreMsFile_Timer() {
+    if (m_engine) m_engine->procStartRestore();
 }
 
 void QtBackupView::showMessage(const QString& text) { linkWindow().showMessage(text); }

@@ -41,6 +41,10 @@ public:
     void armWatchdog() override;
     void disarmWatchdog() override;
 
+    // The two one-shot timers: the backup progress window opens; the restore's puts start.
+    void Timer3ShowBakProgress_Timer();
+    void TimerRestoreMsFile_Timer();
+
 private:
     QPointer<QWidget> m_main;
     QPointer<FormBakupProcess> m_form;

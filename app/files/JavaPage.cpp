@@ -218,8 +218,21 @@ void deleteJavaGame() {
         link.disMaskCall();
         return;
     }
-    // DelGameByIndex: the new index without the game; the package goes once the index is in.
-    const IndexWithout next = indexWithoutGame(readWorkingCopy(), row + 1);
+    DelGameByIndex(row + 1);
+}
+
+// The new index without the game at position (1-based) replaces the old one on the handset;
+// its package goes once the index no longer names it.
+void DelGameByIndex(int position) {
+    AppState& s = appState();
+    LinkApi& link = linkApi();
+    const int row = position - 1;
+    const std::vector<FileListRow> rows = fileListView().rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        link.disMaskCall();
+        return;
+    }
+    const IndexWithout next = indexWithoutGame(readWorkingCopy(), position);
     const QByteArray bytes = encodeIndexText(next.text);
     if (!next.found || !isPlainGameName(next.jarName) || !writeWhole(workFile("newjaridx.txt"), bytes) ||
         !writeWhole(workFile("0newjaridx.txt"), bytes)) {

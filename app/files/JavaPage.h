@@ -36,6 +36,9 @@ QString Add2JaridxFile(const QString& line);
 void sendJavaGame();
 // The Delete command on the Java page (procDelItem's Java branch).
 void deleteJavaGame();
+// Deletes the game at position (1-based) of the index: the new index is put over the old one,
+// then the package is removed.
+void DelGameByIndex(int position);
 
 // "W_CMD_UPLOAD_FILE" of the index fetch and "W_CMD_DWLOAD_FILE" of the Java puts.
 void registerJavaSteps(StepRegistry& steps);

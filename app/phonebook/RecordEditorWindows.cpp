@@ -135,23 +135,46 @@ FrmEdit::FrmEdit(QWidget* parent) : QDialog(parent), m_model(frmEditModel()) {
     m_text1->installEventFilter(this);
     m_text2->installEventFilter(this);
 
-    connect(m_combo1, &QComboBox::activated, this, [this](int i) { m_model.selectStorage(i); refresh(); });
-    connect(m_combo2, &QComboBox::activated, this, [this](int i) { m_model.selectGroup(i); });
-    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setName(t); refresh(); });
-    connect(m_text2, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setNumber(t); refresh(); });
+    connect(m_combo1, &QComboBox::activated, this, &FrmEdit::Combo1_Click);
+    connect(m_combo2, &QComboBox::activated, this, &FrmEdit::Combo2_Click);
+    connect(m_text1, &QLineEdit::textEdited, this, &FrmEdit::Text1_Change);
+    connect(m_text2, &QLineEdit::textEdited, this, &FrmEdit::Text2_Change);
     connect(m_nstep, &QPushButton::clicked, this, [this] { Nstep_Click(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_model.cancelClick();
-        hide();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, &FrmEdit::CancelBn_Click);
     applyLanguage();
 }
 
+void FrmEdit::Combo1_Click(int item) {
+    m_model.selectStorage(item);
+    refresh();
+}
+
+void FrmEdit::Combo2_Click(int item) { m_model.selectGroup(item); }
+
+void FrmEdit::Text1_Change(const QString& text) {
+    m_model.setName(text);
+    refresh();
+}
+
+void FrmEdit::Text1_GotFocus() { recordEditor().hasDbcsChar = false; }
+
+void FrmEdit::Text2_KeyPress(int keyAscii) { m_model.numberKeyPress(keyAscii); }
+
+void FrmEdit::Text2_Change(const QString& text) {
+    m_model.setNumber(text);
+    refresh();
+}
+
+void FrmEdit::CancelBn_Click() {
+    m_model.cancelClick();
+    hide();
+}
+
 bool FrmEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text1 && event->type() == QEvent::FocusIn) recordEditor().hasDbcsChar = false;
+    if (watched == m_text1 && event->type() == QEvent::FocusIn) Text1_GotFocus();
     if (watched == m_text2 && event->type() == QEvent::KeyPress) {
         const int key = keyAscii(static_cast<QKeyEvent*>(event));
-        if (key != 0) m_model.numberKeyPress(key);
+        if (key != 0) Text2_KeyPress(key);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -241,30 +264,70 @@ FrmEdit2::FrmEdit2(QWidget* parent) : QDialog(parent), m_model(frmEdit2Model()) 
     layout->addLayout(row2);
     m_text1->installEventFilter(this);
 
-    auto act = [this](auto fn) { return [this, fn] { fn(); refresh(); }; };
-    connect(m_combo1, &QComboBox::activated, this, [this](int i) { m_model.selectCategory(i); refresh(); });
-    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setValue(t); refresh(); });
-    connect(m_list1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_model.clickLine(m_list1->row(item));
-        refresh();
-    });
-    connect(m_add, &QPushButton::clicked, this, act([this] { m_model.addClick(); }));
-    connect(m_delete, &QPushButton::clicked, this, act([this] { m_model.deleteClick(); }));
-    connect(m_edit, &QPushButton::clicked, this, act([this] { m_model.editClick(); }));
-    connect(m_setDefault, &QPushButton::clicked, this, act([this] { m_model.setDefaultClick(); }));
+    connect(m_combo1, &QComboBox::activated, this, &FrmEdit2::Combo1_Click);
+    connect(m_text1, &QLineEdit::textEdited, this, &FrmEdit2::Text1_Change);
+    connect(m_list1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { List1_Click(m_list1->row(item)); });
+    connect(m_add, &QPushButton::clicked, this, &FrmEdit2::AddBn_Click);
+    connect(m_delete, &QPushButton::clicked, this, &FrmEdit2::DeleteBn_Click);
+    connect(m_edit, &QPushButton::clicked, this, &FrmEdit2::EditBn_Click);
+    connect(m_setDefault, &QPushButton::clicked, this, &FrmEdit2::SetDefaulBn_Click);
     connect(m_ok, &QPushButton::clicked, this, [this] { OKBn_Click(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_model.cancelClick()) hide();
-        refresh();
-    });
-    connect(m_timer1, &QTimer::timeout, this, act([this] { m_model.timerTick(); }));
+    connect(m_cancel, &QPushButton::clicked, this, &FrmEdit2::CancelBn_Click);
+    connect(m_timer1, &QTimer::timeout, this, &FrmEdit2::Timer1_Timer);
     applyLanguage();
+}
+
+void FrmEdit2::Combo1_Click(int item) {
+    m_model.selectCategory(item);
+    refresh();
+}
+
+void FrmEdit2::Text1_Change(const QString& text) {
+    m_model.setValue(text);
+    refresh();
+}
+
+void FrmEdit2::Text1_KeyPress(int keyAscii) { m_model.valueKeyPress(keyAscii); }
+
+void FrmEdit2::List1_Click(int row) {
+    m_model.clickLine(row);
+    refresh();
+}
+
+void FrmEdit2::AddBn_Click() {
+    m_model.addClick();
+    refresh();
+}
+
+void FrmEdit2::DeleteBn_Click() {
+    m_model.deleteClick();
+    refresh();
+}
+
+void FrmEdit2::EditBn_Click() {
+    m_model.editClick();
+    refresh();
+}
+
+void FrmEdit2::SetDefaulBn_Click() {
+    m_model.setDefaultClick();
+    refresh();
+}
+
+void FrmEdit2::CancelBn_Click() {
+    if (m_model.cancelClick()) hide();
+    refresh();
+}
+
+void FrmEdit2::Timer1_Timer() {
+    m_model.timerTick();
+    refresh();
 }
 
 bool FrmEdit2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_text1 && event->type() == QEvent::KeyPress) {
         const int key = keyAscii(static_cast<QKeyEvent*>(event));
-        if (key != 0) m_model.valueKeyPress(key);
+        if (key != 0) Text1_KeyPress(key);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -23,6 +23,15 @@ public:
     void refresh();           // shows the model's state
     void applyLanguage();     // Init_Form's captions
     void Nstep_Click();
+    // The controls' events, each passed to the model.
+    void Combo1_Click(int item);
+    void Combo2_Click(int item);
+    void Text1_Change(const QString& text);
+    void Text1_GotFocus();
+    void Text1_KeyDown() {}   // nothing happens on a key going down
+    void Text2_KeyPress(int keyAscii);
+    void Text2_Change(const QString& text);
+    void CancelBn_Click();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +54,17 @@ public:
     void refresh();
     void applyLanguage();
     void OKBn_Click();
+    // The controls' events and the blink timer, each passed to the model.
+    void Combo1_Click(int item);
+    void Text1_Change(const QString& text);
+    void Text1_KeyPress(int keyAscii);
+    void List1_Click(int row);
+    void AddBn_Click();
+    void DeleteBn_Click();
+    void EditBn_Click();
+    void SetDefaulBn_Click();
+    void CancelBn_Click();
+    void Timer1_Timer();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,7 +37,10 @@ JpegComponent makeComponent(int identifier, int H, int V, int tableNumber) {
 
 }  // namespace
 
-cJpeg::cJpeg() {
+cJpeg::cJpeg() { Class_Initialize(); }
+
+// The defaults: 4:2:0 sampling, quality 75.
+void cJpeg::Class_Initialize() {
     SetSamplingFrequencies(2, 2, 1, 1, 1, 1);
     Quality(75);
 }

@@ -73,6 +73,7 @@ public:
     const jpeg::FrameGeometry& frame() const { return m_frame; }
 
 private:
+    void Class_Initialize();
     bool sampled() const;
     void sampleComponent(jpeg::JpegComponent& component, int index, const jpeg::ComponentPicture& picture);
 

@@ -43,8 +43,10 @@ HelpFrame::HelpFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     resize(720, 560);
     connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, &HelpFrame::cboAddress_Click);
     connect(m_address, &QComboBox::activated, this, [this] { cboAddress_Click(); });
-    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(m_browser->documentTitle()); });
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpFrame::brwWebBrowser_PageEvent);
 }
+
+void HelpFrame::brwWebBrowser_PageEvent() { setWindowTitle(m_browser->documentTitle()); }
 
 void HelpFrame::openAddress(const QString& address) {
     m_address->setEditText(address);

@@ -18,6 +18,8 @@ public:
     // Puts address into the address box and goes there (cboAddress_Click).
     void openAddress(const QString& address);
     void cboAddress_Click();
+    // A page has been loaded: the caption becomes its title.
+    void brwWebBrowser_PageEvent();
     // The address just reached goes to the top of the address list (an older entry of it is
     // removed) and is selected, without navigating again; the caption becomes the page title.
     void UpdateAddressHistory(const QString& address);

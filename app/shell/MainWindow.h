@@ -88,6 +88,8 @@ public:
     void PictureTitle_Click();
     void PictureTitle_MouseMove();
     void PictureHide_Click() { showMinimized(); }
+    // The size guard.
+    void Form_Resize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

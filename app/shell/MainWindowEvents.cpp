@@ -115,11 +115,15 @@ void mainWindow::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void mainWindow::resizeEvent(QResizeEvent* event) {
+void mainWindow::Form_Resize() {
     // Size guard: a normal window keeps the size start-up gave it.
     if (windowState() == Qt::WindowNoState && m_savedWidth > 1000 && m_savedHeight > 1000 &&
         size() != QSize(kMainWindowWidthPx, kMainWindowHeightPx))
         resize(kMainWindowWidthPx, kMainWindowHeightPx);
+}
+
+void mainWindow::resizeEvent(QResizeEvent* event) {
+    Form_Resize();
     QWidget::resizeEvent(event);
 }
 

@@ -39,9 +39,11 @@ void SplashWindow::paintEvent(QPaintEvent*) {
 
 void SplashWindow::HideSplash() { hide(); }
 
-void SplashWindow::keyPressEvent(QKeyEvent*) {
+void SplashWindow::Form_KeyPress() {
     m_hiddenByKey = true;
     HideSplash();
 }
+
+void SplashWindow::keyPressEvent(QKeyEvent*) { Form_KeyPress(); }
 
 }  // namespace corvane

@@ -18,6 +18,8 @@ public:
     bool hiddenByKey() const { return m_hiddenByKey; }
     // Hides the splash; Timer1 still shows the main window on its own schedule.
     void HideSplash();
+    // Any key hides the splash.
+    void Form_KeyPress();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

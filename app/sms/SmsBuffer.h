@@ -31,6 +31,12 @@ public:
     std::vector<OutboxRow> asOutboxRows() const;
     const std::vector<BufferRow>& rows() const { return m_rows; }
 
+    // The same three under their routine names: the twin's row, the copy of an outbox row into
+    // its twin, and the rows the outbox view shows again.
+    int GetItemIndexInSMSBuffer(const OutboxRow& row) const { return twinOf(row); }
+    void CopyRowToSmsBuffer(int index, const OutboxRow& row) { copyInto(index, row); }
+    std::vector<OutboxRow> CopySmsBufferToOutbox() const { return asOutboxRows(); }
+
 private:
     static BufferRow rowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, row.storage, row.number}; }
     std::vector<BufferRow> m_rows;

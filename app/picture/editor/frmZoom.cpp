@@ -108,8 +108,8 @@ frmZoom::frmZoom(QWidget* parent)
         connect(Picture5[i], &SkinPicture::clicked, this, [this, i] { Picture5_Click(i); });
         connect(Picture5[i], &SkinPicture::mouseMoved, this, [this, i] { Picture5_MouseMove(i); });
     }
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { PanHorizontal(); });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { PanVertical(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     m_timer1.setSingleShot(true);
     m_timer1.setInterval(500);

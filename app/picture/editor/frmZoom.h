@@ -85,6 +85,9 @@ private:
     void setUpEditor(const QImage& picture);
     void apply(ZoomModel::Redraw redraw);
     void updateBars();
+    // The scroll bars moved: the picture pans with them.
+    void HScroll1_Change() { PanHorizontal(); }
+    void VScroll1_Change() { PanVertical(); }
     void PanHorizontal();
     void PanVertical();
     void Timer1_Timer();

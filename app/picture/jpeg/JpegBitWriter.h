@@ -29,6 +29,11 @@ public:
         while (m_count >= 8) storeByte();
     }
 
+    // The same two steps under the encoder's stage names; a scan's bits begin with a new writer
+    // (BeginBits).
+    void WriteBits(uint32_t bits, int count) { write(bits, count); }
+    void FlushBits() { flush(); }
+
 private:
     void storeByte() {
         const auto b = static_cast<uint8_t>(m_acc >> (m_count - 8));
