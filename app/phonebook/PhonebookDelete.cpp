@@ -28,8 +28,16 @@ const PbListRow* selectedPhonebookRow() {
     PhonebookState& pb = phonebook();
     const int row = mainWindowControl(QStringLiteral("ListView1")) ? selectedListRow(QStringLiteral("ListView1"))
                                                                     : pb.selected1;
-    if (row < 0 || row >= static_cast<int>(pb.list1.size())) return nullptr;
-    return &pb.list1[static_cast<size_t>(row)];
+    // The entry deleted is the one the list shows (the page's row there, or the first that shows
+    // the same), never another one at the same place.
+    if (row < 0) return nullptr;
+    if (listRowCount(QStringLiteral("ListView1")) < 0)
+        return row < static_cast<int>(pb.list1.size()) ? &pb.list1[static_cast<size_t>(row)] : nullptr;
+    const auto shows = [row](const PbListRow& e) { return listRowShows(QStringLiteral("ListView1"), row, {e.name, e.info}); };
+    if (row < static_cast<int>(pb.list1.size()) && shows(pb.list1[static_cast<size_t>(row)]))
+        return &pb.list1[static_cast<size_t>(row)];
+    const auto it = std::find_if(pb.list1.begin(), pb.list1.end(), shows);
+    return it == pb.list1.end() ? nullptr : &*it;
 }
 
 void forgetSelection() {

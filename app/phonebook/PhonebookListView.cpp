@@ -83,6 +83,16 @@ void setControlVisible(const QString& name, bool visible) {
     if (QWidget* w = mainWindowControl(name)) w->setVisible(visible);
 }
 
+bool listRowShows(const QString& name, int row, const QStringList& texts) {
+    QTreeWidget* l = list(name);
+    if (!l) return true;
+    QTreeWidgetItem* item = row >= 0 ? l->topLevelItem(row) : nullptr;
+    if (!item) return false;
+    for (int c = 0; c < texts.size(); ++c)
+        if (item->text(c) != texts[c]) return false;
+    return true;
+}
+
 int selectedListRow(const QString& name) {
     QTreeWidget* l = list(name);
     if (!l) return -1;

@@ -27,6 +27,9 @@ void setControlVisible(const QString& name, bool visible);
 int selectedListRow(const QString& list);
 // Rows of the named list widget; -1 without a main window.
 int listRowCount(const QString& list);
+// True when row (0-based) of the named list shows these texts in its first columns, or when
+// there is no main window (the rows then live only in the page's state).
+bool listRowShows(const QString& list, int row, const QStringList& texts);
 // Sets the hidden Index and Default columns of ListView1 back to width 0.
 void closeHiddenColumns();
 

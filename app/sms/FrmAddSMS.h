@@ -24,8 +24,8 @@ public:
     // Openers.
     void openNew(const std::vector<SmsRecipient>& recipients = {});  // New command, contact's Send SMS
     void openInboxMessage(const InboxRow& row);                       // inbox double-click or Edit
-    // Outbox double-click (doubleClick) or Edit: only the double-click sends the row itself
-    // again, and only the Edit's Cancel offers to save the edits.
+    // Outbox double-click (doubleClick) or Edit: either sends to the row's number and records
+    // the text sent and the outcome in the row; only the Edit's Cancel offers to save the edits.
     void openOutboxMessage(quint64 rowId, bool doubleClick);
     void addPickedRecipient(const QString& name, const QString& number);
     // Toolbar Send SMS: sends outbox row rowId again without showing the window; false when the

@@ -1,5 +1,7 @@
 #include "sms/SmsDelete.h"
 
+#include "phonebook/PhonebookListView.h"
+
 #include "files/DeleteCommand.h"
 #include "files/DeleteTexts.h"
 #include "shell/AppState.h"
@@ -36,10 +38,28 @@ SmsDeletePlan handsetPlan(const QString& field, int storage, bool linkConnected)
     return {SmsDeleteCheck::Ask, storage, index};
 }
 
-template <typename Row>
-const Row* rowAt(const std::vector<Row>& rows, int index) {
-    if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
-    return &rows[static_cast<size_t>(index)];
+// The message the list on screen shows at index: the page's row there, or, should the list have
+// been reordered, the first row that shows the same; none when no row does. A delete names the
+// message the user sees, never another one at the same place.
+template <typename Row, typename Texts>
+const Row* shownRow(const std::vector<Row>& rows, const QString& list, int index, Texts texts) {
+    if (index < 0) return nullptr;
+    if (listRowCount(list) < 0) return index < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(index)] : nullptr;
+    if (index < static_cast<int>(rows.size()) && listRowShows(list, index, texts(rows[static_cast<size_t>(index)])))
+        return &rows[static_cast<size_t>(index)];
+    for (const Row& row : rows)
+        if (listRowShows(list, index, texts(row))) return &row;
+    return nullptr;
+}
+
+const InboxRow* shownInboxRow(int index) {
+    return shownRow(smsPage().inbox, QStringLiteral("ListView1"), index,
+                    [](const InboxRow& r) { return QStringList{r.sender, r.text}; });
+}
+
+const OutboxRow* shownOutboxRow(int index) {
+    return shownRow(smsPage().outbox, QStringLiteral("ListView2"), index,
+                    [](const OutboxRow& r) { return QStringList{r.recipient, r.text}; });
 }
 
 // After a row has gone: the first row selected, as the list shows it.
@@ -118,7 +138,7 @@ bool passChecks(const SmsDeletePlan& plan) {
 
 void deleteInboxEntry() {
     AppState& s = appState();
-    const InboxRow* selected = rowAt(smsPage().inbox, selectedInboxRow());
+    const InboxRow* selected = shownInboxRow(selectedInboxRow());
     const SmsDeletePlan plan = planInboxDelete(selected, s.linkConnected);
     if (plan.check == SmsDeleteCheck::NoEffectiveItem) s.itemSelected = false;
     if (!passChecks(plan)) return;
@@ -141,7 +161,7 @@ void deleteInboxEntry() {
 
 void deleteOutboxEntry() {
     AppState& s = appState();
-    const OutboxRow* selected = rowAt(smsPage().outbox, selectedOutboxRow());
+    const OutboxRow* selected = shownOutboxRow(selectedOutboxRow());
     const SmsDeletePlan plan = planOutboxDelete(selected, s.linkConnected, captions().CapHandset);
     if (!passChecks(plan)) return;
     const quint64 id = selected->id;

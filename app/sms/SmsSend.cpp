@@ -57,7 +57,7 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
     if (m_watched != &progress) {
         m_watched = &progress;
         // Only the end of a send closes its window; should anything else close it, the send
-        // ends there too, its unanswered recipients counting as not sent.
+        // ends there too: the recipient on its way unknown, the rest not sent.
         progress.addClosedObserver([this, &progress] {
             if (!m_job || m_finishing || m_progress != &progress) return;
             cutShort();

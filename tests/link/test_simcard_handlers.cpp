@@ -15,6 +15,9 @@ using namespace ravhelm::simcard;
 
 namespace {
 
+// What the fake records for a text handed over that got no answer (the library posts error 55).
+constexpr int kTextUnanswered = 55;
+
 // Answers each command with the lines scripted for it ("OK" when none are); a command mapped
 // to no lines at all leaves the handset silent.
 class ScriptedHandset : public SimLink {
@@ -50,6 +53,7 @@ public:
     }
     void notify(const std::string& text) override { texts.push_back(text); }
     void postResult(int status) override { results.push_back(status); }
+    void postTextUnanswered() override { results.push_back(kTextUnanswered); }
     void postProgress(int done, int total) override { progress.emplace_back(done, total); }
     bool linkUp() const override { return up; }
     void dropHandset() override {
@@ -218,17 +222,18 @@ struct SendCase {
     std::vector<std::string> afterBody;     // answers to the body
     bool sent;
     std::vector<std::string> texts;
+    int result;  // the result posted: 1, 0, or kTextUnanswered once the body went out
 };
 
 TEST_F(SimHandlers, SendOutcomes) {
     const SendCase cases[] = {
-        {"accepted", {"> "}, {"+CMGS: 7", "OK"}, true, {}},
-        {"error to the body", {"> "}, {"+CMS ERROR: 500"}, false, {"W_SENDSMS_FAIL", ""}},
-        {"error to the command", {"ERROR"}, {}, false, {"W_SENDSMS_FAIL", ""}},
-        {"silence after the prompt", {"> "}, {}, false, {"W_SMSFAILED"}},
-        {"no prompt", {}, {}, false, {"W_SMSFAILED"}},
+        {"accepted", {"> "}, {"+CMGS: 7", "OK"}, true, {}, 1},
+        {"error to the body", {"> "}, {"+CMS ERROR: 500"}, false, {"W_SENDSMS_FAIL", ""}, 0},
+        {"error to the command", {"ERROR"}, {}, false, {"W_SENDSMS_FAIL", ""}, 0},
+        {"silence after the body", {"> "}, {}, false, {"W_SMSFAILED"}, kTextUnanswered},
+        {"no prompt", {}, {}, false, {"W_SMSFAILED"}, 0},
         {"answer that never ends", {"> "}, std::vector<std::string>(100, "+CMGS: 1"), false,
-         {"W_SMSFAILED"}},
+         {"W_SMSFAILED"}, kTextUnanswered},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +242,7 @@ TEST_F(SimHandlers, SendOutcomes) {
         phone.script["0061\x1A"] = c.afterBody;
         EXPECT_EQ(sendSms(phone, "1", "a"), c.sent);
         EXPECT_EQ(phone.texts, c.texts);
-        EXPECT_EQ(phone.results, std::vector<int>{c.sent ? 1 : 0});
+        EXPECT_EQ(phone.results, std::vector<int>{c.result});
     }
 }
 

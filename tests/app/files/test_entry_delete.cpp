@@ -174,9 +174,9 @@ TEST_F(EntryDeleteTest, PhonebookRowGoesOnlyWhenTheHandsetSaysOk) {
         QStringList messages;
     };
     const Case cases[] = {
-        {"SIM, OK", 0, {1, 0}, "del(0,7)", {"Bo", ""}, 4, 9, {kQuestion}},
-        {"handset, OK", 1, {1, 0}, "del(1,12)", {"Ann", ""}, 5, 8, {kQuestion}},
-        {"handset, refused", 1, {0, 0}, "del(1,12)", {"Ann", "Bo", ""}, 5, 9, {kQuestion, kRefused}},
+        {"SIM, OK", 0, {1, 0, "OK"}, "del(0,7)", {"Bo", ""}, 4, 9, {kQuestion}},
+        {"handset, OK", 1, {1, 0, "OK"}, "del(1,12)", {"Ann", ""}, 5, 8, {kQuestion}},
+        {"handset, refused", 1, {0, 0, "ERROR"}, "del(1,12)", {"Ann", "Bo", ""}, 5, 9, {kQuestion, kRefused}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -202,14 +202,37 @@ TEST_F(EntryDeleteTest, PhonebookRowGoesOnlyWhenTheHandsetSaysOk) {
 TEST_F(EntryDeleteTest, AnEarlierRequestsAnswerIsNotTheDeletes) {
     selectContact(1);
     procDelItem();
-    recordLinkResult(LinkResultBlock{1, 0});
+    recordLinkResult(LinkResultBlock{1, 0, "OK"});
     QCoreApplication::processEvents();
     EXPECT_TRUE(handsetDeleteWaiting());
     EXPECT_EQ(names().size(), 3);
-    answer(LinkResultBlock{0, 0});
+    answer(LinkResultBlock{0, 0, "ERROR"});
     EXPECT_FALSE(handsetDeleteWaiting());
     EXPECT_EQ(names().size(), 3);
     EXPECT_EQ(messages.texts, (QStringList{kQuestion, kRefused}));
+}
+
+// A send started while the delete waits: each takes its own block, in whichever order they come,
+// and neither listener replaces the other.
+TEST_F(EntryDeleteTest, ASendAndADeleteTakeTheirOwnBlocks) {
+    for (bool sendFirst : {true, false}) {
+        SCOPED_TRACE(sendFirst ? "the send's block first" : "the delete's block first");
+        SetUp();
+        messages.texts.clear();
+        selectContact(1);
+        procDelItem();
+        notify("W_CMD_SYPH");
+        std::optional<LinkResultBlock> sendAnswer;
+        onNextLinkResult([&](const LinkResultBlock& b) { sendAnswer = b; });
+        const LinkResultBlock sendBlock{0, 0}, deleteBlock{1, 0, "OK"};
+        recordLinkResult(sendFirst ? sendBlock : deleteBlock);
+        recordLinkResult(sendFirst ? deleteBlock : sendBlock);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(sendAnswer.has_value());
+        EXPECT_EQ(sendAnswer->text, "");
+        EXPECT_FALSE(handsetDeleteWaiting());
+        EXPECT_EQ(names(), (QStringList{"Ann", ""}));
+    }
 }
 
 TEST_F(EntryDeleteTest, PhonebookRefusalsBeforeTheQuestion) {
@@ -236,7 +259,7 @@ TEST_F(EntryDeleteTest, PhonebookRefusalsBeforeTheQuestion) {
     procDelItem();
     EXPECT_EQ(messages.texts, QStringList{"The last delete is still waiting for the handset's answer, please wait"});
     EXPECT_EQ(api().callsNamed("del"), QStringList{"del(0,7)"});
-    answer(LinkResultBlock{1, 0});
+    answer(LinkResultBlock{1, 0, "OK"});
 }
 
 TEST_F(EntryDeleteTest, PhonebookLibraryRefusesTheIndex) {
@@ -258,7 +281,7 @@ TEST_F(EntryDeleteTest, SmsInboxAndOutbox) {
     page.selectedInbox = 0;
     procDelItem();
     EXPECT_EQ(api().callsNamed("delSms"), QStringList{"delSms(0,3)"});
-    answer(LinkResultBlock{1, 0});
+    answer(LinkResultBlock{1, 0, "OK"});
     EXPECT_EQ(page.inbox.size(), 1u);
     EXPECT_TRUE(page.inboxChanged);
     EXPECT_EQ(state().simSmsUsed, 1);
@@ -275,7 +298,7 @@ TEST_F(EntryDeleteTest, SmsInboxAndOutbox) {
     api().clear();
     messages.texts.clear();
     procDelItem();
-    answer(LinkResultBlock{0, 0});
+    answer(LinkResultBlock{0, 0, "ERROR"});
     EXPECT_EQ(api().callsNamed("delSms"), QStringList{"delSms(1,9)"});
     EXPECT_EQ(page.outbox.size(), 2u);
     EXPECT_FALSE(page.outboxChanged);

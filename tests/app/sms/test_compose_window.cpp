@@ -230,3 +230,32 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// A character the handset's code page cannot carry would reach the handset as "?": Send refuses
+// the text, naming the first such character, and leaves the window, its text and the outbox as
+// they were.
+TEST_F(ComposeWindow, SendRefusesACharacterTheHandsetCannotCarry) {
+    struct Case {
+        QString text;
+        QString named;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("see you \xF0\x9F\x98\x80 soon"), QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {QString::fromUtf8("你好 \xE1\x90\x83\xF0\x9F\x98\x80"), QString::fromUtf8("\xE1\x90\x83")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        messages->texts.clear();
+        window->openNew();
+        window->numberBox()->setText("10010");
+        window->CmdAdd_Click();
+        window->textBox()->setPlainText(c.text);
+        const size_t rows = smsPage().outbox.size();
+        window->CmdSend_Click();
+        EXPECT_EQ(messages->texts, QStringList{QString("The handset cannot send the character \"%1\"; please change it "
+                                                       "before sending").arg(c.named)});
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->textBox()->toPlainText(), c.text);
+        EXPECT_EQ(smsPage().outbox.size(), rows);
+    }
+}

@@ -25,7 +25,7 @@ protected:
         services.showMessage = [this](const QString& text) { window.showMessage(text); };
         smsSend().effects.recordOutcomes = [this](quint64 id, const std::vector<RecipientOutcome>& outcomes) {
             QStringList marks;
-            for (const RecipientOutcome& o : outcomes) marks << o.recipient.number + (o.sent ? ":Sent" : ":Unsent");
+            for (const RecipientOutcome& o : outcomes) marks << o.recipient.number + (o.sent ? ":Sent" : o.unknown ? ":Unknown" : ":Unsent");
             rows << QString("%1=%2").arg(id).arg(marks.join(","));
         };
         smsSend().effects.hideCompose = [this] { ++composeHidden; };
@@ -122,6 +122,18 @@ TEST_F(SmsSendTest, EachRecipientIsJudgedByItsResultBlock) {
     }
 }
 
+// A text the handset took without answering (the library's error 55): the handset may have sent
+// it, so the recipient is neither Sent nor Unsent, and the message says so.
+TEST_F(SmsSendTest, ATextHandedOverWithoutAnAnswerIsUnknown) {
+    start({"111", "222"});
+    plainBlock("OK");
+    recordLinkResult(LinkResultBlock{0, kSmsUnansweredError});
+    block(1);
+    EXPECT_EQ(rows, QStringList{"7=111:Unknown,222:Sent"});
+    EXPECT_EQ(messages(), QStringList{"message:Not known whether the SMS was sent: 111"});
+    expectEnded();
+}
+
 // The texts that follow the blocks judge nothing: a send whose set-up failed gets no text at
 // all, and a text that comes after a block must not count for the next recipient.
 TEST_F(SmsSendTest, TextsAfterTheBlocksChangeNothing) {
@@ -148,8 +160,8 @@ TEST_F(SmsSendTest, FailedRecipientsNamedByNameAndNumber) {
     EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 张伟 (13800138000), 10086"});
 }
 
-// A handset that never answers: the send's own bound ends it, the window closes, and the
-// recipient in flight and those after it count as not sent. The bar and the repaints keep
+// A handset that never answers: the send's own bound ends it, the window closes, the recipient
+// in flight is unknown (the handset may have sent it) and those after it count as not sent. The bar and the repaints keep
 // the window up until then: its idle close never decides a send.
 TEST_F(SmsSendTest, NoAnswerEndsAtTheBoundWithTheWindowClosed) {
     start({"111", "222", "333"});
@@ -162,8 +174,8 @@ TEST_F(SmsSendTest, NoAnswerEndsAtTheBoundWithTheWindowClosed) {
     ASSERT_TRUE(smsSend().running());
     EXPECT_TRUE(progress().isOpen());
     smsSend().tick();
-    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent,333:Unsent"});
-    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 222, 333"});
+    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unknown,333:Unsent"});
+    EXPECT_EQ(messages(), QStringList{"message:Send SMS failed: 333\nNot known whether the SMS was sent: 222"});
     expectEnded();
     block(1);  // the late answer belongs to no one
     EXPECT_EQ(sentTo(), (QStringList{"111", "222"}));
@@ -173,7 +185,7 @@ TEST_F(SmsSendTest, NoAnswerEndsAtTheBoundWithTheWindowClosed) {
     composeHidden = 0;
     start({"111"});
     for (int ms = 0; ms < SmsSend::kAnswerBoundMs; ms += SmsSend::kTickMs) smsSend().tick();
-    EXPECT_EQ(rows, QStringList{"7=111:Unsent"});
+    EXPECT_EQ(rows, QStringList{"7=111:Unknown"});
     expectEnded();
 }
 
@@ -206,7 +218,7 @@ TEST_F(SmsSendTest, ReadingANewMessageStopsTheSendCleanly) {
     window.runPosted();
     ASSERT_EQ(window.questions.size(), 1u);
     window.answer(true);
-    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent,333:Unsent"});
+    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unknown,333:Unsent"});
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(outboxShown, 0);
     expectEnded();
@@ -221,7 +233,7 @@ TEST_F(SmsSendTest, AnInterruptionEndsTheSendThroughItsOneEnd) {
     start({"111", "222"});
     block(1);
     runningOperations().interruptAll(EndReason::LinkLost);
-    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unsent"});
+    EXPECT_EQ(rows, QStringList{"7=111:Sent,222:Unknown"});
     EXPECT_EQ(messages(), QStringList{"message:The link was lost while sending the message; the message may not "
                                       "have been sent."});
     expectEnded();
