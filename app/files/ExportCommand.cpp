@@ -91,7 +91,6 @@ void exportMessages() {
         showExportFailed();
         return;
     }
-    if (seams.messagesExported) seams.messagesExported();
     filetext::show(filetext::smsExported(paths.base));
 }
 

@@ -23,7 +23,6 @@ bool writeInboxExport(const QString& path);      // SmsInFile of the SMS inbox
 bool writeOutboxExport(const QString& path);     // SmsOutFile of the SMS outbox
 int inboxRowTotal();                             // rows of the SMS inbox, fillers included
 int outboxRowTotal();                            // rows of the SMS outbox, fillers included
-void keepExportedDeliveredSms();               // app/sms/SmsPage.cpp
 
 struct PageSeams {
     // procDelItem on the phonebook page (CurPage 1), the SMS page (3) and the Java page (7).
@@ -39,8 +38,6 @@ struct PageSeams {
     // Rows of the SMS page's inbox (ListView1) and outbox (ListView2) lists, fillers included.
     std::function<int()> inboxRowCount = inboxRowTotal;
     std::function<int()> outboxRowCount = outboxRowTotal;
-    // Both message files were written: the messages kept only on the PC are in them now.
-    std::function<void()> messagesExported = keepExportedDeliveredSms;
 
     // procDownPic on the pictures page once its list has been read: the picture editor asks
     // for a picture and sends it (SelectImage_Click, then frmZoom unless SkipEditor is 1).

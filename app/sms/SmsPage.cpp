@@ -390,10 +390,6 @@ void showImportedOutbox(const std::vector<MessageFileRow>& rows) {
 
 }  // namespace
 
-// Messages delivered to the PC that went into an export file stay kept on the PC: the export
-// copies them, and only the user's Delete removes them.
-void keepExportedDeliveredSms() {}
-
 void installSmsMessageFileSeams() {
     MessageFileSeams& files = messageFileSeams();
     files.inboxRows = [] { return fileRowsOf(smsPage().inbox); };

@@ -439,12 +439,10 @@ TEST_F(FileCommandsTest, MessageExportBuildsTheOutboxFirstAndNamesBothFiles) {
 TEST_F(FileCommandsTest, MessageExportWritesBothFilesOrNeither) {
     QTemporaryDir dir;
     PageSeams& seams = pageSeams();
-    int exported = 0;
     seams.inboxRowCount = [] { return 1; };
     seams.outboxRowCount = [] { return 1; };
     seams.writeInboxFile = [](const QString& p) { return writeWholeFile(p, "new inbox"); };
     seams.writeOutboxFile = [](const QString&) { return false; };
-    seams.messagesExported = [&] { ++exported; };
     state().curPage = PageSms;
     const QString fresh = dir.path() + "/fresh.in", older = dir.path() + "/older.in";
     ASSERT_TRUE(writeWholeFile(older, "older inbox"));
@@ -458,13 +456,11 @@ TEST_F(FileCommandsTest, MessageExportWritesBothFilesOrNeither) {
     QFile kept(older);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "older inbox");
-    EXPECT_EQ(exported, 0);
 
     seams.writeOutboxFile = [](const QString& p) { return writeWholeFile(p, "new outbox"); };
     saveDialog.answer = fresh;
     procUpPic();
     EXPECT_TRUE(QFileInfo::exists(fresh));
-    EXPECT_EQ(exported, 1);
 }
 
 }  // namespace
