@@ -56,14 +56,10 @@ std::optional<QByteArray> takeFetched(const char* name) {
 
 void fetch(const QString& handsetPath, const char* name) {
     QFile::remove(workFile(name));
-    clearLinkResult();
     linkApi().getFile(handsetPath, QString::fromLatin1(name), workFolder());
 }
 
-void put(const QString& handsetPath) {
-    clearLinkResult();
-    linkApi().putFile(handsetPath, workFile("jaridxrepair.txt"));
-}
+void put(const QString& handsetPath) { linkApi().putFile(handsetPath, workFile("jaridxrepair.txt")); }
 
 // The list and the messages once the check is over.
 void finishCheck(LinkWindow& window, bool putFailed) {
@@ -93,7 +89,8 @@ void decide(LinkWindow& window) {
     IndexCheck& c = check();
     c.repairing = false;
     c.found.clear();
-    if (!c.folder) {
+    // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
+    if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
         const IndexRead read = readIndex(c.index.value_or(QByteArray()));
         c.rebuilt = encodeIndexText(joinIndex(read.lines));
         c.dropped = read.broken;
@@ -117,7 +114,10 @@ void decide(LinkWindow& window) {
     runningOperations().finish(OperationKind::Listing);
     c.phase = IndexCheckPhase::PutCopy;
     runningOperations().begin(OperationKind::FilePut, checkEnded, OperationOptions{.closesProgress = false});
+    // The copy first: while the index is being written the copy is whole.
+    clearLinkResult();
     put(handsetIndexCopyPath());
+    if (c.repairing) put(handsetIndexPath());
 }
 
 StepEnd listed(StepContext& ctx) {
@@ -136,7 +136,6 @@ StepEnd listed(StepContext& ctx) {
     QFile::remove(listPath);
     (void)ctx;
     c.phase = IndexCheckPhase::FetchIndex;
-    fetch(handsetIndexPath(), "jaridx.txt");
     return StepEnd::Tail;
 }
 
@@ -145,7 +144,6 @@ StepEnd fetched(StepContext& ctx) {
     if (c.phase == IndexCheckPhase::FetchIndex) {
         c.index = takeFetched("jaridx.txt");
         c.phase = IndexCheckPhase::FetchCopy;
-        fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
         return StepEnd::Tail;
     }
     c.copy = takeFetched("jaridxcopy.txt").value_or(QByteArray());
@@ -158,14 +156,14 @@ StepEnd putDone(StepContext& ctx) {
     const std::optional<LinkResultBlock> result = lastLinkResult();
     clearLinkResult();
     const bool stored = result && result->status == 1;
-    if (c.phase == IndexCheckPhase::PutCopy && c.repairing && stored) {
-        c.phase = IndexCheckPhase::PutIndex;
-        put(handsetIndexPath());
+    if (c.phase == IndexCheckPhase::PutCopy && c.repairing) {
+        c.phase = IndexCheckPhase::PutIndex; // queued behind the copy
         return StepEnd::Tail;
     }
     QFile::remove(workFile("jaridxrepair.txt"));
     // Only a refused put of the index itself leaves the index unsure.
     finishCheck(ctx.window, c.repairing && !stored);
+
     return StepEnd::Tail;
 }
 
@@ -179,13 +177,18 @@ bool startJavaIndexCheck() {
     AppState& s = appState();
     if (javaIndexCheckRunning() || !s.linkConnected || fileTransferRunning()) return false;
     IndexCheck& c = check();
-    c = IndexCheck{IndexCheckPhase::Listing, {}, {}, {}, {}, false, {}, {}, true};
+    c = IndexCheck{};
+    c.phase = IndexCheckPhase::Listing;
+    c.checkedThisLink = true;
     filePages().java.indexFetchPending = true;
     runningOperations().begin(OperationKind::Listing, checkEnded, OperationOptions{.closesProgress = false});
     runningOperations().setRequestOut(OperationKind::Listing);
     QFile::remove(s.appFolder + QStringLiteral("List.temp"));
     clearLinkResult();
+    // Queued together, so that no request of another command comes between their answers.
     linkApi().getList(s.handsetRoot + QStringLiteral("java_dl"));
+    fetch(handsetIndexPath(), "jaridx.txt");
+    fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
     return true;
 }
 
@@ -200,6 +203,12 @@ void registerJavaIndexCheckSteps(StepRegistry& steps) {
                                                   stepDue(ctx, IndexCheckPhase::FetchCopy);
                                        },
                                        fetched, kAhead});
+    // The check's puts show no message of their own.
+    const auto putting = [](const StepContext& ctx) {
+        return stepDue(ctx, IndexCheckPhase::PutCopy) || stepDue(ctx, IndexCheckPhase::PutIndex);
+    };
+    steps.add(notify::Count, Step{"java index check put tick", putting, [](StepContext&) { return StepEnd::Tail; }, kAhead});
+    steps.add(notify::CountOk, Step{"java index check put taken", putting, [](StepContext&) { return StepEnd::Tail; }, kAhead});
     steps.add(notify::DownloadFile, Step{"java index check put",
                                          [](const StepContext& ctx) {
                                              return stepDue(ctx, IndexCheckPhase::PutCopy) ||
