@@ -87,6 +87,7 @@ void finishCheck(LinkWindow& window, bool putFailed) {
 // Both fetched: rebuild when the folder is known, put what is due, else finish.
 void decide(LinkWindow& window) {
     IndexCheck& c = check();
+    if (!c.index && c.indexEmpty) c.index = QByteArray();
     c.repairing = false;
     c.found.clear();
     // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
@@ -129,7 +130,11 @@ StepEnd listed(StepContext& ctx) {
     c.folder.reset();
     if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) {
         QStringList names;
-        for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) names << row.name;
+        for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) {
+            names << row.name;
+            // A put cut before its first chunk leaves an empty index, which no fetch returns.
+            if (row.name == QLatin1String("jaridx.txt") && row.size == QLatin1String("0")) c.indexEmpty = true;
+        }
         c.folder = names;
     }
     file.close();
@@ -143,10 +148,23 @@ StepEnd fetched(StepContext& ctx) {
     IndexCheck& c = check();
     if (c.phase == IndexCheckPhase::FetchIndex) {
         c.index = takeFetched("jaridx.txt");
+        if (c.indexRetried) {
+            decide(ctx.window);
+            return StepEnd::Tail;
+        }
         c.phase = IndexCheckPhase::FetchCopy;
         return StepEnd::Tail;
     }
     c.copy = takeFetched("jaridxcopy.txt").value_or(QByteArray());
+    // A handset that still holds a transfer a lost link left open refuses the first fetch
+    // after it: an index the folder lists is asked for once more.
+    if (!c.index && !c.indexEmpty && c.folder && c.folder->contains(QStringLiteral("jaridx.txt")) && !c.indexRetried) {
+        c.indexRetried = true;
+        c.phase = IndexCheckPhase::FetchIndex;
+        clearLinkResult();
+        fetch(handsetIndexPath(), "jaridx.txt");
+        return StepEnd::Tail;
+    }
     decide(ctx.window);
     return StepEnd::Tail;
 }
