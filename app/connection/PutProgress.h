@@ -1,11 +1,10 @@
 // PutProgress.h - what a put has done on the handset so far, for the messages of its end.
 //
-// A handset writes a put into its file as the chunks come: once the put has begun, a put that
-// does not end with "W_CountOK" may leave a part of the new file in place of the old one. The
-// library posts a progress block (RavhelmLinkProgress) for every chunk the handset accepted;
-// a put that failed with the PC file unopened (error 54) never reached the line. The
-// notification box records both here; the put's command calls beginPut() when it queues the
-// put. User-interface thread only.
+// A handset writes a put into its file as the chunks come: a put that does not end with
+// "W_CountOK" after the handset took a chunk leaves a part of the new file in place of the old
+// one. The library posts a progress block (RavhelmLinkProgress) for every chunk the handset
+// accepted; the notification box records them here, and the put's command calls beginPut()
+// when it queues the put. User-interface thread only.
 #pragma once
 
 namespace corvane {
@@ -13,7 +12,6 @@ namespace corvane {
 struct PutTrace {
     bool running = false;
     long long acceptedBytes = 0;  // bytes the handset acknowledged
-    bool neverSent = false;       // the library failed the put before any of it went out
 };
 
 void beginPut();
@@ -23,7 +21,7 @@ void notePutResult(int status, int error);
 const PutTrace& putTrace();
 
 // True when the handset may hold a part of the file of the put that ended without being
-// stored: anything but a put the library never started sending.
+// stored: it took at least one chunk.
 bool putMayHaveLeftPart();
 
 }  // namespace corvane

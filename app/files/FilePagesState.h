@@ -58,6 +58,8 @@ struct IndexCheck {
     IndexCheckPhase phase = IndexCheckPhase::Idle;
     std::optional<QStringList> folder;  // the java_dl files; none when the listing failed
     std::optional<QByteArray> index;    // none when the fetch failed
+    bool indexEmpty = false;            // the folder lists the index with no bytes
+    bool indexRetried = false;
     QByteArray copy;
     QByteArray rebuilt;                 // the index to put, when a put is due
     bool repairing = false;             // the index itself is put (not only its copy)

@@ -5,6 +5,8 @@
 #include <QStringConverter>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -193,6 +195,17 @@ IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QB
         plan.needed = true;
     }
     plan.needed = plan.needed || !plan.dropped.isEmpty() || (!index && !packages.isEmpty());
+    // A rebuilt index keeps the copy's order, so a cut index comes back as it was.
+    if (plan.needed) {
+        auto rank = [&](const QString& line) {
+            const QString jar = GetGameFileName(line, true);
+            for (qsizetype i = 0; i < saved.lines.size(); ++i)
+                if (GetGameFileName(saved.lines[i], true) == jar) return i;
+            return saved.lines.size();
+        };
+        std::stable_sort(plan.lines.begin(), plan.lines.end(),
+                         [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    }
     return plan;
 }
 

@@ -56,14 +56,10 @@ std::optional<QByteArray> takeFetched(const char* name) {
 
 void fetch(const QString& handsetPath, const char* name) {
     QFile::remove(workFile(name));
-    clearLinkResult();
     linkApi().getFile(handsetPath, QString::fromLatin1(name), workFolder());
 }
 
-void put(const QString& handsetPath) {
-    clearLinkResult();
-    linkApi().putFile(handsetPath, workFile("jaridxrepair.txt"));
-}
+void put(const QString& handsetPath) { linkApi().putFile(handsetPath, workFile("jaridxrepair.txt")); }
 
 // The list and the messages once the check is over.
 void finishCheck(LinkWindow& window, bool putFailed) {
@@ -91,9 +87,11 @@ void finishCheck(LinkWindow& window, bool putFailed) {
 // Both fetched: rebuild when the folder is known, put what is due, else finish.
 void decide(LinkWindow& window) {
     IndexCheck& c = check();
+    if (!c.index && c.indexEmpty) c.index = QByteArray();
     c.repairing = false;
     c.found.clear();
-    if (!c.folder) {
+    // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
+    if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
         const IndexRead read = readIndex(c.index.value_or(QByteArray()));
         c.rebuilt = encodeIndexText(joinIndex(read.lines));
         c.dropped = read.broken;
@@ -117,7 +115,10 @@ void decide(LinkWindow& window) {
     runningOperations().finish(OperationKind::Listing);
     c.phase = IndexCheckPhase::PutCopy;
     runningOperations().begin(OperationKind::FilePut, checkEnded, OperationOptions{.closesProgress = false});
+    // The copy first: while the index is being written the copy is whole.
+    clearLinkResult();
     put(handsetIndexCopyPath());
+    if (c.repairing) put(handsetIndexPath());
 }
 
 StepEnd listed(StepContext& ctx) {
@@ -129,14 +130,17 @@ StepEnd listed(StepContext& ctx) {
     c.folder.reset();
     if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) {
         QStringList names;
-        for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) names << row.name;
+        for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) {
+            names << row.name;
+            // A put cut before its first chunk leaves an empty index, which no fetch returns.
+            if (row.name == QLatin1String("jaridx.txt") && row.size == QLatin1String("0")) c.indexEmpty = true;
+        }
         c.folder = names;
     }
     file.close();
     QFile::remove(listPath);
     (void)ctx;
     c.phase = IndexCheckPhase::FetchIndex;
-    fetch(handsetIndexPath(), "jaridx.txt");
     return StepEnd::Tail;
 }
 
@@ -144,11 +148,23 @@ StepEnd fetched(StepContext& ctx) {
     IndexCheck& c = check();
     if (c.phase == IndexCheckPhase::FetchIndex) {
         c.index = takeFetched("jaridx.txt");
+        if (c.indexRetried) {
+            decide(ctx.window);
+            return StepEnd::Tail;
+        }
         c.phase = IndexCheckPhase::FetchCopy;
-        fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
         return StepEnd::Tail;
     }
     c.copy = takeFetched("jaridxcopy.txt").value_or(QByteArray());
+    // A handset that still holds a transfer a lost link left open refuses the first fetch
+    // after it: an index the folder lists is asked for once more.
+    if (!c.index && !c.indexEmpty && c.folder && c.folder->contains(QStringLiteral("jaridx.txt")) && !c.indexRetried) {
+        c.indexRetried = true;
+        c.phase = IndexCheckPhase::FetchIndex;
+        clearLinkResult();
+        fetch(handsetIndexPath(), "jaridx.txt");
+        return StepEnd::Tail;
+    }
     decide(ctx.window);
     return StepEnd::Tail;
 }
@@ -158,14 +174,14 @@ StepEnd putDone(StepContext& ctx) {
     const std::optional<LinkResultBlock> result = lastLinkResult();
     clearLinkResult();
     const bool stored = result && result->status == 1;
-    if (c.phase == IndexCheckPhase::PutCopy && c.repairing && stored) {
-        c.phase = IndexCheckPhase::PutIndex;
-        put(handsetIndexPath());
+    if (c.phase == IndexCheckPhase::PutCopy && c.repairing) {
+        c.phase = IndexCheckPhase::PutIndex; // queued behind the copy
         return StepEnd::Tail;
     }
     QFile::remove(workFile("jaridxrepair.txt"));
     // Only a refused put of the index itself leaves the index unsure.
     finishCheck(ctx.window, c.repairing && !stored);
+
     return StepEnd::Tail;
 }
 
@@ -179,13 +195,18 @@ bool startJavaIndexCheck() {
     AppState& s = appState();
     if (javaIndexCheckRunning() || !s.linkConnected || fileTransferRunning()) return false;
     IndexCheck& c = check();
-    c = IndexCheck{IndexCheckPhase::Listing, {}, {}, {}, {}, false, {}, {}, true};
+    c = IndexCheck{};
+    c.phase = IndexCheckPhase::Listing;
+    c.checkedThisLink = true;
     filePages().java.indexFetchPending = true;
     runningOperations().begin(OperationKind::Listing, checkEnded, OperationOptions{.closesProgress = false});
     runningOperations().setRequestOut(OperationKind::Listing);
     QFile::remove(s.appFolder + QStringLiteral("List.temp"));
     clearLinkResult();
+    // Queued together, so that no request of another command comes between their answers.
     linkApi().getList(s.handsetRoot + QStringLiteral("java_dl"));
+    fetch(handsetIndexPath(), "jaridx.txt");
+    fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
     return true;
 }
 
@@ -200,6 +221,12 @@ void registerJavaIndexCheckSteps(StepRegistry& steps) {
                                                   stepDue(ctx, IndexCheckPhase::FetchCopy);
                                        },
                                        fetched, kAhead});
+    // The check's puts show no message of their own.
+    const auto putting = [](const StepContext& ctx) {
+        return stepDue(ctx, IndexCheckPhase::PutCopy) || stepDue(ctx, IndexCheckPhase::PutIndex);
+    };
+    steps.add(notify::Count, Step{"java index check put tick", putting, [](StepContext&) { return StepEnd::Tail; }, kAhead});
+    steps.add(notify::CountOk, Step{"java index check put taken", putting, [](StepContext&) { return StepEnd::Tail; }, kAhead});
     steps.add(notify::DownloadFile, Step{"java index check put",
                                          [](const StepContext& ctx) {
                                              return stepDue(ctx, IndexCheckPhase::PutCopy) ||

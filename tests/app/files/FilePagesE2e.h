@@ -5,6 +5,7 @@
 #include "../connection/E2eProgram.h"
 #include "HandsetProcess.h"
 #include "files/FileListView.h"
+#include "files/JavaIndexCheck.h"
 #include "files/PageSeams.h"
 #include "shell/ShellDialogs.h"
 
@@ -60,8 +61,10 @@ inline bool selectRow(e2e::Program& program, const QString& name) {
 // Connects the program to the handset; true once the connect has ended.
 inline bool connect(e2e::Program& program) {
     if (!e2e::connect(program)) return false;
-    // The free-size request made after the connect is answered before the page asks anything.
-    return e2e::waitUntil([&] { return program.state().freeSize >= 0; }, e2e::kEventMs);
+    // The free-size request made after the connect is answered, and the game index checked
+    // against the handset's folder, before the page asks anything.
+    return e2e::waitUntil([&] { return program.state().freeSize >= 0 && !corvane::javaIndexCheckRunning(); },
+                          e2e::kEventMs);
 }
 
 // Opens a page through its navigation picture (1 pictures, 2 ringtones, 5 photos) and waits

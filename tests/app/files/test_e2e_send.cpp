@@ -114,20 +114,30 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_EQ(dialogs.paths.size(), 1); // no package was asked for
     handset.control("clear-faults");
 
-    // The page opened again first undoes that change: the index as last confirmed goes back and
-    // the package no line names goes. Then a failed index fetch is said; nothing is listed and
-    // nothing can replace the index.
+    // The page opened again with its index unreadable: said, nothing listed or rebuilt, and
+    // nothing can replace the index; the package that no line names stays.
     ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "+CME ERROR: 3"));
     program.messages.texts.clear();
     corvane::shell().navPictureClick(6);
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.size() >= 2; }, e2e::kEventMs)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
     EXPECT_EQ(program.messages.texts,
-              (QStringList{"The unfinished change was undone, the game list in the handset was restored.",
-                           "The Java game list could not be read, please open the Java page again."}));
+              QStringList{"The Java game list could not be read, please open the Java page again."});
     EXPECT_EQ(bytesOf(indexPath), twoGames);
-    EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/frog.jar"); }, e2e::kEventMs));
     EXPECT_EQ(filese2e::rowCount(program), 0);
     EXPECT_EQ(sendAndWait(program), "The Java game list could not be read, please open the Java page again.");
+
+    // Read again: the package no line names is listed as found, and the index put back whole.
+    program.messages.texts.clear();
+    corvane::shell().navPictureClick(6);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && filese2e::rowCount(program) == 3; },
+                               e2e::kEventMs))
+        << program.trace();
+    EXPECT_EQ(program.messages.texts,
+              QStringList{"The Java game list in the handset was incomplete and has been repaired from the files the "
+                          "handset holds.\r\nPackages found: frog.jar"});
+    EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm frog"));
+    EXPECT_EQ(bytesOf(indexPath), twoGames + "\r\nfrog,frog,frog.jar,");
+    EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), bytesOf(indexPath));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "connection/RunningOperations.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -71,69 +72,81 @@ TEST(E2eTransfers, LongPutKeepsItsWindowAndRefusesASecondSend) {
     EXPECT_EQ(program.state().freeSize, freeBefore - song.size());
 }
 
-// The link is lost while a game is added, after its package went in: before the new index's put
-// starts, or inside it on a handset that writes a put as its chunks come (the index is then cut
-// to nothing); or inside the index put of a delete. The message says what was not done, and
-// after the next connect the handset's index names its games again and a package no line names
-// is gone.
-TEST(E2eTransfers, LostLinkDuringAGameChangeLeavesTheGamesListed) {
+// A handset that writes a put as it arrives loses the link inside the put of the game index (at
+// its first chunk, at a middle one, or inside an add's index put). The program is started anew
+// and connected: the index is rebuilt from what the handset holds, every game is listed with
+// its name as before, and the handset's index is whole again (a package whose line was lost is
+// listed under its file name).
+TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
     struct Case {
         const char* what;
-        bool deleteBlocks;      // delete the game Blocks instead of adding Worm
+        bool add;               // add Worm; else delete Blocks
         const char* hangUpRule; // the command the handset stops answering at, and everything after it
-        const char* message;
+        const char* listed;     // the Java page after the restart
     };
-    const char* notStored = "The link was lost while sending the file to the handset; the file was not stored on the "
-                            "handset.";
+    const QString games[] = {QStringLiteral("贪吃蛇"), "Blocks", QStringLiteral("俄罗斯方块"), "Tank Battle", "Racer",
+                             QStringLiteral("五子棋")};
     const Case cases[] = {
-        {"add, between the package and the index", false, "fail-after AT*STARTDL 1 1 <hangup>", notStored},
-        {"add, inside the index put", false, "fail-after AT*PUT 9 1 <hangup>", notStored}, // the package: 9 chunks
-        {"delete, inside the index put", true, "fail-after AT*PUT 0 1 <hangup>",
-         "The link was lost while deleting the file on the handset; the file may not have been deleted."},
+        {"delete, at the index's first chunk", false, "fail-after AT*PUT 0 1 <hangup>", ""},
+        {"delete, at a middle chunk of the index", false, "fail-after AT*PUT 1 1 <hangup>", ""},
+        {"add, inside the index put", true, "fail-after AT*PUT 10 1 <hangup>", "worm"}, // the package: 9 chunks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::HandsetProcess handset(e2e::sampleHandset());
-        e2e::Program program(g_e2eFolder, handset);
-        ASSERT_TRUE(program.started);
-        ASSERT_TRUE(handset.control("variant partial-puts on"));
-        program.state().freeSize = -1;
-        ASSERT_TRUE(filese2e::connect(program)) << program.trace();
         const std::string root = handset.rootPath();
-        const QByteArray index = bytesOf(root + "/app3/java_dl/jaridx.txt");
-        corvane::shell().navPictureClick(6);
-        ASSERT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == 2; }, e2e::kEventMs)) << program.trace();
-        filese2e::ScriptedSendDialogs dialogs;
-
-        dialogs.paths = {writeGame("worm", "Worm")};
-        ASSERT_TRUE(handset.control(c.hangUpRule));
-        if (c.deleteBlocks) {
-            ASSERT_TRUE(filese2e::selectRow(program, "Blocks"));
+        std::filesystem::remove_all(root + "/app3/java_dl");
+        std::filesystem::create_directories(root + "/app3/java_dl");
+        QStringList lines;
+        for (int g = 0; g < 6; ++g) {
+            const QString jar = QString("game%1.jar").arg(g);
+            lines << games[g] + "," + games[g] + "," + jar + ",com.example.game" + QString::number(g) + ".Main";
+            std::ofstream(root + "/app3/java_dl/" + jar.toStdString()) << "jar " << g;
         }
-        program.messages.texts.clear();
-        corvane::shell().PictureButtons_Click(c.deleteBlocks ? 1 : 9);
-        const qsizetype said = c.deleteBlocks ? 2 : 1; // a delete asks its question first
-        ASSERT_TRUE(e2e::waitUntil(
-            [&] { return !program.state().linkConnected && program.messages.texts.size() >= said; }, e2e::kEventMs))
-            << program.trace();
-        EXPECT_EQ(program.messages.texts.last(), c.message);
-
-        // The cable back in, Connect pressed: the index as last confirmed goes back.
+        const QByteArray index = lines.join("\r\n").toUtf8();
+        std::ofstream(root + "/app3/java_dl/jaridx.txt", std::ios::binary) << index.toStdString();
+        ASSERT_GE(index.size(), 3 * 108); // several chunks
+        QStringList expected;
+        for (const QString& game : games) expected << game;
+        if (*c.listed) expected << c.listed;
+        {
+            e2e::Program program(g_e2eFolder, handset);
+            ASSERT_TRUE(program.started);
+            ASSERT_TRUE(handset.control("variant partial-puts on"));
+            program.state().freeSize = -1;
+            ASSERT_TRUE(filese2e::connect(program)) << program.trace();
+            corvane::shell().navPictureClick(6);
+            ASSERT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == 6; }, e2e::kEventMs)) << program.trace();
+            EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), index); // the copy the first connect made
+            filese2e::ScriptedSendDialogs dialogs;
+            dialogs.paths = {writeGame("worm", "Worm")};
+            ASSERT_TRUE(handset.control(c.hangUpRule));
+            if (!c.add) {
+                ASSERT_TRUE(filese2e::selectRow(program, "Blocks"));
+            }
+            program.messages.texts.clear();
+            corvane::shell().PictureButtons_Click(c.add ? 9 : 1);
+            ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkConnected; }, e2e::kEventMs)) << program.trace();
+            EXPECT_NE(bytesOf(root + "/app3/java_dl/jaridx.txt"), index); // cut on the handset
+        }
+        // The program started anew; the cable back in, Connect pressed.
         ASSERT_TRUE(handset.setSilent(false));
         ASSERT_TRUE(handset.control("clear-faults"));
-        program.messages.texts.clear();
+        e2e::Program program(g_e2eFolder, handset);
+        ASSERT_TRUE(program.started);
         ASSERT_TRUE(filese2e::connect(program)) << program.trace();
         ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
-        EXPECT_EQ(program.messages.texts,
-                  QStringList{"The unfinished change was undone, the game list in the handset was restored."});
-        EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.txt"), index);
-        EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(root + "/app3/java_dl/worm.jar"); },
-                                   e2e::kEventMs));
-        EXPECT_TRUE(std::filesystem::exists(root + "/app3/java_dl/blocks.jar"));
-
+        EXPECT_TRUE(program.messages.texts.value(0).startsWith(
+            "The Java game list in the handset was incomplete and has been repaired from the files the handset holds."))
+            << program.messages.texts.join(" / ").toStdString();
+        if (!c.add) {
+            EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.txt"), index);
+        }
+        EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), bytesOf(root + "/app3/java_dl/jaridx.txt"));
         corvane::shell().navPictureClick(6);
-        EXPECT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == 2; }, e2e::kEventMs)) << program.trace();
-        EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Blocks"));
+        EXPECT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == expected.size(); }, e2e::kEventMs))
+            << program.trace();
+        EXPECT_EQ(filese2e::fileNames(program), expected);
     }
 }
 

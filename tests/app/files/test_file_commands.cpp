@@ -237,15 +237,16 @@ TEST_F(FetchTest, FailureOrShortFileKeepsTheOldFile) {
     }
 }
 
-// The progress window's idle close does not end a fetch the library still runs: its answer
-// ends it with its message. A lost link ends it at once, says so, and leaves no temporary file;
+// The progress window stays up past its idle close while the library still runs a fetch: the
+// fetch's answer ends it with its message. A lost link ends it at once, says so, and leaves no temporary file;
 // a late answer then changes nothing.
 TEST_F(FetchTest, EveryEndOfAFetchSaysHowItEnded) {
     list.click("a.jpg");
     procUpPic();
     for (int tick = 0; tick < 10; ++tick) connection().progressTick();
-    EXPECT_FALSE(progressWindow().isOpen());
+    EXPECT_TRUE(progressWindow().isOpen());
     libraryAnswers(QByteArray(12345, 'x'), 1);
+    EXPECT_FALSE(progressWindow().isOpen());
     EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Upload file completed."});
     EXPECT_EQ(readFile(pcFolder.path() + "/a.jpg"), QByteArray(12345, 'x'));
 

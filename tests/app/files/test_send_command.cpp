@@ -233,7 +233,7 @@ TEST_F(SendCommandTest, CutShortChangeIsRepairedFromTheHandsetAtTheNextConnect) 
 
     notify(freeSize);
     EXPECT_EQ(api().callsNamed("getList"), QStringList{"getList(/app3/java_dl)"});
-    writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,worm.jar,10\r\n0,jaridx.txt,40\r\nOK\r\n");
+    writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,blocks.jar,500\r\n0,worm.jar,10\r\n0,jaridx.txt,40\r\nOK\r\n");
     recordLinkResult({1, 0});
     notify(notify::GetDirList);
     writeFile(work.path() + "/jaridx.txt", kSnakeIndex + "\r\nWor");
@@ -243,13 +243,13 @@ TEST_F(SendCommandTest, CutShortChangeIsRepairedFromTheHandsetAtTheNextConnect) 
     recordLinkResult({1, 0});
     notify(notify::UploadFile);
     const QString put = "putFile(/app3/java_dl/%1," + work.path() + "/jaridxrepair.txt)";
-    EXPECT_EQ(api().callsNamed("putFile"), QStringList{put.arg("jaridx.bak")});
-    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex + "\r\n" + wormLine);
-    recordLinkResult({1, 0});
-    notify(notify::DownloadFile);
+    // Both puts queued together, the copy first.
     EXPECT_EQ(api().callsNamed("putFile"), (QStringList{put.arg("jaridx.bak"), put.arg("jaridx.txt")}));
-    recordLinkResult({1, 0});
-    notify(notify::DownloadFile);
+    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex + "\r\n" + wormLine);
+    for (int answer = 0; answer < 2; ++answer) {
+        recordLinkResult({1, 0});
+        notify(notify::DownloadFile);
+    }
     EXPECT_TRUE(window.actions.contains("message:The Java game list in the handset was incomplete and has been "
                                         "repaired from the files the handset holds.\r\nDamaged lines dropped: Wor"))
         << window.actions.join('\n').toStdString();
@@ -306,9 +306,13 @@ TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
     // free size is asked again.
     list.click("Blocks");
     procDelItem();
-    notify(notify::CountOk);
-    recordLinkResult({1, 0});
-    notify(notify::DownloadFile);
+    for (int put = 0; put < 2; ++put) { // the index, then its copy
+        notify(notify::CountOk);
+        recordLinkResult({1, 0});
+        notify(notify::DownloadFile);
+    }
+    EXPECT_EQ(api().callsNamed("putFile").last(),
+              "putFile(/app3/java_dl/jaridx.bak," + work.path() + "/0jaridx.txt)");
     EXPECT_TRUE(window.actions.contains("message:Delete successfully!"));
     EXPECT_EQ(api().callsNamed("deleteFile").last(), "deleteFile(/app3/java_dl/blocks.jar)");
     EXPECT_EQ(api().callsNamed("getFreeSize").size(), 1);
