@@ -81,7 +81,6 @@ void onLibraryPost(unsigned message, int isProgress, const void* block) {
         return;
     }
     const auto* result = static_cast<const RavhelmLinkResult*>(block);
-    if (result->status != 2) notePutResult(result->status, result->error);
     recordLinkResult(LinkResultBlock{result->status, result->error, QString::fromLatin1(result->text)});
 }
 

@@ -11,12 +11,10 @@ PutTrace& trace() {
 
 void beginPut() { trace() = PutTrace{true, 0}; }
 
+// Only one transfer runs at a time, so the progress blocks after beginPut() are the put's. The
+// result blocks of other requests (the mask call queued before the put) say nothing about it.
 void notePutProgress(long long done) {
     if (trace().running && done > trace().acceptedBytes) trace().acceptedBytes = done;
-}
-
-void notePutResult(int status, int) {
-    if (trace().running && status != 2) trace().running = false;
 }
 
 const PutTrace& putTrace() { return trace(); }

@@ -15,9 +15,8 @@ struct PutTrace {
 };
 
 void beginPut();
-// A progress block (done bytes) and a final result block (status, error) of the library.
+// A progress block of the library: done bytes of the transfer taken by the handset.
 void notePutProgress(long long done);
-void notePutResult(int status, int error);
 const PutTrace& putTrace();
 
 // True when the handset may hold a part of the file of the put that ended without being

@@ -190,6 +190,7 @@ StepEnd putDone(StepContext& ctx) {
 QString handsetIndexCopyPath() { return appState().handsetRoot + QStringLiteral("java_dl/jaridx.bak"); }
 
 bool javaIndexCheckRunning() { return check().phase != IndexCheckPhase::Idle; }
+bool javaIndexCheckDone() { return check().checkedThisLink && !javaIndexCheckRunning(); }
 
 bool startJavaIndexCheck() {
     AppState& s = appState();

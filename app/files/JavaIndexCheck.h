@@ -17,6 +17,8 @@ class StepRegistry;
 // Starts the check; false when it already runs or cannot run now (no link, a transfer).
 bool startJavaIndexCheck();
 bool javaIndexCheckRunning();
+// The check of the current connect has run to its end (or could not start).
+bool javaIndexCheckDone();
 // The handset path of the index's copy.
 QString handsetIndexCopyPath();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../connection/E2eProgram.h"
+#include "files/JavaIndexCheck.h"
 #include "HandsetProcess.h"
 #include "backup/DialogBakup.h"
 
@@ -38,7 +39,8 @@ inline bool connect(e2e::Program& program) {
     return e2e::waitUntil(
         [&] {
             return std::any_of(program.texts.begin(), program.texts.end(),
-                               [](const QString& t) { return t.startsWith("WT_FREE_SIZE"); });
+                               [](const QString& t) { return t.startsWith("WT_FREE_SIZE"); }) &&
+                   corvane::javaIndexCheckDone(); // the game index check that follows a connect
         },
         e2e::kEventMs);
 }

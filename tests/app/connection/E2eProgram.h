@@ -10,6 +10,7 @@
 #include "connection/Dispatcher.h"
 #include "connection/Frmprocess.h"
 #include "connection/QtLinkWindow.h"
+#include "files/JavaIndexCheck.h"
 #include "files/PageSeams.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -132,11 +133,13 @@ inline testsupport::HandsetOptions sampleHandset() {
     return options;
 }
 
-// Connect pressed: answers whether the link came up and the progress window went.
+// Connect pressed: answers whether the link came up, the progress window went and the game
+// index check that follows every connect has ended (its requests would come between a test's).
 inline bool connect(Program& program) {
     program.pressConnect();
     return waitUntil([&] { return program.state().linkConnected; }, kScanMs) &&
-           waitUntil([&] { return !program.progressShown(); }, kEventMs);
+           waitUntil([&] { return !program.progressShown(); }, kEventMs) &&
+           waitUntil([] { return corvane::javaIndexCheckDone(); }, kEventMs);
 }
 
 // Contact, then Read from handset: answers whether the phonebook page shows and its read ended.

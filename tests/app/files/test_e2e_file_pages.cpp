@@ -52,6 +52,8 @@ TEST(E2eFilePages, ListFetchAndDelete) {
     corvane::shell().PictureButtons_Click(1);
     EXPECT_EQ(program.messages.texts.value(0), "Whether conduct delete operation or not?");
     EXPECT_FALSE(filese2e::fileNames(program).contains("morning.mp3"));
+    EXPECT_EQ(filese2e::rowCount(program), 81); // its row left the list
+    for (QTreeWidgetItem* item : filese2e::list1(program)->selectedItems()) EXPECT_FALSE(item->text(0).isEmpty());
     EXPECT_TRUE(e2e::waitUntil([&] { return !std::filesystem::exists(ringPath); }, e2e::kEventMs));
     EXPECT_TRUE(handset.waitForCommand("AT*REMOVE=/app3/mp3/morning.mp3", 0));
     program.messages.texts.clear();

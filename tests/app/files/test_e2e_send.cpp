@@ -114,9 +114,10 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_EQ(dialogs.paths.size(), 1); // no package was asked for
     handset.control("clear-faults");
 
-    // The page opened again with its index unreadable: said, nothing listed or rebuilt, and
-    // nothing can replace the index; the package that no line names stays.
-    ASSERT_TRUE(handset.failNext("AT*STARTUL", 1, "+CME ERROR: 3"));
+    // The page opened again with its index unreadable (also when asked once more): said,
+    // nothing listed or rebuilt, and nothing can replace the index; the package that no line
+    // names stays.
+    ASSERT_TRUE(handset.failNext("AT*STARTUL", 3, "+CME ERROR: 3"));
     program.messages.texts.clear();
     corvane::shell().navPictureClick(6);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();

@@ -79,6 +79,7 @@ inline bool connectAndRead(e2e::Program& program) {
     program.pressConnect();
     if (!e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) return false;
     if (!e2e::waitUntil([&] { return !program.progressShown(); }, e2e::kEventMs)) return false;
+    if (!e2e::waitUntil([] { return corvane::javaIndexCheckDone(); }, e2e::kEventMs)) return false;
     corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
     corvane::shell().PictureButtons_Click(8);
     return e2e::waitUntil([&] { return !program.progressShown() && rowOf(program, QStringLiteral("张伟")) >= 0; },

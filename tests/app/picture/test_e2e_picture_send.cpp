@@ -295,6 +295,26 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
         EXPECT_FALSE(f.program.state().modalOpen);
         EXPECT_TRUE(f.handset.control("clear-faults"));
     }
+
+    // 7. On a handset that writes a put as it arrives, the handset takes the first chunk and then
+    //    refuses the rest: the message names the file as possibly incomplete, and the handset
+    //    does hold a part of it.
+    {
+        f.picker.path = f.folder + "/Photo.JPEG";
+        ASSERT_TRUE(f.handset.control("variant partial-puts on"));
+        ASSERT_TRUE(f.handset.failAfter("AT*PUT", 1, 50, "+CME ERROR: 3"));
+        ModalDriver driver;
+        pressEditorButton(driver, 3);
+        pressEditorButton(driver, 4);
+        typeName(driver, "half");
+        EXPECT_EQ(f.sendAndWait(),
+                  QStringList{"The transfer did not finish, the file half.jpg on the handset may be incomplete."})
+            << f.program.trace();
+        EXPECT_EQ(bytesOf(f.handsetFile("half.jpg")).size(), 108);
+        EXPECT_TRUE(filese2e::fileNames(f.program).contains("half.jpg"));
+        EXPECT_FALSE(f.program.state().modalOpen);
+        EXPECT_TRUE(f.handset.control("clear-faults"));
+    }
 }
 
 }  // namespace
