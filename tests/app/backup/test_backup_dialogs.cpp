@@ -3,6 +3,13 @@
 #include "backup/DialogBakup.h"
 #include "backup/FormBakupProcess.h"
 #include "shell/AppState.h"
+#include "shell/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QFile>
@@ -119,6 +126,45 @@ TEST(FormBakupProcessTest, BarGrowsWithinAFileAndClears) {
     form.ClearProgBar();
     form.Command1_Click("x");
     EXPECT_EQ(form.drawnWidthTwips(), 100);
+}
+
+
+// The question before restoring an unsealed backup, in the program's own box: Enter takes the
+// default, No; Yes must be chosen.
+TEST(UnsealedQuestionBox, EnterAnswersNoAndYesMustBeClicked) {
+    testsupport::ensureQtApp();
+    setMessageBox(nullptr);
+    struct Case {
+        int uiLanguage;
+        const char* clicked;  // nullptr: Enter
+        MessageAnswer answer;
+    } cases[] = {
+        {1, nullptr, MessageAnswer::Cancel}, {1, "Yes", MessageAnswer::Ok},
+        {0, nullptr, MessageAnswer::Cancel}, {0, "是", MessageAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        appState().uiLanguage = c.uiLanguage;
+        QStringList buttons;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            answerer.stop();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            if (!c.clicked) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(box, &enter);
+                return;
+            }
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == QString::fromUtf8(c.clicked)) b->click();
+            }
+        });
+        answerer.start(10);
+        EXPECT_EQ(messageBox().show("corvane", "unsealed?", MessageButtons::YesNo), c.answer) << c.clicked;
+        EXPECT_EQ(buttons.size(), 2) << buttons.join(',').toStdString();
+    }
+    appState().uiLanguage = 1;
 }
 
 }  // namespace

@@ -420,7 +420,7 @@ TEST_F(E2eBackup, RestoreCutInsideAFileNamesItAsPossiblyPartial) {
     ASSERT_TRUE(e2e::waitUntil([&] { return !program->state().restoreFileMode; }, kRunMs)) << program->trace();
     ASSERT_TRUE(e2e::waitUntil([&] { return lastMessage().contains("No file was deleted"); }, e2e::kEventMs))
         << program->messages.texts.join("|").toStdString();
-    EXPECT_EQ(fs::file_size(picture + "/night.bmp"), 40u * 108u);
+    EXPECT_EQ(fs::file_size(root() + "/app3/picture/night.bmp"), 40u * 108u);  // 40 chunks of 108 bytes
     EXPECT_TRUE(lastMessage().contains(" Not written whole (the handset may hold them in part):\r\n/app3/picture/night.bmp\r\n"))
         << lastMessage().toStdString();
     EXPECT_FALSE(lastMessage().contains("keeps its own copies")) << lastMessage().toStdString();
