@@ -5,6 +5,7 @@
 
 #include "ravhelm.h"
 
+#include <deque>
 #include <vector>
 
 namespace corvane {
@@ -27,6 +28,23 @@ std::vector<Claim>& claims() {
     return list;
 }
 unsigned g_lastClaim = 0;
+
+// Reservations and the listener are served in the order they were made.
+unsigned g_order = 0;
+unsigned g_listenerOrder = 0;
+struct Reservation {
+    unsigned order;
+    bool onlyOnFailure;
+};
+std::deque<Reservation>& reservations() {
+    static std::deque<Reservation> queue;
+    return queue;
+}
+bool reservedAheadOfListener(const LinkResultBlock& block) {
+    while (!reservations().empty() && reservations().front().onlyOnFailure && block.status != 0)
+        reservations().pop_front();
+    return !reservations().empty() && (!listener() || reservations().front().order < g_listenerOrder);
+}
 
 // Offers the block to the claims, oldest first; true when one took it.
 bool claimed(const LinkResultBlock& block) {
@@ -53,13 +71,26 @@ void recordLinkResult(const LinkResultBlock& block) {
     if (block.status != 0 && block.status != 1) return;
     slot() = block;
     if (claimed(block)) return;
+    if (reservedAheadOfListener(block)) {
+        reservations().pop_front();
+        return;
+    }
     if (!listener()) return;
     const std::function<void(const LinkResultBlock&)> fn = std::move(listener());
     listener() = nullptr;
     fn(block);
 }
 
-void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn) { listener() = std::move(fn); }
+void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn) {
+    listener() = std::move(fn);
+    g_listenerOrder = ++g_order;
+}
+
+void reserveLinkResults(int count, bool onlyOnFailure) {
+    for (int i = 0; i < count; ++i) reservations().push_back({++g_order, onlyOnFailure});
+}
+
+void dropLinkResultReservations() { reservations().clear(); }
 
 std::optional<LinkResultBlock> lastLinkResult() { return slot(); }
 
@@ -72,6 +103,7 @@ void onLibraryPost(unsigned message, int isProgress, const void* block) {
     if (message == RAVHELM_WM_LINK_LOST) {
         listener() = nullptr;
         claims().clear();
+        reservations().clear();
         runningOperations().interruptAll(EndReason::LinkLost);
         return;
     }

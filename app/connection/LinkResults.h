@@ -39,6 +39,16 @@ void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
 // that answers true has taken it (and is dropped); a block no claim takes goes on to the
 // listener above. Claims live beside the listener, so neither replaces the other. A lost link
 // drops every claim: no request in flight will be answered.
+// A request queued ahead of the others by a command that reads its own block when its
+// completion text comes (the game index check after a connect) reserves the blocks it will get:
+// a reserved block still becomes the last result, but a listener registered after the
+// reservation does not take it. Blocks go to reservations and the listener in the order they
+// were made. A lost link, or the reserving command's end, drops the reservations.
+// onlyOnFailure: the request posts a block only when it fails (a listing); a block that
+// reports success passes such a reservation by.
+void reserveLinkResults(int count, bool onlyOnFailure = false);
+void dropLinkResultReservations();
+
 using LinkResultClaim = std::function<bool(const LinkResultBlock&)>;
 unsigned claimLinkResult(LinkResultClaim claim);
 void dropLinkResultClaim(unsigned id);

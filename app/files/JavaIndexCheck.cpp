@@ -32,6 +32,7 @@ QString workFolder() {
 // connect or page opening checks again.
 void checkEnded(EndReason reason) {
     if (reason == EndReason::Finished) return;
+    dropLinkResultReservations();
     check().phase = IndexCheckPhase::Idle;
     check().checkedThisLink = false;
     filePages().java.indexFetchPending = false;
@@ -117,6 +118,7 @@ void decide(LinkWindow& window) {
     runningOperations().begin(OperationKind::FilePut, checkEnded, OperationOptions{.closesProgress = false});
     // The copy first: while the index is being written the copy is whole.
     clearLinkResult();
+    reserveLinkResults(c.repairing ? 2 : 1);
     put(handsetIndexCopyPath());
     if (c.repairing) put(handsetIndexPath());
 }
@@ -162,6 +164,7 @@ StepEnd fetched(StepContext& ctx) {
         c.indexRetried = true;
         c.phase = IndexCheckPhase::FetchIndex;
         clearLinkResult();
+        reserveLinkResults(1);
         fetch(handsetIndexPath(), "jaridx.txt");
         return StepEnd::Tail;
     }
@@ -204,7 +207,10 @@ bool startJavaIndexCheck() {
     runningOperations().setRequestOut(OperationKind::Listing);
     QFile::remove(s.appFolder + QStringLiteral("List.temp"));
     clearLinkResult();
-    // Queued together, so that no request of another command comes between their answers.
+    // Queued together, so that no request of another command comes between their answers; a
+    // command started meanwhile waits for its own block behind them.
+    reserveLinkResults(1, true);  // a listing posts a block only when it fails
+    reserveLinkResults(2);
     linkApi().getList(s.handsetRoot + QStringLiteral("java_dl"));
     fetch(handsetIndexPath(), "jaridx.txt");
     fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
