@@ -86,6 +86,12 @@ void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn) {
     g_listenerOrder = ++g_order;
 }
 
+void keepWaitingForLinkResult(std::function<void(const LinkResultBlock&)> fn) {
+    const unsigned place = g_listenerOrder;
+    onNextLinkResult(std::move(fn));
+    g_listenerOrder = place;
+}
+
 void reserveLinkResults(int count, bool onlyOnFailure) {
     for (int i = 0; i < count; ++i) reservations().push_back({++g_order, onlyOnFailure});
 }

@@ -33,6 +33,9 @@ void clearLinkResult();
 // just queued, when nothing else is queued before it. A newer listener replaces one that has
 // not run yet.
 void onNextLinkResult(std::function<void(const LinkResultBlock&)> fn);
+// From inside a listener that found the block was not its request's: waits on for the next
+// one in the listener's old place, ahead of reservations made since it was registered.
+void keepWaitingForLinkResult(std::function<void(const LinkResultBlock&)> fn);
 
 // A request that knows its block comes next of its kind (a delete after the library started
 // it) claims it: every final block is offered to the claims first, oldest first, and the first

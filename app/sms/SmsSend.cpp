@@ -92,17 +92,19 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
 // The result of the send just queued: the next block that is a send's. The mask calls around a
 // send (this one's, or the mask-off of the send before, still on its way) and a delete's answer
 // are plain commands' blocks, never taken for a recipient's answer.
-void SmsSend::awaitAnswer() {
+void SmsSend::awaitAnswer(bool keepPlace) {
     m_listening = true;
-    onNextLinkResult([this](const LinkResultBlock& block) {
+    auto listen = [this](const LinkResultBlock& block) {
         m_listening = false;
         if (!m_job) return;
         if (!isSmsSendResult(block)) {
-            awaitAnswer();
+            awaitAnswer(true);
             return;
         }
         recipientAnswered(block);
-    });
+    };
+    if (keepPlace) keepWaitingForLinkResult(std::move(listen));
+    else onNextLinkResult(std::move(listen));
 }
 
 void SmsSend::recipientAnswered(const LinkResultBlock& block) {

@@ -72,7 +72,7 @@ public:
     static QString endText(const SmsSendJob& job);
 
 private:
-    void awaitAnswer();
+    void awaitAnswer(bool keepPlace = false);  // keepPlace: the block just seen was not the send's
     void recipientAnswered(const LinkResultBlock& block);
     void sendOn();
     void showRecipient(int i);

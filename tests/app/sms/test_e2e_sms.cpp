@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 #include "HandsetProcess.h"
 
+#include "files/JavaIndexCheck.h"
 #include "phonebook/ListViewEvents.h"
 #include "shell/CaptionTable.h"
 #include "phonebook/ExchangeFiles.h"
@@ -314,6 +315,31 @@ TEST_F(SmsE2e, RefusedSetUpEndsTheSendWithItsWindowClosed) {
             EXPECT_TRUE(log.contains(c.sent + "\t")) << log.toStdString();
         }
     }
+}
+
+// A send started while the game index check that follows a connect still has its listing and
+// fetches out: their result blocks come first, and the send is judged by its own (the refused
+// set-up), not by a fetch that went well.
+TEST_F(SmsE2e, SendDuringTheConnectsIndexCheckTakesItsOwnAnswer) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    ASSERT_TRUE(handset->delayNext("AT*LIST", 1, 2000));
+    p.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([] { return corvane::javaIndexCheckRunning(); }, e2e::kScanMs)) << p.trace();
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    ASSERT_TRUE(handset->failNext("AT+CMGF", 1, "ERROR"));
+    const qsizetype shown = p.messages.texts.size();
+    corvane::shell().PictureButtons_Click(2);  // New
+    ASSERT_TRUE(compose.isVisible());
+    addNumber(compose, "10060");
+    type(compose, "sent while the game list is checked");
+    compose.CmdSend_Click();
+    ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
+    EXPECT_EQ(p.messages.texts.last(), "Send SMS failed: 10060");
+    EXPECT_FALSE(sentLog(*handset).contains("10060\t"));
+    EXPECT_TRUE(e2e::waitUntil([] { return corvane::javaIndexCheckDone(); }, e2e::kEventMs));
 }
 
 // A recipient whose set-up takes longer than the progress window's idle close (10 s): the
