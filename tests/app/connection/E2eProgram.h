@@ -21,6 +21,7 @@
 #include "shell/ToolbarLogic.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -140,6 +141,16 @@ inline bool connect(Program& program) {
     return waitUntil([&] { return program.state().linkConnected; }, kScanMs) &&
            waitUntil([&] { return !program.progressShown(); }, kEventMs) &&
            waitUntil([] { return corvane::javaIndexCheckDone(); }, kEventMs);
+}
+
+// Waits until the library has set a notification starting with prefix (e.g. "W_DISCONNECT").
+inline bool waitForText(Program& program, const QString& prefix, int timeoutMs) {
+    return waitUntil(
+        [&] {
+            return std::any_of(program.texts.begin(), program.texts.end(),
+                               [&](const QString& t) { return t.startsWith(prefix); });
+        },
+        timeoutMs);
 }
 
 // Contact, then Read from handset: answers whether the phonebook page shows and its read ended.

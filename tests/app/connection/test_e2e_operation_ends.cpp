@@ -72,13 +72,7 @@ TEST(E2eOperationEnds, ImportWriteCutShortLeavesTheEditorWorking) {
 
     // The library gives the silent handset up and closes the port, dropping what it still had
     // queued; then the handset answers again: connect, read, and a double-click opens the editor.
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] {
-            return std::any_of(program.texts.begin(), program.texts.end(),
-                               [](const QString& t) { return t.startsWith("W_DISCONNECT"); });
-        },
-        3 * e2e::kEventMs))
-        << program.trace();
+    ASSERT_TRUE(e2e::waitForText(program, "W_DISCONNECT", 3 * e2e::kEventMs)) << program.trace();
     ASSERT_TRUE(handset.setSilent(false));
     program.messages.texts.clear();
     ASSERT_TRUE(connectAndRead(program)) << program.trace() << "\n" << [&] {

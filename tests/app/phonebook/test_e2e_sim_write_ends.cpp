@@ -73,13 +73,7 @@ TEST(E2eSimWrite, APutEndingOnAnotherPageIsTakenInAndALostLinkLeavesNoFlag) {
     EXPECT_FALSE(program.messages.texts.contains(kUpdated));
 
     // 3. The handset answers again: connect, and a ringtone sent is reported as a file.
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] {
-            return std::any_of(program.texts.begin(), program.texts.end(),
-                               [](const QString& t) { return t.startsWith("W_DISCONNECT"); });
-        },
-        3 * e2e::kEventMs))
-        << program.trace();
+    ASSERT_TRUE(e2e::waitForText(program, "W_DISCONNECT", 3 * e2e::kEventMs)) << program.trace();
     ASSERT_TRUE(handset.setSilent(false));
     ASSERT_TRUE(filese2e::connect(program)) << program.trace();
     filese2e::ScriptedSendDialogs dialogs;
