@@ -45,7 +45,7 @@ std::optional<std::string> CLinkSession::NextLine() {
         return held;
     }
     std::optional<std::string> line = m_buffer.nextLine([this](const std::string& l) {
-        bool taken = filterUnsolicited(*this, l);
+        bool taken = FilterUnsolicited(*this, l);
         if (taken && unsolicitedLineDue()) m_buffer.takeNextLineAsItComes();
         return taken;
     });

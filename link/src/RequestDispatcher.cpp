@@ -124,7 +124,7 @@ void DispatchRequest(CLinkSession& session, const LinkRequest& request) {
 
 void RouteLine(CLinkSession& session, const std::string* line) {
     // Every line came through CLinkSession::NextLine, whose splitter has already given the
-    // unsolicited ones to filterUnsolicited; running the filter twice would report them twice.
+    // unsolicited ones to FilterUnsolicited; running the filter twice would report them twice.
     if (!session.busy()) return;
     const RequestHandlers* handlers = handlersOf(session.commandId());
     AnswerHandler answer = handlers && handlers->answer ? handlers->answer : DefaultAnswer;

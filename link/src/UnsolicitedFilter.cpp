@@ -61,7 +61,7 @@ bool isUnsolicitedCode(std::string_view line, std::string_view lastCommand) {
     return false;
 }
 
-bool filterUnsolicited(CLinkSession& session, const std::string& line) {
+bool FilterUnsolicited(CLinkSession& session, const std::string& line) {
     std::vector<std::string> texts;
     bool taken = newSmsFilter().take(line, texts);
     for (const std::string& text : texts) session.SetText(text);
@@ -92,7 +92,7 @@ std::string withoutUnsolicited(CLinkSession& session, const std::string& raw) {
         if (next < raw.size() && raw[next] == '\n' && raw[end] == '\r') ++next;
         size_t first = start;
         while (first < end && raw[first] == ' ') ++first;
-        if (!filterUnsolicited(session, raw.substr(first, end - first))) kept.append(raw, start, next - start);
+        if (!FilterUnsolicited(session, raw.substr(first, end - first))) kept.append(raw, start, next - start);
         at = next;
     }
     return kept;

@@ -13,7 +13,7 @@ class CLinkSession;
 // standards such as "+CREG:", "+CMTI:" or a "^" line) and must not reach the request in
 // progress. A code is kept when it answers the command written last ("+CREG: 0,1" after
 // "AT+CREG?"). Called by the line splitter for every line.
-bool filterUnsolicited(CLinkSession& session, const std::string& line);
+bool FilterUnsolicited(CLinkSession& session, const std::string& line);
 
 // True when the line after the one taken last belongs to the same report, even when it is
 // empty (the body of a new SMS): the reader must hand it over as it comes.
@@ -23,7 +23,7 @@ bool unsolicitedLineDue();
 bool isUnsolicitedCode(std::string_view line, std::string_view lastCommand);
 
 // The same for an answer taken whole (a folder listing, the free-space answer): every complete
-// line passes filterUnsolicited as the line splitter would give it; the lines it takes are cut
+// line passes FilterUnsolicited as the line splitter would give it; the lines it takes are cut
 // out with their line ends. Everything else is kept byte for byte.
 std::string withoutUnsolicited(CLinkSession& session, const std::string& raw);
 

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
     PhonebookIdTable table{};
-    (void)loadPhonebookIndex(path, &table, std::chrono::milliseconds(0));
+    (void)LoadPhonebookIndex(path, &table, std::chrono::milliseconds(0));
     SmsSlotMap map{};
-    (void)loadSmsSlotMap(path, map, std::chrono::milliseconds(0));
+    (void)LoadSmsSlotMap(path, map, std::chrono::milliseconds(0));
     return 0;
 }

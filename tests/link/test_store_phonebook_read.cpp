@@ -70,7 +70,7 @@ TEST_P(IndexFileCount, AnswersRecordFilesTheHighestIdImplies) {
     StoreFolder folder;
     folder.write("smpbtab", indexImage(GetParam().ids));
     PhonebookIdTable table;
-    EXPECT_EQ(loadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), GetParam().files);
+    EXPECT_EQ(LoadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), GetParam().files);
     for (size_t i = 0; i < GetParam().ids.size(); ++i) {
         EXPECT_EQ(table.at(static_cast<int>(i)), GetParam().ids[i]);
     }
@@ -97,17 +97,17 @@ TEST(PhonebookIndex, WrongOrEmptySizeLeavesTheTableAsItWas) {
     PhonebookIdTable table;
     table.set(0, 9);
     folder.write("smpbtab", std::vector<uint8_t>(25974, 0xFF));
-    EXPECT_EQ(loadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), -1);
+    EXPECT_EQ(LoadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), -1);
     EXPECT_EQ(table.at(0), 9);
     folder.write("smpbtab", {});
-    EXPECT_EQ(loadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), 0);
+    EXPECT_EQ(LoadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), 0);
     EXPECT_EQ(table.at(0), 9);
 }
 
 TEST(PhonebookIndex, MissingFileGivesUpAfterTheBoundAsBad) {
     StoreFolder folder;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(loadPhonebookIndex(folder.path("smpbtab"), nullptr, kShortRetry), -1);
+    EXPECT_EQ(LoadPhonebookIndex(folder.path("smpbtab"), nullptr, kShortRetry), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
@@ -117,7 +117,7 @@ TEST(PhonebookIndex, EntriesAfterTheEndMarkerAreNotRead) {
     image[3 * 26] = 77;  // beyond the marker at position 2
     folder.write("smpbtab", image);
     PhonebookIdTable table;
-    EXPECT_EQ(loadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), 1);
+    EXPECT_EQ(LoadPhonebookIndex(folder.path("smpbtab"), &table, kShortRetry), 1);
     EXPECT_EQ(table.at(3), 0xFFFF);
     EXPECT_FALSE(table.contains(77));
 }

@@ -57,8 +57,8 @@ TEST(PackedSmsTime, DecodesItsBitFields) {
     EXPECT_EQ(t.day, 7);
     EXPECT_EQ(t.hour, 14);
     EXPECT_EQ(t.minute, 5);
-    EXPECT_EQ(formatSmsTime(packed), "05/03/07 14:05");
-    EXPECT_EQ(formatSmsTime(packTime(2010, 12, 31, 23, 59)), "10/12/31 23:59");
+    EXPECT_EQ(FormatSmsTime(packed), "05/03/07 14:05");
+    EXPECT_EQ(FormatSmsTime(packTime(2010, 12, 31, 23, 59)), "10/12/31 23:59");
 }
 
 struct LineCase {
@@ -102,18 +102,18 @@ TEST(SmsSlotMap, CountsUsedSlotsAndRefusesOtherSizes) {
     StoreFolder folder;
     SmsSlotMap map{};
     folder.write("smstab", slotFile({3, 25}));
-    EXPECT_EQ(loadSmsSlotMap(folder.path("smstab"), map, kShortRetry), 2);
+    EXPECT_EQ(LoadSmsSlotMap(folder.path("smstab"), map, kShortRetry), 2);
     EXPECT_EQ(map[3], 0xFF);
     EXPECT_EQ(map[25], 0xFF);
 
     auto wrong = slotFile({1, 2, 3});
     wrong.resize(22999);
     folder.write("smstab", wrong);
-    EXPECT_EQ(loadSmsSlotMap(folder.path("smstab"), map, kShortRetry), -1);
+    EXPECT_EQ(LoadSmsSlotMap(folder.path("smstab"), map, kShortRetry), -1);
     EXPECT_EQ(std::count(map.begin(), map.end(), 0xFF), 0);  // a failed load leaves an empty map
 
     map[5] = 0xFF;
-    EXPECT_EQ(loadSmsSlotMap(folder.path("absent"), map, kShortRetry), -1);
+    EXPECT_EQ(LoadSmsSlotMap(folder.path("absent"), map, kShortRetry), -1);
     EXPECT_EQ(map[5], 0);
 }
 

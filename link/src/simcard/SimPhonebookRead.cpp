@@ -23,7 +23,7 @@ std::optional<StoreCount> simPbStatus(SimLink& link) {
     return count;
 }
 
-bool readSimPbEntries(SimLink& link, const StoreCount& count, const std::string& path) {
+bool ReadSimPbEntries(SimLink& link, const StoreCount& count, const std::string& path) {
     HandoffFile file(path);
     if (!file.isOpen()) return false;
     file.write(pbSimHeader(count));
@@ -63,7 +63,7 @@ bool readSimPhonebook(SimLink& link, const std::string& path) {
         return unreadable(link, path);
     auto count = simPbStatus(link);
     if (!count) return unreadable(link, path);
-    bool done = readSimPbEntries(link, *count, path);
+    bool done = ReadSimPbEntries(link, *count, path);
     link.postResult(done ? 1 : 0);
     return done;
 }

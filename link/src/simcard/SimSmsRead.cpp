@@ -66,7 +66,7 @@ void markUnread(const std::string& path) {
     file.write(smsSimHeader(StoreCount{}));
 }
 
-bool readSimSmsList(SimLink& link, const std::string& path) {
+bool ReadSimSmsList(SimLink& link, const std::string& path) {
     auto count = simSmsStatus(link);
     if (!count) {
         markUnread(path);
@@ -93,7 +93,7 @@ bool readSimSms(SimLink& link, const std::string& path) {
         markUnread(path);
         return false;
     }
-    bool done = readSimSmsList(link, path);
+    bool done = ReadSimSmsList(link, path);
     link.postResult(done ? 1 : 0);
     return done;
 }

@@ -31,7 +31,7 @@ int recordFileCount(int highestId) {
     return highestId / kRecordsPerFile + (highestId % kRecordsPerFile ? 1 : 0);
 }
 
-int loadPhonebookIndex(const std::string& path, PhonebookIdTable* table,
+int LoadPhonebookIndex(const std::string& path, PhonebookIdTable* table,
                        std::chrono::milliseconds retryBound) {
     const auto data = readFileRetrying(path, kIndexFileBytes, retryBound);
     if (!data) return -1;

@@ -42,7 +42,7 @@ int recordFileCount(int highestId);
 // Loads an index file: the record-file count, 0 for an empty file (table unchanged), -1 for
 // a file of any other size than 26,000 bytes or one that never opened within retryBound
 // (table unchanged). table may be null.
-int loadPhonebookIndex(const std::string& path, PhonebookIdTable* table,
+int LoadPhonebookIndex(const std::string& path, PhonebookIdTable* table,
                        std::chrono::milliseconds retryBound);
 
 }  // namespace ravhelm::stores

@@ -21,7 +21,7 @@ SmsTime decodeSmsTime(uint32_t packed) {
     return time;
 }
 
-std::string formatSmsTime(uint32_t packed) {
+std::string FormatSmsTime(uint32_t packed) {
     const SmsTime t = decodeSmsTime(packed);
     char text[32];
     std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", t.year % 100, t.month, t.day,
@@ -29,7 +29,7 @@ std::string formatSmsTime(uint32_t packed) {
     return text;
 }
 
-int loadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::milliseconds retryBound) {
+int LoadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::milliseconds retryBound) {
     map.fill(0);
     const auto data = readFileRetrying(path, kSmsSlotFileBytes, retryBound);
     if (!data || data->size != kSmsSlotFileBytes || data->bytes.size() != kSmsSlotFileBytes) return -1;
@@ -57,8 +57,8 @@ std::string smsTempLine(int slot, const uint8_t* record) {
     std::string line;
     const std::string head = std::to_string(slot) + ",";
     switch (status) {
-        case 1: line = head + "REC READ," + number + "," + formatSmsTime(packed) + ","; break;
-        case 3: line = head + "REC UNREAD," + number + "," + formatSmsTime(packed) + ","; break;
+        case 1: line = head + "REC READ," + number + "," + FormatSmsTime(packed) + ","; break;
+        case 3: line = head + "REC UNREAD," + number + "," + FormatSmsTime(packed) + ","; break;
         case 5: line = head + "STO SENT," + number + ","; break;
         case 7: line = head + "STO UNSENT," + number + ","; break;
         default: break;  // an unknown status gives the body alone

@@ -35,11 +35,11 @@ struct SmsTime {
 // PackedSmsTime: minute bits 0-5, hour 6-10, day 11-15, month 16-19, year 20-31.
 SmsTime decodeSmsTime(uint32_t packed);
 // "yy/MM/dd hh:mm".
-std::string formatSmsTime(uint32_t packed);
+std::string FormatSmsTime(uint32_t packed);
 
 // Loads the slot map of a slot file into map: answers the count of used slots, or -1 for a
 // file of the wrong size or one that never opened within retryBound - the map is then empty.
-int loadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::milliseconds retryBound);
+int LoadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::milliseconds retryBound);
 
 // The block file name of a slot: "sms" and the block number in four digits.
 std::string smsBlockName(int slot);

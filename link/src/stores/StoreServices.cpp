@@ -36,7 +36,7 @@ uint8_t PhonebookService::fetchIndex(const StoreContext& context) {
 }
 
 int PhonebookService::loadIndex(const StoreContext& context) {
-    return loadPhonebookIndex(context.file("smpbtab"), &m_table, m_retryBound);
+    return LoadPhonebookIndex(context.file("smpbtab"), &m_table, m_retryBound);
 }
 
 int PhonebookService::recordFileCount(const StoreContext& context) {
@@ -139,7 +139,7 @@ int SmsService::fetchNextBlock(const StoreContext& context, int from) {
     std::lock_guard lock(m_mutex);
     if (from == 0) {
         m_blockFetched.fill(false);
-        const int used = loadSmsSlotMap(context.file("smstab"), m_map, m_retryBound);
+        const int used = LoadSmsSlotMap(context.file("smstab"), m_map, m_retryBound);
         if (used < 0) return kNoneLeft;
         if (used == 0) return kNoneUsed;
     }
@@ -180,7 +180,7 @@ int SmsService::countUsedSlots(const char* path) {
     m_blockFetched.fill(false);
     if (!path) return -1;
     SmsSlotMap scratch{};
-    return loadSmsSlotMap(path, scratch, m_retryBound);
+    return LoadSmsSlotMap(path, scratch, m_retryBound);
 }
 
 SmsSlotMap SmsService::slotMap() const {
