@@ -119,6 +119,7 @@ void onLibraryPost(unsigned message, int isProgress, const void* block) {
         return;
     }
     const auto* result = static_cast<const RavhelmLinkResult*>(block);
+    if (result->status == 0 && result->text[0] == '\0') notePutFailure(result->error);
     recordLinkResult(LinkResultBlock{result->status, result->error, QString::fromLatin1(result->text)});
 }
 

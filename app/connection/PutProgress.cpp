@@ -9,7 +9,13 @@ PutTrace& trace() {
 }
 }  // namespace
 
-void beginPut() { trace() = PutTrace{true, 0}; }
+void beginPut() { trace() = PutTrace{true, 0, false, 0}; }
+
+void notePutFailure(int error) {
+    if (!trace().running || trace().failed) return;
+    trace().failed = true;
+    trace().error = error;
+}
 
 // Only one transfer runs at a time, so the progress blocks after beginPut() are the put's. The
 // result blocks of other requests (the mask call queued before the put) say nothing about it.
@@ -19,6 +25,12 @@ void notePutProgress(long long done) {
 
 const PutTrace& putTrace() { return trace(); }
 
-bool putMayHaveLeftPart() { return trace().acceptedBytes > 0; }
+bool putMayHaveLeftPart() {
+    constexpr int kPcFileUnreadable = 54;  // the library's error numbers
+    constexpr int kRefusedBeforeItBegan = 56;
+    const PutTrace& t = trace();
+    if (t.acceptedBytes > 0) return true;
+    return t.failed && t.error != kPcFileUnreadable && t.error != kRefusedBeforeItBegan;
+}
 
 }  // namespace corvane

@@ -43,7 +43,8 @@ extern "C" {
  * error: 0, 50 remove text not written, 51 no or too long text, 52 write, transfer, listing or
  * free-size failed, 53 no answer within the time-out, 54 PC file could not be opened, or the
  * number n of a "+CME ERROR: n" answer to a remove, 55 an SMS text handed over got no answer
- * (the handset may have sent it). text: the answer line, if any. */
+ * (the handset may have sent it), 56 a put the handset refused before it began (its file is as
+ * it was). text: the answer line, if any. */
 typedef struct RavhelmLinkResult {
     int32_t status;
     int32_t error;

@@ -29,23 +29,26 @@ bool fail(CLinkSession& session, int error) {
 }
 
 // "*STARTDL" until "OK"; "+CME ERROR: 1" (a transfer still open on the handset) closes it
-// and starts again, a few times at most.
-bool startPut(CLinkSession& session, const std::string& handsetPath, long long size) {
+// and starts again, a few times at most. Refused: the handset answered every try with an error,
+// so it opened nothing and its file is as it was; NoAnswer: it may have opened the file.
+enum class PutStart { Started, Refused, NoAnswer };
+
+PutStart startPut(CLinkSession& session, const std::string& handsetPath, long long size) {
     const std::string command = "AT*STARTDL=" + handsetPath + "," + std::to_string(size) + "\r";
     for (int restarts = 0;; ++restarts) {
-        if (!session.WriteCommand(command)) return false;
+        if (!session.WriteCommand(command)) return PutStart::NoAnswer;
         session.setTransferOpen(true);
         for (;;) {
             Response r = session.ReadAnswerLine();
-            if (!r.line) return false;
-            if (r.code == kAnswerOk) return true;
+            if (!r.line) return PutStart::NoAnswer;
+            if (r.code == kAnswerOk) return PutStart::Started;
             if (r.code != kAnswerError && r.code != kAnswerCmeError) continue;
             if (AnswerNumber(*r.line) != 1) {
                 session.setTransferOpen(false);  // refused: nothing was opened
-                return false;
+                return PutStart::Refused;
             }
             EndTransfer(session);
-            if (restarts >= kMaxStartRetries) return false;
+            if (restarts >= kMaxStartRetries) return PutStart::Refused;
             break;
         }
     }
@@ -102,7 +105,7 @@ ChunkOutcome awaitChunkAnswer(CLinkSession& session, long long& k, long long chu
 bool PutFile(CLinkSession& session, const std::string& pcPath, const std::string& handsetPath) {
     if (handsetPath.empty() || handsetPath.size() > kMaxPutHandsetPath ||
         !isSafeCommandField(handsetPath))
-        return fail(session, 52);  // nothing goes on the line
+        return fail(session, 56);  // nothing goes on the line
     if (pcPath.empty() || pcPath.size() > kMaxPcPath) return fail(session, 54);
     FilePtr file(std::fopen(pcPath.c_str(), "rbe"));
     struct stat info {};
@@ -111,7 +114,11 @@ bool PutFile(CLinkSession& session, const std::string& pcPath, const std::string
     const long long size = info.st_size;
 
     CloseBrokenTransfer(session);
-    if (!startPut(session, handsetPath, size)) return fail(session, 52);
+    switch (startPut(session, handsetPath, size)) {
+    case PutStart::Started: break;
+    case PutStart::Refused: return fail(session, 56);
+    case PutStart::NoAnswer: return fail(session, 52);
+    }
 
     const long long chunks = (size + kPutChunkBytes - 1) / kPutChunkBytes;
     uint8_t chunk[kPutChunkBytes];

@@ -215,7 +215,7 @@ TEST_F(TransferTest, StartAnsweredCme1ClosesTheOldTransferAndStartsAgainBounded)
     ASSERT_TRUE(handset.failNext("AT*STARTDL", 50, "+CME ERROR: 1"));
     int startsBefore = commandsStartingWith("AT*STARTDL");
     Texts texts = put("/a/never.bin", bytes);
-    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_EQ(lastResult(), std::make_pair(0, 56)) << "refused before it began";
     EXPECT_EQ(commandsStartingWith("AT*STARTDL") - startsBefore, 4) << "one start and three restarts";
     EXPECT_FALSE(contains(texts, "W_CountOK"));
 }
@@ -239,10 +239,10 @@ TEST_F(TransferTest, GetOfAMissingFileGivesAnEmptyFile) {
 TEST_F(TransferTest, UnsafeTextsNeverReachTheLine) {
     writeFileBytes(handset.rootPath() + "/a/x.bin", "data");
     Texts texts = put("/a/evil\rAT*REMOVE=/a/x.bin", "payload");
-    EXPECT_EQ(lastResult(), std::make_pair(0, 52));
+    EXPECT_EQ(lastResult(), std::make_pair(0, 56));
     EXPECT_TRUE(completedWithEmptyText(texts, "W_CMD_DWLOAD_FILE"));
     put(std::string("/a/") + std::string(140, 'n'), "payload");
-    EXPECT_EQ(lastResult(), std::make_pair(0, 52)) << "a handset path longer than its field";
+    EXPECT_EQ(lastResult(), std::make_pair(0, 56)) << "a handset path longer than its field";
     EXPECT_EQ(commandsStartingWith("AT*STARTDL"), 0);
     EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
     EXPECT_EQ(handsetFile("/a/x.bin"), "data");

@@ -3,6 +3,11 @@
 // delete). The library answers queued requests in order, so a block belongs to the oldest
 // taker still waiting; a listing posts a block only when it fails.
 #include "connection/LinkResults.h"
+#include "connection/PutProgress.h"
+
+#include "ravhelm.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,43 @@ TEST_F(LinkResultsTest, AReservedBlockIsStillTheLastResult) {
     recordLinkResult(LinkResultBlock{0, 52});
     ASSERT_TRUE(lastLinkResult().has_value());
     EXPECT_EQ(lastLinkResult()->error, 52);
+}
+
+// Whether a put that ended without being stored may have left part of its file on a handset
+// that writes as the chunks come, judged by the library's blocks: only a put refused before it
+// began (56) or whose PC file could not be read (54), with no chunk taken, left the file as it was.
+TEST_F(LinkResultsTest, APutMayHaveLeftPartUnlessItNeverBegan) {
+    struct Case {
+        const char* name;
+        long long acceptedBytes;  // progress block, 0 none
+        int error;                // the put's failed block, -1 none
+        bool mayHaveLeftPart;
+    };
+    const Case cases[] = {
+        {"refused before it began", 0, 56, false},
+        {"PC file unreadable", 0, 54, false},
+        {"first chunk refused on every try", 0, 52, true},
+        {"no answer", 0, 53, true},
+        {"a chunk taken, then cut", 108, 52, true},
+        {"nothing came yet", 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginPut();
+        if (c.acceptedBytes > 0) {
+            const RavhelmLinkProgress progress{2, 0, static_cast<int32_t>(c.acceptedBytes), 1000};
+            onLibraryPost(RAVHELM_WM_LINK_RESULT, 1, &progress);
+        }
+        RavhelmLinkResult maskCall{1, 0, {}};
+        std::strcpy(maskCall.text, "OK");  // a plain command's block says nothing of the put
+        onLibraryPost(RAVHELM_WM_LINK_RESULT, 0, &maskCall);
+        if (c.error >= 0) {
+            const RavhelmLinkResult failed{0, c.error, {}};
+            onLibraryPost(RAVHELM_WM_LINK_RESULT, 0, &failed);
+        }
+        EXPECT_EQ(putMayHaveLeftPart(), c.mayHaveLeftPart);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -279,8 +279,8 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
     // 6. A put the handset refuses: the row and the free space come back, and it is said.
     {
         f.picker.path = f.folder + "/Photo.JPEG";
-        // Every chunk refused: the library gives up after its retries.
-        ASSERT_TRUE(f.handset.failNext("AT*PUT", 50, "+CME ERROR: 3"));
+        // The handset refuses to open the file (no room): nothing of it was written.
+        ASSERT_TRUE(f.handset.failNext("AT*STARTDL", 1, "+CME ERROR: 5"));
         const long long freeBefore = f.program.state().freeSize;
         const QStringList namesBefore = filese2e::fileNames(f.program);
         ModalDriver driver;
