@@ -127,13 +127,18 @@ void FrmAddSMS::buildControls() {
     connect(m_cancel, &QPushButton::clicked, this, [this] { Cancer_Click(); });
     connect(m_forward, &QPushButton::clicked, this, [this] { forward_Click(); });
     connect(m_reply, &QPushButton::clicked, this, [this] { reply_Click(); });
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
-    connect(m_number, &QLineEdit::textEdited, this, [this] { numberChanged(); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] { Text2_Change(); });
+    connect(m_number, &QLineEdit::textEdited, this, [this] { Text1_Change(); });
     m_number->installEventFilter(this);
+    m_text->installEventFilter(this);
 }
 
 // The number box takes phone keys only; any other typed character is dropped with a message.
 bool FrmAddSMS::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_number) Text1_GotFocus();
+        if (watched == m_text) Text2_GotFocus();
+    }
     if (watched == m_number && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (typed.size() == 1 && typed[0].isPrint() && !IsPhoneKey(typed[0].unicode())) {
@@ -171,9 +176,10 @@ void FrmAddSMS::setText(const QString& text, bool editable) {
 }
 
 // A text opened for reading shows whole; while editing, the text keeps to 70 characters.
-void FrmAddSMS::textChanged() {
+void FrmAddSMS::Text2_Change() {
     if (m_changing) return;
     const QString text = m_text->toPlainText();
+    if (!m_hasDbcsChar && hasDoubleByte(text)) m_hasDbcsChar = true;
     const QString fitted = compose::fittedText(text, m_editable);
     if (fitted != text) {
         m_changing = true;
@@ -209,8 +215,14 @@ void FrmAddSMS::appendOutboxRecipient(const OutboxRow& row) {
     appendRecipient(row.recipient != row.number ? row.recipient : QString(), row.number);
 }
 
-void FrmAddSMS::numberChanged() {
-    const QString warning = compose::numberWarning(m_number->text());
+void FrmAddSMS::Text2_GotFocus() { m_hasDbcsChar = false; }
+
+void FrmAddSMS::Text1_GotFocus() { m_hasDbcsChar = false; }
+
+void FrmAddSMS::Text1_Change() {
+    const QString number = m_number->text();
+    if (!number.isEmpty() && isDoubleByte(number.back())) m_hasDbcsChar = true;
+    const QString warning = compose::numberWarning(number);
     if (!warning.isEmpty()) message(warning);
 }
 

@@ -58,8 +58,11 @@ private:
     void InitFrom();
     void buildControls();
     void setText(const QString& text, bool editable);
-    void textChanged();
-    void numberChanged();
+    // The text box and the number box.
+    void Text2_Change();
+    void Text2_GotFocus();
+    void Text1_Change();
+    void Text1_GotFocus();
     void appendRecipient(const QString& name, const QString& number);
     void showWindow();
     void hideWindow();
@@ -87,6 +90,9 @@ private:
     bool m_openedFromOutbox = false;
     quint64 m_editRow = 0;           // the outbox row being edited or sent again
     bool m_changing = false;
+    // A double-byte character was typed into the box in focus since it got the focus. The
+    // window's own: it never reaches the phonebook editors' limits.
+    bool m_hasDbcsChar = false;
 };
 
 // The program's one compose window (created on first use, parented to the main window).

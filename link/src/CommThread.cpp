@@ -44,7 +44,7 @@ bool CommThread::start() {
     if (m_wakeFd < 0 || m_abortFd < 0) return false;
     try {
         // The thread keeps this object alive, so a thread that was let go never outlives it.
-        m_thread = std::thread([self = shared_from_this()] { self->run(); });
+        m_thread = std::thread([self = shared_from_this()] { self->CommThreadProc(); });
     } catch (...) {
         return false;
     }
@@ -162,7 +162,7 @@ void CommThread::serveLoop(CLinkSession& session) {
     }
 }
 
-void CommThread::run() {
+void CommThread::CommThreadProc() {
     {
         CLinkSession session(m_notifier, m_abortFd);
         try {

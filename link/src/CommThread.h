@@ -39,7 +39,8 @@ private:
         LinkRequest request;
     };
 
-    void run();
+    // The thread: serves the queue until the quit, then closes the port.
+    void CommThreadProc();
     bool takeItem(Item& item);
     void waitIdle(CLinkSession& session, int ms);
     void serveLoop(CLinkSession& session);

@@ -4,6 +4,7 @@
 // on it belongs to the communication thread, which serves requests strictly in posting order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,10 +18,17 @@ enum LinkCommandId : uint16_t {
     CMD_DWLOAD_FILE = 200,     // put: PC file -> handset
     CMD_UPLOAD_FILE = 201,     // get: handset file -> PC
     CMD_REMOVE = 202,
+    CMD_FILE_INFO = 203,       // plain, "*FILEINFO" answers; no export posts it
     CMD_CONNECT = 204,
     CMD_GET_SIM_PHONEBOOK = 205,
     CMD_GET_SIM_SMS = 206,
     CMD_SEND_SMS = 207,
+    // No export posts 208 to 211: they switch the multi-request flag and keep the indication
+    // list, which nothing reads.
+    CMD_MULTI_CMD = 208,
+    CMD_SINGLE_CMD = 209,
+    CMD_REG_INDICATION = 210,
+    CMD_DEL_INDICATION = 211,
     CMD_GET_DIR_LIST = 212,
     CMD_FREE_SIZE = 213,
 };
@@ -42,6 +50,8 @@ struct LinkRequest {
     // CMD_UPLOAD_FILE whose PC file already holds the handset file, fetched earlier in the same
     // read: served at once without the line, with the texts of a one-block get.
     bool servedFromCopy = false;
+    // CMD_REG_INDICATION: the two values kept with the name (the text).
+    std::array<int, 2> indicationValues{};
 };
 
 // Queues a request for the communication thread. Answers false (the request is dropped) when

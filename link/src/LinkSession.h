@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "IndicationList.h"
 #include "LinkNotifier.h"
 #include "ReceiveBuffer.h"
 #include "SerialPort.h"
@@ -135,6 +136,7 @@ public:
     bool busy() const { return m_busy; }
     bool multiRequest() const { return m_multiRequest; }
     void setMultiRequest(bool on) { m_multiRequest = on; }
+    IndicationList& indications() { return m_indications; }
     void BeginRequest(uint16_t id);
     void SetIdle();
     void ArmTimeout(int ms);
@@ -175,6 +177,7 @@ private:
     uint16_t m_commandId = kIdleCommand;
     bool m_busy = false;
     bool m_multiRequest = false;
+    IndicationList m_indications;
     int m_timeoutMs = kAnswerWaitMs;
     Clock::time_point m_lastActivity = Clock::now();
     Clock::time_point m_requestStarted = Clock::now();

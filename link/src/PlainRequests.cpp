@@ -78,4 +78,32 @@ void RemoveAnswer(CLinkSession& session, const std::string* line) {
     session.SetIdle();
 }
 
+// The file-information request (no export posts it).
+bool FileInfoSend(CLinkSession& session, const LinkRequest& request) {
+    if (request.text.size() > kMaxCommandText || !writePlainText(session, request.text)) {
+        session.PostResult(0, 52);
+        return false;
+    }
+    return true;
+}
+
+void FileInfoAnswer(CLinkSession& session, const std::string* line) {
+    if (line == nullptr) {
+        session.PostResult(0, 53);
+    } else if (startsWithNoCase(*line, "*FIL")) {
+        const size_t colon = line->find(':');
+        session.PostResult(2, 0, colon == std::string::npos ? std::string() : line->substr(colon + 1));
+        return;  // the answer goes on
+    } else if (startsWithNoCase(*line, "OK")) {
+        session.PostResult(1, 0, *line);
+    } else if (startsWithNoCase(*line, "+CME ERROR:")) {
+        session.PostResult(0, AnswerNumber(*line), *line);
+    } else if (startsWithNoCase(*line, "ERROR")) {
+        session.PostResult(0, 0, *line);
+    } else {
+        return;
+    }
+    session.SetIdle();
+}
+
 }  // namespace ravhelm

@@ -3,6 +3,7 @@
 
 #include "FileTransfer.h"
 #include "HandsetDiscovery.h"
+#include "IndicationList.h"
 #include "LinkSession.h"
 #include "SimSmsHandlers.h"
 
@@ -23,6 +24,7 @@ struct RequestHandlers {
 // Plain requests with their own handlers; every other plain id uses the defaults.
 constexpr RequestHandlers RequestHandlerTable[] = {
     {CMD_REMOVE, RemoveSend, RemoveAnswer},
+    {CMD_FILE_INFO, FileInfoSend, FileInfoAnswer},
 };
 
 const RequestHandlers* handlersOf(uint16_t id) {
@@ -61,6 +63,14 @@ void runPlain(CLinkSession& session, const LinkRequest& request) {
     session.SetText("W_DEFAULT_PROCESS");
     session.SetText("");
     if (!sent) session.SetIdle();
+}
+
+// 208 and 209: while the flag is on, the loop takes further requests while one is in progress.
+void switchMultiRequest(CLinkSession& session, bool on) {
+    session.setMultiRequest(on);
+    session.PostResult(1, 0);
+    session.SetIdle();
+    session.SetText(on ? "W_MSG_MULTI_CMD" : "W_MSG_SINGLE_CMD");
 }
 
 }  // namespace
@@ -115,6 +125,16 @@ void DispatchRequest(CLinkSession& session, const LinkRequest& request) {
         session.ArmTimeout(kSyphTimeoutMs);
         session.SetText("");
         runPlain(session, request);
+        break;
+    case CMD_MULTI_CMD:
+    case CMD_SINGLE_CMD:
+        switchMultiRequest(session, request.id == CMD_MULTI_CMD);
+        break;
+    case CMD_REG_INDICATION:
+        RegisterIndication(session, request);
+        break;
+    case CMD_DEL_INDICATION:
+        DeleteIndication(session, request);
         break;
     default:
         runPlain(session, request);

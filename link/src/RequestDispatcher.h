@@ -23,5 +23,7 @@ bool DefaultSend(CLinkSession& session, const LinkRequest& request);
 void DefaultAnswer(CLinkSession& session, const std::string* line);
 bool RemoveSend(CLinkSession& session, const LinkRequest& request);
 void RemoveAnswer(CLinkSession& session, const std::string* line);
+bool FileInfoSend(CLinkSession& session, const LinkRequest& request);
+void FileInfoAnswer(CLinkSession& session, const std::string* line);
 
 }  // namespace ravhelm

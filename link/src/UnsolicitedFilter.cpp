@@ -61,11 +61,15 @@ bool isUnsolicitedCode(std::string_view line, std::string_view lastCommand) {
     return false;
 }
 
-bool FilterUnsolicited(CLinkSession& session, const std::string& line) {
+bool ReportNewSms(CLinkSession& session, const std::string& line) {
     std::vector<std::string> texts;
     bool taken = newSmsFilter().take(line, texts);
     for (const std::string& text : texts) session.SetText(text);
-    if (taken) return true;
+    return taken;
+}
+
+bool FilterUnsolicited(CLinkSession& session, const std::string& line) {
+    if (ReportNewSms(session, line)) return true;
     return isUnsolicitedCode(line, session.lastCommand());
 }
 

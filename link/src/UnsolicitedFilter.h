@@ -15,6 +15,10 @@ class CLinkSession;
 // "AT+CREG?"). Called by the line splitter for every line.
 bool FilterUnsolicited(CLinkSession& session, const std::string& line);
 
+// The new-SMS part of the filter: true when the line is the header or the body of a new
+// message, whose texts it has then set ("W_IS_A_NEW_SMS", number, time stamp, body).
+bool ReportNewSms(CLinkSession& session, const std::string& line);
+
 // True when the line after the one taken last belongs to the same report, even when it is
 // empty (the body of a new SMS): the reader must hand it over as it comes.
 bool unsolicitedLineDue();

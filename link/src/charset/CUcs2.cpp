@@ -9,6 +9,7 @@
 #include "charset/GbkCodec.h"
 #include "charset/Gsm0338.h"
 #include "charset/TextCodec.h"
+#include "charset/WideText.h"
 
 #include <cstring>
 #include <memory>
@@ -22,12 +23,6 @@ namespace {
 constexpr uint8_t kGsmAtByte = 0x80;
 constexpr uint8_t kGsmDollarByte = 0x02;
 constexpr uint8_t kGsmUnderscoreByte = 0x11;
-
-char *newText(const std::string &text) {
-    char *copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 // A unit is written as a GSM byte when it is ASCII or a GSM character; ASCII without a GSM
 // byte gives "?".
@@ -166,6 +161,11 @@ void CUcs2::AscToGsm0338(char *text) {
     }
 }
 
-char *CUcs2::Utf8ToAsc(const char *utf8) { return newText(utf8ToGbk(utf8 ? utf8 : "")); }
+// Both go through a unit text, as every conversion between two code pages does.
+char *CUcs2::Utf8ToAsc(const char *utf8) {
+    return FromWideText(ToWideText(utf8, CodePage::Utf8).get(), CodePage::Ansi).release();
+}
 
-char *CUcs2::AscToUtf8(const char *gbk) { return newText(gbkToUtf8(gbk ? gbk : "")); }
+char *CUcs2::AscToUtf8(const char *gbk) {
+    return FromWideText(ToWideText(gbk, CodePage::Ansi).get(), CodePage::Utf8).release();
+}

@@ -147,6 +147,41 @@ std::string gbkToUtf8(std::string_view gbk) {
     return out;
 }
 
+std::u16string utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = decodeUtf8At(utf8, i);
+        if (!c.valid) {
+            out.push_back(u'?');
+        } else if (c.cp < 0x10000) {
+            out.push_back(static_cast<char16_t>(c.cp));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c.cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c.cp - 0x10000) & 0x3FF)));
+        }
+        i += c.length;
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size() + units.size() / 2);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t u = units[i];
+        if (isHighSurrogate(u) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
+            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (isHighSurrogate(u) || isLowSurrogate(u)) {
+            out.push_back(kReplacement);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
 // The two bulk loops below carry the SMS and phonebook traffic; they write through raw pointers
 // into buffers sized for the worst case and trim once.
 std::u16string gbkToUcs2(std::string_view gbk) {

@@ -31,6 +31,10 @@ std::u16string gbkToUcs2(std::string_view gbk);
 // A unit without a GBK byte form gives "?" (a surrogate pair gives one "?"); U+0000 is dropped.
 std::string ucs2ToGbk(std::u16string_view units);
 
+// UTF-8 <-> UTF-16. An invalid UTF-8 byte gives one "?" unit; a lone surrogate gives "?".
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view units);
+
 // GBK -> UCS-2 hex as the handset takes it: four lower-case hex digits per unit. At most
 // maxHexDigits digits are written, always whole units.
 std::string gbkToUcs2Hex(std::string_view gbk, std::size_t maxHexDigits = std::string::npos);

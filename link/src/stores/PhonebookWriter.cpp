@@ -21,7 +21,22 @@ std::string format(const char* pattern, int a, int b, int c, int d = 0) {
 
 bool validStorage(int storage) { return storage == 0 || storage == 1; }
 
+// A work file that cannot be written must not let an older one go to the handset.
+bool writeWorkFile(const std::string& path, const uint8_t* bytes, size_t size) {
+    if (writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes), size))) return true;
+    std::remove(path.c_str());
+    return false;
+}
+
 }  // namespace
+
+bool WriteHandsetRecordFile(const std::string& path, const HandsetRecordBytes& record) {
+    return writeWorkFile(path, record.data(), record.size());
+}
+
+bool WriteSimRecordFile(const std::string& path, const SimRecordBytes& entry) {
+    return writeWorkFile(path, entry.data(), entry.size());
+}
 
 uint8_t PhonebookWriter::addStep(const StoreContext& context, PhonebookIdTable& table,
                                  const char* text, const char* value, int code, int defaultCode) {
@@ -81,8 +96,9 @@ uint8_t PhonebookWriter::commit(const StoreContext& context, PhonebookIdTable& t
         target.operation = 1;
         target.index = static_cast<uint16_t>(index);
     }
-    const HandsetRecordBytes record = buildHandsetRecord(m_draft, defaultCode);
-    if (!putWorkFile(context, record.data(), record.size())) return 0;
+    if (!WriteHandsetRecordFile(context.file(kWorkFileName), buildHandsetRecord(m_draft, defaultCode)))
+        return 0;
+    queueWorkFilePut(context);
     if (kind == Kind::New) table.set(newPosition, static_cast<uint16_t>(target.index + 1));
     m_target = target;
     return 1;
@@ -91,21 +107,15 @@ uint8_t PhonebookWriter::commit(const StoreContext& context, PhonebookIdTable& t
 uint8_t PhonebookWriter::stageSimEntry(const StoreContext& context, const char* name,
                                        const char* number, int index, uint8_t operation) {
     if (index < 0 || index > kMaxEntryIndex) return 0;
-    const SimRecordBytes record = buildSimRecord(orEmpty(name), orEmpty(number));
-    if (!putWorkFile(context, record.data(), record.size())) return 0;
+    if (!WriteSimRecordFile(context.file(kWorkFileName), buildSimRecord(orEmpty(name), orEmpty(number))))
+        return 0;
+    queueWorkFilePut(context);
     m_target = PbEditTarget{0, operation, static_cast<uint16_t>(index)};
     return 1;
 }
 
-bool PhonebookWriter::putWorkFile(const StoreContext& context, const uint8_t* bytes, size_t size) const {
-    // A work file that cannot be written must not let an older one go to the handset.
-    const std::string path = context.file(kWorkFileName);
-    if (!writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes), size))) {
-        std::remove(path.c_str());
-        return false;
-    }
-    context.post(makePutRequest(path, kHandsetWorkFile));
-    return true;
+void PhonebookWriter::queueWorkFilePut(const StoreContext& context) const {
+    context.post(makePutRequest(context.file(kWorkFileName), kHandsetWorkFile));
 }
 
 uint8_t PhonebookWriter::takeIn(const StoreContext& context, int mode) const {

@@ -52,11 +52,16 @@ private:
                  const char* value, int code, int defaultCode, Kind kind, int index);
     uint8_t commit(const StoreContext& context, PhonebookIdTable& table, int defaultCode,
                    Kind kind, int index);
-    bool putWorkFile(const StoreContext& context, const uint8_t* bytes, size_t size) const;
+    void queueWorkFilePut(const StoreContext& context) const;
 
     PbRecordDraft m_draft;
     PbEditTarget m_target;
 };
+
+// The work file of a handset record (403 bytes, no storage byte) or of a SIM entry (name and
+// number fields); false, and no file left, when it cannot be written.
+bool WriteHandsetRecordFile(const std::string& path, const HandsetRecordBytes& record);
+bool WriteSimRecordFile(const std::string& path, const SimRecordBytes& entry);
 
 // VBGetFPBFreeItem: the first free position among the first 500, marked with its own
 // position, or -1.
