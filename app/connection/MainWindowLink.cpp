@@ -65,16 +65,21 @@ LinkWindowHooks mainWindowHooks(mainWindow& window) {
     return h;
 }
 
+// Every second: the deferred new-SMS question.
+void Timer3_Timer() { askNewSmsQuestionIfDue(); }
+
+// Once, after an OK to the new-SMS question: the SMS page, then its read.
+void Timer4ReadNewSMS_Timer() {
+    if (commands().procSMS) commands().procSMS();
+    if (commands().procUpload) commands().procUpload();
+}
+
 void connectNewSmsTimers(mainWindow& window, QObject* context) {
-    if (QTimer* timer3 = window.timer(QStringLiteral("Timer3"))) {
-        QObject::connect(timer3, &QTimer::timeout, context, [] { askNewSmsQuestionIfDue(); });
-    }
+    if (QTimer* timer3 = window.timer(QStringLiteral("Timer3")))
+        QObject::connect(timer3, &QTimer::timeout, context, Timer3_Timer);
     if (QTimer* timer4 = window.timer(QStringLiteral("Timer4ReadNewSMS"))) {
         timer4->setSingleShot(true);
-        QObject::connect(timer4, &QTimer::timeout, context, [] {
-            if (commands().procSMS) commands().procSMS();
-            if (commands().procUpload) commands().procUpload();
-        });
+        QObject::connect(timer4, &QTimer::timeout, context, Timer4ReadNewSMS_Timer);
     }
 }
 

@@ -72,6 +72,8 @@ void ListView2_ItemClick(int row) {
 
 void ListView2_ColumnClick() { appState().item2Selected = true; }
 
+void ListView1_ColumnClick() {}
+
 void ListView1_MouseMove() {
     shell().Timer2_Timer();
     if (appState().curPage == PagePhonebook) closeHiddenColumns();
@@ -193,6 +195,7 @@ void installListViewEvents(QTreeWidget* list1, QTreeWidget* list2) {
                      [list2](QTreeWidgetItem* item) { ListView2_ItemClick(list2->indexOfTopLevelItem(item)); });
     QObject::connect(list2, &QTreeWidget::itemDoubleClicked, list2,
                      [list2](QTreeWidgetItem* item) { ListView2_DblClick(list2->indexOfTopLevelItem(item)); });
+    QObject::connect(list1->header(), &QHeaderView::sectionClicked, list1, [](int) { ListView1_ColumnClick(); });
     QObject::connect(list2->header(), &QHeaderView::sectionClicked, list2, [](int) { ListView2_ColumnClick(); });
     list1->installEventFilter(filter);
     // The outbox lies over ListView1 on the SMS page: its Delete key deletes as well.

@@ -13,6 +13,8 @@ void ListView1_Click();
 void ListView1_ItemClick(int row, bool multiSelect = false);
 void ListView2_ItemClick(int row);
 void ListView2_ColumnClick();
+// A column title of ListView1 clicked; the lists keep their order (no sorting).
+void ListView1_ColumnClick();
 void ListView1_MouseMove();
 void ListView1_KeyDown(int keyCode);
 // Answers true when the phonebook pop-up menu PBedit is to be shown (right button, page 1).
