@@ -132,7 +132,7 @@ void mnuRestore_Click() {
         linkApi().disMaskCall();
         return;
     }
-    engine->startRestore(kinds, content);
+    engine->procRestoreKinds(kinds, content);
 }
 
 bool IsValidBakupFile(const QString& path, BakupContent* content) {

@@ -37,7 +37,7 @@ QString childToward(const QString& parent, const QString& folder) {
 
 }  // namespace
 
-QString bakProgressLabel(const QString& text, bool backup) {
+QString GetFileName(const QString& text, bool backup) {
     const QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
     if (backup) return baktext::backuping() + QStringLiteral("： ") + name;
     return baktext::restoring() + QStringLiteral(":  ") + name;
@@ -142,7 +142,7 @@ void BackupEngine::startBackup(const BakKinds& kinds, const QString& bakupFile) 
     m_leftOut.clear();
     m_view.armWatchdog();
     if (!kinds.sms && !kinds.phonebook) {
-        startWalk();
+        procListBakPaths();
         return;
     }
     procCheckFlashPBSMS();
@@ -200,7 +200,7 @@ void BackupEngine::prePassFetched() {
 
 // ---- the folder walk (backup and restore) ---------------------------------------------------
 
-void BackupEngine::startWalk() {
+void BackupEngine::procListBakPaths() {
     QFile::remove(workFile(kNameListFile));
     m_files.clear();
     m_probe.clear();
@@ -247,7 +247,7 @@ void BackupEngine::listingReceived() {
         else listFolder(m_probe);
         return;
     }
-    if (takeListing(listing, folder)) walkNext();
+    if (procAddBakFiles(listing, folder)) walkNext();
 }
 
 // A folder that is not there is an empty folder; one that is there but cannot be listed ends
@@ -269,7 +269,7 @@ void BackupEngine::probeAnswered(const QString& listing, bool listed) {
 // Takes the files of one listing. A backup leaves out, and names at its end, the files whose
 // names the link cannot carry (it hands a character outside GBK over as "?") or a restore
 // would not write.
-bool BackupEngine::takeListing(const QString& listing, const QString& folder) {
+bool BackupEngine::procAddBakFiles(const QString& listing, const QString& folder) {
     QList<ListedFile> found = parseBackupListing(listing, folder);
     if (m_state.bakupFileMode) {
         found.removeIf([this, &folder](const ListedFile& f) {
@@ -332,7 +332,7 @@ void BackupEngine::fetchFile(int index) {
     m_result = Result::None;
     QFile::remove(workFile(kFetchCopy));
     linkApi().getFile(m_files[index].path, kFetchCopy, m_state.appFolder);
-    setBar(getPackNum(m_files[index].size < 0 ? 0 : m_files[index].size, false), m_files[index].path);
+    setBar(GetPackNum(m_files[index].size < 0 ? 0 : m_files[index].size, false), m_files[index].path);
 }
 
 void BackupEngine::setBar(int maximum, const QString& path) {
@@ -340,7 +340,7 @@ void BackupEngine::setBar(int maximum, const QString& path) {
     m_barValue = 1;
     m_view.clearBakBar();
     m_view.setBakBar(1, maximum, 1);
-    m_view.setBakLabel(bakProgressLabel(path, m_state.bakupFileMode));
+    m_view.setBakLabel(GetFileName(path, m_state.bakupFileMode));
 }
 
 bool BackupEngine::fetchedCopyComplete(const ListedFile& file) const {
@@ -406,12 +406,12 @@ void BackupEngine::countTick() {
     QString path;
     if (m_state.restoreFileMode && m_recordIndex < m_entryPaths.size()) path = m_entryPaths[m_recordIndex];
     else if (m_fileIndex < m_files.size()) path = m_files[m_fileIndex].path;
-    m_view.setBakLabel(bakProgressLabel(path, m_state.bakupFileMode));
+    m_view.setBakLabel(GetFileName(path, m_state.bakupFileMode));
 }
 
 // ---- restore --------------------------------------------------------------------------------
 
-void BackupEngine::startRestore(const BakKinds& kinds, const BakupContent& content) {
+void BackupEngine::procRestoreKinds(const BakKinds& kinds, const BakupContent& content) {
     m_kinds = kinds;
     m_content = content;
     m_entryPaths.clear();
@@ -426,10 +426,10 @@ void BackupEngine::startRestore(const BakKinds& kinds, const BakupContent& conte
     m_putOutstanding = false;
     m_state.restoreFileMode = true;
     beginOperation(OperationKind::Restore);
-    startWalk();
+    procListBakPaths();
 }
 
-void BackupEngine::restoreTimerFired() {
+void BackupEngine::procStartRestore() {
     if (!m_state.restoreFileMode || m_stage != Stage::Writing) return;
     putNextRecord(0);
 }
@@ -463,11 +463,11 @@ bool BackupEngine::procRestoreItem(int index) {
     m_result = Result::None;
     m_putOutstanding = true;
     linkApi().putFile(m_entryPaths[index], copy.fileName());
-    m_barMax = getPackNum(content.size(), true);
+    m_barMax = GetPackNum(content.size(), true);
     m_barValue = 1;
     m_view.setBakBar(0, m_barMax, 1);
     m_view.clearBakBar();
-    m_view.setBakLabel(bakProgressLabel(m_entryPaths[index], false));
+    m_view.setBakLabel(GetFileName(m_entryPaths[index], false));
     return true;
 }
 
@@ -505,7 +505,7 @@ void BackupEngine::startDeletions() {
         return;
     }
     m_stage = Stage::Deleting;
-    m_view.setBakLabel(bakProgressLabel(baktext::deleting(), false));
+    m_view.setBakLabel(GetFileName(baktext::deleting(), false));
     for (const QString& path : m_toDelete) linkApi().deleteFile(path);
 }
 

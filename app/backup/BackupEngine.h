@@ -47,7 +47,7 @@ public:
     virtual void setBakLabel(const QString& text) = 0;   // Command1_Click with the label text
     virtual void clearBakBar() = 0;
     virtual void closeBakProgress() = 0;
-    // TimerRestoreMsFile: calls BackupEngine::restoreTimerFired once, 300 ms later.
+    // TimerRestoreMsFile: calls BackupEngine::procStartRestore once, 300 ms later.
     virtual void startRestoreTimer() = 0;
     virtual void stopRestoreTimer() = 0;
     // The link watchdog (Timer1) watches the running backup or restore.
@@ -55,10 +55,9 @@ public:
     virtual void disarmWatchdog() = 0;
 };
 
-// The label of FormBakupProcess for text (GetFileName): the part after the last "/", after
+// The label of FormBakupProcess for text: the part after the last "/", after
 // the backup or restore prefix.
-QString bakProgressLabel(const QString& text, bool backup);
-inline QString GetFileName(const QString& text, bool backup) { return bakProgressLabel(text, backup); }
+QString GetFileName(const QString& text, bool backup);
 
 // The pre-pass copies: "SMS" holds a used message slot; "PB" holds a record (a byte other
 // than 0xFF). A copy that cannot be judged answers true: its kind stays chosen.
@@ -73,7 +72,7 @@ public:
     void startBackup(const BakKinds& kinds, const QString& bakupFile);
     // The restore command once the file passed its checks: the kinds to restore (those the
     // file holds) and the file's checked content.
-    void startRestore(const BakKinds& kinds, const BakupContent& content);
+    void procRestoreKinds(const BakKinds& kinds, const BakupContent& content);
 
     // Dispatcher steps.
     void noteResult(bool succeeded, int error = 0);  // result block of the request in progress
@@ -83,14 +82,7 @@ public:
     void recordPut();                 // "W_CMD_DWLOAD_FILE" while a restore runs
     void countTick();                 // "W_Count" while a backup or restore runs
     void countOk();                   // "W_CountOK" while a restore runs
-    void restoreTimerFired();         // TimerRestoreMsFile
-
-    // The steps under their routine names: the folder walk of the chosen kinds, the files of one listing
-    // appended to the walk's file list, the walk of a restore's kinds, and the restore's puts.
-    void procListBakPaths() { startWalk(); }
-    bool procAddBakFiles(const QString& listing, const QString& folder) { return takeListing(listing, folder); }
-    void procRestoreKinds(const BakKinds& kinds, const BakupContent& content) { startRestore(kinds, content); }
-    void procStartRestore() { restoreTimerFired(); }
+    void procStartRestore();         // TimerRestoreMsFile
 
     // The link was lost while the modes were still on: ends the running backup or restore as
     // cut short.
@@ -122,11 +114,11 @@ private:
     // The pre-pass: fetches the message and phonebook store tables one after the other.
     void procCheckFlashPBSMS();
     void listFolder(const QString& folder);
-    void startWalk();
+    void procListBakPaths();
     void walkNext();
     void walkFailed(const QString& folder);
     void probeAnswered(const QString& listing, bool listed);
-    bool takeListing(const QString& listing, const QString& folder);
+    bool procAddBakFiles(const QString& listing, const QString& folder);
     void walkDone();
 
     void procWriteBakHeader();

@@ -40,7 +40,7 @@ QList<ListedFile> parseBackupListing(const QString& text, const QString& request
     return files;
 }
 
-int getPackNum(qint64 size, bool restoring) {
+int GetPackNum(qint64 size, bool restoring) {
     if (size <= 1080) return 2;
     const double divisor = restoring ? 1080.0 : 5000.0;
     const double count = std::nearbyint(static_cast<double>(size) / divisor); // half to even

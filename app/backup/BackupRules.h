@@ -38,7 +38,7 @@ QList<ListedFile> parseBackupListing(const QString& text, const QString& request
 
 // The progress maximum of one transfer (GetPackNum): 2 up to 1080 bytes, else size / 1080
 // (restore) or size / 5000 (backup), rounded half to even, at most 32767.
-int getPackNum(qint64 size, bool restoring);
+int GetPackNum(qint64 size, bool restoring);
 
 // True when a stored path may be written back: its folder (the text before the last "/") is
 // exactly one of the walked folders and its name is neither empty nor "." nor "..".
@@ -55,8 +55,6 @@ bool pbTableHasEntry(const QByteArray& table);
 
 // True when folder occurs in one of the stored paths (the restore's kind check).
 bool IsPathExisting(const QString& folder, const QStringList& storedPaths);
-// getPackNum under its routine name.
-inline int GetPackNum(qint64 size, bool restoring) { return getPackNum(size, restoring); }
 
 // The kinds that a backup file holds, judged from its stored paths.
 BakKinds kindsInBackup(const QStringList& storedPaths, const QString& handsetRoot, const QString& pbSmsRoot);

@@ -23,19 +23,13 @@ public:
     void clear() { m_rows.clear(); }
     void append(const OutboxRow& row) { m_rows.push_back(rowOf(row)); }
     // The first buffer row whose four columns equal the outbox row's (1-based), 0 for none.
-    int twinOf(const OutboxRow& row) const;
+    int GetItemIndexInSMSBuffer(const OutboxRow& row) const;
     // Copies the outbox row's four columns into buffer row index (1-based; 0 does nothing).
-    void copyInto(int index, const OutboxRow& row);
+    void CopyRowToSmsBuffer(int index, const OutboxRow& row);
     void removeAt(int index);
     // The buffer's rows as outbox rows (no "Index" column), in order.
-    std::vector<OutboxRow> asOutboxRows() const;
+    std::vector<OutboxRow> CopySmsBufferToOutbox() const;
     const std::vector<BufferRow>& rows() const { return m_rows; }
-
-    // The same three under their routine names: the twin's row, the copy of an outbox row into
-    // its twin, and the rows the outbox view shows again.
-    int GetItemIndexInSMSBuffer(const OutboxRow& row) const { return twinOf(row); }
-    void CopyRowToSmsBuffer(int index, const OutboxRow& row) { copyInto(index, row); }
-    std::vector<OutboxRow> CopySmsBufferToOutbox() const { return asOutboxRows(); }
 
 private:
     static BufferRow rowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, row.storage, row.number}; }

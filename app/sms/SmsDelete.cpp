@@ -88,7 +88,7 @@ void removeOutboxRow(quint64 id, bool draft) {
     const auto it = std::find_if(page.outbox.begin(), page.outbox.end(), [id](const OutboxRow& r) { return r.id == id; });
     if (it != page.outbox.end()) {
         // A draft kept on the PC also lives in the message buffer.
-        const int twin = draft ? page.buffer.twinOf(*it) : 0;
+        const int twin = draft ? page.buffer.GetItemIndexInSMSBuffer(*it) : 0;
         page.outbox.erase(it);
         if (twin > 0) page.buffer.removeAt(twin);
     }

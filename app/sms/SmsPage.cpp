@@ -151,13 +151,13 @@ void markOutboxRow(quint64 id, const QString& status) {
     OutboxRow* row = outboxRowById(id);
     if (!row) return;
     const CaptionTable& c = captions();
-    const int twin = smsPage().buffer.twinOf(*row);  // before the row changes
+    const int twin = smsPage().buffer.GetItemIndexInSMSBuffer(*row);  // before the row changes
     const QString was = row->status;
     if (was == c.CapUnsent || was == c.CapSent || was == outcomeUnknownStatus()) row->status = status;
     if (twin > 0) {
         OutboxRow copy = *row;
         copy.status = status;
-        smsPage().buffer.copyInto(twin, copy);
+        smsPage().buffer.CopyRowToSmsBuffer(twin, copy);
     }
     showOutboxRows(smsPage().outbox);
 }
@@ -205,10 +205,10 @@ quint64 storeDraft(quint64 editRow, const SmsRecipient* first, const QString& te
     const CaptionTable& c = captions();
     quint64 id = editRow;
     if (OutboxRow* row = outboxRowById(editRow)) {
-        const int twin = page.buffer.twinOf(*row);  // before the row changes
+        const int twin = page.buffer.GetItemIndexInSMSBuffer(*row);  // before the row changes
         if (first) setRecipient(*row, *first);
         row->text = text;
-        page.buffer.copyInto(twin, *row);
+        page.buffer.CopyRowToSmsBuffer(twin, *row);
     } else {
         OutboxRow fresh;
         if (first) setRecipient(fresh, *first);
@@ -304,7 +304,7 @@ void procOutBox() {
     auto rebuild = [&] {
         buildOutboxColumns();
         page.outbox.clear();
-        for (OutboxRow& row : page.buffer.asOutboxRows()) appendOutboxRow(row);
+        for (OutboxRow& row : page.buffer.CopySmsBufferToOutbox()) appendOutboxRow(row);
     };
     if (!s.outboxFilled && !page.outboxDraftSaved) rebuild();
     if (s.smsReadState == 9 && !s.outboxFilled) {

@@ -161,7 +161,7 @@ protected:
         return content;
     }
     void restore(const BakKinds& kinds) {
-        engine->startRestore(kinds, readBack());
+        engine->procRestoreKinds(kinds, readBack());
         pump();
     }
 
@@ -176,7 +176,7 @@ protected:
             deliver(QString());
             if (handset.queue.empty() && view.restoreTimerRunning) {
                 view.restoreTimerRunning = false;
-                engine->restoreTimerFired();
+                engine->procStartRestore();
             }
         }
     }
@@ -462,7 +462,7 @@ TEST_F(BackupEngineTest, PassedOverRecordsAreALoopAndDotNamesAreNamed) {
     content.entries.append(content.entries.last());
     content.entries.last().path = "/app/dir/..";
 
-    engine->startRestore(BakKinds{false, false, false, true}, content);
+    engine->procRestoreKinds(BakKinds{false, false, false, true}, content);
     pump();
     EXPECT_EQ(api.callsNamed("putFile").size(), 2);
     EXPECT_EQ(handset.files["/app/dir/smpb0"], "r3000");
@@ -513,7 +513,7 @@ TEST_F(BackupEngineTest, CutOffRestoreRemovesNothingAndSaysWhatWasWritten) {
     handset.files["/app3/picture/a.jpg"] = "older a";
     const auto before = handset.files;
     view.messages.clear();
-    engine->startRestore(BakKinds{true, false, false, false}, readBack());
+    engine->procRestoreKinds(BakKinds{true, false, false, false}, readBack());
     pump(1);  // the listing; then the timer's first put: a.jpg
     pump(2);  // its W_CountOK and W_CMD_DWLOAD_FILE: the second put starts
     deliver(notify::Disconnect);
@@ -534,7 +534,7 @@ TEST_F(BackupEngineTest, CutOffWhileRemovingNamesTheFilesLeft) {
     handset.files["/app3/picture/x1.jpg"] = "x1";
     handset.files["/app3/picture/x2.jpg"] = "x2";
     view.messages.clear();
-    engine->startRestore(BakKinds{true, false, false, false}, readBack());
+    engine->procRestoreKinds(BakKinds{true, false, false, false}, readBack());
     pump(1 + 4 + 2);  // the listing, two puts, the first removal's two answers
     ASSERT_TRUE(state().restoreFileMode);
     deliver(notify::Disconnect);

@@ -45,8 +45,8 @@ TEST(BackupRules, PackCountsRoundHalfToEvenAndAreClamped) {
                  {7500, 2, 7},  {12500, 2, 12}, {23000, 5, 21}, {1000, 2, 2},   {30000, 6, 28},
                  {qint64(1) << 40, 32767, 32767}};
     for (const Case& c : cases) {
-        EXPECT_EQ(getPackNum(c.size, false), c.backup) << c.size;
-        EXPECT_EQ(getPackNum(c.size, true), c.restore) << c.size;
+        EXPECT_EQ(GetPackNum(c.size, false), c.backup) << c.size;
+        EXPECT_EQ(GetPackNum(c.size, true), c.restore) << c.size;
     }
 }
 
@@ -89,10 +89,10 @@ TEST(BackupRules, KindsInBackupAcceptEitherRingtoneFolder) {
 
 TEST(BackupRules, ProgressLabelAndBarWidth) {
     appState().uiLanguage = 1;
-    EXPECT_EQ(bakProgressLabel("/app3/picture/a.jpg", true), QStringLiteral("Backuping： a.jpg"));
-    EXPECT_EQ(bakProgressLabel("a.jpg", false), QStringLiteral("Restoring:  a.jpg"));
+    EXPECT_EQ(GetFileName("/app3/picture/a.jpg", true), QStringLiteral("Backuping： a.jpg"));
+    EXPECT_EQ(GetFileName("a.jpg", false), QStringLiteral("Restoring:  a.jpg"));
     appState().uiLanguage = 0;
-    EXPECT_EQ(bakProgressLabel("/x/a.jpg", false), QStringLiteral("正在恢复:  a.jpg"));
+    EXPECT_EQ(GetFileName("/x/a.jpg", false), QStringLiteral("正在恢复:  a.jpg"));
     EXPECT_EQ(bakBarWidthTwips(1, 2, 4590), 2295);
     EXPECT_EQ(bakBarWidthTwips(1, 0, 4590), 100);
     EXPECT_EQ(bakBarWidthTwips(0, 1, 4590), 100);

@@ -225,7 +225,7 @@ const std::vector<OperationEndsTest::Operation>& OperationEndsTest::operations()
          [](OperationEndsTest& t) {
              BakKinds kinds;
              kinds.wallpaper = true;
-             t.engine->startRestore(kinds, BakupContent{});
+             t.engine->procRestoreKinds(kinds, BakupContent{});
          }},
         {"contact sync", OperationKind::ContactSync,
          [](OperationEndsTest&) {

@@ -63,7 +63,7 @@ TEST_F(ComposeWindow, CancelWithSaveStoresTheSameDraftAsSave) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(*row, (OutboxRow{"13800", text, "Unsent", "PC", "0"}));
         // Its twin in the buffer keeps it when the outbox is rebuilt.
-        EXPECT_GT(smsPage().buffer.twinOf(*row), 0);
+        EXPECT_GT(smsPage().buffer.GetItemIndexInSMSBuffer(*row), 0);
         EXPECT_FALSE(window->isVisible());
         EXPECT_FALSE(appState().multiSendPending);
     }
@@ -90,7 +90,7 @@ TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
     EXPECT_EQ(row->recipient, "Ann");
     EXPECT_EQ(row->index, "1");
     EXPECT_EQ(row->storage, "PC");
-    EXPECT_GT(smsPage().buffer.twinOf(*row), 0);
+    EXPECT_GT(smsPage().buffer.GetItemIndexInSMSBuffer(*row), 0);
 }
 
 // Drafts of the outbox: Edit then Cancel offers to keep the edits; the toolbar's Send on a
