@@ -29,8 +29,7 @@ public:
         while (m_count >= 8) storeByte();
     }
 
-    // The same two steps under the encoder's stage names; a scan's bits begin with a new writer
-    // (BeginBits).
+    // The same two steps under the encoder's stage names; a scan's bits begin with BeginBits.
     void WriteBits(uint32_t bits, int count) { write(bits, count); }
     void FlushBits() { flush(); }
 
@@ -62,5 +61,8 @@ private:
     uint64_t m_acc = 0;
     int m_count = 0;  // bits waiting in m_acc (below 32 between calls)
 };
+
+// A fresh writer on the sink, for the bits of one scan.
+inline BitWriter BeginBits(ByteSink& sink) { return BitWriter(sink); }
 
 }  // namespace jpeg

@@ -1,7 +1,6 @@
 // JpegEntropy.cpp - EncodeBlock and the scan writer.
 #include "picture/jpeg/JpegEntropy.h"
 
-#include <array>
 
 #include "picture/jpeg/JpegBlockSymbols.h"
 #include "picture/jpeg/JpegMarkers.h"
@@ -19,28 +18,51 @@ void EncodeBlock(BitWriter& out, const int16_t zz[64], int& predictor, const Huf
     });
 }
 
+namespace {
+
+void WriteScanSingle(ByteSink& sink, const ScanGroup& group,
+                     const std::vector<JpegComponent>& components, const HuffmanTables& tables) {
+    WriteSOS(sink, group, components);
+    BitWriter bits = BeginBits(sink);
+    const JpegComponent& c = components[group.components[0]];
+    const HuffmanTable& dc = tables.dc[c.tableNumber];
+    const HuffmanTable& ac = tables.ac[c.tableNumber];
+    int predictor = 0;
+    const int blocks = c.blocksWide * c.blocksHigh;
+    for (int b = 0; b < blocks; ++b)
+        EncodeBlock(bits, c.coefficients.data() + static_cast<size_t>(b) * 64, predictor, dc, ac);
+    bits.FlushBits();
+}
+
+void WriteScanInterleaved(ByteSink& sink, const ScanGroup& group,
+                          const std::vector<JpegComponent>& components, const FrameGeometry& frame,
+                          const HuffmanTables& tables) {
+    WriteSOS(sink, group, components);
+    BitWriter bits = BeginBits(sink);
+    std::vector<int> predictor(components.size(), 0);
+    forEachScanBlock(group, components, frame, [&](int ci, int block) {
+        const int t = components[ci].tableNumber;
+        const HuffmanTable& dc = tables.dc[t];
+        const HuffmanTable& ac = tables.ac[t];
+        if (block < 0) {
+            bits.write(dc.code[0], dc.length[0]);
+            bits.write(ac.code[0x00], ac.length[0x00]);
+            return;
+        }
+        EncodeBlock(bits, components[ci].coefficients.data() + static_cast<size_t>(block) * 64, predictor[ci],
+                    dc, ac);
+    });
+    bits.FlushBits();
+}
+
+}  // namespace
+
 void WriteScans(ByteSink& sink, const std::vector<JpegComponent>& components,
                 const std::vector<ScanGroup>& groups, const FrameGeometry& frame,
                 const HuffmanTables& tables) {
     for (const ScanGroup& group : groups) {
-        WriteSOS(sink, group, components);
-        BitWriter bits(sink);
-        std::array<int, 4> predictor{};
-        std::vector<int> slot(components.size(), 0);
-        for (size_t i = 0; i < group.components.size(); ++i) slot[group.components[i]] = static_cast<int>(i);
-        forEachScanBlock(group, components, frame, [&](int ci, int block) {
-            const int t = components[ci].tableNumber;
-            const HuffmanTable& dc = tables.dc[t];
-            const HuffmanTable& ac = tables.ac[t];
-            if (block < 0) {
-                bits.write(dc.code[0], dc.length[0]);
-                bits.write(ac.code[0x00], ac.length[0x00]);
-                return;
-            }
-            EncodeBlock(bits, components[ci].coefficients.data() + static_cast<size_t>(block) * 64,
-                        predictor[slot[ci]], dc, ac);
-        });
-        bits.flush();
+        if (group.components.size() == 1) WriteScanSingle(sink, group, components, tables);
+        else WriteScanInterleaved(sink, group, components, frame, tables);
     }
 }
 

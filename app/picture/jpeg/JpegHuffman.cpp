@@ -20,25 +20,50 @@ struct Statistics {
     std::array<SymbolCounts, 4> ac{};
 };
 
-void countScan(const ScanGroup& group, const std::vector<JpegComponent>& components,
-               const FrameGeometry& frame, Statistics& stats) {
-    std::array<int, 4> predictor{};
-    std::vector<int> slot(components.size(), 0);
-    for (size_t i = 0; i < group.components.size(); ++i) slot[group.components[i]] = static_cast<int>(i);
-    forEachScanBlock(group, components, frame, [&](int ci, int block) {
-        const int t = components[ci].tableNumber;
-        if (block < 0) {  // dummy: DC difference 0, then EOB
-            ++stats.dc[t][0];
-            ++stats.ac[t][0x00];
-            return;
-        }
-        const int16_t* zz = components[ci].coefficients.data() + static_cast<size_t>(block) * 64;
-        int& pred = predictor[slot[ci]];
-        ++stats.dc[t][category(zz[0] - pred)];
-        pred = zz[0];
-        SymbolCounts& ac = stats.ac[t];
-        forEachAcSymbol(zz, [&ac](int symbol, int, int) { ++ac[symbol]; });
-    });
+const int16_t* blockAt(const JpegComponent& c, int block) {
+    return c.coefficients.data() + static_cast<size_t>(block) * 64;
+}
+
+// DC categories of a one-component scan: blocks in array order.
+void CountDcSymbols(const JpegComponent& c, SymbolCounts& counts) {
+    int predictor = 0;
+    const int blocks = c.blocksWide * c.blocksHigh;
+    for (int b = 0; b < blocks; ++b) {
+        const int dc = *blockAt(c, b);
+        ++counts[category(dc - predictor)];
+        predictor = dc;
+    }
+}
+
+// DC categories of the component in an interleaved scan: its blocks MCU by MCU; a dummy
+// counts category 0 and leaves the predictor alone.
+void CountDcSymbolsMcu(const JpegComponent& c, const FrameGeometry& frame, SymbolCounts& counts) {
+    const McuGrid grid = mcuGrid(frame);
+    int predictor = 0;
+    for (int my = 0; my < grid.down; ++my)
+        for (int mx = 0; mx < grid.across; ++mx)
+            forEachMcuBlock(c, mx, my, [&](int block) {
+                if (block < 0) {
+                    ++counts[0];
+                    return;
+                }
+                const int dc = *blockAt(c, block);
+                ++counts[category(dc - predictor)];
+                predictor = dc;
+            });
+}
+
+// AC symbols of every block, and the EOB of each of `dummies` dummy blocks.
+void CountAcSymbols(const JpegComponent& c, int dummies, SymbolCounts& counts) {
+    const int blocks = c.blocksWide * c.blocksHigh;
+    for (int b = 0; b < blocks; ++b)
+        forEachAcSymbol(blockAt(c, b), [&counts](int symbol, int, int) { ++counts[symbol]; });
+    counts[0x00] += static_cast<uint64_t>(dummies);
+}
+
+int dummyBlocks(const JpegComponent& c, const FrameGeometry& frame) {
+    const McuGrid grid = mcuGrid(frame);
+    return grid.across * c.H * grid.down * c.V - c.blocksWide * c.blocksHigh;
 }
 
 int64_t codedBits(const SymbolCounts& counts, const HuffmanTable& table, bool dc) {
@@ -127,8 +152,15 @@ int64_t BuildHuffmanTables(const std::vector<JpegComponent>& components,
     Statistics stats;
     tables.used.fill(false);
     for (const ScanGroup& g : groups) {
-        for (int ci : g.components) tables.used[components[ci].tableNumber] = true;
-        countScan(g, components, frame, stats);
+        const bool interleaved = g.components.size() > 1;
+        for (int ci : g.components) {
+            const JpegComponent& c = components[ci];
+            const int t = c.tableNumber;
+            tables.used[t] = true;
+            if (interleaved) CountDcSymbolsMcu(c, frame, stats.dc[t]);
+            else CountDcSymbols(c, stats.dc[t]);
+            CountAcSymbols(c, interleaved ? dummyBlocks(c, frame) : 0, stats.ac[t]);
+        }
     }
     int64_t bits = 0;
     for (int t = 0; t < 4; ++t) {

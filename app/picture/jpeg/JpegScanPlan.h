@@ -6,8 +6,8 @@
 // component's grid in raster order. A larger scan codes MCU after MCU (MCUx = ceil(X / 8Hmax)
 // across, MCUy = ceil(Y / 8Vmax) down), in each MCU every component in frame order with its V
 // rows of H blocks; a block outside the component's grid is a dummy (DC difference 0, all AC
-// zero). Counting and writing both walk the blocks through forEachScanBlock, so the Huffman
-// tables always fit the data they code.
+// zero). The walks of one component's MCU blocks share forEachMcuBlock, so counting and
+// writing see the blocks in the same order.
 #pragma once
 
 #include <vector>
@@ -22,6 +22,31 @@ struct ScanGroup {
 
 std::vector<ScanGroup> groupComponents(const std::vector<JpegComponent>& components);
 
+// The MCU grid of an interleaved scan.
+struct McuGrid {
+    int across = 0;  // MCUx
+    int down = 0;    // MCUy
+};
+
+inline McuGrid mcuGrid(const FrameGeometry& frame) {
+    return {(frame.width + 8 * frame.hmax - 1) / (8 * frame.hmax),
+            (frame.height + 8 * frame.vmax - 1) / (8 * frame.vmax)};
+}
+
+// Calls visit(blockIndex) for the V rows of H blocks that component c has in MCU (mx, my);
+// blockIndex is -1 for a dummy block.
+template <class Visit>
+void forEachMcuBlock(const JpegComponent& c, int mx, int my, Visit&& visit) {
+    for (int v = 0; v < c.V; ++v) {
+        const int row = my * c.V + v;
+        for (int u = 0; u < c.H; ++u) {
+            const int col = mx * c.H + u;
+            const bool inside = row < c.blocksHigh && col < c.blocksWide;
+            visit(inside ? row * c.blocksWide + col : -1);
+        }
+    }
+}
+
 // Calls visit(componentIndex, blockIndex) for every block of the scan in coding order;
 // blockIndex is the block's number in the component's array, or -1 for a dummy block.
 template <class Visit>
@@ -33,23 +58,11 @@ void forEachScanBlock(const ScanGroup& group, const std::vector<JpegComponent>& 
         for (int b = 0; b < blocks; ++b) visit(ci, b);
         return;
     }
-    const int mcuAcross = (frame.width + 8 * frame.hmax - 1) / (8 * frame.hmax);
-    const int mcuDown = (frame.height + 8 * frame.vmax - 1) / (8 * frame.vmax);
-    for (int my = 0; my < mcuDown; ++my) {
-        for (int mx = 0; mx < mcuAcross; ++mx) {
-            for (int ci : group.components) {
-                const JpegComponent& c = components[ci];
-                for (int v = 0; v < c.V; ++v) {
-                    const int row = my * c.V + v;
-                    for (int u = 0; u < c.H; ++u) {
-                        const int col = mx * c.H + u;
-                        const bool inside = row < c.blocksHigh && col < c.blocksWide;
-                        visit(ci, inside ? row * c.blocksWide + col : -1);
-                    }
-                }
-            }
-        }
-    }
+    const McuGrid grid = mcuGrid(frame);
+    for (int my = 0; my < grid.down; ++my)
+        for (int mx = 0; mx < grid.across; ++mx)
+            for (int ci : group.components)
+                forEachMcuBlock(components[ci], mx, my, [&](int block) { visit(ci, block); });
 }
 
 }  // namespace jpeg
