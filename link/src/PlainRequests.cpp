@@ -15,6 +15,28 @@ bool writePlainText(CLinkSession& session, const std::string& text) {
     return session.WriteCommand(text);
 }
 
+bool writeRequestText(CLinkSession& session, const LinkRequest& request) {
+    return request.text.size() <= kMaxCommandText && writePlainText(session, request.text);
+}
+
+// The end of an answer read by its own handler: the time-out, "OK", "+CME ERROR:" with its
+// number, or "ERROR". False for any other line, which leaves the request as it was.
+bool endOnFinalLine(CLinkSession& session, const std::string* line) {
+    if (line == nullptr) {
+        session.PostResult(0, 53);
+    } else if (startsWithNoCase(*line, "OK")) {
+        session.PostResult(1, 0, *line);
+    } else if (startsWithNoCase(*line, "+CME ERROR:")) {
+        session.PostResult(0, AnswerNumber(*line), *line);
+    } else if (startsWithNoCase(*line, "ERROR")) {
+        session.PostResult(0, 0, *line);
+    } else {
+        return false;
+    }
+    session.SetIdle();
+    return true;
+}
+
 }  // namespace
 
 bool DefaultSend(CLinkSession& session, const LinkRequest& request) {
@@ -56,54 +78,33 @@ void DefaultAnswer(CLinkSession& session, const std::string* line) {
 }
 
 bool RemoveSend(CLinkSession& session, const LinkRequest& request) {
-    if (request.text.size() > kMaxCommandText || !writePlainText(session, request.text)) {
+    if (!writeRequestText(session, request)) {
         session.PostResult(0, 50, request.text);
         return false;
     }
     return true;
 }
 
-void RemoveAnswer(CLinkSession& session, const std::string* line) {
-    if (line == nullptr) {
-        session.PostResult(0, 53);
-    } else if (startsWithNoCase(*line, "OK")) {
-        session.PostResult(1, 0, *line);
-    } else if (startsWithNoCase(*line, "+CME ERROR:")) {
-        session.PostResult(0, AnswerNumber(*line), *line);
-    } else if (startsWithNoCase(*line, "ERROR")) {
-        session.PostResult(0, 0, *line);
-    } else {
-        return;  // other lines, "+CMS ERROR:" among them, neither end nor restart the wait
-    }
-    session.SetIdle();
-}
+// Other lines, "+CMS ERROR:" among them, neither end nor restart the wait.
+void RemoveAnswer(CLinkSession& session, const std::string* line) { endOnFinalLine(session, line); }
 
 // The file-information request (no export posts it).
 bool FileInfoSend(CLinkSession& session, const LinkRequest& request) {
-    if (request.text.size() > kMaxCommandText || !writePlainText(session, request.text)) {
+    if (!writeRequestText(session, request)) {
         session.PostResult(0, 52);
         return false;
     }
     return true;
 }
 
+// Each "*FILEINFO:" line is passed on as it comes; the final line ends the request.
 void FileInfoAnswer(CLinkSession& session, const std::string* line) {
-    if (line == nullptr) {
-        session.PostResult(0, 53);
-    } else if (startsWithNoCase(*line, "*FIL")) {
+    if (line && startsWithNoCase(*line, "*FIL")) {
         const size_t colon = line->find(':');
         session.PostResult(2, 0, colon == std::string::npos ? std::string() : line->substr(colon + 1));
-        return;  // the answer goes on
-    } else if (startsWithNoCase(*line, "OK")) {
-        session.PostResult(1, 0, *line);
-    } else if (startsWithNoCase(*line, "+CME ERROR:")) {
-        session.PostResult(0, AnswerNumber(*line), *line);
-    } else if (startsWithNoCase(*line, "ERROR")) {
-        session.PostResult(0, 0, *line);
-    } else {
         return;
     }
-    session.SetIdle();
+    endOnFinalLine(session, line);
 }
 
 }  // namespace ravhelm
