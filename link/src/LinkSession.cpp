@@ -272,7 +272,7 @@ bool CLinkSession::WriteCommand(const std::string& line, int ms, Settle settle) 
 }
 
 bool CLinkSession::SendAtWord(int code, Settle settle) {
-    return WriteCommand("AT" + commandWord(code) + "\r", kWriteDeadlineMs, settle);
+    return WriteCommand("AT" + CommandWord(code) + "\r", kWriteDeadlineMs, settle);
 }
 
 void CLinkSession::PurgeAll() {

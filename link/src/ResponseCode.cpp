@@ -52,7 +52,7 @@ int classifyLine(std::string_view line) {
     return kUnknownAnswer;
 }
 
-std::string commandWord(int code) {
+std::string CommandWord(int code) {
     for (const PrefixRow& row : ResponsePrefixTable) {
         if (row.code == code) return std::string(row.prefix);
     }

@@ -38,7 +38,7 @@ inline bool isFinalResult(int code) {
 }
 
 // The handset's own command word of a class ("*CONNECT" for 11); empty when no row has it.
-std::string commandWord(int code);
+std::string CommandWord(int code);
 
 // Case-insensitive "line starts with prefix".
 bool startsWithNoCase(std::string_view line, std::string_view prefix);

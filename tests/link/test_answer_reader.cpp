@@ -221,14 +221,14 @@ TEST(ResponseCodeTest, ClassesOfLines) {
 }
 
 TEST(ResponseCodeTest, CommandWords) {
-    EXPECT_EQ(commandWord(11), "*CONNECT");
-    EXPECT_EQ(commandWord(5), "*END");
-    EXPECT_EQ(commandWord(4), "*GET");
-    EXPECT_EQ(commandWord(3), "*STARTUL");
-    EXPECT_EQ(commandWord(6), "*STARTDL");
-    EXPECT_EQ(commandWord(7), "*PUT");
-    EXPECT_EQ(commandWord(16), "");
-    EXPECT_EQ(commandWord(50), "");
+    EXPECT_EQ(CommandWord(11), "*CONNECT");
+    EXPECT_EQ(CommandWord(5), "*END");
+    EXPECT_EQ(CommandWord(4), "*GET");
+    EXPECT_EQ(CommandWord(3), "*STARTUL");
+    EXPECT_EQ(CommandWord(6), "*STARTDL");
+    EXPECT_EQ(CommandWord(7), "*PUT");
+    EXPECT_EQ(CommandWord(16), "");
+    EXPECT_EQ(CommandWord(50), "");
 }
 
 TEST(AnswerNumbersTest, Table) {

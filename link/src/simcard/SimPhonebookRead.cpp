@@ -9,7 +9,7 @@ namespace {
 // "AT+CPBS?" gives the counts; "AT+CPBW=?" must be answered (its limits are not used).
 // No answer, or an answer without the counts (they are optional in the standard), leaves the
 // card's content unknown: a failed read, never an empty card.
-std::optional<StoreCount> simPbStatus(SimLink& link) {
+std::optional<StoreCount> SimPbStatus(SimLink& link) {
     if (!sendCommand(link, "AT+CPBS?\r")) return std::nullopt;
     std::optional<StoreCount> count;
     for (;;) {
@@ -61,7 +61,7 @@ bool readSimPhonebook(SimLink& link, const std::string& path) {
     if (!commandAnsweredOk(link, "AT+CPBS=\"SM\"\r") ||
         !commandAnsweredOk(link, "AT+CSCS=\"UCS2\"\r"))
         return unreadable(link, path);
-    auto count = simPbStatus(link);
+    auto count = SimPbStatus(link);
     if (!count) return unreadable(link, path);
     bool done = ReadSimPbEntries(link, *count, path);
     link.postResult(done ? 1 : 0);
