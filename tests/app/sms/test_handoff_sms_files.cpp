@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace corvane {
 void PrintTo(const InboxRow& r, std::ostream* os) {
@@ -34,10 +35,10 @@ SmsReader reader() { return SmsReader(words(), [](const QString&) { return QStri
 
 QString number(size_t i) { return QStringLiteral("+86138001380%1").arg(i); }
 
-// Message i of the table: received (read) in slot or index 2i+1, a draft to the same number in
-// 2i+2.
+// Message i of the table: received (read) in slot or index 2i+1 from sender(i), a draft to
+// number(i) in 2i+2.
 void expectRows(const SmsReadResult& inbox, const SmsReadResult& outbox, const QString& storage,
-                const QString& time) {
+                const QString& time, const std::function<QString(size_t)>& sender = number) {
     const auto& texts = handoff::trickyTexts();
     EXPECT_TRUE(inbox.skippedLines.isEmpty()) << inbox.skippedLines.join(' ').toStdString();
     ASSERT_EQ(inbox.inbox.size(), texts.size());
@@ -47,7 +48,7 @@ void expectRows(const SmsReadResult& inbox, const SmsReadResult& outbox, const Q
         const QString received = storage + QString::number(2 * i + 1);
         const QString stored = storage + QString::number(2 * i + 2);
         EXPECT_EQ(inbox.inbox[i],
-                  (corvane::InboxRow{number(i), texts[i].shown, "Read", time, received, "0", number(i)}));
+                  (corvane::InboxRow{sender(i), texts[i].shown, "Read", time, received, "0", sender(i)}));
         EXPECT_EQ(outbox.outbox[i], (corvane::OutboxRow{number(i), texts[i].shown, "Unsent", stored, "0"}));
     }
 }
@@ -82,14 +83,16 @@ TEST(SmsHandoffFiles, SimMessagesThroughSmsSim) {
     }
 }
 
-// sms.temp: the handset keeps its messages in UTF-8; the library converts them.
+// sms.temp: the handset keeps its messages in UTF-8, the sender of a received one too, which
+// need not be a number (an operator's name); the library converts them.
 TEST(SmsHandoffFiles, HandsetMessagesThroughSmsTemp) {
     handoff::HandsetFolder folder;
     handset::SmsStore store(folder.files());
     const auto& texts = handoff::trickyTexts();
+    const auto sender = [](size_t i) { return i == 2 ? QStringLiteral("中国移动") : number(i); };
     for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string to = number(i).toStdString();
-        ASSERT_TRUE(store.put(int(2 * i + 1), {1, {2026, 12, 1, 9, 30}, to, texts[i].handset}));
+        const std::string from = sender(i).toStdString(), to = number(i).toStdString();
+        ASSERT_TRUE(store.put(int(2 * i + 1), {1, {2026, 12, 1, 9, 30}, from, texts[i].handset}));
         ASSERT_TRUE(store.put(int(2 * i + 2), {7, {}, to, texts[i].handset}));
     }
     handoff::Link link(folder);
@@ -111,7 +114,7 @@ TEST(SmsHandoffFiles, HandsetMessagesThroughSmsTemp) {
     const SmsReadResult outbox = reader().read(link.appFolder(), SmsBox::Outbox);
     EXPECT_FALSE(inbox.simFileRead);
     EXPECT_EQ(inbox.handsetSmsUsed, int(2 * texts.size()));
-    expectRows(inbox, outbox, "Handset,", "26/12/01 09:30");
+    expectRows(inbox, outbox, "Handset,", "26/12/01 09:30", sender);
 }
 
 }  // namespace
