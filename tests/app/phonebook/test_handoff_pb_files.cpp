@@ -47,7 +47,8 @@ QString infoOf(const QString& mobile, const QString& text) {
     return QStringLiteral("移动电话:%1;电子邮件:%2;地址:%2;邮编:100083;记事:%2;").arg(mobile, text);
 }
 
-// pb.sim, read through both forms handsets send numbers in (plain digits, UCS-2 hex).
+// pb.sim, read through the answer forms handsets give, one more at each read: numbers as plain
+// digits or UCS-2 hex, unsolicited lines between the entries.
 TEST(PbHandoffFiles, SimPhonebookThroughPbSim) {
     handoff::HandsetFolder folder;
     const auto& texts = handoff::trickyTexts();
@@ -58,7 +59,7 @@ TEST(PbHandoffFiles, SimPhonebookThroughPbSim) {
     handoff::Link link(folder);
     ASSERT_TRUE(link.connected());
 
-    for (const char* variant : {"", "variant ucs2-numbers on"}) {
+    for (const char* variant : {"", "variant ucs2-numbers on", "interject +CREG: 1"}) {
         SCOPED_TRACE(variant);
         if (*variant) {
             ASSERT_TRUE(link.handset().control(variant));

@@ -53,8 +53,9 @@ void expectRows(const SmsReadResult& inbox, const SmsReadResult& outbox, const Q
     }
 }
 
-// sms.sim, read through the answer forms handsets give: numbers as UCS-2 hex or plain digits,
-// bodies on one line or two.
+// sms.sim, read through the answer forms handsets give, one more at each read: numbers as
+// UCS-2 hex or plain digits, bodies on one line or two, empty fields unquoted, no fields after
+// the time stamp, unsolicited lines between header and body.
 TEST(SmsHandoffFiles, SimMessagesThroughSmsSim) {
     handoff::HandsetFolder folder;
     std::string messages = "capacity 50\n";
@@ -68,7 +69,8 @@ TEST(SmsHandoffFiles, SimMessagesThroughSmsSim) {
     handoff::Link link(folder);
     ASSERT_TRUE(link.connected());
 
-    for (const char* variant : {"", "variant plain-numbers on", "split-bodies on"}) {
+    for (const char* variant : {"", "variant plain-numbers on", "split-bodies on", "variant unquoted-empty on",
+                                "variant no-details on", "interject +CREG: 1"}) {
         SCOPED_TRACE(variant);
         if (*variant) {
             ASSERT_TRUE(link.handset().control(variant));
