@@ -159,7 +159,10 @@ TEST(PbHandoffFiles, RecordWritesThroughTheWorkFile) {
         ASSERT_TRUE(link.run([] { linkApi().syph(0); }, "W_DEFAULT_PROCESS"));
     }
 
-    // What the handset took in, by name.
+    // The reads run after the last take-in has been answered ("W_DEFAULT_PROCESS" comes once
+    // the command is written); then what the handset took in, by name.
+    const corvane::FpbContents fpb = readHandsetPhonebook(link);
+    const corvane::SimPbContents sim = readSimPhonebook(link);
     handset::HandsetFileSystem handsetFiles(link.handset().rootPath());
     handset::PhonebookStore handsetStore(handsetFiles);
     std::map<std::string, handset::HandsetPbRecord> stored;
@@ -167,9 +170,6 @@ TEST(PbHandoffFiles, RecordWritesThroughTheWorkFile) {
         if (auto bytes = handsetStore.record(id))
             if (auto record = handset::parseHandsetPbRecord(*bytes)) stored[record->name] = *record;
     const handset::SimPhonebook card = handset::loadSimPhonebook(link.handset().rootPath() + "/sim/phonebook.txt");
-
-    const corvane::FpbContents fpb = readHandsetPhonebook(link);
-    const corvane::SimPbContents sim = readSimPhonebook(link);
     for (const handoff::TrickyText& t : records) {
         SCOPED_TRACE(t.name);
         ASSERT_EQ(stored.count(t.handset), 1u);
