@@ -5,7 +5,6 @@
 #include "shell/LinkApi.h"
 
 #include <QFile>
-#include <ravhelm.h>
 
 namespace corvane {
 
@@ -18,15 +17,6 @@ SmsStorageWords currentSmsWords() {
     const CaptionTable& c = captions();
     return SmsStorageWords{tr2(QStringLiteral("SIM卡"), QStringLiteral("SIM card")), c.CapHandset, c.CapUnread,
                            c.CapRead, c.CapUnsent, c.CapSent};
-}
-
-QString SmsReader::decodeGsmGbk(const QByteArray& bytes) {
-    std::vector<uint16_t> units(static_cast<size_t>(bytes.size()) + 1, 0);
-    const QByteArray text(bytes.constData());  // ends at the first 0 byte, as the library's texts do
-    CUcs2::GB2UcsString(text.constData(), units.data());
-    size_t length = 0;
-    while (units[length] != 0) ++length;
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()), static_cast<qsizetype>(length));
 }
 
 namespace {
@@ -61,6 +51,11 @@ bool restAfterField(const QString& line, int fields, QString& rest) {
     return true;
 }
 
+const QString kRecRead = QStringLiteral("REC READ");
+const QString kRecUnread = QStringLiteral("REC UNREAD");
+const QString kStoSent = QStringLiteral("STO SENT");
+const QString kStoUnsent = QStringLiteral("STO UNSENT");
+
 }  // namespace
 
 QString SmsReader::nameOrNumber(const QString& number, QString& indexFlag) const {
@@ -76,12 +71,12 @@ void SmsReader::readLines(const QByteArray& file, Source source, SmsBox box, Sms
     for (const QByteArray& raw : splitLines(file)) {
         ++lineNumber;
         if (raw.isEmpty()) continue;
-        const QString line = source == Source::Sim ? decodeGsmGbk(raw) : fromGbk(raw);
+        const QString line = fromGbk(raw);
         const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.size() < 2) continue;  // a body alone (unknown record status), or the counts line
+        if (fields.size() < 2) continue;  // a body alone without commas, or the counts line
         const QString& status = fields[1];
-        const bool stored = status.contains(QStringLiteral("STO"));
-        const bool received = status.contains(QStringLiteral("REC"));
+        const bool stored = status == kStoSent || status == kStoUnsent;
+        const bool received = status == kRecRead || status == kRecUnread;
         if (source == Source::Handset && (stored || received)) ++result.handsetSmsUsed;
         auto skip = [&] { result.skippedLines << fileName + QLatin1Char(':') + QString::number(lineNumber); };
         if (stored && box == SmsBox::Outbox) {
@@ -92,7 +87,7 @@ void SmsReader::readLines(const QByteArray& file, Source source, SmsBox box, Sms
             }
             row.recipient = nameOrNumber(fields[2], row.index);
             row.number = fields[2];
-            row.status = status.contains(QStringLiteral("UNSENT")) ? m_words.unsent : m_words.sent;
+            row.status = status == kStoUnsent ? m_words.unsent : m_words.sent;
             row.storage = storageWord + QLatin1Char(',') + fields[0];
             result.outbox.push_back(row);
         } else if (received && box == SmsBox::Inbox) {
@@ -104,7 +99,7 @@ void SmsReader::readLines(const QByteArray& file, Source source, SmsBox box, Sms
             }
             row.number = fields[2];
             row.sender = nameOrNumber(fields[2], row.index);
-            row.status = status.contains(QStringLiteral("UNREAD")) ? m_words.unread : m_words.read;
+            row.status = status == kRecUnread ? m_words.unread : m_words.read;
             row.time = source == Source::Sim ? fields[3] + QLatin1Char(' ') + fields[4] : fields[3];
             row.storage = storageWord + QLatin1Char(',') + fields[0];
             result.inbox.push_back(row);

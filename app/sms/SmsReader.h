@@ -1,10 +1,14 @@
 // SmsReader.h - turns the library's message hand-off files into list rows.
 //
-// sms.sim (the SIM card's messages) starts with "capacity,used"; each further line is
-// "index,status,number,..." with the texts in the handset's GSM/GBK byte form. sms.temp (the
-// handset memory) has one line per used slot, its texts in GBK. Received ("REC") lines become
-// inbox rows, stored ("STO") lines outbox rows. A line that lacks a field its row needs is
-// skipped and reported; the lines after it are read as usual.
+// Both files are GBK text as the library writes them. sms.sim (the SIM card's messages) starts
+// with "capacity,used"; each further line is "index,status,number,..." ("REC" lines with date
+// and time as two fields). sms.temp (the handset memory) has one line per used slot ("REC"
+// lines with date and time as one field). A line whose status field is exactly one of the four
+// words is a message: received ("REC READ", "REC UNREAD") lines become inbox rows, stored
+// ("STO SENT", "STO UNSENT") lines outbox rows; any other line (a body the library wrote
+// alone, for a status it did not know) is no message, whatever its text holds. A message line
+// that lacks a field its row needs is skipped and reported; the lines after it are read as
+// usual.
 #pragma once
 
 #include "sms/SmsRows.h"
@@ -44,10 +48,6 @@ public:
 
     // The same from the files' bytes (empty optional = file missing).
     SmsReadResult readBytes(const QByteArray* simFile, const QByteArray* tempFile, SmsBox box) const;
-
-    // The handset's GSM/GBK text form (a byte up to 0x80 a GSM 03.38 character, 0x80 "@",
-    // 0x81..0xFE the lead byte of a GBK pair) as text.
-    static QString decodeGsmGbk(const QByteArray& bytes);
 
 private:
     enum class Source { Sim, Handset };

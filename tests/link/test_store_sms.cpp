@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"sent", {0, 5, packTime(2005, 3, 7, 14, 5), "10086", "x"}, 7, "7,STO SENT,10086,x\r\n"},
         LineCase{"unsent", {0, 7, 0, "1", "\xE4\xBD\xA0\xE5\xA5\xBD"}, 8, "8,STO UNSENT,1,\xC4\xE3\xBA\xC3\r\n"},
         LineCase{"unknown status", {0, 9, 0, "1", "body"}, 1, "body\r\n"},
+        // The handset keeps a sender that is a name in UTF-8, like its other texts.
+        LineCase{"a sender named in Chinese", {0, 1, packTime(2009, 11, 2, 8, 0), "\xE4\xB8\xAD\xE5\x9B\xBD", "x"}, 4,
+                 "4,REC READ,\xD6\xD0\xB9\xFA,09/11/02 08:00,x\r\n"},
         // One line per message: the number keeps no comma or line end, the body no line end.
         LineCase{"comma and line end in the number", {0, 5, 0, "100,86\r\n", "a,b\r\nc"}, 2,
                  "2,STO SENT,10086,a,b  c\r\n"}),

@@ -50,8 +50,10 @@ std::string smsTempLine(int slot, const uint8_t* record) {
     const uint8_t status = record[kStatusAt];
     uint32_t packed = 0;
     for (int i = 3; i >= 0; --i) packed = (packed << 8) | record[kTimeAt + static_cast<size_t>(i)];
-    // The number is the one field the program splits around: it keeps no comma.
-    const std::string number = oneLineNumber(fieldText(record + kNumberAt, kNumberWidth));
+    // The number is the one field the program splits around: it keeps no comma. The handset
+    // keeps it in UTF-8 like its other texts; a sender that is a name (an operator's) is no
+    // plain ASCII number, and sms.temp is GBK throughout.
+    const std::string number = oneLineNumber(utf8ToAnsi(fieldText(record + kNumberAt, kNumberWidth)));
     const std::string body = oneLineText(utf8ToAnsi(fieldText(record + kBodyAt, kBodyWidth)));
 
     std::string line;

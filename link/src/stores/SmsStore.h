@@ -44,7 +44,8 @@ int LoadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::millis
 // The block file name of a slot: "sms" and the block number in four digits.
 std::string smsBlockName(int slot);
 
-// The sms.temp line (with CR LF) of one record (at least 350 bytes) in slot.
+// The sms.temp line (with CR LF) of one record (at least 350 bytes) in slot: GBK, the number
+// and the body converted from the handset's UTF-8.
 std::string smsTempLine(int slot, const uint8_t* record);
 
 // Writes folder + "sms.temp" from the fetched blocks of the used slots; a block that is

@@ -272,7 +272,7 @@ TEST_F(OperationEndsTest, EachOperationCutShortLeavesNothingRunningAndSaysSo) {
 TEST_F(OperationEndsTest, ReadsCutShortDoNotLookComplete) {
     operations()[0].start(*this);
     // The SIM part has come; the handset part is cut off.
-    writeFile(work.path() + "/pb.sim", "+CPBS: \"SM\",1,250\r\n+CPBR: 1,\"123\",129,\"Ann\"\r\n");
+    writeFile(work.path() + "/pb.sim", "250,1\r\n 1,123,Ann\r\n");
     notify("W_CMD_GET_SIM_PHONEBOOK");
     notify("W_DISCONNECT");
     EXPECT_FALSE(state().pbLoaded);

@@ -28,8 +28,8 @@ struct InboxCase {
     std::vector<InboxRow> rows;
 };
 
-// sms.sim texts are in the handset's GSM/GBK form: 0x80 "@", 0x02 "$", 0x11 "_", GBK pairs.
-const QByteArray kGsmText = QByteArray("a\x80" "b\x02" "c\x11" "d ", 8) + QByteArray("\xC4\xE3\xBA\xC3");
+// Both files are GBK: ASCII punctuation is itself, 0x80 the euro sign, 0xC4E3 0xBAC3 "你好".
+const QByteArray kGbkText("a@b$c_d[\\]^{|}~`\x80\xC4\xE3\xBA\xC3");
 
 }  // namespace
 
@@ -41,9 +41,11 @@ TEST(SmsReader, InboxRowsFromBothFiles) {
          {{"Ann", "hello, world", "Unread", "26/12/01 09:30", "SIM card,1", "1", "13800000001"},
           {"555", "", "Read", "26/12/02 10:00", "SIM card, 2", "0", "555"},
           {"Ann", "from the handset", "Read", "26/11/30 08:00", "Handset,7", "1", "13800000001"}}},
-        {"GSM characters and Chinese as sent",
-         "30,1\r\n1,REC READ,+86139\x80,26/12/01,09:30," + kGsmText + "\r\n", "",
-         {{"+86139@", QString::fromUtf8("a@b$c_d 你好"), "Read", "26/12/01 09:30", "SIM card,1", "0", "+86139@"}}},
+        {"the characters GSM 03.38 and GBK give differently, in both files",
+         "30,1\r\n1,REC READ,+86139,26/12/01,09:30," + kGbkText + "\r\n",
+         "2,REC READ,555,26/12/02 10:00," + kGbkText + "\r\n",
+         {{"+86139", QString::fromUtf8("a@b$c_d[\\]^{|}~`€你好"), "Read", "26/12/01 09:30", "SIM card,1", "0", "+86139"},
+          {"555", QString::fromUtf8("a@b$c_d[\\]^{|}~`€你好"), "Read", "26/12/02 10:00", "Handset,2", "0", "555"}}},
         {"a malformed line is skipped and the lines after it are read",
          "30,3\r\n1,REC READ,111\r\n2,REC READ,222,26/12/01,09:30,kept\r\n",
          "broken body without fields\r\n3,REC UNREAD,333,26/12/03\r\n4,REC READ,444,26/12/04 11:11,also kept\r\n",
@@ -63,17 +65,21 @@ TEST(SmsReader, InboxRowsFromBothFiles) {
     }
 }
 
+// A line whose status field is not exactly one of the four words is a body the library wrote
+// alone (a record status it did not know): never a message, whatever words its text holds.
 TEST(SmsReader, OutboxRowsCountersAndMalformedLines) {
     const SmsReadResult result =
-        readBoth("50,3\r\n1,STO UNSENT,13800000001,draft, with comma\r\n2,STO SENT\r\n3,REC READ,9,26/12/01,09:30,x\r\n",
-                 "4,STO SENT,777,\r\n5,REC READ,1,26/12/01 09:30,y\r\n6,STO\r\nbody alone\r\n", SmsBox::Outbox);
+        readBoth("50,3\r\n1,STO UNSENT,13800000001,draft, with comma\r\n2,STO SENT\r\n3,REC READ,9,26/12/01,09:30,x\r\n"
+                 "4,STOP to quit,REC\r\n",
+                 "4,STO SENT,777,\r\n5,REC READ,1,26/12/01 09:30,y\r\n6,STO\r\nbody alone\r\nSend STOP,STORE it\r\n",
+                 SmsBox::Outbox);
     ASSERT_EQ(result.outbox.size(), 2u);
     EXPECT_EQ(result.outbox[0], (OutboxRow{"Ann", "draft, with comma", "Unsent", "SIM card,1", "1"}));
     EXPECT_EQ(result.outbox[1], (OutboxRow{"777", "", "Sent", "Handset,4", "0"}));
     EXPECT_EQ(result.simSmsTotal, 50);
     EXPECT_EQ(result.simSmsUsed, 3);
-    EXPECT_EQ(result.handsetSmsUsed, 3);  // every STO and REC line of the handset counts
-    EXPECT_EQ(result.skippedLines, (QStringList{"sms.sim:3", "sms.temp:3"}));
+    EXPECT_EQ(result.handsetSmsUsed, 2);  // every message line of the handset counts
+    EXPECT_EQ(result.skippedLines, (QStringList{"sms.sim:3"}));
 }
 
 TEST(SmsReader, EmptySimAndMissingOrDamagedFiles) {
