@@ -280,7 +280,9 @@ bool isControl(QChar c) {
     return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
-QString codeOf(QChar c) { return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')); }
+QString codeOf(QChar c) {
+    return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
 
 // A character as a message names it: a control character by its code, which no box shows.
 QString shownChar(QChar c) { return isControl(c) ? codeOf(c) : QString(c); }
@@ -289,7 +291,8 @@ QString numberFault(const QString& number) {
     if (!hasDigit(number)) return tr2(QStringLiteral("号码中没有数字"), QStringLiteral("a number holds no digit"));
     for (const QChar c : number)
         if (!hasOnlyNumberChars(QString(c)))
-            return tr2(QStringLiteral("号码中含有“%1”").arg(shownChar(c)), QStringLiteral("a number holds \"%1\"").arg(shownChar(c)));
+            return tr2(QStringLiteral("号码中含有“%1”").arg(shownChar(c)),
+                       QStringLiteral("a number holds \"%1\"").arg(shownChar(c)));
     if (number.size() > kMaxNumberLength)
         return tr2(QStringLiteral("号码超过40个字符"), QStringLiteral("a number is longer than 40 characters"));
     return {};
@@ -563,7 +566,8 @@ PbCsvContents parsePbCsv(const QByteArray& bytes) {
     const QString header = text.left(headerEnd);
     if (header.isEmpty() || (header != pbCsvHeader(0) && header != pbCsvHeader(1))) return out;
     out.headerMatches = true;
-    for (const CsvRecordSpan& span : csvRecordSpans(text, headerEnd < text.size() ? headerEnd + lineEndAt(text, headerEnd) : headerEnd, 2)) {
+    const qsizetype firstRecord = headerEnd + (headerEnd < text.size() ? lineEndAt(text, headerEnd) : 0);
+    for (const CsvRecordSpan& span : csvRecordSpans(text, firstRecord, 2)) {
         const QString record = trimBlanks(text.mid(span.begin, span.end - span.begin));
         if (record.size() < kPbCsvShortestRecord && !span.unclosed) continue;
         const QStringList fields = splitCsvRecord(record);

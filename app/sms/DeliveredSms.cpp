@@ -1,5 +1,6 @@
 #include "sms/DeliveredSms.h"
 
+#include "phonebook/ExchangeFiles.h"
 #include "shell/MessageBox.h"
 
 #include <QDir>
@@ -100,16 +101,6 @@ ReadBack readBack(const QByteArray& bytes) {
     return out;
 }
 
-bool writeCopy(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 // The largest id the bytes of a damaged file still show, 0 when none.
 quint64 largestIdIn(const QByteArray& bytes) {
     static const QRegularExpression id(QStringLiteral("\"(?:id|nextId)\"\\s*:\\s*\"?(\\d{1,19})"));
@@ -157,7 +148,7 @@ void DeliveredSmsStore::keepDamagedCopy(const std::optional<QByteArray>& bytes, 
                          static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())});
     // The whole file is kept as it was; a file that could not even be read is moved aside.
     const QString aside = freeSetAsideName(m_path);
-    if (!(bytes ? writeCopy(aside, *bytes) : QFile::rename(m_path, aside))) {
+    if (!(bytes ? writeWholeFile(aside, *bytes) : QFile::rename(m_path, aside))) {
         m_blocked = true;
         showMessage(QStringLiteral("收到的短信文件已损坏，且无法复制或移开：%1。能读取的 %2 条短信显示在收件箱中；"
                                    "在该文件被移开之前，新收到的短信只保存在本次运行中。")
