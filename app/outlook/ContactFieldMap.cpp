@@ -4,6 +4,7 @@
 #include "shell/CaptionTable.h"
 
 #include "phonebook/PbListRow.h"
+#include "phonebook/RecordCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -133,6 +134,9 @@ QString mergeContactIntoEntry(const QString& entryInfo, const QString& contactIn
         if (it != items.end()) it->value = held.value;
         else items.push_back(held);
     }
+    // The note stays last: its text runs to the end of the info.
+    std::stable_partition(items.begin(), items.end(),
+                          [](const PbInfoItem& i) { return itemCodeOfAnyLabel(i.label.trimmed()) != CodeNotes; });
     QString merged;
     for (const PbInfoItem& item : items) merged += (item.label.isEmpty() ? QString() : item.label + ':') + item.value + ';';
     return merged;

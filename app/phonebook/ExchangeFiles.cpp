@@ -35,6 +35,16 @@ std::array<QString, 6> groupWords() {
 
 bool isNumberField(int field) { return field >= Mobile && field <= Pager; }
 
+// A number field's number: the export writes ">" before it (so that a spreadsheet keeps it
+// text), a file from elsewhere may not; only that mark is dropped.
+QString withoutNumberMark(const QString& field) {
+    return field.startsWith(QLatin1Char('>')) ? field.mid(1) : field;
+}
+
+// The order the info items of an imported row take: the numbers, then the library's order of
+// the others, the note last (its text runs to the end of the info).
+constexpr std::array<int, 9> kInfoFieldOrder = {Mobile, Office, Family, Fax, Pager, Email, Address, Postal, Notes};
+
 QString trimBlanks(const QString& text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
@@ -100,27 +110,96 @@ QString quoted(const QString& field) {
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-// Line breaks would move every later line of a message file into the wrong group.
-QString oneLine(const QString& value) {
-    QString out = value;
-    out.replace(kCrLf, QLatin1String(" "));
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+// The length of the line end that begins at i (CR LF, LF, or a CR alone, as older editors
+// end lines), 0 when none does.
+qsizetype lineEndAt(const QString& text, qsizetype i) {
+    if (text[i] == QLatin1Char('\n')) return 1;
+    if (text[i] != QLatin1Char('\r')) return 0;
+    return i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? 2 : 1;
+}
+
+// The text's lines without their ends; a last line end gives no empty line after it.
+QStringList textLines(const QString& text) {
+    QStringList lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = lineEndAt(text, i);
+        if (end == 0) {
+            ++i;
+            continue;
+        }
+        lines << text.mid(begin, i - begin);
+        i += end;
+        begin = i;
+    }
+    if (begin < text.size()) lines << text.mid(begin);
+    return lines;
+}
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// The bytes of a whole file: GBK, as every reader of these files expects; when the text holds a
+// character GBK has no place for (which would be written as "?"), UTF-8 behind the byte-order
+// mark, which the readers here and spreadsheets take.
+QByteArray fileBytes(const QString& text) {
+    QByteArray gbk = toGbk(text);
+    if (fromGbk(gbk) == text) return gbk;
+    return kUtf8Mark + text.toUtf8();
+}
+
+// A message file's text: UTF-8 behind the byte-order mark, else GBK.
+QString messageFileText(const QByteArray& bytes) {
+    return bytes.startsWith(kUtf8Mark) ? QString::fromUtf8(bytes.mid(kUtf8Mark.size())) : fromGbk(bytes);
+}
+
+// A message file holds one value a line. A line break or a zero character in a value is
+// written as "\n", "\r" or "\0", and a backslash that would read as the start of one is
+// doubled; every other backslash stands as it is, so a text like "C:\temp" reads the same in
+// any program.
+bool startsAnEscape(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char('n') || c == QLatin1Char('r') || c == QLatin1Char('0') ||
+           c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0);
+}
+
+QString escapedValue(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
+        else if (c == QChar(0)) out += QLatin1String("\\0");
+        else if (c == QLatin1Char('\\') && i + 1 < value.size() && startsAnEscape(value[i + 1])) out += QLatin1String("\\\\");
+        else out += c;
+    }
     return out;
 }
 
-// The file's lines without their ends; a last line end gives no empty line after it.
-QStringList fileLines(const QByteArray& bytes) {
-    QStringList lines = fromGbk(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    return lines;
+// The character that a backslash followed by c stands for; none when the backslash stands for itself.
+std::optional<QChar> escapedChar(QChar c) {
+    if (c == QLatin1Char('\\')) return QLatin1Char('\\');
+    if (c == QLatin1Char('n')) return QLatin1Char('\n');
+    if (c == QLatin1Char('r')) return QLatin1Char('\r');
+    if (c == QLatin1Char('0')) return QChar(0);
+    return std::nullopt;
+}
+
+QString unescapedValue(const QString& line) {
+    QString out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const std::optional<QChar> meant =
+            line[i] == QLatin1Char('\\') && i + 1 < line.size() ? escapedChar(line[i + 1]) : std::nullopt;
+        out += meant.value_or(line[i]);
+        if (meant) ++i;
+    }
+    return out;
 }
 
 MessageFileContents parseMessageLines(const QByteArray& bytes, int linesPerRow) {
     MessageFileContents out;
-    const QStringList lines = fileLines(bytes);
+    QStringList lines = textLines(messageFileText(bytes));
+    for (QString& line : lines) line = unescapedValue(line);
     const qsizetype whole = lines.size() / linesPerRow * linesPerRow;
     for (qsizetype i = 0; i < whole; i += linesPerRow) {
         MessageFileRow row{lines[i], lines[i + 1], lines[i + 2], QString()};
@@ -134,14 +213,14 @@ MessageFileContents parseMessageLines(const QByteArray& bytes, int linesPerRow) 
 QByteArray messageBytes(const std::vector<MessageFileRow>& rows, bool inbox) {
     QString text;
     for (const MessageFileRow& row : rows) {
-        text += oneLine(row.party) + kCrLf + oneLine(row.text) + kCrLf + oneLine(row.status) + kCrLf;
-        if (inbox) text += oneLine(row.time) + kCrLf;
+        text += escapedValue(row.party) + kCrLf + escapedValue(row.text) + kCrLf + escapedValue(row.status) + kCrLf;
+        if (inbox) text += escapedValue(row.time) + kCrLf;
     }
-    return toGbk(text);
+    return fileBytes(text);
 }
 
-// One record of the CSV text: where it begins and ends in the text (without the LF that ends
-// it) and the number of its first line.
+// One record of the CSV text: where it begins and ends in the text (without the line end that
+// ends it) and the number of its first line.
 struct CsvRecordSpan {
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -150,8 +229,8 @@ struct CsvRecordSpan {
 };
 
 // Cuts text, from position from (line number line), into records in one pass: a line end
-// inside a quoted field does not end the record. Quoting follows splitCsvRecord: only a quote
-// that opens a field (after the record's leading blanks) quotes it.
+// (CR LF, LF or a CR alone) inside a quoted field does not end the record. Quoting follows
+// splitCsvRecord: only a quote that opens a field (after the record's leading blanks) quotes it.
 std::vector<CsvRecordSpan> csvRecordSpans(const QString& text, qsizetype from, int line) {
     std::vector<CsvRecordSpan> spans;
     const qsizetype size = text.size();
@@ -161,16 +240,22 @@ std::vector<CsvRecordSpan> csvRecordSpans(const QString& text, qsizetype from, i
         bool inQuotes = false;
         bool atFieldStart = true;
         bool leading = true;
+        qsizetype lineEnd = 0;
         for (; i < size; ++i) {
+            lineEnd = lineEndAt(text, i);
+            if (lineEnd > 0) {
+                ++line;
+                if (!inQuotes) break;
+                i += lineEnd - 1;
+                continue;
+            }
             const QChar ch = text[i];
-            if (ch == QLatin1Char('\n')) ++line;
             if (inQuotes) {
                 if (ch != QLatin1Char('"')) continue;
                 if (i + 1 < size && text[i + 1] == QLatin1Char('"')) ++i;
                 else inQuotes = false;
                 continue;
             }
-            if (ch == QLatin1Char('\n')) break;
             if (leading && ch == QLatin1Char(' ')) continue;
             leading = false;
             if (ch == QLatin1Char('"') && atFieldStart) inQuotes = true;
@@ -179,15 +264,9 @@ std::vector<CsvRecordSpan> csvRecordSpans(const QString& text, qsizetype from, i
         span.end = i;
         span.unclosed = inQuotes;
         spans.push_back(span);
-        ++i;  // past the line end
+        if (i < size) i += lineEnd;
     }
     return spans;
-}
-
-// A record without its line end and the blanks around it.
-QString recordBody(QString text) {
-    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    return trimBlanks(text);
 }
 
 bool hasDigit(const QString& text) {
@@ -196,18 +275,43 @@ bool hasDigit(const QString& text) {
     return false;
 }
 
+bool isControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString codeOf(QChar c) {
+    return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// A character as a message names it: a control character by its code, which no box shows.
+QString shownChar(QChar c) { return isControl(c) ? codeOf(c) : QString(c); }
+
 QString numberFault(const QString& number) {
     if (!hasDigit(number)) return tr2(QStringLiteral("号码中没有数字"), QStringLiteral("a number holds no digit"));
     for (const QChar c : number)
         if (!hasOnlyNumberChars(QString(c)))
-            return tr2(QStringLiteral("号码中含有“%1”").arg(c), QStringLiteral("a number holds \"%1\"").arg(c));
+            return tr2(QStringLiteral("号码中含有“%1”").arg(shownChar(c)),
+                       QStringLiteral("a number holds \"%1\"").arg(shownChar(c)));
     if (number.size() > kMaxNumberLength)
         return tr2(QStringLiteral("号码超过40个字符"), QStringLiteral("a number is longer than 40 characters"));
     return {};
 }
 
-// The lines of bytes, each without its LF (a CR stays: it is a byte like the others here).
-QList<QByteArray> byteLines(const QByteArray& bytes) { return bytes.split('\n'); }
+// The lines of bytes, each without its line end (CR LF, LF or a CR alone). Neither a GBK nor a
+// UTF-8 character holds a CR or LF byte, so the lines are those of the text.
+QList<QByteArray> byteLines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        lines << bytes.mid(begin, i - begin);
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        begin = i + 1;
+    }
+    lines << bytes.mid(begin);
+    return lines;
+}
 
 bool isUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -265,6 +369,21 @@ QString widthFault(const QStringList& fields, bool sim) {
     return {};
 }
 
+// What a record hands the library travels as 0-ended texts, so a zero character would cut the
+// rest of its field; and a name is one line in every list, store and hand-off file. Other
+// control characters of a value (a tab, a line break in a note) reach the handset as they are.
+QString controlFault(const QStringList& fields, const std::vector<int>& kept) {
+    for (const int field : kept)
+        if (fields[field].contains(QChar(0)))
+            return tr2(QStringLiteral("含有零字符（U+0000），传给手机时其后的文字会丢失"),
+                       QStringLiteral("it holds a zero character (U+0000), which would cut the text on its way to the handset"));
+    for (const QChar c : fields[Name])
+        if (isControl(c))
+            return tr2(QStringLiteral("名字含有控制字符（%1）").arg(codeOf(c)),
+                       QStringLiteral("the name holds the control character %1").arg(codeOf(c)));
+    return {};
+}
+
 // The first non-empty number field, the one a SIM entry keeps; 0 when there is none.
 int firstNumberField(const QStringList& fields) {
     for (int field = Mobile; field <= Pager; ++field)
@@ -283,10 +402,9 @@ std::vector<int> keptFields(const QStringList& fields, bool sim) {
 }  // namespace
 
 PbCsvText pbCsvText(const QByteArray& bytes) {
-    static const QByteArray kBom("\xEF\xBB\xBF");
     PbCsvText out;
-    const bool marked = bytes.startsWith(kBom);
-    const QByteArray body = marked ? bytes.mid(kBom.size()) : bytes;
+    const bool marked = bytes.startsWith(kUtf8Mark);
+    const QByteArray body = marked ? bytes.mid(kUtf8Mark.size()) : bytes;
     const QList<QByteArray> lines = byteLines(body);
     const int utf8Bad = firstLineNotIn(lines, isUtf8);
     if (utf8Bad == 0 || marked) {
@@ -326,7 +444,13 @@ QByteArray pbCsvBytes(const std::vector<PbListRow>& rows) {
     QString text = pbCsvHeader() + kCrLf;
     for (const PbListRow& row : rows)
         if (const std::optional<QStringList> fields = pbCsvFields(row)) text += csvLine(*fields) + kCrLf;
-    return toGbk(text);
+    return fileBytes(text);
+}
+
+QString visibleText(const QString& text) {
+    QString out;
+    for (const QChar c : text) out += isControl(c) ? QLatin1Char('<') + codeOf(c) + QLatin1Char('>') : QString(c);
+    return out;
 }
 
 QStringList splitCsvRecord(const QString& record, bool* unclosed) {
@@ -364,12 +488,11 @@ std::optional<PbListRow> rowFromCsvFields(const QStringList& fields) {
     PbListRow row;
     row.name = fields[Name];
     const std::array<QString, 11> labels = infoLabels();
-    for (int field = Mobile; field <= Postal; ++field) {
+    for (const int field : kInfoFieldOrder) {
         const QString& value = fields[field];
         if (value.isEmpty()) continue;
-        // A number field drops its first character, the ">" the export puts before it.
         row.info += labels[static_cast<size_t>(field - Mobile)] + QLatin1Char(':') +
-                    (isNumberField(field) ? value.mid(1) : value) + QLatin1Char(';');
+                    (isNumberField(field) ? withoutNumberMark(value) : value) + QLatin1Char(';');
     }
     const QString& storage = fields[Storage];
     if (storage == QLatin1String("0")) {
@@ -390,14 +513,15 @@ QString csvRowFault(const QStringList& fields) {
     const QString& storage = fields[Storage];
     if (storage != QLatin1String("0") && storage != QLatin1String("1"))
         return tr2(QStringLiteral("存储位置代码不是0或1"), QStringLiteral("the storage code is neither 0 nor 1"));
+    const bool sim = storage == QLatin1String("0");
+    if (const QString fault = controlFault(fields, keptFields(fields, sim)); !fault.isEmpty()) return fault;
     bool anyNumber = false;
     for (int field = Mobile; field <= Pager; ++field) {
         if (fields[field].isEmpty()) continue;
-        const QString fault = numberFault(fields[field].mid(1));
+        const QString fault = numberFault(withoutNumberMark(fields[field]));
         if (!fault.isEmpty()) return fault;
         anyNumber = true;
     }
-    const bool sim = storage == QLatin1String("0");
     if (sim && !anyNumber) return tr2(QStringLiteral("SIM卡记录没有号码"), QStringLiteral("a SIM card entry has no number"));
     for (const int field : keptFields(fields, sim)) {
         const QString ch = firstUnholdableChar(fields[field]);
@@ -437,14 +561,14 @@ PbCsvContents parsePbCsv(const QByteArray& bytes) {
                          QStringLiteral("holds bytes that are neither UTF-8 nor GBK text"));
         return out;
     }
-    qsizetype headerEnd = text.indexOf(QLatin1Char('\n'));
-    if (headerEnd < 0) headerEnd = text.size();
-    QString header = text.left(headerEnd);
-    if (header.endsWith(QLatin1Char('\r'))) header.chop(1);
+    qsizetype headerEnd = 0;
+    while (headerEnd < text.size() && lineEndAt(text, headerEnd) == 0) ++headerEnd;
+    const QString header = text.left(headerEnd);
     if (header.isEmpty() || (header != pbCsvHeader(0) && header != pbCsvHeader(1))) return out;
     out.headerMatches = true;
-    for (const CsvRecordSpan& span : csvRecordSpans(text, headerEnd + 1, 2)) {
-        const QString record = recordBody(text.mid(span.begin, span.end - span.begin));
+    const qsizetype firstRecord = headerEnd + (headerEnd < text.size() ? lineEndAt(text, headerEnd) : 0);
+    for (const CsvRecordSpan& span : csvRecordSpans(text, firstRecord, 2)) {
+        const QString record = trimBlanks(text.mid(span.begin, span.end - span.begin));
         if (record.size() < kPbCsvShortestRecord && !span.unclosed) continue;
         const QStringList fields = splitCsvRecord(record);
         if (span.unclosed || fields.size() < kPbCsvFieldCount) {

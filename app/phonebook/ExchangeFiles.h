@@ -1,14 +1,18 @@
 // ExchangeFiles.h - the files a user moves contacts and messages between PCs with: the
 // phonebook CSV file and the inbox (.in) and outbox (.out) message files.
 //
-// All three are written as GBK text whose every line ends with CR LF. The CSV reader takes a
+// All three are written as GBK text whose every line ends with CR LF; the readers take lines
+// ended by CR LF, LF or a CR alone. Every character of a value is written, a zero character
+// included; a file whose text holds a character GBK has no place for is written as UTF-8 behind
+// the byte-order mark instead, and the message reader takes such a file. The CSV reader takes a
 // file saved as UTF-8 as well (by a spreadsheet or an editor): a file that is UTF-8 throughout,
-// with or without the byte-order mark, is read as UTF-8, any other as GBK. The CSV file opens with the header
-// of the UI language and holds 14 fields a contact; a field that holds a comma, a double quote
-// or a line break is quoted the standard way, and the reader takes standard quoting in every
-// field (the files of earlier exports, never quoted, read the same). The message files hold
-// 4 lines an inbox row and 3 an outbox row, with no header; a line break inside a value is
-// written as a blank so that the groups stay aligned.
+// with or without the byte-order mark, is read as UTF-8, any other as GBK. The CSV file opens
+// with the header of the UI language and holds 14 fields a contact; a field that holds a comma,
+// a double quote or a line break is quoted the standard way, and the reader takes standard
+// quoting in every field (the files of earlier exports, never quoted, read the same). The
+// message files hold 4 lines an inbox row and 3 an outbox row, with no header; a line break or
+// a zero character inside a value is written as "\n", "\r" or "\0" (a backslash that would read
+// as one of these doubled), so the groups stay aligned and the text comes back whole.
 #pragma once
 
 #include "phonebook/PbListRow.h"
@@ -67,20 +71,27 @@ struct PbCsvText {
 PbCsvText pbCsvText(const QByteArray& bytes);
 
 // Why a record's row cannot go to the handset, in the UI language; empty when it can: a
-// storage code other than "0" and "1", a number item without a digit or with a character no
-// number holds, a number longer than 40 characters, a SIM entry without a number, a character
-// the handset's code page cannot hold, a name or a value longer than its store holds (a SIM
-// entry's name: 12 characters, 6 when it holds a double-byte one).
+// storage code other than "0" and "1", a zero character in a field the handset keeps (the
+// library's texts end at one), a control character in the name, a number item without a digit
+// or with a character no number holds, a number longer than 40 characters, a SIM entry without
+// a number, a character the handset's code page cannot hold, a name or a value longer than its
+// store holds (a SIM entry's name: 12 characters, 6 when it holds a double-byte one). A number
+// field loses only the ">" the export writes before it.
 QString csvRowFault(const QStringList& fields);
 // The fields of a record the list and the handset will not keep, named in the UI language; empty
 // when every field is kept. A SIM entry keeps its name and its first number; no record keeps the
 // QQ fields.
 QString csvFieldsNotKept(const QStringList& fields);
 
+// text as a message shows it: a control character, which no box shows, as its code ("<U+0000>").
+QString visibleText(const QString& text);
+
 // One record line's fields, standard quoting taken off. unclosed tells a quoted field whose
 // closing quote never came.
 QStringList splitCsvRecord(const QString& record, bool* unclosed = nullptr);
-// The row a record's fields make, or nothing when there are fewer than 14.
+// The row a record's fields make, or nothing when there are fewer than 14. Its info lists the
+// numbers, the e-mail, the address, the postal code and the note, in that order: the note is
+// the last item, as the library writes it, so its text runs to the end of the info.
 std::optional<PbListRow> rowFromCsvFields(const QStringList& fields);
 
 // A row of the inbox or outbox list as the message files hold it.

@@ -74,7 +74,7 @@ QString refusalLines(const std::vector<PbCsvRefusal>& refused) {
     for (size_t i = 0; i < refused.size() && i < kListedRefusals; ++i) {
         const PbCsvRefusal& r = refused[i];
         lines += QLatin1Char('\n') + tr2(QStringLiteral("第%1行 %2：%3"), QStringLiteral("line %1, %2: %3"))
-                                         .arg(r.line).arg(r.name, r.reason);
+                                         .arg(r.line).arg(visibleText(r.name), r.reason);
     }
     if (refused.size() > kListedRefusals)
         lines += QLatin1Char('\n') + tr2(QStringLiteral("……另有 %1 条"), QStringLiteral("... and %1 more"))

@@ -28,18 +28,32 @@ std::vector<PbInfoItem> splitInfoItems(const QString& info) {
     std::vector<PbInfoItem> items;
     QStringList pieces = info.split(QLatin1Char(';'));
     if (pieces.back().isEmpty()) pieces.pop_back();  // the ";" that ends the last item
+    qsizetype at = 0;  // where the piece begins in info
     for (const QString& piece : pieces) {
+        const qsizetype begin = at;
+        at += piece.size() + 1;
         const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        const bool labelled = colon >= 0 && itemCodeOfAnyLabel(piece.left(colon).trimmed()) >= 0;
-        if (!labelled && !items.empty()) {
+        const int code = colon >= 0 ? itemCodeOfAnyLabel(piece.left(colon).trimmed()) : -1;
+        if (code < 0 && !items.empty()) {
             PbInfoItem& last = items.back();
             last.value += QLatin1Char(';') + piece;
             last.text += QLatin1Char(';') + piece;
             continue;
         }
         if (piece.isEmpty()) continue;
-        if (colon < 0) items.push_back({QString(), piece, piece});
-        else items.push_back({piece.left(colon), piece.mid(colon + 1), piece});
+        if (colon < 0) {
+            items.push_back({QString(), piece, piece});
+            continue;
+        }
+        if (code == CodeNotes) {
+            // The note closes the info: whatever follows its label is its text, a "; Label:"
+            // typed into it included.
+            QString text = info.mid(begin);
+            if (text.endsWith(QLatin1Char(';'))) text.chop(1);
+            items.push_back({piece.left(colon), text.mid(colon + 1), text});
+            break;
+        }
+        items.push_back({piece.left(colon), piece.mid(colon + 1), piece});
     }
     return items;
 }

@@ -39,8 +39,10 @@ struct PbInfoItem {
 
 // The items of an info text: pieces end at ";" (a SIM info has none), label before the first
 // ":" of the piece. A piece without ":" has an empty label and the whole piece as value.
-// A ";" inside a value (a note "meet at 5; bring docs") does not end the item: a piece that
-// does not begin with an item label, in either language, belongs to the item before it.
+// A ";" inside a value ("Road 1; Gate 2") does not end the item: a piece that does not begin
+// with an item label, in either language, belongs to the item before it. The notes item is the
+// last item of every info the library, the editor, the import and the sync write, so its value
+// runs to the end of the info (without the closing ";"): a note keeps "x; Email:y" whole.
 std::vector<PbInfoItem> splitInfoItems(const QString& info);
 
 // The first item's value as every reader of a row takes it: after the first ":", up to the

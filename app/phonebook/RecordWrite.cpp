@@ -126,6 +126,7 @@ RecordPlan planRecord(const RecordSource& source, int defaultNumberType) {
     plan.groupWord = pbGroupWord(group);
     plan.calls.push_back({cutToUtf8Bytes(source.name, kHandsetNameBytes), plan.groupWord, CodeHeadBase + group});
     RecordCall last;
+    QString notesItem;  // shown last, where every reader of the info looks for the note
     for (const QString& line : source.lines) {
         const RecordLine r = readRecordLine(line);
         // A label outside the table has no code the handset knows: neither sent nor shown.
@@ -135,11 +136,12 @@ RecordPlan planRecord(const RecordSource& source, int defaultNumberType) {
             plan.calls.clear();
             return plan;
         }
-        plan.infoString += r.itemText + QLatin1Char(';');
+        (r.code == CodeNotes ? notesItem : plan.infoString) += r.itemText + QLatin1Char(';');
         if (r.marked) plan.markedCode = r.code;
         last = {r.label, fitValue(r.code, r.value), r.marked ? r.code + CodeMarkedBase : r.code};
         plan.calls.push_back(last);
     }
+    plan.infoString += notesItem;
     plan.closeDefaultType = plan.markedCode > 0 ? plan.markedCode : defaultNumberType;
     // A record without item lines still closes: a contact with its name alone.
     plan.calls.push_back({last.text, last.value, CodeClose});

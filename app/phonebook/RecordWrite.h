@@ -73,7 +73,7 @@ struct RecordCall {
 // left empty) when a number line exceeds the handset's 40 characters.
 struct RecordPlan {
     std::vector<RecordCall> calls;  // head, lines, close
-    QString infoString;             // PbInfoString as written, each item followed by ";"
+    QString infoString;             // PbInfoString as written, each item followed by ";", the notes item last
     QString groupWord;              // the group word written (CapDefault for an unknown one)
     int closeDefaultType = 0;       // default type carried by the close
     int markedCode = 0;             // code of the marked line, 0 none

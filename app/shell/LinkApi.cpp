@@ -2,19 +2,37 @@
 
 #include "ravhelm.h"
 
+#include <QStringList>
+
 #include <memory>
 
 namespace corvane {
 
+// The library converts 0-ended texts, so each piece between two zero characters goes through
+// it alone and the zeros are put back: a text or a file that holds one keeps what follows it.
 QByteArray toGbk(const QString& text) {
-    QByteArray utf8 = text.toUtf8();
-    std::unique_ptr<char[]> gbk(CUcs2::Utf8ToAsc(utf8.constData()));
-    return QByteArray(gbk ? gbk.get() : "");
+    QByteArray out;
+    const QStringList pieces = text.split(QChar(0));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += '\0';
+        if (pieces[i].isEmpty()) continue;
+        std::unique_ptr<char[]> gbk(CUcs2::Utf8ToAsc(pieces[i].toUtf8().constData()));
+        if (gbk) out += gbk.get();
+    }
+    return out;
 }
 
+// A GBK trail byte is never 0, so a zero byte always stands for itself.
 QString fromGbk(const QByteArray& bytes) {
-    std::unique_ptr<char[]> utf8(CUcs2::AscToUtf8(bytes.constData()));
-    return QString::fromUtf8(utf8 ? utf8.get() : "");
+    QString out;
+    const QList<QByteArray> pieces = bytes.split('\0');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += QChar(0);
+        if (pieces[i].isEmpty()) continue;
+        std::unique_ptr<char[]> utf8(CUcs2::AscToUtf8(pieces[i].constData()));
+        if (utf8) out += QString::fromUtf8(utf8.get());
+    }
+    return out;
 }
 
 namespace {

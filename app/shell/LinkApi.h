@@ -83,6 +83,7 @@ LinkApi& linkApi();
 void setLinkApi(LinkApi* api); // nullptr puts the library back
 
 // GBK <-> QString, through the library's own tables (the one place where text changes form).
+// Every character is kept, a zero one included; one GBK has no place for becomes "?".
 QByteArray toGbk(const QString& text);
 QString fromGbk(const QByteArray& bytes);
 

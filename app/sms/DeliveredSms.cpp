@@ -1,5 +1,6 @@
 #include "sms/DeliveredSms.h"
 
+#include "phonebook/ExchangeFiles.h"
 #include "shell/MessageBox.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -38,6 +40,65 @@ bool fromJson(const QJsonValue& value, DeliveredMessage& m) {
     m.text = o.value("text").toString();
     m.read = o.value("read").toBool();
     return true;
+}
+
+// What could be read of the file.
+struct ReadBack {
+    std::vector<DeliveredMessage> messages;  // in file order
+    int unreadable = 0;  // entries of the list that are no message
+    bool whole = false;  // the file is the store's document and every entry was read
+    quint64 nextId = 0;
+};
+
+// The objects of the "messages" list, each as its own bytes, strings respected: what is left of
+// the entries when the file as a whole is no JSON document (a stray byte in one entry, a tail
+// another program wrote). A list cut short gives the entries before the cut.
+std::vector<QByteArray> listedObjects(const QByteArray& bytes) {
+    std::vector<QByteArray> objects;
+    const qsizetype key = bytes.indexOf("\"messages\"");
+    qsizetype i = key < 0 ? -1 : bytes.indexOf('[', key);
+    if (i < 0) return objects;
+    int depth = 0;
+    bool inString = false;
+    qsizetype begin = 0;
+    for (++i; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{') {
+            if (depth++ == 0) begin = i;
+        } else if (c == '}' && depth > 0) {
+            if (--depth == 0) objects.push_back(bytes.mid(begin, i - begin + 1));
+        } else if (c == ']' && depth == 0) {
+            break;
+        }
+    }
+    return objects;
+}
+
+ReadBack readBack(const QByteArray& bytes) {
+    ReadBack out;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (doc.isObject() && doc.object().value("messages").isArray()) {
+        for (const QJsonValue& value : doc.object().value("messages").toArray()) {
+            DeliveredMessage m;
+            if (fromJson(value, m)) out.messages.push_back(m);
+            else ++out.unreadable;
+        }
+        out.whole = out.unreadable == 0;
+        out.nextId = doc.object().value("nextId").toString().toULongLong();
+        return out;
+    }
+    for (const QByteArray& object : listedObjects(bytes)) {
+        DeliveredMessage m;
+        const QJsonDocument one = QJsonDocument::fromJson(object);
+        if (one.isObject() && fromJson(one.object(), m)) out.messages.push_back(m);
+        else ++out.unreadable;
+    }
+    return out;
 }
 
 // The largest id the bytes of a damaged file still show, 0 when none.
@@ -70,51 +131,52 @@ void DeliveredSmsStore::loadOnce() {
     m_loaded = true;
     QFile file(m_path);
     if (!file.exists()) return;
-    bool understood = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = understood ? file.readAll() : QByteArray();
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
     file.close();
-    understood = understood && doc.isObject() && doc.object().value("messages").isArray();
-    std::vector<DeliveredMessage> messages;
-    if (understood) {
-        for (const QJsonValue& value : doc.object().value("messages").toArray()) {
-            DeliveredMessage m;
-            if (!fromJson(value, m)) {
-                understood = false;
-                break;
-            }
-            messages.push_back(m);
-        }
-    }
-    if (!understood) {
-        setDamagedFileAside(bytes);
-        return;
-    }
-    m_messages = std::move(messages);
-    m_nextId = std::max<quint64>(m_nextId, doc.object().value("nextId").toString().toULongLong());
+    ReadBack back = opened ? readBack(bytes) : ReadBack{};
+    m_messages = std::move(back.messages);
+    m_nextId = std::max(m_nextId, back.nextId);
     for (const DeliveredMessage& m : m_messages) m_nextId = std::max(m_nextId, m.id + 1);
+    if (opened && back.whole) return;
+    keepDamagedCopy(opened ? std::optional<QByteArray>(bytes) : std::nullopt, back.unreadable);
 }
 
-void DeliveredSmsStore::setDamagedFileAside(const QByteArray& bytes) {
+void DeliveredSmsStore::keepDamagedCopy(const std::optional<QByteArray>& bytes, int unreadable) {
     // Ids go on above whatever the damaged file and the clock show, so no id comes back.
-    m_nextId = std::max({m_nextId, largestIdIn(bytes) + 1, static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())});
+    m_nextId = std::max({m_nextId, largestIdIn(bytes.value_or(QByteArray())) + 1,
+                         static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())});
+    // The whole file is kept as it was; a file that could not even be read is moved aside.
     const QString aside = freeSetAsideName(m_path);
-    if (!QFile::rename(m_path, aside)) {
+    if (!(bytes ? writeWholeFile(aside, *bytes) : QFile::rename(m_path, aside))) {
         m_blocked = true;
-        showMessage(QStringLiteral("收到的短信文件已损坏，且无法移开：%1。在它被移开之前，新收到的短信只保存在本次运行中。").arg(m_path),
-                    QStringLiteral("The file of messages delivered to the PC is damaged and cannot be moved: %1. "
-                                   "Until it is moved, new messages are kept for this run only.")
-                        .arg(m_path));
+        showMessage(QStringLiteral("收到的短信文件已损坏，且无法复制或移开：%1。能读取的 %2 条短信显示在收件箱中；"
+                                   "在该文件被移开之前，新收到的短信只保存在本次运行中。")
+                        .arg(m_path)
+                        .arg(m_messages.size()),
+                    QStringLiteral("The file of messages delivered to the PC is damaged and can be neither copied nor "
+                                   "moved: %1. The %2 message(s) that could be read are in the inbox; until the file "
+                                   "is moved, new messages are kept for this run only.")
+                        .arg(m_path)
+                        .arg(m_messages.size()));
         return;
     }
-    // Nothing in it is lost: it stays beside the new store for whoever can read it. The new,
-    // empty store is written at once, so the next run counts on from the same id.
+    // The store keeps what could be read, written at once, so the next run counts on from the
+    // same id and says nothing more.
     m_setAside = aside;
     save();
-    showMessage(QStringLiteral("收到的短信文件已损坏，已原样移至：%1。新收到的短信保存在新文件中。").arg(aside),
-                QStringLiteral("The file of messages delivered to the PC was damaged; it was moved whole to %1. "
-                               "New messages go into a new file.")
-                    .arg(aside));
+    const QString zhLeft = unreadable > 0 ? QStringLiteral("其中 %1 条无法读取，未放入收件箱；").arg(unreadable)
+                                          : QStringLiteral("其中有无法读取的部分；");
+    const QString enLeft = unreadable > 0
+                               ? QStringLiteral("%1 message(s) in it could not be read and were left out of the inbox; ").arg(unreadable)
+                               : QStringLiteral("part of it could not be read; ");
+    showMessage(QStringLiteral("收到的短信文件已损坏：") + zhLeft +
+                    QStringLiteral("整个文件已原样保存为：%1。能读取的 %2 条短信仍在收件箱中。").arg(aside).arg(m_messages.size()),
+                QStringLiteral("The file of messages delivered to the PC was damaged: ") + enLeft +
+                    QStringLiteral("the whole file was kept as it was in %1. The %2 message(s) that could be read stay "
+                                   "in the inbox.")
+                        .arg(aside)
+                        .arg(m_messages.size()));
 }
 
 const std::vector<DeliveredMessage>& DeliveredSmsStore::messages() {

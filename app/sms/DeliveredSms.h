@@ -9,8 +9,10 @@
 // every id the damaged bytes still show and above the clock's milliseconds. User-interface thread.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -29,12 +31,13 @@ public:
     explicit DeliveredSmsStore(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }
-    // The kept messages, oldest first; the file is read on first use. A file that cannot be
-    // understood is moved aside whole under a name of its own (".damaged-" and the time, with a
-    // number when that is taken: no set-aside ever replaces another), the user is told once
-    // where it went, and the store starts empty. While it cannot be moved, nothing is written.
+    // The kept messages, oldest first; the file is read on first use. From a damaged file the
+    // store keeps every entry that can be read; the whole file is kept as a copy under a name of
+    // its own (".damaged-" and the time, with a number when that is taken: no copy ever replaces
+    // another; a file that cannot even be read is moved there), the store is written again with
+    // what was read, and the user is told once. While no copy can be made, nothing is written.
     const std::vector<DeliveredMessage>& messages();
-    // Where the last damaged file was put; empty when none was.
+    // Where the last damaged file was kept; empty when none was.
     const QString& setAside() const { return m_setAside; }
 
     // Each change is written at once; false when the file could not be written (the change
@@ -45,7 +48,8 @@ public:
 
 private:
     void loadOnce();
-    void setDamagedFileAside(const QByteArray& bytes);
+    // bytes: the file as read; none when it could not be read.
+    void keepDamagedCopy(const std::optional<QByteArray>& bytes, int unreadable);
     bool save() const;
 
     QString m_path;

@@ -13,7 +13,9 @@ using namespace corvane;
 TEST(RecordWrite, EditorLinesFromInfoStrings) {
     outlooktest::ScratchContacts english(1);
     EXPECT_EQ(editorLinesFromInfo("Phone:123"), QStringList{"Mobile phone:123"}) << "a SIM info becomes a mobile line";
-    EXPECT_EQ(editorLinesFromInfo(" Email:a@b ; Notes:x;Address:;"), (QStringList{"Email:a@b", "Notes:x", "Address:"}));
+    EXPECT_EQ(editorLinesFromInfo(" Email:a@b ;Address:; Notes:x;"), (QStringList{"Email:a@b", "Address:", "Notes:x"}));
+    EXPECT_EQ(editorLinesFromInfo("Mobile phone:1;Notes:x; Email:y;"), (QStringList{"Mobile phone:1", "Notes:x; Email:y"}))
+        << "the note, the last item, keeps an item label typed into it";
     outlooktest::ScratchContacts chinese(0);
     EXPECT_EQ(editorLinesFromInfo(QString::fromUtf8("地址:;邮编:1;")), QStringList{QString::fromUtf8("邮编:1")})
         << "pieces of 3 characters or fewer are dropped";

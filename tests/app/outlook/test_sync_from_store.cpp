@@ -204,11 +204,12 @@ TEST_F(SyncFromStore, ARewriteKeepsWhatTheContactCannotCarryAndOnlyComparesWhatI
     store->writeCard("bo.vcf", card({"FN:Bo", "N:;Bo;;;", "TEL;TYPE=CELL:1", "TEL;TYPE=WORK,FAX:4",
                                      "EMAIL:bo@x.org", "CATEGORIES:Friend"}));
     procSyncFromOutlook();
-    // Bo: his entry's items with the contact's put in, the fax still the default (104, close 4).
+    // Bo: his entry's items with the contact's put in before the note, which stays last; the fax
+    // still the default (104, close 4).
     EXPECT_EQ(recordCalls(), (QStringList{"maskCall", "modFlashPb(Bo,Friend,32,6,1)", "modFlashPb(Mobile phone,1,1,6,1)",
                                           "modFlashPb(Fax number,4,104,6,1)", "modFlashPb(QQ number,9,11,6,1)",
-                                          "modFlashPb(Notes,kept,9,6,1)", "modFlashPb(Email,bo@x.org,6,6,1)",
-                                          "modFlashPb(Email,bo@x.org,40,6,4)"}));
+                                          "modFlashPb(Email,bo@x.org,6,6,1)", "modFlashPb(Notes,kept,9,6,1)",
+                                          "modFlashPb(Notes,kept,40,6,4)"}));
     window.actions.clear();
     completeRecords();
     EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Handset update from outlook completed."})
@@ -216,7 +217,7 @@ TEST_F(SyncFromStore, ARewriteKeepsWhatTheContactCannotCarryAndOnlyComparesWhatI
 
     // Ann's contact changes: her entry holds two mobile numbers, which a record keeps one of.
     store->writeCard("ann.vcf", card({"FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:111", "EMAIL:ann@x.org"}));
-    view.rows[1].info = "Mobile phone:1;Fax number:4;Notes:kept;Email:bo@x.org;";  // as the handset took it
+    view.rows[1].info = "Mobile phone:1;Fax number:4;Email:bo@x.org;Notes:kept;";  // as the handset took it
     appState().curPage = PagePhonebook;
     appState().pbLoaded = true;
     api.clear();

@@ -79,6 +79,85 @@ TEST(E2eImportRoundTrip, ExportImportAndSaveLeavesTheHandsetUnchanged) {
     EXPECT_EQ(contactRows(), before);
 }
 
+// A file from another program (UTF-8, lines ended by a CR alone, numbers without the ">"):
+// every digit of a number reaches the handset, a note holding "; Email:" is one note, a name
+// holding a zero character is refused by its line. Read back, exported, imported and saved, the
+// contacts are found on the handset as they are.
+TEST(E2eImportRoundTrip, NumbersAndANoteHoldingLabelsSurviveExportAndImport) {
+    testsupport::HandsetProcess handset(sampleOptions());
+    e2e::Program program(g_e2eFolder, handset);
+    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(connectAndRead(program)) << program.trace();
+    ASSERT_EQ(program.state().uiLanguage, 1);
+
+    auto record = [](const QString& name, const QString& mobile, const QString& note, const char* storage) {
+        QStringList fields(corvane::kPbCsvFieldCount);
+        fields[0] = name;
+        fields[1] = mobile;
+        fields[7] = note;
+        fields[12] = storage == QLatin1String("1") ? " 0" : "";
+        fields[13] = QString::fromLatin1(storage);
+        return corvane::csvLine(fields);
+    };
+    const QString note = "x; Email:y; Mobile phone:9";
+    const QStringList lines = {corvane::pbCsvHeader(1), record("Note Keeper", "13933334444", note, "1"),
+                               record("Card Nine", "13922225555", {}, "0"),
+                               record(QString("Ze") + QChar(0) + "ro", ">1", {}, "1")};
+    QTemporaryDir work;
+    e2e::OneFileDialog dialog;
+    dialog.name = work.path() + "/other.csv";
+    {
+        QFile file(dialog.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join('\r') + '\r').toUtf8());
+    }
+    program.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(4);
+    ASSERT_TRUE(program.state().batchMode) << program.messages.texts.join("|").toStdString();
+    EXPECT_EQ(program.messages.texts,
+              QStringList{"1 record(s) were not imported:\nline 4, Ze<U+0000>ro: it holds a zero character (U+0000), "
+                          "which would cut the text on its way to the handset"});
+    ASSERT_EQ(corvane::phonebook().list1.size(), 2u);
+    EXPECT_EQ(corvane::phonebook().list1[0].info, "Mobile phone:13933334444;Notes:" + note + ";");
+
+    program.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(9);  // save to handset
+    const QString done = "Import phonebook completed";
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(done); }, 3 * e2e::kEventMs))
+        << program.trace() << program.messages.texts.join("|").toStdString();
+    EXPECT_TRUE(fileBytes(handset.rootPath() + "/sim/phonebook.txt").contains("\t13922225555\tCard Nine\n"));
+    EXPECT_TRUE(fileBytes(handset.rootPath() + "/app/dir/smpb0").contains(note.toUtf8() + '\0'));
+
+    // Read back: the record as it was imported.
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().pbLoaded && program.state().curPage == 1; }, e2e::kEventMs));
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && rowOf(program, "Note Keeper") >= 0; }, e2e::kEventMs))
+        << program.trace();
+    EXPECT_EQ(rowTexts(program, "Note Keeper").value(1), "Mobile phone:13933334444;Notes:" + note + ";");
+    const std::vector<corvane::PbListRow> before = contactRows();
+    ASSERT_EQ(before.size(), 12u);
+    const QList<QByteArray> storesBefore = stores(handset);
+
+    // Exported: the note is one field, the e-mail field empty.
+    dialog.name = work.path() + "/phonebook.csv";
+    corvane::shell().PictureButtons_Click(7);
+    const QByteArray exported = fileBytes(dialog.name.toStdString());
+    EXPECT_TRUE(exported.contains("\r\nNote Keeper,>13933334444,,,,,,x; Email:y; Mobile phone:9,,,,, 0,1\r\n"))
+        << exported.toStdString();
+    EXPECT_TRUE(exported.contains("\r\nCard Nine,>13922225555,,,,,,,,,,,,0\r\n"));
+
+    // Imported again and saved: every contact is already on the handset, as it is.
+    program.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(4);
+    ASSERT_TRUE(program.state().batchMode);
+    EXPECT_TRUE(program.messages.texts.isEmpty()) << program.messages.texts.join("|").toStdString();
+    corvane::shell().PictureButtons_Click(9);
+    const QString unchanged = "Import phonebook completed, 12 record(s) already on the handset were not written again";
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(unchanged); }, 3 * e2e::kEventMs))
+        << program.trace() << program.messages.texts.join("|").toStdString();
+    EXPECT_EQ(stores(handset), storesBefore);
+}
+
 // 王芳's default number is her fax, 张伟's his mobile, Tom Miller's his office number: each is
 // opened in the editor, shown with its default marked, and confirmed as it is.
 TEST(E2eImportRoundTrip, AnEditWithoutAChangeWritesTheRecordBackByteForByte) {

@@ -3,6 +3,7 @@
 #include "HeadlessTest.h"
 
 #include "phonebook/ExchangeFiles.h"
+#include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -41,8 +42,8 @@ TEST_F(ExchangeFilesTest, CsvLinesOfHandsetAndSimRows) {
         {"an imported SIM row: the number ends at its item's semicolon",
          PbListRow{u("王"), u("移动电话:10010;"), u(""), simStorageWord(), u(""), u(""), false}, "王,>10010,,,,,,,,,,,,0"},
         {"every item, QQ included, in field order",
-         handset("W", "邮编:100000;地址:Road 1;记事:note;传呼机号码:5;传真号码:4;家庭号码:3;办公电话:2;移动电话:1;"
-                      "QQ号码:123;QQ呢称:nick;电子邮件:e;", "私人"),
+         handset("W", "邮编:100000;地址:Road 1;传呼机号码:5;传真号码:4;家庭号码:3;办公电话:2;移动电话:1;"
+                      "QQ号码:123;QQ呢称:nick;电子邮件:e;记事:note;", "私人"),
          "W,>1,>2,>3,>4,>5,e,note,Road 1,100000,nick,123, 5,1"},
         {"a comma in a note and a name is quoted", handset("Li, Lei", "记事:a, b;", "同事"),
          "\"Li, Lei\",,,,,,,\"a, b\",,,,, 3,1"},
@@ -51,7 +52,9 @@ TEST_F(ExchangeFilesTest, CsvLinesOfHandsetAndSimRows) {
         {"a line break in a note is quoted", handset("Y", "记事:one\r\ntwo;", "家庭"),
          "Y,,,,,,,\"one\r\ntwo\",,,,, 1,1"},
         {"a label inside another item's value is not an item",
-         handset("Z", "记事:call 移动电话 first;移动电话:555;", "社会"), "Z,>555,,,,,,call 移动电话 first,,,,, 4,1"},
+         handset("Z", "移动电话:555;记事:call 移动电话 first;", "社会"), "Z,>555,,,,,,call 移动电话 first,,,,, 4,1"},
+        {"the note is the rest of the info, item labels in it included",
+         handset("N", "移动电话:1;记事:x; 电子邮件:y;移动电话:9;", "默认"), "N,>1,,,,,,x; 电子邮件:y;移动电话:9,,,,, 0,1"},
         {"the last item needs no semicolon", handset("V", "移动电话:1;电子邮件:v@x", "默认"),
          "V,>1,,,,,v@x,,,,,, 0,1"},
         {"an unknown group word is the default group", handset("G", "移动电话:9;", ""), "G,>9,,,,,,,,,,, 0,1"},
@@ -105,8 +108,12 @@ TEST_F(ExchangeFilesTest, ReaderTakesStandardQuotingAndTheUnquotedExports) {
          "默认", true, true},
         {"a quote inside an unquoted value stays", "Q,>1,,,,,,say \"hi\",,,,, 1,1", "Q", "移动电话:1;记事:say \"hi\";",
          "家庭", true, true},
-        {"a number without > loses its first digit", "N,13800138000,,,,,,,,,,,,0", "N", "移动电话:3800138000;", "",
+        {"a number without > keeps every digit", "N,13800138000,,,,,,,,,,,,0", "N", "移动电话:13800138000;", "",
          false, true},
+        {"only the > before a number is dropped", "M,>13800138000,1390000,,,,,,,,,, 0,1", "M",
+         "移动电话:13800138000;办公电话:1390000;", "默认", true, true},
+        {"the note comes last, as the library writes it", "A,>1,,,,,e@x,the note,Road 1,100000,,, 0,1", "A",
+         "移动电话:1;电子邮件:e@x;地址:Road 1;邮编:100000;记事:the note;", "默认", true, true},
         {"QQ fields are not read", "Q2,,,,,,,,,,nick,123, 5,1", "Q2", "", "私人", true, true},
         {"group code outside 0..5 gives no group", "G,>1,,,,,,,,,,, 7,1", "G", "移动电话:1;", "", true, true},
         {"extra fields after the 14th are ignored", "E,>1,,,,,,,,,,,,0,extra", "E", "移动电话:1;", "", false, true},
@@ -251,23 +258,33 @@ TEST_F(ExchangeFilesTest, AnUnclosedQuoteIsARefusalFoundInOnePass) {
     EXPECT_EQ(long_.refused[0].line, 2);
 }
 
-// A ";" inside a value does not end its item: it survives the export and the import, and the
-// editor loads the note whole.
-TEST_F(ExchangeFilesTest, ASemicolonInsideAValueSurvivesExportAndImport) {
+// A ";" inside a value does not end its item, and the note, the last item, keeps whatever it
+// holds, item labels of either language included: it is one CSV field, comes back from the
+// import as the same info, and the editor loads it as one line.
+TEST_F(ExchangeFilesTest, ANoteHoldingItemLabelsSurvivesExportAndImportAsOneNote) {
+    // %E, %M and %N stand for the e-mail, mobile and notes labels of the UI language.
+    const std::vector<const char*> notes = {"meet at 5; bring docs", "x; %E:y", "x; %M:9", "x;%M:9;", "x; 电子邮件:y",
+                                            "a;;b", "%N:twice", ";"};
     for (int language : {0, 1}) {
         setLanguage(language);
-        SCOPED_TRACE(language);
         const CaptionTable& c = captions();
-        const QString info = c.CapMobilePhone + u(":1;") + c.CapNotes + u(":meet at 5; bring docs;") + c.CapAddress +
-                             u(":Road 1;;Gate 2;");
-        const PbListRow row{u("Semi"), info, c.CapFriend, c.CapHandset, u("3"), u(""), false};
-        const PbCsvContents back = parsePbCsv(pbCsvBytes({row}));
-        ASSERT_EQ(back.rows.size(), 1u);
-        EXPECT_EQ(back.rows[0].info, info);
-        const std::vector<PbInfoItem> items = splitInfoItems(info);
-        ASSERT_EQ(items.size(), 3u);
-        EXPECT_EQ(items[1].value, u("meet at 5; bring docs"));
-        EXPECT_EQ(items[2].value, u("Road 1;;Gate 2"));
+        for (const char* pattern : notes) {
+            QString note = u(pattern);
+            note.replace("%E", c.CapEmail).replace("%M", c.CapMobilePhone).replace("%N", c.CapNotes);
+            SCOPED_TRACE(note.toStdString());
+            const QString info = c.CapMobilePhone + u(":1;") + c.CapAddress + u(":Road 1;;Gate 2;") + c.CapNotes + ":" + note + ";";
+            const PbListRow row{u("Semi"), info, c.CapFriend, c.CapHandset, u("3"), u(""), false};
+            const QStringList fields = *pbCsvFields(row);
+            EXPECT_EQ(fields[1], ">1");
+            EXPECT_EQ(fields[6], "");
+            EXPECT_EQ(fields[7], note);
+            EXPECT_EQ(fields[8], "Road 1;;Gate 2");
+            const PbCsvContents back = parsePbCsv(pbCsvBytes({row}));
+            ASSERT_EQ(back.rows.size(), 1u);
+            EXPECT_EQ(back.rows[0].info, info);
+            EXPECT_EQ(editorLinesFromInfo(info),
+                      (QStringList{c.CapMobilePhone + ":1", c.CapAddress + ":Road 1;;Gate 2", c.CapNotes + ":" + note}));
+        }
     }
     // The library's words in FPB.txt split the same way in the English UI.
     EXPECT_EQ(splitInfoItems(u("移动电话:1;记事:a;b;")).size(), 2u);
@@ -308,13 +325,11 @@ TEST_F(ExchangeFilesTest, MessageFilesHoldGroupsOfLinesAndComeBackRowForRow) {
         {u("10086"), u("line\rbreak\nand more"), u("未读"), u("t")},
     };
     const QByteArray in = inboxFileBytes(inbox);
-    EXPECT_EQ(in, gbk("张三\r\n你好 明天见\r\n已读\r\n2026-12-01 10:00\r\n\r\n\r\n\r\n\r\n10086\r\nline break and more\r\n"
+    EXPECT_EQ(in, gbk("张三\r\n你好\\r\\n明天见\r\n已读\r\n2026-12-01 10:00\r\n\r\n\r\n\r\n\r\n10086\r\nline\\rbreak\\nand more\r\n"
                       "未读\r\nt\r\n"));
     const MessageFileContents inBack = parseInboxFile(in);
     EXPECT_TRUE(inBack.complete);
-    ASSERT_EQ(inBack.rows.size(), 3u);
-    EXPECT_EQ(inBack.rows[1], MessageFileRow{});
-    EXPECT_EQ(inBack.rows[0].text, u("你好 明天见"));
+    EXPECT_EQ(inBack.rows, inbox);
 
     const std::vector<MessageFileRow> outbox = {{u("李四"), u("ok"), u("已发送"), u("ignored")}, {}};
     const QByteArray out = outboxFileBytes(outbox);
@@ -350,6 +365,145 @@ TEST_F(ExchangeFilesTest, MessageFilesHoldGroupsOfLinesAndComeBackRowForRow) {
     }
     EXPECT_EQ(outboxFileFor(u("/tmp/box.in")), u("/tmp/box.out"));
     EXPECT_EQ(outboxFileFor(u("/tmp/boxabc")), u("/tmp/box.out"));
+}
+
+// Every character of a message value comes back, whatever it is: line breaks and zero
+// characters written as escapes (so every row stays its group of lines), other control
+// characters as they are, backslashes that could be read as an escape doubled, and a text GBK
+// cannot hold in a UTF-8 file.
+TEST_F(ExchangeFilesTest, MessageValuesComeBackCharacterForCharacter) {
+    struct Case {
+        const char* what;
+        QString value;
+        QByteArray line;  // the value's line in the file; empty: not checked
+    };
+    const QString nul(QChar(0));
+    const std::vector<Case> cases = {
+        {"a zero character inside", "a" + nul + "b", "a\\0b"},
+        {"a zero character alone", nul, "\\0"},
+        {"LF", "one\ntwo", "one\\ntwo"},
+        {"CR LF", "one\r\ntwo", "one\\r\\ntwo"},
+        {"CR alone", "one\rtwo", "one\\rtwo"},
+        {"other control characters stay", QString::fromUtf8("\x01\x07\x1b\t\x7f") + QChar(0x85), {}},
+        {"a backslash before other text stays", "C:\\temp", "C:\\temp"},
+        {"a backslash that would read as an escape is doubled", "C:\\new\\0\\r", "C:\\\\new\\\\0\\\\r"},
+        {"backslashes in a row", "\\\\", "\\\\\\"},
+        {"a backslash at the end", "end\\", "end\\"},
+        {"a backslash before a line break", "a\\\nb", "a\\\\\\nb"},
+        {"Chinese", u("你好，明天见"), gbk("你好，明天见")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<MessageFileRow> inbox = {{c.value, c.value, c.value, c.value}, {u("10086"), u("after"), u("未读"), u("t")}};
+        const QByteArray in = inboxFileBytes(inbox);
+        EXPECT_EQ(in.count("\r\n"), 8);
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(in.startsWith(c.line + "\r\n" + c.line + "\r\n")) << in.toStdString();
+        }
+        const MessageFileContents inBack = parseInboxFile(in);
+        EXPECT_TRUE(inBack.complete);
+        EXPECT_EQ(inBack.rows, inbox);
+        const std::vector<MessageFileRow> outbox = {{c.value, c.value, c.value, {}}, {u("10086"), u("after"), u("未发送"), {}}};
+        EXPECT_EQ(parseOutboxFile(outboxFileBytes(outbox)).rows, outbox);
+    }
+    // A character GBK has no place for: the file is UTF-8 behind the byte-order mark, whole.
+    const std::vector<MessageFileRow> wide = {{u("10086"), u("晚安 😀"), u("已读"), u("t")}};
+    const QByteArray in = inboxFileBytes(wide);
+    EXPECT_TRUE(in.startsWith("\xEF\xBB\xBF" "10086\r\n"));
+    EXPECT_EQ(parseInboxFile(in).rows, wide);
+}
+
+// Lines end with CR LF, LF or a CR alone, in both kinds of file; a CR alone or a line end
+// inside a quoted CSV value is part of the value.
+TEST_F(ExchangeFilesTest, LinesEndWithCrLfLfOrACrAlone) {
+    const QString header = pbCsvHeader(1);
+    const QString records[] = {"Alpha One,>1,,,,,,,,,,,,0", "Beta,>2,,,,,,\"a\rb\",,,,, 0,1", "  x,1  ", "Gamma,>3,,,,,,,,,,,,0"};
+    const QStringList messages = {"10086", "hello", "Read", "t", "10010", "bye", "Unread", "u"};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        const QString csv = header + end + records[0] + end + records[1] + end + records[2] + end + records[3] + end;
+        const PbCsvContents got = parsePbCsv(toGbk(csv));
+        EXPECT_TRUE(got.complete);
+        ASSERT_EQ(got.rows.size(), 3u);
+        EXPECT_EQ(got.rows[1].info, u("移动电话:2;记事:a\rb;"));
+        EXPECT_EQ(got.rows[2].name, "Gamma");
+        // A short record stops the reader at its line, counted by the same line ends.
+        const PbCsvContents cut = parsePbCsv(toGbk(header + end + records[0] + end + "Beta Two,>2,,,," + end));
+        EXPECT_EQ(cut.badLine, 3);
+        const PbCsvContents utf8 = parsePbCsv(("\xEF\xBB\xBF" + csv).toUtf8());
+        EXPECT_EQ(utf8.rows.size(), 3u);
+
+        const MessageFileContents in = parseInboxFile(toGbk(messages.join(QString::fromLatin1(end))));
+        EXPECT_TRUE(in.complete);
+        ASSERT_EQ(in.rows.size(), 2u);
+        EXPECT_EQ(in.rows[1], (MessageFileRow{"10010", "bye", "Unread", "u"}));
+    }
+}
+
+// A zero character or another control character in a contact's fields is written into the
+// CSV file with everything after it; the import keeps what the handset keeps as it is and
+// refuses, naming the line, what would not reach the handset whole.
+TEST_F(ExchangeFilesTest, ControlCharactersInContactsAreExportedWholeAndKeptOrRefusedByLine) {
+    setLanguage(1);
+    const CaptionTable& c = captions();
+    const QString nul(QChar(0));
+    struct Case {
+        const char* what;
+        QString name;
+        QString info;
+        bool sim;
+        const char* refusal;  // empty: the row comes back with this name and info
+    };
+    const std::vector<Case> cases = {
+        {"a zero character in a note", "Zero Note", c.CapMobilePhone + ":1;" + c.CapNotes + ":a" + nul + "b;", false,
+         "it holds a zero character (U+0000), which would cut the text on its way to the handset"},
+        {"a zero character in a name", "Ze" + nul + "ro", c.CapMobilePhone + ":1;", false,
+         "it holds a zero character (U+0000), which would cut the text on its way to the handset"},
+        {"a control character in a name", QString("Bell\x07"), c.CapMobilePhone + ":1;", false,
+         "the name holds the control character U+0007"},
+        {"a line break in a SIM name", "Two\nLines", c.CapPhone + ":1", true, "the name holds the control character U+000A"},
+        {"a control character in a number", "Bad Number", c.CapMobilePhone + ":1\x01" "2;", false,
+         "a number holds \"U+0001\""},
+        {"a tab and a line break in a note stay", "Tabbed", c.CapMobilePhone + ":1;" + c.CapNotes + ":a\tb\r\nc\x1b;", false, ""},
+        {"an escape character in an address stays", "Esc", c.CapAddress + ":Road\x1b 1;", false, ""},
+    };
+    std::vector<PbListRow> rows;
+    for (const Case& k : cases)
+        rows.push_back(PbListRow{k.name, k.info, k.sim ? QString() : c.CapFriend, k.sim ? simStorageWord() : c.CapHandset,
+                                 "1", "", false});
+    rows.push_back(PbListRow{"Last", c.CapMobilePhone + ":99;", c.CapFriend, c.CapHandset, "2", "", false});
+    const QByteArray bytes = pbCsvBytes(rows);
+    EXPECT_TRUE(bytes.endsWith("Last,>99,,,,,,,,,,, 2,1\r\n")) << "nothing after a zero character is cut";
+
+    const PbCsvContents back = parsePbCsv(bytes);
+    ASSERT_TRUE(back.complete);
+    ASSERT_EQ(back.rows.back().name, "Last");
+    size_t read = 0, refused = 0;
+    int line = 2;  // of the record; a quoted line break makes a record two lines
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int recordLine = line;
+        line += 1 + static_cast<int>(k.name.count('\n') + k.info.count('\n'));
+        if (QByteArray(k.refusal).isEmpty()) {
+            ASSERT_LT(read, back.rows.size());
+            EXPECT_EQ(back.rows[read].name, k.name);
+            EXPECT_EQ(back.rows[read++].info, k.info);
+            continue;
+        }
+        ASSERT_LT(refused, back.refused.size());
+        const PbCsvRefusal& r = back.refused[refused++];
+        EXPECT_EQ(r.line, recordLine);
+        EXPECT_EQ(r.name, k.name);
+        EXPECT_EQ(r.reason, QString::fromUtf8(k.refusal));
+    }
+    EXPECT_EQ(refused, back.refused.size());
+    EXPECT_EQ(read + 1, back.rows.size());
+    QStringList c1(kPbCsvFieldCount);
+    c1[0] = QString("Next") + QChar(0x85);
+    c1[1] = ">1";
+    c1[13] = "0";
+    EXPECT_EQ(csvRowFault(c1), "the name holds the control character U+0085");
+    EXPECT_EQ(visibleText("Ze" + nul + "ro\n"), "Ze<U+0000>ro<U+000A>");
 }
 
 QByteArray readAll(const QString& path) {

@@ -170,7 +170,7 @@ std::vector<PbListRow> lookupTable() {
         PbListRow{"Alice Li", "办公电话:10086;", "", "手机", "2", ""},
         PbListRow{"Bob", "电子邮件:bob@x.cn;传呼机号码:12345;", "", "手机", "3", ""},
         PbListRow{"Carol", "电话:+8613900139000", "", "SIM卡", "1", ""},
-        PbListRow{"Dave", "记事:call 555;家庭号码:555;", "", "手机", "4", ""},
+        PbListRow{"Dave", "家庭号码:555;记事:call 555; 移动电话:777;", "", "手机", "4", ""},
     };
 }
 
@@ -180,6 +180,7 @@ TEST_F(PhonebookCoreTest, SeekNameMatchesWholeNumbers) {
         {"10086", "Alice Li"},      {"13900139000", "Carol"},    {"+8613900139000", "Carol"},
         {"008613900139000", ""},    {"12345", "Bob"},            {"555", "Dave"},
         {"", ""},                   {"+86", ""},                 {"alice@13800138000.cn", ""},
+        {"777", ""},  // a number label inside a note is the note's text
     };
     const auto rows = lookupTable();
     for (const auto& [number, name] : cases) EXPECT_EQ(SeekName(rows, number), QString::fromUtf8(name)) << number;

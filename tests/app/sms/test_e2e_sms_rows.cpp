@@ -15,7 +15,9 @@
 #include "sms/SmsCommands.h"
 #include "sms/SmsPage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -58,8 +60,15 @@ int rowStarting(e2e::Program& p, const char* list, const QString& start, int col
 
 class SmsRowsE2e : public ::testing::Test {
 protected:
-    void start() {
+    // delivered: the file of messages delivered to the PC that the program finds; none when empty.
+    void start(const QByteArray& delivered = {}) {
         QFile::remove(corvane::deliveredSmsPath());
+        if (!delivered.isEmpty()) {
+            QDir().mkpath(QFileInfo(corvane::deliveredSmsPath()).absolutePath());
+            QFile file(corvane::deliveredSmsPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(delivered);
+        }
         program.reset();
         handset = std::make_unique<testsupport::HandsetProcess>(e2e::sampleHandset());
         program = std::make_unique<e2e::Program>(g_e2eFolder, *handset);
@@ -314,6 +323,57 @@ TEST_F(SmsRowsE2e, ExportKeepsTheDeliveredMessages) {
     ASSERT_EQ(corvane::deliveredSms().messages().size(), 1u);
     ASSERT_TRUE(readSms()) << p.trace();
     EXPECT_TRUE(shownRows(p, "ListView1", 3).contains(read));
+}
+
+// The file of delivered messages holds one entry that cannot be read between two that can: the
+// inbox shows the two after a read, the user is told once, the whole file is kept as a copy.
+// Their texts - a line break, a zero character, backslashes - go through the export and the
+// import whole, and the rows after them are all there.
+TEST_F(SmsRowsE2e, AnUnreadableDeliveredEntryLeavesTheOthersInTheInboxAndTheirTextsSurviveExport) {
+    const QByteArray delivered =
+        R"({"messages": [{"id": "1", "number": "+8613912345678", "time": "26/12/17 10:00:00", "text": "first", "read": true},
+                         {"id": "2", "number": "10086" "text": "unreadable"},
+                         {"id": "3", "number": "10010", "time": "26/12/17 11:00:00",
+                          "text": "line one\nline two\\0 C:\\new \u0000 tail", "read": false}], "nextId": "4"})";
+    ASSERT_NO_FATAL_FAILURE(start(delivered));
+    e2e::Program& p = *program;
+    const QString damaged = "The file of messages delivered to the PC was damaged: 1 message(s) in it could not be read";
+    auto toldDamaged = [&] { return p.messages.texts.filter(damaged).size(); };
+    ASSERT_TRUE(readSms()) << p.trace();
+    ASSERT_TRUE(messageShown(damaged)) << p.messages.texts.join("|").toStdString();
+    const QString third = QString("line one\nline two\\0 C:\\new ") + QChar(0) + " tail";
+    const QStringList inbox = shownRows(p, "ListView1", 3);
+    EXPECT_TRUE(inbox.contains("+8613912345678|first|Read")) << inbox.join("\n").toStdString();
+    EXPECT_TRUE(inbox.contains("10010|" + third + "|Unread")) << inbox.join("\n").toStdString();
+    EXPECT_TRUE(inbox.filter("unreadable").isEmpty());
+    const QStringList copies = QDir(QFileInfo(corvane::deliveredSmsPath()).absolutePath())
+                                   .entryList({"delivered-sms.json.damaged-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(QFileInfo(corvane::deliveredSmsPath()).absolutePath() + "/" + copies[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), delivered);
+    ASSERT_TRUE(readSms()) << p.trace();
+    shell().menuItemClick(QStringLiteral("mnuphonebook"));
+    shell().menuItemClick(QStringLiteral("mnusms"));
+    EXPECT_EQ(toldDamaged(), 1) << "told once";
+
+    // Exported and imported again: the same rows, every character of the texts kept.
+    const QStringList before = shownRows(p, "ListView1", 4);
+    QTemporaryDir work;
+    e2e::OneFileDialog dialog;
+    dialog.name = work.path() + "/box.in";
+    shell().PictureButtons_Click(7);
+    ASSERT_TRUE(messageShown("SMS have been exported to:")) << p.messages.texts.join("|").toStdString();
+    QFile in(dialog.name);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray inBytes = in.readAll();
+    EXPECT_TRUE(inBytes.contains("\r\nline one\\nline two\\\\0 C:\\\\new \\0 tail\r\n")) << inBytes.toStdString();
+    shell().PictureButtons_Click(0);  // the lists emptied
+    EXPECT_TRUE(shownRows(p, "ListView1", 4).isEmpty());
+    shell().PictureButtons_Click(4);
+    ASSERT_TRUE(p.state().smsImported) << p.messages.texts.join("|").toStdString();
+    EXPECT_EQ(shownRows(p, "ListView1", 4), before);
+    EXPECT_EQ(toldDamaged(), 1);
 }
 
 }  // namespace
