@@ -410,7 +410,32 @@ TEST_F(RecordEditorTest, WhatTheHandsetCannotStoreIsRefusedByNameAndLongNumbersA
     EXPECT_TRUE(api.calls().isEmpty());
 }
 
-TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
+TEST_F(RecordEditorTest, NumberPlacementWarnsWhenARuleFirstBreaks) {
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* message;  // English UI; "" none
+    } cases[] = {
+        {"", "12p", "p can only be behind w"},
+        {"12p", "12p3", ""},  // told once; further keys keep the same rule broken
+        {"12p3", "12p3w", ""},
+        {"12p", "1+2p", "+只能出现在开头位置"},  // another rule breaks
+        {"12w", "12w3w", "w can only appear once "},
+        {"12p", "12", ""},
+        {"+86139w12", "+86139w12p3", ""},
+        {"", "10086p1", "p can only be behind w"},
+        {"12p3", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto warning = placementWarning(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        EXPECT_EQ(warning ? warning->english : QString(), QString::fromUtf8(c.message)) << c.before << " -> " << c.after;
+    }
+    EXPECT_EQ(placementWarning("", "12p")->chinese, QString::fromUtf8("p只能出现在w之后"));
+}
+
+// The placement rules only warn: the SIM number typed key by key is told once and written as typed.
+TEST_F(RecordEditorTest, SimNumberOutOfPlaceIsToldOnceAndWrittenAsTyped) {
+    phonebook().list1 = {simRow("A", "1", 1)};
     FrmEditModel& edit = frmEditModel();
     edit.initForm();
     edit.selectStorage(FrmEditModel::ItemSim);
@@ -418,14 +443,14 @@ TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
     edit.numberKeyPress('a');
     edit.setNumber("12a");
     EXPECT_EQ(edit.number(), "12");
-    // A number on its way is not judged at each key; OK refuses it as it stands.
-    for (const char* typed : {"1", "12", "12p", "12p3"}) edit.setNumber(typed);
-    EXPECT_EQ(edit.number(), "12p3");
-    EXPECT_TRUE(messages->texts.isEmpty());
-    edit.setName("Carl");
-    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);
+    for (const char* typed : {"1", "10", "100", "1008", "10086", "10086p", "10086p1"}) edit.setNumber(typed);
+    EXPECT_EQ(edit.number(), "10086p1");
     EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
-    EXPECT_TRUE(api.calls().isEmpty());
+    edit.setName("Carl");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
+    EXPECT_EQ(api.calls(), QStringList{"addPbItem(Carl,10086p1,2)"});
+    EXPECT_EQ(phonebook().list1.back().info, "Phone:10086p1");
 }
 
 TEST_F(RecordEditorTest, NewSimEntryTakesTheFirstFreePosition) {
@@ -620,21 +645,27 @@ TEST_F(RecordEditorTest, EditCompleteAndRestore) {
     EXPECT_TRUE(api.calls().isEmpty());
 }
 
-// A stored "p" without a "w" is edited key by key without a word; Complete judges the number.
-TEST_F(RecordEditorTest, PausePlacementIsJudgedOnCompleteNotOnEachKey) {
+// A stored "p" without a "w": the rule is said when the number comes into the value box, once;
+// Complete and Add keep what was typed and OK writes it.
+TEST_F(RecordEditorTest, PauseOutOfPlaceIsToldOnceAndCompleteKeepsTheNumber) {
     FrmEdit2Model& e = frmEdit2Model();
     e.setLines({"Pager number:12345p678"});
     e.clickLine(0);
     e.editClick();
-    for (const char* typed : {"12345p67", "12345p6", "12345p67", "12345p678"}) e.setValue(typed);
-    EXPECT_TRUE(messages->texts.isEmpty());
-    e.editClick();
+    EXPECT_EQ(e.value(), "12345p678");
     EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
-    EXPECT_TRUE(e.editing());
-    e.setValue("12345w678");
+    for (const char* typed : {"12345p67", "12345p6", "12345p67", "12345p678"}) e.setValue(typed);
     e.editClick();
     EXPECT_FALSE(e.editing());
-    EXPECT_EQ(e.lines(), QStringList{"Pager number:12345w678"});
+    EXPECT_EQ(e.lines(), QStringList{"Pager number:12345p678"});
+    e.selectCategory(0);
+    e.setValue("1+2");
+    e.addClick();
+    EXPECT_EQ(e.lines(), (QStringList{"Pager number:12345p678", "Mobile phone:1+2"}));
+    EXPECT_EQ(messages->texts, (QStringList{"p can only be behind w", "+只能出现在开头位置"}));
+    ASSERT_TRUE(e.okClick("Tom", "Default"));
+    EXPECT_TRUE(api.calls().contains("addFlashPb(Pager number,12345p678,5,5)")) << api.calls().join("|").toStdString();
+    EXPECT_TRUE(api.calls().contains("addFlashPb(Mobile phone,1+2,1,5)")) << api.calls().join("|").toStdString();
 }
 
 // The record's default number, as the handset reported it, is marked when the record is
