@@ -27,6 +27,7 @@ TEST(E2eRecordNumbers, PauseBeforeAnyWaitIsToldAndSavedAsTyped) {
             press(items, "EditBn");  // Complete
             lineCompleted = control<QListWidget>(items, "List1")->item(1)->text();
             press(items, "OKBn");
+            if (items->isVisible()) items->close();  // refused: the user closes the window
         });
         press(edit, "Nstep");
     });
@@ -47,6 +48,7 @@ TEST(E2eRecordNumbers, PauseBeforeAnyWaitIsToldAndSavedAsTyped) {
         const QString number = "10086p1";
         for (int n = 1; n <= number.size(); ++n) type(edit, "Text2", number.left(n));
         press(edit, "Nstep");
+        if (edit->isVisible()) edit->close();  // refused: the user closes the window
     });
     corvane::shell().PictureButtons_Click(2);
     ASSERT_TRUE(waitForCommandsDone(program, handset, {"AT*SYPH=0,0,"})) << program.trace();
