@@ -72,10 +72,10 @@ std::optional<UnconfirmedWrite>& unconfirmedWrite() {
 QString unconfirmedWriteText(const UnconfirmedWrite& write) {
     const QString& name = write.entry.name;
     QString zh = QStringLiteral("手机没有回答，不知道“%1”是否已存入手机。列表保留这条记录；"
-                                "下次读电话簿、新建或编辑记录之前，先从手机读电话簿核对。").arg(name);
+                                "下次读电话簿、新建或编辑记录时，先从手机读电话簿核对。").arg(name);
     QString en = QStringLiteral("The handset did not answer: it is not known whether \"%1\" was saved. The list "
-                                "keeps the entry; the phonebook is read from the handset to check before the next "
-                                "read, new entry or edit.").arg(name);
+                                "keeps the entry; the next read, new entry or edit first reads the phonebook from the "
+                                "handset to check.").arg(name);
     if (write.oldEntryKept) {
         zh += QStringLiteral("原记录保留。");
         en += QStringLiteral(" The old entry is kept.");

@@ -414,8 +414,8 @@ TEST_F(RecordEditorTest, UnansweredTakeInKeepsTheRowAndNewReadsTheHandsetFirst) 
     recordLinkResult(LinkResultBlock{0, 53});
     EXPECT_EQ(window.actions.filter("message:"),
               QStringList{"message:The handset did not answer: it is not known whether \"Lost\" was saved. The list keeps "
-                          "the entry; the phonebook is read from the handset to check before the next read, new entry "
-                          "or edit."});
+                          "the entry; the next read, new entry or edit first reads the phonebook from the handset to "
+                          "check."});
     ASSERT_EQ(phonebook().list1.size(), 2u);
     EXPECT_EQ(phonebook().list1[1].name, "Lost");
     EXPECT_EQ(phonebook().simPbUsed, 2);
