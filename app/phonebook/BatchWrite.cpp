@@ -43,6 +43,8 @@ BatchRowWriter& customWriter() {
 std::vector<bool> g_onHandset;
 int g_alreadyHeld = 0;
 QStringList g_notWritten;
+// Rows whose take-in went out and got no answer: the handset may hold them or not.
+QStringList g_unanswered;
 // Rows whose name the handset already holds for another entry: written, each is a second
 // contact of that name.
 std::vector<bool> g_besideSameName;
@@ -100,6 +102,14 @@ QString completionText() {
                     QStringLiteral(", %1 record(s) could not be written to the handset: %2")
                         .arg(g_notWritten.size())
                         .arg(g_notWritten.join(QStringLiteral(", "))));
+    if (!g_unanswered.isEmpty())
+        text += tr2(QStringLiteral("，%1 条记录手机没有回答，不知道是否已存入手机（请看重新读出的电话簿）：%2")
+                        .arg(g_unanswered.size())
+                        .arg(g_unanswered.join(QStringLiteral("、"))),
+                    QStringLiteral(", %1 record(s) got no answer from the handset, so whether they were saved is not "
+                                   "known (see the phonebook as read again): %2")
+                        .arg(g_unanswered.size())
+                        .arg(g_unanswered.join(QStringLiteral(", "))));
     return text;
 }
 
@@ -215,7 +225,10 @@ StepEnd recordPutEnded(StepContext& ctx) {
     }
     linkApi().syph(job ? job->syphMode : 0);
     onNextLinkResult([row = s.selectedRow](const LinkResultBlock& takeIn) {
-        if (takeIn.status != 1) {
+        const TakeInAnswer answer = takeInAnswerOf(takeIn);
+        if (answer == TakeInAnswer::Unanswered) {
+            g_unanswered << rowName(row);
+        } else if (answer == TakeInAnswer::Refused) {
             g_notWritten << rowName(row);
         } else {
             ++g_written;
@@ -330,6 +343,7 @@ void startBatchWrite() {
     g_alreadyHeld = static_cast<int>(std::count(g_onHandset.begin(), g_onHandset.end(), true));
     g_besideSameName = rowsBesideSameName(pb.list1, pb.list3);
     g_notWritten.clear();
+    g_unanswered.clear();
     g_writtenBesideSameName.clear();
     g_written = 0;
     if (!roomChecked()) {

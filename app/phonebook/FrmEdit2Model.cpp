@@ -134,13 +134,26 @@ void FrmEdit2Model::setValue(const QString& text) {
         t = t.left(max);
     }
     if (isNumberCode(code) || code == CodePostalCode) {
-        // The placement of "+", "w" and "p" is checked on Add and Complete: a number half typed
-        // breaks the rules on its way to a good one.
-        m_value = t;
-        ed.dropRejectedKey(m_value);
+        QString kept = t;
+        if (ed.dropRejectedKey(kept)) {
+            m_value = kept;
+            return;
+        }
+        takeValue(t);
         return;
     }
     m_value = t;
+}
+
+// The value box takes its text. In a number (and a postal code, whose keys are a number's) a
+// "+", "w" or "p" out of place is said when it comes; the value stays as typed, and Add and
+// Complete take it.
+void FrmEdit2Model::takeValue(const QString& text) {
+    const int code = categories()[static_cast<size_t>(m_category)].code;
+    const bool numberKeys = isNumberCode(code) || code == CodePostalCode;
+    const std::optional<TextPair> warning = numberKeys ? placementWarning(m_value, text) : std::nullopt;
+    m_value = text;
+    if (warning) showMessage(warning->chinese, warning->english);
 }
 
 void FrmEdit2Model::clickLine(int row) {
@@ -164,10 +177,6 @@ bool FrmEdit2Model::valueRefused(const QString& value) const {
     if (isNumberCode(categories()[static_cast<size_t>(m_category)].code)) {
         if (value.size() > kMaxNumberLength) {
             showNumberTooLong();
-            return true;
-        }
-        if (const auto fault = numberPlacementFault(value)) {
-            showMessage(fault->chinese, fault->english);
             return true;
         }
     }
@@ -230,7 +239,7 @@ void FrmEdit2Model::editClick() {
         m_savedCategory = label;
         const int item = categoryOfLabel(label);
         if (item >= 0) selectCategory(item);
-        m_value = colon < 0 ? QString() : line.mid(colon + 1);
+        takeValue(colon < 0 ? QString() : line.mid(colon + 1));
         m_savedValue = m_value;
         m_settingCategory = false;
         m_skipCategoryClear = true;
@@ -302,7 +311,7 @@ bool FrmEdit2Model::cancelClick() {
             selectCategory(item);
             m_settingCategory = false;
         }
-        m_value = m_savedValue;
+        takeValue(m_savedValue);
         return false;
     }
     AppState& s = appState();

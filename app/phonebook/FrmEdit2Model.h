@@ -43,6 +43,8 @@ public:
     // Combo1 set to item by the user or the program.
     void selectCategory(int item);
     void valueKeyPress(int keyAscii);
+    // Text1_Change. A number that breaks the placement rules of "+", "w" and "p" gets the
+    // rule's message and is kept as typed.
     void setValue(const QString& text);
     // List1_Click.
     void clickLine(int row);
@@ -65,6 +67,7 @@ public:
 private:
     bool lineHasCategory(const QString& word, int except) const;
     bool valueRefused(const QString& value) const;
+    void takeValue(const QString& text);
     void markLoadedDefault(const QString& defaultWord);
     int categoryOfLabel(const QString& label) const;
     void endEdit();

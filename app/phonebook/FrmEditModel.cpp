@@ -31,6 +31,17 @@ void showRows() {
     if (!appState().batchMode) showPhonebookRows(phonebook().list1);
 }
 
+// The SIM entry a write puts on the card, as a read shows it again.
+WrittenEntry simEntry(const QString& name, const QString& number, bool added, int position) {
+    WrittenEntry entry;
+    entry.sim = true;
+    entry.added = added;
+    entry.place = position;
+    entry.name = name;
+    entry.numbers = {packableNumber(number)};
+    return entry;
+}
+
 }  // namespace
 
 QString FrmEditModel::storageText() const {
@@ -96,7 +107,16 @@ void FrmEditModel::prefillNumberFromRow() {
     if (!s.editingExisting || !row || m_name.isEmpty()) return;
     const QString label = firstItemLabel(row->info);
     const int code = pbFieldCode(label);
-    m_number = isNumberCode(code) ? firstItemValue(row->info) : QString();
+    placeNumber(isNumberCode(code) ? firstItemValue(row->info) : QString());
+}
+
+// The number box takes its text: a "+", "w" or "p" out of place is said when it comes, and the
+// number stays as it is (the handset stores it). An import write fills the box unseen and
+// takes the numbers of its file without a word.
+void FrmEditModel::placeNumber(const QString& text) {
+    const std::optional<TextPair> warning = placementWarning(m_number, text);
+    m_number = text;
+    if (warning && !appState().batchMode) showMessage(warning->chinese, warning->english);
 }
 
 void FrmEditModel::setName(const QString& text) {
@@ -138,7 +158,7 @@ void FrmEditModel::setNumber(const QString& text) {
         }
         if (isDoubleByte(t.back())) ed.hasDbcsChar = true;
     }
-    m_number = t;  // "+", "w" and "p" are placed by the time of OK, not of each key
+    placeNumber(t);
 }
 
 bool FrmEditModel::numberAcceptable() {
@@ -153,11 +173,6 @@ bool FrmEditModel::numberAcceptable() {
     }
     if (m_number.size() > kMaxNumberLength) {
         showNumberTooLong();
-        return false;
-    }
-    // An import write takes the number as the file holds it (the handset stores any order).
-    if (const auto fault = numberPlacementFault(m_number); fault && !appState().batchMode) {
-        showMessage(fault->chinese, fault->english);
         return false;
     }
     if (m_name.trimmed().isEmpty()) {
@@ -218,6 +233,7 @@ FrmEditModel::Next FrmEditModel::writeSimEntry() {
     const int j = *free;
     PbListRow* batchRow = s.batchMode ? list1Row(s.selectedRow) : nullptr;
     beginRecordWriteJob(0);
+    recordWriteJob()->entry = simEntry(m_name, m_number, true, j);
     if (!s.batchMode) beginRecordWrite();  // an imported row is a step of the import write
     PbListRow row;
     row.name = m_name;
@@ -240,6 +256,7 @@ FrmEditModel::Next FrmEditModel::changeSimEntry(int selectedRow) {
     PbListRow& row = *list1Row(selectedRow);
     const int p = row.index.trimmed().toInt();
     beginRecordWriteJob(1);
+    recordWriteJob()->entry = simEntry(m_name, m_number, false, p);
     beginRecordWrite();
     row.name = m_name;
     row.info = captions().CapPhone + QLatin1Char(':') + m_number;
@@ -265,6 +282,7 @@ FrmEditModel::Next FrmEditModel::moveToSim(int selectedRow) {
         return Next::Stay;
     }
     beginRecordWriteJob(0, StorageHandset, e);
+    recordWriteJob()->entry = simEntry(m_name, m_number, true, *free);
     beginRecordWrite();
     if (pb.handsetPbUsed > 0) --pb.handsetPbUsed;
     ++pb.simPbUsed;
@@ -317,6 +335,7 @@ void resetRecordEditors() {
     frmEditModel().reset();
     recordEditor() = RecordEditorShared{};
     recordWriteJob().reset();
+    unconfirmedWrite().reset();
     onNextLinkResult(nullptr);
 }
 

@@ -45,7 +45,8 @@ public:
     // Text1_Change: the name as typed (the box takes at most 40 characters). A name longer than
     // the chosen storage holds is not cut here: Next/OK says so and asks first.
     void setName(const QString& text);
-    // Text2_KeyPress and Text2_Change of the number box.
+    // Text2_KeyPress and Text2_Change of the number box. A number that breaks the placement
+    // rules of "+", "w" and "p" gets the rule's message and is kept as typed.
     void numberKeyPress(int keyAscii);
     void setNumber(const QString& text);
 
@@ -58,6 +59,7 @@ private:
     void handsetLayout();
     void simLayoutOn();
     void prefillNumberFromRow();
+    void placeNumber(const QString& text);
     Next writeSimEntry();
     Next changeSimEntry(int row);
     Next moveToSim(int row);

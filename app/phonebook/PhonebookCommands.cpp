@@ -9,6 +9,7 @@
 #include "phonebook/PhonebookReaders.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordEditorWindows.h"
+#include "phonebook/UnconfirmedWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -142,6 +143,20 @@ void startPhonebookRead() {
     window.showProgressWindow();
 }
 
+// A write whose take-in got no answer is checked before the editor may write again: the
+// phonebook is read from the handset instead (its end says what the handset holds), and the
+// user writes again from the list as read. True when the command went no further.
+bool readBeforeWriting() {
+    if (!unconfirmedWrite()) return false;
+    if (!appState().linkConnected) {
+        showMessage(QStringLiteral("手机与PC机连接已经中断，请先建立连接并重新发送！"),
+                    QStringLiteral("Handset is not connected to PC！"));
+        return true;
+    }
+    procUpload();
+    return true;
+}
+
 int selectedRow1() {
     const int widgetRow = selectedListRow(QStringLiteral("ListView1"));
     return mainWindowControl(QStringLiteral("ListView1")) ? widgetRow : phonebook().selected1;
@@ -253,7 +268,9 @@ void procUpload() {
         s.batchMode = false;
         phonebook().pbWriting = false;
     }
-    if (s.pbLoaded) {
+    // While a write's outcome is not known, the lists (and the hand-off files) may not be what
+    // the handset holds: only a read from the handset will do.
+    if (s.pbLoaded && !unconfirmedWrite()) {
         if (phonebook().list1.empty()) fillListsIfEmpty();
         else s.pbReadBusy = false;
         return;
@@ -289,6 +306,7 @@ void procNewRec() {
         return;
     }
     if (s.curPage != PagePhonebook) return;
+    if (readBeforeWriting()) return;
     if (!s.pbLoaded) {
         showMessage(QStringLiteral("请先上传电话簿"), QStringLiteral("Please upload phonebook first."));
         return;
@@ -316,6 +334,7 @@ void procPBEditRec() {
         if (phonebookHooks().smsEditMessage) phonebookHooks().smsEditMessage();
         return;
     }
+    if (!s.batchMode && readBeforeWriting()) return;
     if (s.fromToolbar) {
         if (s.batchMode) {
             showMessage(QStringLiteral("当前状态下不能编辑电话簿."),

@@ -13,6 +13,7 @@
 #include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordWriteSteps.h"
+#include "phonebook/UnconfirmedWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -57,6 +58,8 @@ void finishRead(StepContext& ctx, int fileTotal) {
                                                   "read. Please read again.")));
     } else {
         pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
+        // A write that got no answer is settled by what the handset holds now.
+        if (const QString settled = settleUnconfirmedWrite(pb.list1); !settled.isEmpty()) ctx.window.showMessage(settled);
     }
     runningOperations().finish(OperationKind::PhonebookRead);
     ctx.progress.setBarValue(ctx.progress.bar().max);

@@ -116,6 +116,14 @@ std::optional<TextPair> numberPlacementFault(const QString& number) {
     return std::nullopt;
 }
 
+std::optional<TextPair> placementWarning(const QString& before, const QString& after) {
+    const std::optional<TextPair> fault = numberPlacementFault(after);
+    if (!fault) return std::nullopt;
+    const std::optional<TextPair> earlier = numberPlacementFault(before);
+    if (earlier && earlier->english == fault->english && earlier->chinese == fault->chinese) return std::nullopt;
+    return fault;
+}
+
 bool isDoubleByte(QChar c) { return c.unicode() >= 0x80; }
 
 bool hasDoubleByte(const QString& text) {

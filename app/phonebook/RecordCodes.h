@@ -61,12 +61,17 @@ bool hasOnlyNumberChars(const QString& number);
 QString packableNumber(const QString& number);
 
 // The placement rules of "+", "w" and "p" in a number box. The message pair (Chinese,
-// English) of the first rule broken, or nothing.
+// English) of the first rule broken, or nothing. A number that breaks them is still a number
+// the handset stores.
 struct TextPair {
     QString chinese;
     QString english;
 };
 std::optional<TextPair> numberPlacementFault(const QString& number);
+// What a number box says when its text changes from before to after: the first rule that after
+// breaks, unless before already broke that rule (the user was told when it first broke, and is
+// not told again at each further key). The rules only warn: the box keeps the number as typed.
+std::optional<TextPair> placementWarning(const QString& before, const QString& after);
 
 // A character that takes two bytes in the handset's ANSI code page (GBK).
 bool isDoubleByte(QChar c);

@@ -204,6 +204,19 @@ bool refuseUnholdableText(const QString& text) {
     return true;
 }
 
+WrittenEntry handsetEntryOf(const RecordSource& source, bool added, int index) {
+    WrittenEntry entry;
+    entry.sim = false;
+    entry.added = added;
+    entry.place = index;
+    entry.name = cutToUtf8Bytes(source.name, kHandsetNameBytes);
+    for (const QString& line : source.lines) {
+        const RecordLine r = readRecordLine(line);
+        if (isNumberCode(r.code)) entry.numbers << packableNumber(r.value);
+    }
+    return entry;
+}
+
 bool writeEditorRecord(const RecordSource& source) {
     AppState& s = appState();
     PhonebookState& pb = phonebook();
@@ -229,6 +242,7 @@ bool writeEditorRecord(const RecordSource& source) {
     // The old SIM entry of a move goes only once the new record is in the handset.
     if (moveIn) beginRecordWriteJob(0, StorageSim, idx);
     else beginRecordWriteJob(change ? 1 : 0);
+    recordWriteJob()->entry = handsetEntryOf(source, !change, idx);
     // The import write runs its rows as one operation of its own.
     if (!s.batchMode) beginRecordWrite();
     if (moveIn) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "phonebook/PbListRow.h"
+#include "phonebook/UnconfirmedWrite.h"
 
 #include <QString>
 #include <QStringList>
@@ -98,6 +99,8 @@ struct RecordWriteJob {
     int simPbUsedBefore = 0;
     int handsetPbUsedBefore = 0;
     std::array<bool, 501> simSlotsBefore{};
+    // The entry written, to look for it when the take-in gets no answer (set by the writer).
+    WrittenEntry entry;
 };
 // Starts a job (forgets the last result block, so only this put's result counts).
 void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage = std::nullopt, int deleteIndex = 0);
@@ -108,6 +111,9 @@ std::optional<RecordWriteJob> takeRecordWriteJob();
 // a done block only after every chunk was accepted and the handset stored the file; anything
 // else is a put the handset did not take whole.
 bool recordPutAccepted();
+
+// What the handset will hold of a handset record: its name as the record keeps it and its numbers.
+WrittenEntry handsetEntryOf(const RecordSource& source, bool added, int index);
 
 // FrmEdit2.OKBn_Click without its window: writes the record of the editors to the handset and
 // updates ListView1. Reads EditingExisting, BatchMode and SelectedRow (1-based) of AppState.

@@ -7,15 +7,18 @@
 #include "connection/ProgressModel.h"
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
+#include "files/DeleteCommand.h"
 #include "phonebook/PhonebookListView.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordEditorWindows.h"
 #include "phonebook/RecordWrite.h"
+#include "phonebook/UnconfirmedWrite.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "sms/SmsSteps.h"
 
 #include <memory>
+#include <utility>
 
 namespace corvane {
 
@@ -63,22 +66,59 @@ void deleteMovedEntry(const RecordWriteJob& job) {
     linkApi().del(*job.deleteStorage, job.deleteIndex);
     onNextLinkResult([](const LinkResultBlock& removed) {
         phonebook().pbReloadNeeded = true;
-        if (removed.status == 1) {
-            endWriteDone();
+        switch (deleteAnswerOf(removed)) {
+        case DeleteAnswer::Deleted: endWriteDone(); return;
+        case DeleteAnswer::NotDeleted:
+            endWrite(tr2(QStringLiteral("新记录已存入手机，原记录未能删除"),
+                         QStringLiteral("The new entry is in the handset; the old one could not be deleted")));
+            return;
+        case DeleteAnswer::Unanswered:
+            endWrite(tr2(QStringLiteral("新记录已存入手机；手机没有回答删除原记录的请求，不知道原记录是否已删除"),
+                         QStringLiteral("The new entry is in the handset; the handset did not answer the delete of "
+                                        "the old one, so whether it is gone is not known")));
             return;
         }
-        endWrite(tr2(QStringLiteral("新记录已存入手机，原记录未能删除"),
-                     QStringLiteral("The new entry is in the handset; the old one could not be deleted")));
     });
+}
+
+// The write whose take-in has gone out, until its answer (or the write's end) comes.
+std::shared_ptr<const RecordWriteJob>& takeInOut() {
+    static std::shared_ptr<const RecordWriteJob> job;
+    return job;
+}
+
+// The take-in went out and no answer came: the handset may hold the entry or not. The rows stay
+// as written (the list never says "unchanged" of a handset that may have changed), and the next
+// read, new or edit reads the handset first.
+UnconfirmedWrite rememberUnconfirmed(const RecordWriteJob& job) {
+    UnconfirmedWrite write;
+    write.entry = job.entry;
+    write.copiesBefore = copiesOf(job.list1Before, job.entry);
+    write.oldEntryKept = job.deleteStorage.has_value();
+    unconfirmedWrite() = write;
+    phonebook().pbReloadNeeded = true;
+    return write;
 }
 
 // The handset answers the take-in: only an "OK" lets the old entry of a move go, so a contact
 // is never in neither store. A refused take-in puts the list back and says so.
 void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
+    takeInOut() = job;
+    if (job) {
+        const UnconfirmedWrite ifUnanswered{job->entry, 0, job->deleteStorage.has_value()};
+        runningOperations().setDetail(OperationKind::RecordWrite,
+                                      [ifUnanswered] { return unconfirmedWriteText(ifUnanswered); });
+    }
     onNextLinkResult([job](const LinkResultBlock& takeIn) {
-        if (takeIn.status == 1) {
+        takeInOut().reset();
+        const TakeInAnswer answer = takeInAnswerOf(takeIn);
+        if (answer == TakeInAnswer::TakenIn) {
             if (job && job->deleteStorage) deleteMovedEntry(*job);
             else endWriteDone();
+            return;
+        }
+        if (answer == TakeInAnswer::Unanswered && job) {
+            endWrite(unconfirmedWriteText(rememberUnconfirmed(*job)));
             return;
         }
         if (job) restoreBeforeWrite(*job);
@@ -127,9 +167,15 @@ StepEnd takeInAnnounced(StepContext& ctx) {
 
 void endRecordWrite(EndReason reason) {
     appState().pbUpdateNotice = false;
-    if (reason == EndReason::Finished) return;
+    if (reason == EndReason::Finished) {
+        takeInOut().reset();
+        return;
+    }
     // Cut short: no answer will come for the put or the take-in, and what the handset holds
-    // is not known, so the next showing of the page reads it again.
+    // is not known, so the next showing of the page reads it again. A take-in already out may
+    // have been done: it waits for the check like an unanswered one.
+    if (const std::shared_ptr<const RecordWriteJob> job = std::exchange(takeInOut(), nullptr))
+        rememberUnconfirmed(*job);
     recordWriteJob().reset();
     onNextLinkResult(nullptr);
     phonebook().pbReloadNeeded = true;

@@ -176,4 +176,41 @@ inline QString simStore(const testsupport::HandsetProcess& handset) {
     return readUtf8(handset.rootPath() + "/sim/phonebook.txt");
 }
 
+// What a write whose take-in got no answer says, and what the read that checks it says.
+inline QString unknownText(const QString& name) {
+    return QString("it is not known whether \"%1\" was saved").arg(name);
+}
+inline QString onHandsetText(const QString& name) {
+    return QString("The write that got no answer was checked: \"%1\" is on the handset as it was written.").arg(name);
+}
+
+// Whether a message shown so far holds part.
+inline bool shownContaining(e2e::Program& program, const QString& part) {
+    for (const QString& t : program.messages.texts)
+        if (t.contains(part)) return true;
+    return false;
+}
+
+// Rows of ListView1 named name.
+inline int rowsNamed(e2e::Program& program, const QString& name) {
+    QTreeWidget* list = list1(program);
+    int n = 0;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) n += list->topLevelItem(i)->text(0) == name;
+    return n;
+}
+
+// New record (toolbar), SIM card, name and number, OK.
+inline void newSimEntry(e2e::Program& program, const QString& name, const QString& number) {
+    whenShown(program, "FrmEdit", [name, number](QDialog* edit) {
+        choose(edit, "Combo1", 1);
+        type(edit, "Text1", name);
+        type(edit, "Text2", number);
+        press(edit, "Nstep");
+    });
+    corvane::shell().PictureButtons_Click(2);
+}
+
+// How often part occurs in text (an entry in the SIM card's file).
+inline int occurrences(const QString& text, const QString& part) { return static_cast<int>(text.count(part)); }
+
 }  // namespace recorde2e

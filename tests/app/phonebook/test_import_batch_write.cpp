@@ -309,14 +309,15 @@ TEST_F(ImportBatchWriteTest, SaveToHandsetChecksBeforeItStarts) {
 
 // The write goes row by row; rows the editor refuses, puts the handset did not take and
 // take-ins it refused are skipped and named in the end message, and the write goes on at once.
+// A take-in that got no answer is named apart: the handset may hold that row.
 TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndNamesIt) {
     onPhonebookPage(true);
     importCsv(writeCsv("w.csv", "Row One,>1,,,,,,,,,,,,0\r\nNo Storage,>2,,,,,,,,,,, 1,7\r\n"
                                 "Refused,>3,,,,,,,,,,,,0\r\nRow Four,>4,,,,,,,,,,, 2,1\r\nRow Five,>5,,,,,,,,,,,,0\r\n"
-                                "Row Six,>6,,,,,,,,,,,,0\r\n"));
+                                "Row Six,>6,,,,,,,,,,,,0\r\nRow Seven,>7,,,,,,,,,,,,0\r\n"));
     EXPECT_EQ(messages->texts, QStringList{"1 record(s) were not imported:\nline 3, No Storage: the storage code is "
                                            "neither 0 nor 1"});
-    ASSERT_EQ(phonebook().batchLastRow, 5);
+    ASSERT_EQ(phonebook().batchLastRow, 6);
     measuredRoom(0, 250, 0, 1000);
     QStringList written;
     setBatchRowWriter([&](const PbListRow& row) {
@@ -340,9 +341,11 @@ TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndNamesIt) {
     putEnded(true);
     recordLinkResult(LinkResultBlock{0, 4});  // the handset refused to take row five in
     putEnded(true);
+    recordLinkResult(LinkResultBlock{0, 53});  // row six's take-in went out and got no answer
+    putEnded(true);
     recordLinkResult(LinkResultBlock{1, 0});
-    EXPECT_EQ(written, (QStringList{"Row One", "Row Four", "Row Five", "Row Six"}));
-    EXPECT_EQ(api.calls(), (QStringList{"getFlashPbFileSum", "syph(0)", "syph(0)", "syph(0)", "disMaskCall"}));
+    EXPECT_EQ(written, (QStringList{"Row One", "Row Four", "Row Five", "Row Six", "Row Seven"}));
+    EXPECT_EQ(api.calls(), (QStringList{"getFlashPbFileSum", "syph(0)", "syph(0)", "syph(0)", "syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("procPBdelall"));
     EXPECT_FALSE(window.timer1Running);
     EXPECT_FALSE(appState().importWriteRunning);
@@ -352,7 +355,9 @@ TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndNamesIt) {
     messages->texts.clear();
     window.runPosted();
     EXPECT_EQ(messages->texts, QStringList{"Import phonebook completed, 3 record(s) could not be written to the "
-                                           "handset: Refused, Row Four, Row Five"});
+                                           "handset: Refused, Row Four, Row Five, 1 record(s) got no answer from the "
+                                           "handset, so whether they were saved is not known (see the phonebook as "
+                                           "read again): Row Six"});
     EXPECT_FALSE(appState().modalOpen);
     EXPECT_TRUE(window.actions.contains("procPhoneBook"));
 }

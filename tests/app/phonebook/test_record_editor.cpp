@@ -12,10 +12,14 @@
 #include "phonebook/FrmEditModel.h"
 #include "phonebook/PhonebookState.h"
 #include "phonebook/RecordCodes.h"
+#include "phonebook/PhonebookCommands.h"
 #include "phonebook/RecordWrite.h"
+#include "phonebook/UnconfirmedWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
+
+#include "ravhelm.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,29 @@ TEST_F(RecordEditorTest, NumberPlacementRulesNameTheFirstRuleBroken) {
     EXPECT_TRUE(hasOnlyNumberChars("+86*#123WPwp"));
     EXPECT_FALSE(hasOnlyNumberChars("12a"));
     EXPECT_EQ(packableNumber("139W12P3"), "139w12p3");
+}
+
+TEST_F(RecordEditorTest, NumberPlacementWarnsWhenARuleFirstBreaks) {
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* message;  // English UI; "" none
+    } cases[] = {
+        {"", "12p", "p can only be behind w"},
+        {"12p", "12p3", ""},  // told once; further keys keep the same rule broken
+        {"12p3", "12p3w", ""},
+        {"12p", "1+2p", "+只能出现在开头位置"},  // another rule breaks
+        {"12w", "12w3w", "w can only appear once "},
+        {"12p", "12", ""},
+        {"+86139w12", "+86139w12p3", ""},
+        {"", "10086p1", "p can only be behind w"},
+        {"12p3", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto warning = placementWarning(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        EXPECT_EQ(warning ? warning->english : QString(), QString::fromUtf8(c.message)) << c.before << " -> " << c.after;
+    }
+    EXPECT_EQ(placementWarning("", "12p")->chinese, QString::fromUtf8("p只能出现在w之后"));
 }
 
 TEST_F(RecordEditorTest, CodesComeFromWholeLabelsAndUnknownGroupsAreTheDefaultGroup) {
@@ -325,6 +352,113 @@ TEST_F(RecordEditorTest, OutlookWriteClearsAnEarlierMarkAndRescans) {
     EXPECT_EQ(api.calls().size(), 3);
 }
 
+// --- a take-in that gets no answer ------------------------------------------------------------
+
+TEST_F(RecordEditorTest, TakeInAnswerTellsWhetherTheCommandMayHaveRun) {
+    struct Case {
+        LinkResultBlock block;
+        TakeInAnswer answer;
+    } cases[] = {
+        {{1, 0, "OK"}, TakeInAnswer::TakenIn},
+        {{0, 0, "ERROR"}, TakeInAnswer::Refused},
+        {{0, 0, "+CME ERROR: 4"}, TakeInAnswer::Refused},
+        {{0, 4}, TakeInAnswer::Refused},      // the handset's error number
+        {{0, 51}, TakeInAnswer::Refused},     // no command text: never sent
+        {{0, 52}, TakeInAnswer::Refused},     // the write to the port failed
+        {{0, 53}, TakeInAnswer::Unanswered},  // sent, no answer within the time-out
+        {{0, 0}, TakeInAnswer::Unanswered},   // nothing says it did not run
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(takeInAnswerOf(c.block), c.answer) << c.block.status << "/" << c.block.error << " " << c.block.text.toStdString();
+}
+
+TEST_F(RecordEditorTest, AWriteIsFoundInTheRowsReadByStoreNameAndNumbers) {
+    const std::vector<PbListRow> read = {
+        {"Lost", "Phone:13977778888", "", "SIM card", " 4", ""},
+        {"Service", QString::fromUtf8("电话:10086"), "", QString::fromUtf8("SIM卡"), "3", ""},
+        {"Tom", QString::fromUtf8("移动电话:139;传呼机号码:12p;记事:x;"), "Friend", "Handset", "7", ""},
+        {"", "", "", "", "", "", true},
+    };
+    struct Case {
+        const char* what;
+        WrittenEntry entry;
+        int copiesBefore;
+        bool held;
+    } cases[] = {
+        {"new SIM entry", {true, true, 0, "Lost", {"13977778888"}}, 0, true},
+        {"the same entry was there before", {true, true, 0, "Lost", {"13977778888"}}, 1, false},
+        {"another number", {true, true, 0, "Lost", {"13977778889"}}, 0, false},
+        {"the other store", {false, true, 0, "Lost", {"13977778888"}}, 0, false},
+        {"handset record, labels of the file", {false, true, 0, "Tom", {"12P", "139"}}, 0, true},
+        {"SIM entry changed in place", {true, false, 3, "Service", {"10086"}}, 0, true},
+        {"SIM change not taken", {true, false, 3, "Service", {"10010"}}, 0, false},
+        {"handset change at its ID", {false, false, 7, "Tom", {"139", "12p"}}, 0, true},
+        {"handset change elsewhere", {false, false, 8, "Tom", {"139", "12p"}}, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rowsHoldWrite(read, c.entry, c.copiesBefore), c.held) << c.what;
+}
+
+// The take-in of a new SIM entry goes out and gets no answer: the row stays, the user is told the
+// outcome is not known, and New reads the handset before any editor opens; the read settles it.
+TEST_F(RecordEditorTest, UnansweredTakeInKeepsTheRowAndNewReadsTheHandsetFirst) {
+    phonebook().list1 = {simRow("A", "1", 1)};
+    appState().linkConnected = true;
+    appState().pbLoaded = true;
+    FrmEditModel& edit = frmEditModel();
+    edit.initForm();
+    edit.selectStorage(FrmEditModel::ItemSim);
+    edit.setName("Lost");
+    edit.setNumber("139");
+    ASSERT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    putEnds(true);
+    recordLinkResult(LinkResultBlock{0, 53});
+    EXPECT_EQ(window.actions.filter("message:"),
+              QStringList{"message:The handset did not answer: it is not known whether \"Lost\" was saved. The list keeps "
+                          "the entry; the next read, new entry or edit first reads the phonebook from the handset to "
+                          "check."});
+    ASSERT_EQ(phonebook().list1.size(), 2u);
+    EXPECT_EQ(phonebook().list1[1].name, "Lost");
+    EXPECT_EQ(phonebook().simPbUsed, 2);
+    ASSERT_TRUE(unconfirmedWrite().has_value());
+    EXPECT_FALSE(runningOperations().running(OperationKind::RecordWrite));
+
+    bool editorOpened = false;
+    phonebookHooks().openNewRecordEditor = [&] { editorOpened = true; };
+    api.clear();
+    procNewRec();
+    EXPECT_FALSE(editorOpened);
+    EXPECT_TRUE(api.calls().contains("readPbInSim")) << api.calls().join("|").toStdString();
+
+    // The read finds the entry once more than before the write: it is on the handset.
+    const std::vector<PbListRow> read = {simRow("A", "1", 1), simRow("Lost", "139", 2)};
+    EXPECT_EQ(settleUnconfirmedWrite(read), "The write that got no answer was checked: \"Lost\" is on the handset as it was written.");
+    EXPECT_FALSE(unconfirmedWrite().has_value());
+    EXPECT_TRUE(settleUnconfirmedWrite(read).isEmpty());
+}
+
+// A link lost while the take-in is out leaves the outcome as unknown as a time-out does; lost
+// during the put, nothing was taken in and nothing waits for a check.
+TEST_F(RecordEditorTest, LinkLostWhileTheTakeInIsOutLeavesItUnconfirmed) {
+    for (const bool takeInOut : {false, true}) {
+        SCOPED_TRACE(takeInOut ? "take-in out" : "put out");
+        resetRecordEditors();
+        window.actions.clear();
+        phonebook().list1 = {handsetRow("Wang", "Mobile phone:1;", "7")};
+        appState().editingExisting = true;
+        appState().selectedRow = 1;
+        ASSERT_TRUE(writeEditorRecord({"Wang", "Friend", {"Mobile phone:2"}}));
+        if (takeInOut) putEnds(true);
+        onLibraryPost(RAVHELM_WM_LINK_LOST, 0, nullptr);
+        const QStringList shown = window.actions.filter("message:");
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith("message:The link was lost while writing the contact"));
+        EXPECT_EQ(shown[0].contains("it is not known whether \"Wang\" was saved"), takeInOut) << shown[0].toStdString();
+        EXPECT_EQ(unconfirmedWrite().has_value(), takeInOut);
+        EXPECT_EQ(phonebook().list1[0].info, "Mobile phone:2;") << "the row shows the write";
+        EXPECT_TRUE(phonebook().pbReloadNeeded);
+    }
+}
+
 // --- the first step -------------------------------------------------------------------------
 
 TEST_F(RecordEditorTest, NamesAreKeptAsTypedAndCutOnlyWhereTheStorageCannotHoldThem) {
@@ -410,7 +544,9 @@ TEST_F(RecordEditorTest, WhatTheHandsetCannotStoreIsRefusedByNameAndLongNumbersA
     EXPECT_TRUE(api.calls().isEmpty());
 }
 
-TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
+// The placement rules only warn: the SIM number typed key by key is told once and written as typed.
+TEST_F(RecordEditorTest, SimNumberOutOfPlaceIsToldOnceAndWrittenAsTyped) {
+    phonebook().list1 = {simRow("A", "1", 1)};
     FrmEditModel& edit = frmEditModel();
     edit.initForm();
     edit.selectStorage(FrmEditModel::ItemSim);
@@ -418,14 +554,14 @@ TEST_F(RecordEditorTest, NumberBoxTakesARefusedKeyOutAndReportsPlacement) {
     edit.numberKeyPress('a');
     edit.setNumber("12a");
     EXPECT_EQ(edit.number(), "12");
-    // A number on its way is not judged at each key; OK refuses it as it stands.
-    for (const char* typed : {"1", "12", "12p", "12p3"}) edit.setNumber(typed);
-    EXPECT_EQ(edit.number(), "12p3");
-    EXPECT_TRUE(messages->texts.isEmpty());
-    edit.setName("Carl");
-    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Stay);
+    for (const char* typed : {"1", "10", "100", "1008", "10086", "10086p", "10086p1"}) edit.setNumber(typed);
+    EXPECT_EQ(edit.number(), "10086p1");
     EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
-    EXPECT_TRUE(api.calls().isEmpty());
+    edit.setName("Carl");
+    EXPECT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
+    EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
+    EXPECT_EQ(api.calls(), QStringList{"addPbItem(Carl,10086p1,2)"});
+    EXPECT_EQ(phonebook().list1.back().info, "Phone:10086p1");
 }
 
 TEST_F(RecordEditorTest, NewSimEntryTakesTheFirstFreePosition) {
@@ -620,21 +756,27 @@ TEST_F(RecordEditorTest, EditCompleteAndRestore) {
     EXPECT_TRUE(api.calls().isEmpty());
 }
 
-// A stored "p" without a "w" is edited key by key without a word; Complete judges the number.
-TEST_F(RecordEditorTest, PausePlacementIsJudgedOnCompleteNotOnEachKey) {
+// A stored "p" without a "w": the rule is said when the number comes into the value box, once;
+// Complete and Add keep what was typed and OK writes it.
+TEST_F(RecordEditorTest, PauseOutOfPlaceIsToldOnceAndCompleteKeepsTheNumber) {
     FrmEdit2Model& e = frmEdit2Model();
     e.setLines({"Pager number:12345p678"});
     e.clickLine(0);
     e.editClick();
-    for (const char* typed : {"12345p67", "12345p6", "12345p67", "12345p678"}) e.setValue(typed);
-    EXPECT_TRUE(messages->texts.isEmpty());
-    e.editClick();
+    EXPECT_EQ(e.value(), "12345p678");
     EXPECT_EQ(messages->texts, QStringList{"p can only be behind w"});
-    EXPECT_TRUE(e.editing());
-    e.setValue("12345w678");
+    for (const char* typed : {"12345p67", "12345p6", "12345p67", "12345p678"}) e.setValue(typed);
     e.editClick();
     EXPECT_FALSE(e.editing());
-    EXPECT_EQ(e.lines(), QStringList{"Pager number:12345w678"});
+    EXPECT_EQ(e.lines(), QStringList{"Pager number:12345p678"});
+    e.selectCategory(0);
+    e.setValue("1+2");
+    e.addClick();
+    EXPECT_EQ(e.lines(), (QStringList{"Pager number:12345p678", "Mobile phone:1+2"}));
+    EXPECT_EQ(messages->texts, (QStringList{"p can only be behind w", "+只能出现在开头位置"}));
+    ASSERT_TRUE(e.okClick("Tom", "Default"));
+    EXPECT_TRUE(api.calls().contains("addFlashPb(Pager number,12345p678,5,5)")) << api.calls().join("|").toStdString();
+    EXPECT_TRUE(api.calls().contains("addFlashPb(Mobile phone,1+2,1,5)")) << api.calls().join("|").toStdString();
 }
 
 // The record's default number, as the handset reported it, is marked when the record is
