@@ -1,5 +1,7 @@
 #include "sms/SmsBuffer.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 int SmsBuffer::GetItemIndexInSMSBuffer(const OutboxRow& row) const {
@@ -21,6 +23,34 @@ std::vector<OutboxRow> SmsBuffer::CopySmsBufferToOutbox() const {
     std::vector<OutboxRow> rows;
     for (const BufferRow& b : m_rows) rows.push_back(OutboxRow{b.recipient, b.text, b.status, b.storage, QString(), 0, b.number});
     return rows;
+}
+
+bool isHandsetStoredRow(const OutboxRow& row, const QString& pcWord) {
+    return !row.storage.isEmpty() && row.storage != pcWord;
+}
+
+std::vector<StoredSendRecord>::iterator SmsBuffer::storedSendOf(const OutboxRow& row) {
+    return std::find_if(m_storedSends.begin(), m_storedSends.end(), [&row](const StoredSendRecord& r) {
+        return r.storage == row.storage && r.number == row.number && r.text == row.text;
+    });
+}
+
+void SmsBuffer::recordStoredSend(const OutboxRow& storedRow) {
+    const auto it = storedSendOf(storedRow);
+    if (it != m_storedSends.end()) it->status = storedRow.status;
+    else m_storedSends.push_back({storedRow.storage, storedRow.number, storedRow.text, storedRow.status});
+}
+
+void SmsBuffer::forgetStoredSend(const OutboxRow& storedRow) {
+    const auto it = storedSendOf(storedRow);
+    if (it != m_storedSends.end()) m_storedSends.erase(it);
+}
+
+OutboxRow SmsBuffer::withStoredSend(OutboxRow fileRow, const QString& unsentWord) const {
+    if (fileRow.status != unsentWord) return fileRow;
+    for (const StoredSendRecord& r : m_storedSends)
+        if (r.storage == fileRow.storage && r.number == fileRow.number && r.text == fileRow.text) fileRow.status = r.status;
+    return fileRow;
 }
 
 }  // namespace corvane
