@@ -417,8 +417,8 @@ void FrmAddSMS::startSend() {
 quint64 FrmAddSMS::storeInOutbox() {
     // The program cannot change a message the handset stores: an edit of one is a new draft on
     // the PC, and the handset's copy stays in the outbox as the handset holds it.
-    if (const OutboxRow* row = outboxRowById(m_editRow); row && isHandsetStoredRow(*row, captions().CapPC) && differsFrom(*row))
-        m_editRow = 0;
+    const OutboxRow* edited = outboxRowById(m_editRow);
+    if (edited && isHandsetStoredRow(*edited, captions().CapPC) && differsFrom(*edited)) m_editRow = 0;
     procSMS();
     procOutBox();
     const std::vector<SmsRecipient> list = recipients();

@@ -29,27 +29,28 @@ bool isHandsetStoredRow(const OutboxRow& row, const QString& pcWord) {
     return !row.storage.isEmpty() && row.storage != pcWord;
 }
 
-std::vector<StoredSendRecord>::iterator SmsBuffer::storedSendOf(const OutboxRow& row) {
-    return std::find_if(m_storedSends.begin(), m_storedSends.end(), [&row](const StoredSendRecord& r) {
-        return r.storage == row.storage && r.number == row.number && r.text == row.text;
-    });
+namespace {
+bool sameStoredMessage(const StoredSendRecord& record, const OutboxRow& row) {
+    return record.storage == row.storage && record.number == row.number && record.text == row.text;
 }
+}  // namespace
 
 void SmsBuffer::recordStoredSend(const OutboxRow& storedRow) {
-    const auto it = storedSendOf(storedRow);
+    const auto it = std::find_if(m_storedSends.begin(), m_storedSends.end(),
+                                 [&](const StoredSendRecord& r) { return sameStoredMessage(r, storedRow); });
     if (it != m_storedSends.end()) it->status = storedRow.status;
     else m_storedSends.push_back({storedRow.storage, storedRow.number, storedRow.text, storedRow.status});
 }
 
 void SmsBuffer::forgetStoredSend(const OutboxRow& storedRow) {
-    const auto it = storedSendOf(storedRow);
-    if (it != m_storedSends.end()) m_storedSends.erase(it);
+    std::erase_if(m_storedSends, [&](const StoredSendRecord& r) { return sameStoredMessage(r, storedRow); });
 }
 
 OutboxRow SmsBuffer::withStoredSend(OutboxRow fileRow, const QString& unsentWord) const {
     if (fileRow.status != unsentWord) return fileRow;
-    for (const StoredSendRecord& r : m_storedSends)
-        if (r.storage == fileRow.storage && r.number == fileRow.number && r.text == fileRow.text) fileRow.status = r.status;
+    const auto it = std::find_if(m_storedSends.begin(), m_storedSends.end(),
+                                 [&](const StoredSendRecord& r) { return sameStoredMessage(r, fileRow); });
+    if (it != m_storedSends.end()) fileRow.status = it->status;
     return fileRow;
 }
 

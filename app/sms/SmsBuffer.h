@@ -29,7 +29,6 @@ struct BufferRow {
 struct StoredSendRecord {
     QString storage, number, text;
     QString status;
-    bool operator==(const StoredSendRecord&) const = default;
 };
 
 // A row read from the handset's files (storage word "," index), not a draft kept on the PC
@@ -60,10 +59,8 @@ public:
     // copy the handset marks unsent (unsentWord) takes the recorded outcome; a copy it marks
     // sent stays Sent.
     OutboxRow withStoredSend(OutboxRow fileRow, const QString& unsentWord) const;
-    const std::vector<StoredSendRecord>& storedSends() const { return m_storedSends; }
 
 private:
-    std::vector<StoredSendRecord>::iterator storedSendOf(const OutboxRow& row);
     static BufferRow rowOf(const OutboxRow& row) { return {row.recipient, row.text, row.status, row.storage, row.number}; }
     std::vector<BufferRow> m_rows;
     std::vector<StoredSendRecord> m_storedSends;
