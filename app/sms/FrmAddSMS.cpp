@@ -387,15 +387,17 @@ bool FrmAddSMS::resendAllowed() const {
                              MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
+bool FrmAddSMS::differsFrom(const OutboxRow& row) const {
+    const std::vector<SmsRecipient> list = recipients();
+    if (m_text->toPlainText() != row.text) return true;
+    if (list.empty()) return !row.recipient.isEmpty();
+    return list.front().number != row.number || (row.number.isEmpty() && list.front().name != row.recipient);
+}
+
 quint64 FrmAddSMS::rowForResend() {
     const OutboxRow* row = outboxRowById(m_editRow);
     if (!row) return 0;
-    const std::vector<SmsRecipient> list = recipients();
-    const QString text = m_text->toPlainText();
-    const bool changed = text != row->text || list.front().number != row->number ||
-                         (row->number.isEmpty() && list.front().name != row->recipient);
-    if (!changed) return m_editRow;
-    if (row->storage != captions().CapPC) m_editRow = 0;  // the handset's copy stays as it is
+    if (!differsFrom(*row)) return m_editRow;
     return storeInOutbox();
 }
 
@@ -413,6 +415,10 @@ void FrmAddSMS::startSend() {
 }
 
 quint64 FrmAddSMS::storeInOutbox() {
+    // The program cannot change a message the handset stores: an edit of one is a new draft on
+    // the PC, and the handset's copy stays in the outbox as the handset holds it.
+    const OutboxRow* edited = outboxRowById(m_editRow);
+    if (edited && isHandsetStoredRow(*edited, captions().CapPC) && differsFrom(*edited)) m_editRow = 0;
     procSMS();
     procOutBox();
     const std::vector<SmsRecipient> list = recipients();

@@ -80,6 +80,8 @@ private:
     // The outbox row that records a send of an opened outbox row: the row itself, holding the
     // text and recipient sent; a new row on the PC when the row is the handset's and changed.
     quint64 rowForResend();
+    // The window's text or first recipient is not the row's.
+    bool differsFrom(const OutboxRow& row) const;
     // A send whose outcome is unknown is sent again only when the user says so.
     bool resendAllowed() const;
     void updateSendEnabled();

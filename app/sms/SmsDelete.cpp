@@ -87,8 +87,10 @@ void removeOutboxRow(quint64 id, bool draft) {
     SmsPageState& page = smsPage();
     const auto it = std::find_if(page.outbox.begin(), page.outbox.end(), [id](const OutboxRow& r) { return r.id == id; });
     if (it != page.outbox.end()) {
-        // A draft kept on the PC also lives in the message buffer.
+        // A draft kept on the PC also lives in the message buffer; of a message the handset
+        // stored, the buffer may hold the outcome of a send.
         const int twin = draft ? page.buffer.GetItemIndexInSMSBuffer(*it) : 0;
+        if (!draft) page.buffer.forgetStoredSend(*it);
         page.outbox.erase(it);
         if (twin > 0) page.buffer.removeAt(twin);
     }

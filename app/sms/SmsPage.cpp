@@ -159,6 +159,8 @@ void markOutboxRow(quint64 id, const QString& status) {
         copy.status = status;
         smsPage().buffer.CopyRowToSmsBuffer(twin, copy);
     }
+    // The handset's copy keeps its own mark; the outbox shows this outcome after every rebuild.
+    if (isHandsetStoredRow(*row, c.CapPC)) smsPage().buffer.recordStoredSend(*row);
     showOutboxRows(smsPage().outbox);
 }
 
@@ -332,7 +334,7 @@ void ReadSMSFromFile(int box, ProgressModel& progress) {
     page.inbox.insert(page.inbox.end(), result.inbox.begin(), result.inbox.end());
     if (box == 0)
         for (const DeliveredMessage& m : deliveredSms().messages()) page.inbox.push_back(inboxRowOf(m));
-    for (const OutboxRow& row : result.outbox) appendOutboxRow(row);
+    for (const OutboxRow& row : result.outbox) appendOutboxRow(page.buffer.withStoredSend(row, captions().CapUnsent));
 
     progress.close();
     s.modalOpen = false;

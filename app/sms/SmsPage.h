@@ -24,6 +24,7 @@ struct SmsPageState {
     bool inboxChanged = false;        // a message was deleted on the handset
     bool outboxChanged = false;
     int lastSmsIndex = 0;             // the last slot the handset read asked for
+    bool readHole = false;            // a part of that read failed: its lists are incomplete
     int selectedInbox = -1;           // selected rows (0-based) when no list widget exists
     int selectedOutbox = -1;
     quint64 nextId = 1;

@@ -2,6 +2,7 @@
 
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
+#include "connection/LinkResults.h"
 #include "connection/LinkSteps.h"
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
@@ -13,6 +14,7 @@
 #include "shell/LinkApi.h"
 #include "sms/SmsListView.h"
 #include "sms/SmsPage.h"
+#include "sms/SmsTexts.h"
 
 #include <QFile>
 
@@ -23,6 +25,7 @@ namespace {
 constexpr int kReadTimer1Ms = 200;
 constexpr int kSlotTableAsked = 7, kSlotsFetched = 8, kReadDone = 9;
 constexpr int kNoneLeft = 1000, kNoneUsed = 10000;
+constexpr int kSlotCount = 1000, kSlotsPerBlock = 20;  // the handset's message slots, 20 a block file
 // After the backup and restore steps, which take the same notifications in their own modes.
 constexpr int kReadStepOrder = 30;
 
@@ -30,7 +33,18 @@ QString readingHandsetText() {
     return tr2(QStringLiteral("正在读取手机中短信，请稍候..."), QStringLiteral("Reading SMS in handset, please wait..."));
 }
 
+// A part of the read (the SIM card's list, the slot table, a slot's block) that the library
+// reports as failed leaves a hole in the lists.
+void noteResult() {
+    const std::optional<LinkResultBlock> result = lastLinkResult();
+    clearLinkResult();
+    if (result && result->status != 1) smsPage().readHole = true;
+}
+
+QString notReadInFullText() { return tr2(smstext::notReadInFull_zh(), smstext::notReadInFull_en()); }
+
 StepEnd simMessagesRead(StepContext& ctx) {
+    if (runningOperations().running(OperationKind::SmsRead)) noteResult();
     ctx.progress.setLabel(readingHandsetText());
     ctx.progress.repaint();
     ctx.state.watchdogTicks = 1;
@@ -45,12 +59,18 @@ bool smsUploadApplies(const StepContext& ctx) {
     return s.curPage == PageSms && !s.checkSmsAndPbMode && !s.bakupFileMode;
 }
 
+// The read's last step. A read with a hole shows what it read and says so; it counts as not
+// done, so the next Read reads from the handset again.
 void endRead(StepContext& ctx, bool writeTemp) {
     ctx.state.opPhase = kReadDone;
     ctx.state.smsReadState = 9;
     stopTimer1(ctx.state, ctx.window);
     if (writeTemp) linkApi().writeFlashSms();
     ReadSMSFromFile(0, ctx.progress);
+    if (smsPage().readHole) {
+        ctx.state.smsLoaded = false;
+        ctx.window.showMessage(notReadInFullText());
+    }
     runningOperations().finish(OperationKind::SmsRead);  // the calls are unmasked there
 }
 
@@ -71,11 +91,14 @@ void endSmsRead(EndReason reason) {
 StepEnd slotFileArrived(StepContext& ctx) {
     AppState& s = ctx.state;
     if (s.opPhase == kSlotTableAsked) {
+        noteResult();
         s.opPhase = kSlotsFetched;
         const int slot = linkApi().getFlashSms(0);
         // No used slot, or a slot table the library cannot use: nothing was queued, so the read
-        // ends now with the SIM card's messages rather than waiting for the watchdog.
+        // ends now with the SIM card's messages rather than waiting for the watchdog. Of the
+        // handset's messages, an unusable table leaves none known.
         if (slot == kNoneUsed || slot >= kNoneLeft) {
+            if (slot != kNoneUsed) smsPage().readHole = true;
             endRead(ctx, false);
             return StepEnd::NoTail;
         }
@@ -83,11 +106,22 @@ StepEnd slotFileArrived(StepContext& ctx) {
         return StepEnd::Tail;
     }
     if (s.opPhase == kSlotsFetched) {
+        noteResult();
         const int slot = linkApi().getFlashSms(smsPage().lastSmsIndex + 1);
         smsPage().lastSmsIndex = slot;
         if (slot >= kNoneLeft) endRead(ctx, true);
     }
     return StepEnd::Tail;
+}
+
+// The files of an earlier read go first: a part of this one that fails must not show the
+// messages of that read (a fetch that fails leaves the older copy of its file).
+void removeOldReadFiles(const QString& folder) {
+    QFile::remove(folder + QStringLiteral("sms.temp"));
+    QFile::remove(folder + QStringLiteral("sms.sim"));
+    QFile::remove(folder + QStringLiteral("smstab"));
+    for (int block = 0; block < kSlotCount / kSlotsPerBlock; ++block)
+        QFile::remove(folder + QStringLiteral("sms%1").arg(block, 4, 10, QLatin1Char('0')));
 }
 
 }  // namespace
@@ -111,11 +145,12 @@ void procUploadSms() {
     page.outbox.clear();
     s.outboxFilled = false;  // the outbox is built again, with the rows kept on the PC, when shown
     showSmsLists();
-    QFile::remove(s.appFolder + QStringLiteral("sms.temp"));
-    QFile::remove(s.appFolder + QStringLiteral("sms.sim"));  // a failed SIM read must not show old messages
+    removeOldReadFiles(s.appFolder);
     LinkWindow& window = connection().dispatcher().window();
     s.timer1ProgressMode = 1;
     window.startTimer1(kReadTimer1Ms);
+    page.readHole = false;
+    clearLinkResult();
     linkApi().maskCall();
     linkApi().simSms();
     s.smsLoaded = s.smsReadIssued = s.simReadPending = true;

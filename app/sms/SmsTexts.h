@@ -27,4 +27,11 @@ inline QString cannotSendChar_en(const QString& ch) {
 inline QString resendUnknown_zh() { return QStringLiteral("此短信可能已经发出，是否再次发送？"); }
 inline QString resendUnknown_en() { return QStringLiteral("This SMS may already have been sent. Send it again?"); }
 
+// A read of the messages with a part missing (the link lost, a fetch failed): the lists show
+// what was read.
+inline QString notReadInFull_zh() { return QStringLiteral("短信没有读全，列表只显示已读到的短信。请再读一次。"); }
+inline QString notReadInFull_en() {
+    return QStringLiteral("The messages were not read in full; the lists show only the messages read. Please read again.");
+}
+
 }  // namespace corvane::smstext

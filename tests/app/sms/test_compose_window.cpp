@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,50 @@ TEST_F(ComposeWindow, EditedDraftKeepsItsContactByName) {
     EXPECT_EQ(row->index, "1");
     EXPECT_EQ(row->storage, "PC");
     EXPECT_GT(smsPage().buffer.GetItemIndexInSMSBuffer(*row), 0);
+}
+
+// A message the handset stores stays as the handset holds it: a saved edit of it is a new draft
+// on the PC (kept by the buffer); a Save that changes nothing adds no row.
+TEST_F(ComposeWindow, SavedEditOfAStoredMessageIsADraftOnThePc) {
+    struct Case {
+        const char* name;
+        QString storage;
+        QString number;  // the recipient in the window when saved
+        QString text;
+        bool newDraft;
+    };
+    const Case cases[] = {
+        {"the handset's draft, text changed", "Handset,21", "150", "edited", true},
+        {"the SIM card's draft, recipient changed", "SIM card, 3", "151", "stored", true},
+        {"the handset's sent message, text changed", "Handset,2", "150", "again", true},
+        {"the handset's draft, nothing changed", "Handset,21", "150", "stored", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The outbox view shows the row read from the handset.
+        appState().curPage = PageSms;
+        appState().outboxFilled = true;
+        smsPage().outbox.clear();
+        initSMSBuffer();
+        const OutboxRow row{"150", "stored", "Unsent", c.storage, "0", 0, "150"};
+        const quint64 id = appendOutboxRow(row);
+        window->openOutboxMessage(id, false);
+        if (c.number != "150") {
+            window->recipientList()->clear();
+            window->numberBox()->setText(c.number);
+            window->CmdAdd_Click();
+        }
+        window->textBox()->setPlainText(c.text);
+        window->Save_Click();
+        ASSERT_NE(outboxRowById(id), nullptr);
+        EXPECT_EQ(*outboxRowById(id), row);
+        const auto draft = std::find_if(smsPage().outbox.begin(), smsPage().outbox.end(),
+                                        [](const OutboxRow& r) { return r.storage == "PC"; });
+        ASSERT_EQ(draft != smsPage().outbox.end(), c.newDraft);
+        if (!c.newDraft) continue;
+        EXPECT_EQ(*draft, (OutboxRow{c.number, c.text, "Unsent", "PC", "0"}));
+        EXPECT_GT(smsPage().buffer.GetItemIndexInSMSBuffer(*draft), 0);
+    }
 }
 
 // Drafts of the outbox: Edit then Cancel offers to keep the edits; the toolbar's Send on a

@@ -1,5 +1,6 @@
 // The dispatcher's steps of the message read: SIM part done, slot table, usedSlots one by one.
 #include "../connection/ConnectionFixture.h"
+#include "connection/LinkResults.h"
 #include "connection/ProgressModel.h"
 #include "shell/CaptionTable.h"
 #include "sms/SmsCommands.h"
@@ -49,31 +50,53 @@ TEST_F(SmsReadSteps, SlotsFetchedOneByOneThenTheInboxFilled) {
         std::vector<int> usedSlots;
         int whenNone;
         QStringList calls;
+        int failedPart;  // the part whose result block says failed: 0 the SIM card's list, 1 the
+                         // slot table, 2... the slots; -1 none
+        bool incomplete;
     };
     const std::vector<Case> cases = {
         {"slots 3 and 7", {3, 7}, 1000,
-         {"getFlashSms(0)", "getFlashSms(4)", "getFlashSms(8)", "writeFlashSms", "disMaskCall"}},
-        {"no message in the handset", {}, 10000, {"getFlashSms(0)", "disMaskCall"}},
-        {"a slot table that cannot be used ends the read at once", {}, 1000, {"getFlashSms(0)", "disMaskCall"}},
+         {"getFlashSms(0)", "getFlashSms(4)", "getFlashSms(8)", "writeFlashSms", "disMaskCall"}, -1, false},
+        {"no message in the handset", {}, 10000, {"getFlashSms(0)", "disMaskCall"}, -1, false},
+        {"a slot table that cannot be used ends the read at once", {}, 1000, {"getFlashSms(0)", "disMaskCall"}, -1,
+         true},
+        {"the SIM card's list failed", {3}, 1000, {"getFlashSms(0)", "getFlashSms(4)", "writeFlashSms", "disMaskCall"},
+         0, true},
+        {"the slot table's fetch failed", {}, 10000, {"getFlashSms(0)", "disMaskCall"}, 1, true},
+        {"the last slot's fetch failed", {3, 7}, 1000,
+         {"getFlashSms(0)", "getFlashSms(4)", "getFlashSms(8)", "writeFlashSms", "disMaskCall"}, 3, true},
     };
+    const QString incomplete =
+        "message:The messages were not read in full; the lists show only the messages read. Please read again.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state().opPhase = 0;
         state().smsReadState = 0;
+        state().smsLoaded = true;
         openProgress("read");
         // As the Read command registers it: its end unmasks the calls.
         runningOperations().begin(OperationKind::SmsRead, nullptr, OperationOptions{true, true});
+        smsPage().readHole = false;
         useSlots(c.usedSlots, c.whenNone);
         forget();
-        deliver("W_CMD_GET_SIM_SMS");
+        // Each part's result block comes before its text.
+        int part = 0;
+        auto answer = [&](const QString& text) {
+            recordLinkResult(LinkResultBlock{part++ == c.failedPart ? 0 : 1, 0});
+            deliver(text);
+        };
+        answer("W_CMD_GET_SIM_SMS");
         EXPECT_EQ(progress().label(), "Reading SMS in handset, please wait...");
         EXPECT_EQ(api.calls(), (QStringList{"maskCall", "flashSmsInDFile"}));
         api.clear();
-        for (size_t i = 0; i <= c.usedSlots.size(); ++i) deliver("W_CMD_UPLOAD_FILE");
+        for (size_t i = 0; i <= c.usedSlots.size(); ++i) answer("W_CMD_UPLOAD_FILE");
         EXPECT_EQ(api.calls().filter(QRegularExpression("Flash|MaskCall")), c.calls);
         EXPECT_EQ(state().smsReadState, 9);
         EXPECT_FALSE(progress().isOpen());
         EXPECT_FALSE(state().modalOpen);
+        // A read with a hole says so, and the next Read reads again.
+        EXPECT_EQ(window.actions.filter("message:"), c.incomplete ? QStringList{incomplete} : QStringList{});
+        EXPECT_EQ(state().smsLoaded, !c.incomplete);
         EXPECT_EQ(smsPage().inbox.size(), 41u);  // filled up, though the files are missing
         // After the read, a further fetch on the page changes nothing.
         api.clear();
