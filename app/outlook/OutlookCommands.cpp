@@ -168,6 +168,8 @@ void procSyncFromOutlook() {
     }
 
     const bool marked = SyncFromOutlook::match(rows, view.rows);
+    for (const SyncRow& row : rows)
+        if (row.mark == MarkUnchanged) noteNumbersLeftOff(session, row);
     for (size_t i = 0; i < rows.size(); ++i)
         if (mainview::barValue() < mainview::barMax()) mainview::setBarValue(mainview::barValue() + 1);
     if (SyncFromOutlook::simCapacityPass(rows, view.simUsedAtRead, view.simTotalAtRead)) say(kSimFull);

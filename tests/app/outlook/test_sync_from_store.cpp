@@ -117,7 +117,8 @@ TEST_F(SyncFromStore, ARecordPutTheHandsetDidNotTakeIsNotTakenInAndStopsTheRun) 
     EXPECT_EQ(appState().outlookSyncRow, 0);
     EXPECT_FALSE(appState().outlookWriteActive);
     EXPECT_EQ(window.actions.filter("message:"),
-              QStringList{"message:Handset update from outlook stopped after a failure: the handset did not take the record"});
+              QStringList{"message:Handset update from outlook stopped after a failure: the handset did not take the "
+                          "record of Bob\nRecords written to the handset: 0"});
 }
 
 TEST_F(SyncFromStore, AContactWithANumberTooLongIsPassedOverAndNamedAtTheEnd) {
@@ -161,6 +162,9 @@ TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
                                              "A contact sync is under way; please wait until it ends."}));
     EXPECT_EQ(appState().outlookSyncRow, 1);
     EXPECT_TRUE(appState().operationBusy);
+    deliver("W_CountOK");
+    storedPut();  // Bob's record is in; Ann's goes out
+    ASSERT_EQ(appState().outlookSyncRow, 2);
     window.actions.clear();
     api.clear();
     deliver("W_DISCONNECT");
@@ -170,7 +174,9 @@ TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
     EXPECT_FALSE(appState().outlookWriteActive);
     EXPECT_TRUE(window.actions.contains("procPBdelall"));
     EXPECT_EQ(window.actions.filter("message:"),
-              QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish."});
+              QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish.\r\n"
+                          "Records written to the handset: 1\nThe record of Ann was being written: the handset's "
+                          "entry may be unchanged or incomplete"});
     EXPECT_TRUE(api.callsNamed("addFlashPb").isEmpty()) << "no next record";
     EXPECT_FALSE(recordWriteJob().has_value()) << "the record in flight is forgotten";
     EXPECT_TRUE(phonebook().pbReloadNeeded);

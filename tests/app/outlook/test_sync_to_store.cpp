@@ -117,9 +117,9 @@ TEST_F(SyncToStore, ChecksAndAStoreThatCannotBeOpened) {
 }
 
 TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) {
-    store->writeCard("export.vcf", outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
-                                       outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) +
-                                       outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;"}));
+    const QByteArray ann = outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"});
+    const QByteArray cy = outlooktest::card({"FN:Cy", "N:;Cy;;;"});
+    store->writeCard("export.vcf", ann + outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) + cy);
     store->writeCard("big.vcf", outlooktest::card({"FN:Big"}));
     QFile big(store->path() + "/big.vcf");
     ASSERT_TRUE(big.resize(kMaxContactFileBytes + 1));  // sparse: no time spent writing it
@@ -127,17 +127,20 @@ TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) 
     addRow("Bob", "Mobile phone:20;", "Default", "Handset", 2);
     procSyncToOutlook();
     EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nPassed over, these contact files cannot be "
-                                "read: big.vcf\nThese files held several contacts and were split into one file per "
-                                "contact: export.vcf");
+                                "read: big.vcf\nChanged contacts of these files of several contacts were moved into "
+                                "files of their own; the rest of each file is as it was: export.vcf");
+    // Only the changed card moved out, its UID with it; the export keeps every other byte.
+    EXPECT_EQ(store->readCard("export.vcf"), ann + cy);
     ContactItems items(store->path());
-    ASSERT_EQ(items.count(), 3) << "Ann, Bob and Cy, each in a file of its own";
+    ASSERT_EQ(items.count(), 3);
     EXPECT_EQ(byName(items, "Bob").get(ContactField::Mobile), "20");
-    EXPECT_EQ(byName(items, "Cy").card().find("UID")->value, "c");
-    EXPECT_EQ(store->cards().size(), 4);
+    EXPECT_EQ(byName(items, "Bob").card().find("UID")->value, "b");
+    EXPECT_NE(byName(items, "Bob").filePath(), store->path() + "/export.vcf");
+    EXPECT_EQ(store->cards().size(), 3);
     EXPECT_FALSE(connection().progress().isOpen());
     EXPECT_FALSE(runningOperations().running(OperationKind::ContactSync));
 
-    // Nothing differs now: no file is written, the export is not split again.
+    // Nothing differs now: no file is written.
     const auto before = modificationTimes(store->path());
     box.texts.clear();
     procSyncToOutlook();
@@ -161,13 +164,13 @@ TEST_F(SyncToStore, ACardThatCannotBeReadOrWrittenIsNamedAndTheRunGoesOn) {
     EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nNot saved, these contacts could not be written as "
                                 "cards that read back: " + broken +
                                     "\nPassed over, these cards are malformed (the other cards of their files were "
-                                    "read): export.vcf #2 (Mia)\nThese files held several contacts and were split "
-                                    "into one file per contact: export.vcf");
+                                    "read): export.vcf #2 (Mia)\nChanged contacts of these files of several contacts "
+                                    "were moved into files of their own; the rest of each file is as it was: export.vcf");
     ContactItems items(store->path());
     ASSERT_EQ(items.count(), 3);
     EXPECT_EQ(byName(items, "Ann").get(ContactField::Mobile), "10");
     EXPECT_EQ(byName(items, "Zed").get(ContactField::Mobile), "4") << "the run went on after the card it passed over";
-    ASSERT_EQ(items.skippedNames().size(), 1) << "the malformed card, in a file of its own";
-    EXPECT_EQ(store->readCard(items.skippedNames()[0]), malformed);
+    EXPECT_EQ(items.skippedCards(), QStringList{"export.vcf #1 (Mia)"}) << "the malformed card stays in the export";
+    EXPECT_EQ(store->readCard("export.vcf"), malformed + outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;", "TEL;TYPE=CELL:3"}));
     EXPECT_FALSE(connection().progress().isOpen());
 }
