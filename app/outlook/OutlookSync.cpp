@@ -70,29 +70,29 @@ std::vector<SyncRow> SyncToOutlook::readContacts(ContactItems& items) {
         SyncRow row{c.get(ContactField::FullName), {}, {}, {}, QString::number(i), MarkUnchanged};
         const bool sim = c.get(ContactField::Storage) == QLatin1String("1");
         const QString phonebookName = ContactToPBName(c);
-        if (!phonebookName.isEmpty()) row.handsetName = handsetName(phonebookName, sim);
+        const QString kept = handsetName(phonebookName, sim);
+        if (kept != row.name) row.handsetName = kept;
         if (sim) {
             row.info = cap.CapPhone + ':' + trimBlanks(phonebookSafe(c.get(ContactField::Mobile)));
             row.storage = simRowWord();
         } else {
             row.storage = cap.CapHandset;
-            row.info = ContactToPBString(c, NumbersOfAKind::Every);
             // A contact without a group category is in the default group.
             row.group = trimBlanks(phonebookSafe(c.get(ContactField::Group)));
             if (row.group.isEmpty()) row.group = cap.CapDefault;
         }
-        rows.push_back(row);
+        rows.push_back(std::move(row));
     }
     sortWorkingList(rows);
     return rows;
 }
 
 bool SyncToOutlook::match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook,
-                          const std::function<void()>& advance) {
+                          const std::function<void()>& advance, const std::function<QString(int)>& infoOfContact) {
     NameIndex byName;
     for (int r = 0; r < static_cast<int>(working.size()); ++r) {
         byName.add(working[r].name, r);
-        if (working[r].handsetName != working[r].name) byName.add(working[r].handsetName, r);
+        byName.add(working[r].handsetName, r);
     }
     bool matched = false;
     int j = -1;
@@ -108,6 +108,7 @@ bool SyncToOutlook::match(std::vector<SyncRow>& working, const std::vector<PbRow
         }
         j = hit;
         SyncRow& row = working[hit];
+        if (row.info.isNull() && infoOfContact) row.info = infoOfContact(row.index.toInt());
         // What the handset cut to its fields is the contact's whole value.
         const QString info = withWholeValues(k.info, row.info);
         if (row.storage != k.storage || row.info != info || row.group != k.group) {
@@ -164,7 +165,8 @@ int SyncToOutlook::run(const std::vector<PbRow>& phonebook, ContactItems& items,
         }
         return written;
     }
-    if (!match(working, phonebook, advance)) return 0;
+    const auto infoOfContact = [&items](int number) { return ContactToPBString(items.item(number), NumbersOfAKind::Every); };
+    if (!match(working, phonebook, advance, infoOfContact)) return 0;
     written += writeMarked(working, items, advance);
     // Files whose cards moved into files of their own drop them, once for all of them.
     items.flush();
@@ -181,23 +183,29 @@ std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {
         if (name.isEmpty()) continue;
         SyncRow row{name, {}, {}, {}, QString::number(i), MarkUnchanged};
         QString tested;
-        if (c.get(ContactField::Storage) == QLatin1String("1")) {
+        const bool sim = c.get(ContactField::Storage) == QLatin1String("1");
+        if (sim) {
             tested = phonebookSafe(c.get(ContactField::Mobile)).remove(' ');
             row.info = cap.CapPhone + ':' + tested;
             row.storage = simRowWord();
+            QStringList every;
             for (const QString& number : c.numbers(ContactField::Mobile))
-                if (!number.trimmed().isEmpty()) row.everyNumberInfo += cap.CapPhone + ':' + phonebookSafe(number).remove(' ') + ';';
+                if (!number.trimmed().isEmpty()) every << cap.CapPhone + ':' + phonebookSafe(number).remove(' ');
+            row.everyNumberInfo = every.join(';');
         } else {
             tested = numberBlanksRemoved(ContactToPBString(c));
             row.info = tested;
             row.everyNumberInfo = numberBlanksRemoved(ContactToPBString(c, NumbersOfAKind::Every));
+        }
+        if (row.everyNumberInfo == row.info) row.everyNumberInfo = row.info;  // one text for both, most often
+        if (!sim) {
             row.storage = cap.CapHandset;
             // The handset files a record under one of its six groups, the default one for any
             // other word: compare with the group the record will have, or such a contact would
             // differ from its entry at every sync.
             row.group = pbGroupWord(pbGroupCode(trimBlanks(phonebookSafe(c.get(ContactField::Group)))));
         }
-        if (!tested.isEmpty()) rows.push_back(row);
+        if (!tested.isEmpty()) rows.push_back(std::move(row));
     }
     sortWorkingList(rows);
     return rows;

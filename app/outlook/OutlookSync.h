@@ -31,7 +31,7 @@ struct SyncRow {
     // A contact's row: its info string with every number of each kind (NumbersOfAKind::Every).
     QString everyNumberInfo = {};
     // A contact's row of the sync to the contacts: its phonebook name as the store it names
-    // keeps it, which also finds its entry (the contact's own name may differ from it).
+    // keeps it, which also finds its entry, when it differs from the contact's own name.
     QString handsetName = {};
     // A contact's row of the sync to the handset: its numbers the entry will not hold after
     // the run (a second number of a kind), "label:number" each.
@@ -44,13 +44,17 @@ void sortWorkingList(std::vector<SyncRow>& rows);
 // Phonebook to contacts.
 class SyncToOutlook {
 public:
-    // Step 5: every contact as a working row, sorted.
+    // Step 5: every contact as a working row, sorted. A handset contact's info string is left
+    // null for match() to read when an entry finds the contact, so the working list of a large
+    // folder holds names rather than every contact's text.
     static std::vector<SyncRow> readContacts(ContactItems& items);
     // Step 7 for every named phonebook row; returns true when anything was matched. A contact
     // is found by its own name or by its name as the handset keeps it (its handsetName), and a
-    // value the handset holds cut to its field counts as the contact's whole value.
+    // value the handset holds cut to its field counts as the contact's whole value. A row
+    // whose info is null gets infoOfContact(its contact number) when an entry finds it.
     static bool match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook,
-                      const std::function<void()>& advance = {});
+                      const std::function<void()>& advance = {},
+                      const std::function<QString(int)>& infoOfContact = {});
     // The write pass over marked rows (or, for an empty store, every phonebook row straight
     // into a new contact). Returns the number of contact files written. Throws
     // ContactStoreError when a file cards moved out of cannot be rewritten (ContactItems::flush).

@@ -78,15 +78,6 @@ QString quotedChar(const QString& ch) {
     return tr2(QStringLiteral("“") + ch + QStringLiteral("”"), '"' + ch + '"');
 }
 
-// True (the contact named with the character) when the row holds a character the handset
-// cannot store: it would reach the handset as "?", so it is not written at all.
-bool refusedForACharacter(OutlookSyncSession& session, const SyncRow& row, const QString& info) {
-    const QString ch = firstCharNotCarried(row.name, info);
-    if (ch.isEmpty()) return false;
-    session.notCarried << namedWith(row.name, quotedChar(ch));
-    return true;
-}
-
 // Names a written row whose name or values the store keeps cut to its fields.
 void noteCut(OutlookSyncSession& session, const SyncRow& row, bool sim) {
     QStringList what;
@@ -104,7 +95,6 @@ RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
         session.keptAsTheyAre << row.name;
         return RecordSent::Nothing;
     }
-    if (refusedForACharacter(session, row, row.info)) return RecordSent::Nothing;
     state.editingExisting = existing;
     const RecordSource source{row.name, row.group, recordLines(row)};
     if (outlookOKBn_Click(source, row.index.toInt())) {
@@ -155,6 +145,16 @@ OutlookSyncSession& outlookSyncSession() {
     return session;
 }
 
+void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows) {
+    std::erase_if(rows, [&session](const SyncRow& row) {
+        if (row.mark == MarkUnchanged) return false;
+        const QString ch = firstCharNotCarried(row.name, row.info);
+        if (ch.isEmpty()) return false;
+        session.notCarried << namedWith(row.name, quotedChar(ch));
+        return true;
+    });
+}
+
 void noteNumbersLeftOff(OutlookSyncSession& session, const SyncRow& row) {
     if (!row.numbersLeftOff.isEmpty()) session.numbersLeftOff << namedWith(row.name, row.numbersLeftOff.join(QStringLiteral(", ")));
 }
@@ -168,7 +168,6 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
     if (row.mark == MarkUnchanged) return RecordSent::Nothing;
     const bool existing = row.mark == MarkModify;
     if (isSimRowWord(row.storage)) {
-        if (refusedForACharacter(session, row, simNumberOf(row.info))) return RecordSent::Nothing;
         int position = existing ? row.index.toInt() : freeSimPosition(session);
         if (position >= 1) {
             if (!existing) session.simSlotUsed[position] = 1;

@@ -56,10 +56,13 @@ OutlookSyncSession& outlookSyncSession();
 
 enum class RecordSent { Sent, Nothing };
 
-// Writes row appState().outlookSyncRow of the session to the handset. A contact holding a
-// character the handset cannot store is not written (named with the character); one written
-// with a value cut to its field, or without its further numbers of a kind, is named.
+// Writes row appState().outlookSyncRow of the session to the handset. A contact written with
+// its name or a value cut to the store's field, or without its further numbers of a kind, is
+// named in the session.
 RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, LinkApi& link);
+// Takes the marked rows holding a character the handset cannot store (it would reach the
+// handset as "?") out of the working list, naming each contact with the character.
+void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows);
 // Notes the numbers a row leaves off the handset (once the row is written or found in sync).
 void noteNumbersLeftOff(OutlookSyncSession& session, const SyncRow& row);
 

@@ -5,11 +5,14 @@
 //   build/bin/bench_contact_export_bench [MiB]     (default 64)
 //
 // Reports, for each stage, its wall time and the process's peak resident memory during it
-// (the peak is reset before each stage), against the export's size:
-// - read: the folder's contacts listed and every contact's info string built, as the sync to
-//   the handset reads them;
-// - change: the sync from the handset changes one contact of the export (read, match, write),
-//   with the number of files it wrote and the bytes of the export left in place.
+// (freed memory given back and the peak reset before each stage), against the export's size:
+// - the store's read: the folder's files read and their cards found;
+// - read for the contacts: every contact as a row of the sync to the contacts (names; the
+//   info string only of contacts an entry finds);
+// - read for the handset: every contact as a row of the sync to the handset, with its info
+//   string (what the record writes need);
+// - change one contact: the sync to the contacts changes one contact of the export (read,
+//   match, write), with the files in the folder afterwards and the export's size.
 #include "outlook/ContactStore.h"
 #include "outlook/OutlookSync.h"
 #include "shell/AppState.h"
@@ -19,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,8 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The peak resident memory (VmHWM) in bytes; resetPeak() starts a new peak from the current
-// resident set.
+// The peak resident memory (VmHWM) and the resident set (VmRSS), in bytes.
 qint64 peakBytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -45,7 +49,12 @@ qint64 residentBytes() {
         if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
     return -1;
 }
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Starts a new peak from the resident set, freed memory given back first; answers that set.
+qint64 startPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return residentBytes();
+}
 
 QByteArray qp(const QByteArray& utf8) {
     QByteArray out;
@@ -53,21 +62,24 @@ QByteArray qp(const QByteArray& utf8) {
     return out;
 }
 
-// Card i of the export: every fourth a 2.1 card with a quoted-printable note, every third a
-// Chinese name.
+// Card i of the export, about 300 bytes as in an address book's export of 220,000 contacts:
+// every fourth a 2.1 card with a quoted-printable note, every third a Chinese name.
 QByteArray exportCard(int i) {
     const QByteArray n = QByteArray::number(i);
     QByteArray c = "BEGIN:VCARD\r\n";
     if (i % 4 == 0) {
-        c += "VERSION:2.1\r\nN:Lund;Greta" + n + "\r\nFN:Greta" + n + " Lund\r\nTEL;CELL:0170 " + n + "\r\n";
+        c += "VERSION:2.1\r\nN:Lund;Greta" + n + "\r\nFN:Greta" + n + " Lund\r\nTEL;CELL:0170 " + n +
+             "\r\nTEL;WORK:040 55 " + n + "\r\nEMAIL;INTERNET:greta" + n + "@example.se\r\n";
         c += "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + qp(QString::fromUtf8("周一开会，带上材料").toUtf8()) + "\r\n";
     } else if (i % 3 == 0) {
         c += "VERSION:3.0\r\nUID:exp-" + n + "\r\nFN:" + QString::fromUtf8("张伟").toUtf8() + n + "\r\nN:" +
              QString::fromUtf8("张;伟").toUtf8() + n + ";;;\r\nTEL;TYPE=CELL:138" + n + "\r\nTEL;TYPE=WORK,VOICE:010 6234 " + n +
-             "\r\nEMAIL;TYPE=INTERNET:zw" + n + "@example.com\r\n";
+             "\r\nEMAIL;TYPE=INTERNET:zw" + n + "@example.com\r\nADR;TYPE=HOME:;;" +
+             QString::fromUtf8("北京市海淀区中关村大街").toUtf8() + n + "号;;;100080;\r\nCATEGORIES:Friend\r\n";
     } else {
         c += "VERSION:3.0\r\nUID:exp-" + n + "\r\nFN:Anna" + n + " Berg\r\nN:Berg;Anna" + n +
-             ";;;\r\nTEL;TYPE=CELL:+46 70 " + n + "\r\nADR;TYPE=HOME:;;Storgatan " + n + ";Lund;;22100;Sweden\r\n";
+             ";;;\r\nTEL;TYPE=CELL:+46 70 " + n + "\r\nEMAIL;TYPE=INTERNET:anna" + n + "@example.org\r\n" +
+             "ADR;TYPE=HOME:;;Storgatan " + n + ";Lund;;22100;Sweden\r\nNOTE:met at the conference\r\n";
     }
     return c + "END:VCARD\r\n";
 }
@@ -109,22 +121,35 @@ int main(int argc, char** argv) {
     const qint64 size = QFileInfo(exportPath).size();
     std::printf("export: %d cards, %.1f MiB\n", cards, size / 1048576.0);
 
-    const qint64 base = residentBytes();
-    resetPeak();
+    qint64 base = startPeak();
     Clock::time_point t0 = Clock::now();
     {
         ContactItems items(folder);
-        std::printf("scan %.2f s\n", seconds(t0));
+        std::printf("store read (cards found, none parsed): %.2f s; resident above the start %.0f MiB = %.2f x the export\n",
+                    seconds(t0), (residentBytes() - base) / 1048576.0, double(residentBytes() - base) / double(size));
         const std::vector<SyncRow> rows = SyncToOutlook::readContacts(items);
         const double took = seconds(t0);
         const qint64 peak = peakBytes() - base;
-        std::printf("read: %d contacts, %zu rows in %.2f s; peak memory above the start %.0f MiB = %.2f x the export\n",
+        std::printf("read for the contacts: %d contacts, %zu rows in %.2f s; peak memory above the start %.0f MiB = "
+                    "%.2f x the export\n",
                     items.count(), rows.size(), took, peak / 1048576.0, double(peak) / double(size));
+    }
+
+    // The sync to the handset reads them with every number of each kind.
+    base = startPeak();
+    t0 = Clock::now();
+    {
+        ContactItems items(folder);
+        const std::vector<SyncRow> rows = SyncFromOutlook::readContacts(items);
+        const double took = seconds(t0);
+        const qint64 peak = peakBytes() - base;
+        std::printf("read for the handset: %zu rows in %.2f s; peak memory above the start %.0f MiB = %.2f x the export\n",
+                    rows.size(), took, peak / 1048576.0, double(peak) / double(size));
     }
 
     // One contact of the export changes on the handset: the sync writes it.
     const std::vector<PbRow> phonebook{{"Anna1 Berg", "Mobile phone:+46701;Notes:changed;", "Default", "Handset", "1"}};
-    resetPeak();
+    base = startPeak();
     t0 = Clock::now();
     int written = 0;
     {
