@@ -74,6 +74,8 @@ QString namedWith(const QString& name, const QString& detail) {
     return tr2(name + QStringLiteral("（") + detail + QStringLiteral("）"), name + QStringLiteral(" (") + detail + ')');
 }
 
+QString listSeparator() { return tr2(QStringLiteral("、"), QStringLiteral(", ")); }
+
 QString quotedChar(const QString& ch) {
     return tr2(QStringLiteral("“") + ch + QStringLiteral("”"), '"' + ch + '"');
 }
@@ -83,7 +85,7 @@ void noteCut(OutlookSyncSession& session, const SyncRow& row, bool sim) {
     QStringList what;
     if (handsetName(row.name, sim) != row.name) what << outlooktext::text(outlooktext::kNameWord);
     if (!sim) what << labelsCut(row.info);
-    if (!what.isEmpty()) session.cut << namedWith(row.name, what.join(tr2(QStringLiteral("、"), QStringLiteral(", "))));
+    if (!what.isEmpty()) session.cut << namedWith(row.name, what.join(listSeparator()));
 }
 
 // The record editors' write without their windows. Each record stands alone: the write clears
@@ -156,7 +158,7 @@ void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows)
 }
 
 void noteNumbersLeftOff(OutlookSyncSession& session, const SyncRow& row) {
-    if (!row.numbersLeftOff.isEmpty()) session.numbersLeftOff << namedWith(row.name, row.numbersLeftOff.join(QStringLiteral(", ")));
+    if (!row.numbersLeftOff.isEmpty()) session.numbersLeftOff << namedWith(row.name, row.numbersLeftOff.join(listSeparator()));
 }
 
 
