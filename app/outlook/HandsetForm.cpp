@@ -30,7 +30,11 @@ QString numberKey(QString number) { return number.remove(QLatin1Char(' ')); }
 
 }  // namespace
 
-QString handsetName(const QString& name, bool sim) { return nameAsStored(name, sim); }
+QString handsetName(const QString& name, bool sim) {
+    // A name cut after a blank reads back without it.
+    const QString kept = nameAsStored(name, sim);
+    return kept == name ? name : trimBlanks(kept);
+}
 
 bool isCutFormOf(const QString& label, const QString& held, const QString& whole) {
     const int width = widthOf(label);

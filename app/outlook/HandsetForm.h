@@ -12,7 +12,8 @@
 
 namespace corvane {
 
-// The name as the store keeps it: a handset record's 60 UTF-8 bytes, or what a SIM card holds.
+// The name as the store keeps it: a handset record's 60 UTF-8 bytes, or what a SIM card holds
+// (a cut name without the blanks it may end with).
 QString handsetName(const QString& name, bool sim);
 
 // True when held is what the handset keeps of the whole value of an item of that label: the
