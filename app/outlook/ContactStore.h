@@ -63,7 +63,7 @@ enum class ContactField {
 struct CardFile {
     QString path;
     QByteArray bytes;     // the file as it was read
-    std::vector<QByteArrayView> onDisk;  // the pieces of bytes the file holds once rewritten
+    std::vector<QByteArrayView> onDisk;  // the pieces of bytes the file on disk holds (all, until rewritten)
     int cards = 0;        // cards read from it
     int unreadable = 0;   // malformed cards kept in it
     std::vector<VCard::CardSpan> movedOut;  // cards saved (or deleted) into files of their own
@@ -78,6 +78,7 @@ struct CardFile {
     // True when the file still holds what the program read (or last wrote) there.
     bool unchangedOnDisk() const;
 };
+
 class ContactItem {
 public:
     // A new, unsaved contact with a fresh random UID; it joins its folder's file set on save.
