@@ -14,31 +14,58 @@ ContactItems::ContactItems(QString folder) : m_folder(std::move(folder)) {
         QDir(m_folder).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& info : files) {
         if (info.fileName().startsWith('.')) continue;  // another tool's work file
-        VCard::FileRead read;
+        auto file = std::make_shared<CardFile>();
+        file->path = info.filePath();
+        file->splitLog = m_splitLog;
         QFile f(info.filePath());
-        if (info.size() <= kMaxContactFileBytes && f.open(QIODevice::ReadOnly)) read = VCard::readFile(f.readAll());
-        if (read.cards.empty()) {
+        VCard::FileScan scan;
+        if (info.size() <= kMaxContactFileBytes && f.open(QIODevice::ReadOnly)) {
+            file->bytes = f.readAll();
+            file->onDisk = {QByteArrayView(file->bytes)};
+            scan = VCard::scanFile(file->bytes);
+        }
+        if (scan.cards.empty()) {
             m_skipped << info.fileName();
             continue;
         }
-        auto shared = std::make_shared<CardFile>(CardFile{info.filePath(), {}, {}, m_splitLog});
-        for (VCard::Unreadable& bad : read.unreadable) {
+        file->cards = static_cast<int>(scan.cards.size());
+        file->unreadable = static_cast<int>(scan.unreadable.size());
+        for (const VCard::Unreadable& bad : scan.unreadable) {
             const QString card = info.fileName() + QStringLiteral(" #") + QString::number(bad.number);
             m_skippedCards << (bad.name.isEmpty() ? card : card + QStringLiteral(" (") + bad.name + ')');
-            shared->unreadable.push_back(std::move(bad.raw));
         }
-        for (VCard& card : read.cards) {
-            m_items.push_back(std::make_unique<ContactItem>(m_folder, info.filePath(), std::move(card)));
-            shared->members.push_back(m_items.back().get());
-            m_items.back()->setCardFile(shared);
+        for (const VCard::CardSpan& span : scan.cards) m_items.push_back(std::make_unique<ContactItem>(m_folder, file, span));
+        m_files.push_back(std::move(file));
+    }
+}
+
+ContactItems::~ContactItems() {
+    try {
+        flush();
+    } catch (const ContactStoreError&) {
+        // The cards that moved out stand in their own files and, still, in the old one.
+    }
+}
+
+void ContactItems::flush() {
+    QString failed;
+    for (const std::shared_ptr<CardFile>& file : m_files) {
+        try {
+            file->rewrite();
+        } catch (const ContactStoreError& e) {
+            if (failed.isEmpty()) failed = QString::fromUtf8(e.what());
         }
     }
+    if (!failed.isEmpty()) throw ContactStoreError(failed.toStdString());
 }
 
 ContactItem& ContactItems::item(int number) {
     if (number < 1 || number > count())
         throw ContactStoreError(QStringLiteral("no contact number %1").arg(number).toStdString());
-    return *m_items[number - 1];
+    ContactItem& taken = *m_items[number - 1];
+    if (m_taken && m_taken != &taken) m_taken->release();
+    m_taken = &taken;
+    return taken;
 }
 
 ContactItem& ContactItems::add() {

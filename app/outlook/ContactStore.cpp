@@ -132,14 +132,33 @@ ContactItem::ContactItem(QString folder)
     : m_folder(std::move(folder)), m_uid(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_card(newCard(m_uid)) {}
 
 ContactItem::ContactItem(QString folder, QString filePath, VCard card)
-    : m_folder(std::move(folder)), m_filePath(std::move(filePath)), m_card(std::move(card)), m_asRead(m_card.serialize()) {}
+    : m_folder(std::move(folder)), m_filePath(std::move(filePath)), m_card(std::move(card)), m_asRead(m_card->serialize()) {}
 
-ContactItem::~ContactItem() {
-    if (m_file) std::erase(m_file->members, this);
+ContactItem::ContactItem(QString folder, std::shared_ptr<CardFile> file, VCard::CardSpan span)
+    : m_folder(std::move(folder)), m_filePath(file->path), m_file(std::move(file)), m_span(span) {}
+
+ContactItem::~ContactItem() = default;
+
+const VCard& ContactItem::doc() const {
+    if (!m_card) m_card = VCard::parseSpan(m_file->bytes, m_span);
+    return *m_card;
+}
+
+VCard& ContactItem::doc() { return const_cast<VCard&>(std::as_const(*this).doc()); }
+
+void ContactItem::release() {
+    if (!m_file || m_changed) return;
+    m_card.reset();
+}
+
+QByteArray ContactItem::asRead() const {
+    // A card read from a file serializes as read until it is changed: the file's card is what
+    // it is compared with.
+    return m_file ? VCard::parseSpan(m_file->bytes, m_span).serialize() : m_asRead;
 }
 
 QStringList ContactItem::nameParts() const {
-    const VCardProperty* n = m_card.find(QStringLiteral("N"));
+    const VCardProperty* n = doc().find(QStringLiteral("N"));
     return padded(n ? n->decodedParts() : QStringList(), 5);
 }
 
@@ -147,10 +166,10 @@ void ContactItem::setNameParts(const QString& family, const QString& given) {
     QStringList parts = nameParts();
     parts[0] = family;
     parts[1] = given;
-    VCardProperty* n = m_card.find(QStringLiteral("N"));
+    VCardProperty* n = doc().find(QStringLiteral("N"));
     const QString value = vcardJoinStructured(parts);
     if (n) n->setRawValue(value);
-    else m_card.append(QStringLiteral("N"), QString(), value);
+    else doc().append(QStringLiteral("N"), QString(), value);
 }
 
 // Every TEL the field reads from: its typed ones, or the untyped one it took as a free field.
@@ -158,7 +177,7 @@ std::vector<VCardProperty*> ContactItem::telsOf(ContactField field) {
     std::vector<VCardProperty*> typed;
     std::vector<VCardProperty*> loose;
     std::array<bool, kFreeFieldOrder.size()> taken{};
-    for (VCardProperty& p : m_card.properties) {
+    for (VCardProperty& p : doc().properties) {
         if (p.name != QLatin1String("TEL")) continue;
         const QStringList types = p.types();
         if (telMatches(field, types)) typed.push_back(&p);
@@ -183,7 +202,7 @@ VCardProperty* ContactItem::tel(ContactField field) {
 
 VCardProperty* ContactItem::address() {
     VCardProperty* untyped = nullptr;
-    for (VCardProperty& p : m_card.properties) {
+    for (VCardProperty& p : doc().properties) {
         if (p.name != QLatin1String("ADR")) continue;
         const QStringList t = p.types();
         if (t.contains(QLatin1String("HOME"))) return &p;
@@ -195,7 +214,7 @@ VCardProperty* ContactItem::address() {
 QString ContactItem::get(ContactField field) const {
     auto* self = const_cast<ContactItem*>(this);  // the finders do not change the card
     auto text = [this](const QString& name) {
-        const VCardProperty* p = m_card.find(name);
+        const VCardProperty* p = doc().find(name);
         return p ? p->decoded() : QString();
     };
     switch (field) {
@@ -204,9 +223,9 @@ QString ContactItem::get(ContactField field) const {
     case ContactField::LastName: return nameParts()[0];
     case ContactField::Email1: return text(QStringLiteral("EMAIL"));
     case ContactField::Storage: return text(kStorage);
-    case ContactField::Notes: return m_card.find(kNote) ? text(kNote) : text(kOldNotes);
+    case ContactField::Notes: return doc().find(kNote) ? text(kNote) : text(kOldNotes);
     case ContactField::Group: {
-        for (const VCardProperty& p : m_card.properties) {
+        for (const VCardProperty& p : doc().properties) {
             if (p.name != kCategories) continue;
             for (const QString& word : p.decodedList()) {
                 const int index = groupIndex(word.trimmed());
@@ -235,12 +254,12 @@ QString ContactItem::get(ContactField field) const {
 
 void ContactItem::setText(const QString& name, const QString& params, const QString& value) {
     if (value.isEmpty()) {
-        m_card.removeAll(name);
+        doc().removeAll(name);
         return;
     }
-    VCardProperty* p = m_card.find(name);
+    VCardProperty* p = doc().find(name);
     if (p) p->setRawValue(vcardEscape(value));
-    else m_card.append(name, params, vcardEscape(value));
+    else doc().append(name, params, vcardEscape(value));
 }
 
 QStringList ContactItem::numbers(ContactField field) const {
@@ -251,6 +270,7 @@ QStringList ContactItem::numbers(ContactField field) const {
 
 void ContactItem::setNumbers(ContactField field, const QStringList& values) {
     if (numbers(field).mid(0, values.size()) == values) return;
+    m_changed = true;
     keepOtherNumbers(field, [&] {
         std::vector<VCardProperty*> tels = telsOf(field);
         // A loose number that takes the field stays its first number once the field has more.
@@ -261,7 +281,7 @@ void ContactItem::setNumbers(ContactField field, const QStringList& values) {
             if (i < static_cast<qsizetype>(tels.size())) {
                 if (tels[i]->decoded() != values[i]) tels[i]->setRawValue(vcardEscape(values[i]));
             } else {
-                m_card.append(QStringLiteral("TEL"), newTelParams(field), vcardEscape(values[i]));
+                doc().append(QStringLiteral("TEL"), newTelParams(field), vcardEscape(values[i]));
             }
         }
     });
@@ -273,13 +293,13 @@ void ContactItem::setNumbers(ContactField field, const QStringList& values) {
 void ContactItem::keepOtherNumbers(ContactField changed, const std::function<void()>& change) {
     std::vector<QStringList> before;
     for (ContactField f : kFreeFieldOrder) before.push_back(numbers(f));
-    const VCard asItWas = m_card;
+    const VCard asItWas = doc();
     change();
     bool moved = false;
     for (size_t i = 0; i < kFreeFieldOrder.size(); ++i)
         moved = moved || (kFreeFieldOrder[i] != changed && numbers(kFreeFieldOrder[i]) != before[i]);
     if (!moved) return;
-    m_card = asItWas;
+    doc() = asItWas;
     for (ContactField f : kFreeFieldOrder) {
         if (f == changed) continue;
         for (VCardProperty* p : telsOf(f))
@@ -292,11 +312,11 @@ void ContactItem::setTel(ContactField field, const QString& value) {
     const std::vector<VCardProperty*> tels = telsOf(field);
     if (value.isEmpty()) {
         // From the last, so the earlier pointers stay valid.
-        for (auto it = tels.rbegin(); it != tels.rend(); ++it) eraseProperty(m_card, *it);
+        for (auto it = tels.rbegin(); it != tels.rend(); ++it) eraseProperty(doc(), *it);
         return;
     }
     if (!tels.empty()) tels.front()->setRawValue(vcardEscape(value));
-    else m_card.append(QStringLiteral("TEL"), newTelParams(field), vcardEscape(value));
+    else doc().append(QStringLiteral("TEL"), newTelParams(field), vcardEscape(value));
 }
 
 void ContactItem::setAddressPart(int part, const QString& value) {
@@ -309,11 +329,11 @@ void ContactItem::setAddressPart(int part, const QString& value) {
     parts[part] = value;
     const bool empty = std::all_of(parts.begin(), parts.end(), [](const QString& s) { return s.isEmpty(); });
     if (empty) {
-        std::erase_if(m_card.properties, isHomeOrUntypedAdr);
+        std::erase_if(doc().properties, isHomeOrUntypedAdr);
         return;
     }
     if (adr) adr->setRawValue(vcardJoinStructured(parts));
-    else m_card.append(QStringLiteral("ADR"), QStringLiteral(";TYPE=HOME"), vcardJoinStructured(parts));
+    else doc().append(QStringLiteral("ADR"), QStringLiteral(";TYPE=HOME"), vcardJoinStructured(parts));
 }
 
 void ContactItem::setGroup(const QString& word) {
@@ -322,7 +342,7 @@ void ContactItem::setGroup(const QString& word) {
     if (index >= 0 && index == (current.isEmpty() ? 0 : groupIndex(current))) return;  // already that group
     // Other categories the user gave the contact stay; only the group words are replaced.
     QStringList kept;
-    for (const VCardProperty& p : m_card.properties) {
+    for (const VCardProperty& p : doc().properties) {
         if (p.name != kCategories) continue;
         for (const QString& w : p.decodedList()) {
             const QString category = w.trimmed();
@@ -332,21 +352,22 @@ void ContactItem::setGroup(const QString& word) {
     if (index != 0) kept.prepend(index > 0 ? groupWord(index) : word);
     QStringList escaped;
     for (const QString& category : kept) escaped << vcardEscape(category);
-    VCardProperty* first = m_card.find(kCategories);
+    VCardProperty* first = doc().find(kCategories);
     if (escaped.isEmpty()) {
-        m_card.removeAll(kCategories);
+        doc().removeAll(kCategories);
     } else if (first) {
         first->setRawValue(escaped.join(','));
-        std::erase_if(m_card.properties,
+        std::erase_if(doc().properties,
                       [&](const VCardProperty& p) { return p.name == kCategories && &p != first; });
     } else {
-        m_card.append(kCategories, QString(), escaped.join(','));
+        doc().append(kCategories, QString(), escaped.join(','));
     }
-    m_card.removeAll(kOldGroup);
+    doc().removeAll(kOldGroup);
 }
 
 void ContactItem::set(ContactField field, const QString& value) {
     if (get(field) == value) return;  // keeps the user's own form of what the field already says
+    m_changed = true;
     switch (field) {
     case ContactField::FullName: {
         setText(QStringLiteral("FN"), QString(), value);
@@ -366,7 +387,7 @@ void ContactItem::set(ContactField field, const QString& value) {
     case ContactField::Storage: setText(kStorage, QString(), value); return;
     case ContactField::Notes:
         setText(kNote, QString(), value);
-        m_card.removeAll(kOldNotes);
+        doc().removeAll(kOldNotes);
         return;
     case ContactField::Group: setGroup(value); return;
     case ContactField::HomeAddress: setAddressPart(Street, value); return;
@@ -376,71 +397,123 @@ void ContactItem::set(ContactField field, const QString& value) {
     }
 }
 
-void ContactItem::splitSharedFile() {
-    if (!m_file || m_file->members.size() + m_file->unreadable.size() < 2) return;
-    const std::shared_ptr<CardFile> shared = m_file;
-    // Every card first gets a file of its own, a malformed one as it stood; the original goes
-    // only when all are written.
-    std::vector<QString> written;
-    try {
-        for (ContactItem* member : shared->members) {
-            written.push_back(freshCardPath(m_folder));
-            writeAtomically(written.back(), member->m_card.serialize());
-        }
-        for (const QByteArray& bad : shared->unreadable) {
-            written.push_back(freshCardPath(m_folder));
-            writeAtomically(written.back(), bad);
-        }
-    } catch (const ContactStoreError&) {
-        for (const QString& path : written) QFile::remove(path);
-        throw;
-    }
-    if (!QFile::remove(shared->path) && QFile::exists(shared->path)) {
-        for (const QString& path : written) QFile::remove(path);
-        throw ContactStoreError(QStringLiteral("cannot replace %1").arg(shared->path).toStdString());
-    }
-    if (shared->splitLog) *shared->splitLog << QFileInfo(shared->path).fileName();
-    const std::vector<ContactItem*> members = shared->members;
-    for (size_t i = 0; i < members.size(); ++i) {
-        members[i]->m_filePath = written[i];
-        members[i]->m_file.reset();
-    }
+void ContactItem::ensureUid() {
+    const VCardProperty* uid = doc().find(QStringLiteral("UID"));
+    if (uid && !uid->decoded().trimmed().isEmpty()) return;
+    doc().removeAll(QStringLiteral("UID"));
+    doc().append(QStringLiteral("UID"), QString(),
+                 m_uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : m_uid);
 }
 
 bool ContactItem::save() {
     // A card the program did not change is not written, whatever form its file has.
-    if (!m_filePath.isEmpty() && m_card.serialize() == m_asRead) return false;
+    if (!m_filePath.isEmpty() && doc().serialize() == asRead()) return false;
     // vCard 3.0 needs FN and N; a contact given only a given name is named after it.
     if (get(ContactField::FullName).isEmpty()) {
         const QString family = get(ContactField::LastName).trimmed(), given = get(ContactField::FirstName).trimmed();
         const QString full = isAscii(family + given) ? (given + ' ' + family).trimmed() : family + given;
         setText(QStringLiteral("FN"), QString(), full);
     }
-    if (!m_card.find(QStringLiteral("N"))) setNameParts(QString(), QString());
-    const QByteArray bytes = m_card.serialize();
-    if (!readsBackAs(bytes, m_card))
+    if (!doc().find(QStringLiteral("N"))) setNameParts(QString(), QString());
+    // Address books and CardDAV sync tools list a card by its UID: one that had none gets one.
+    ensureUid();
+    const QByteArray bytes = doc().serialize();
+    if (!readsBackAs(bytes, doc()))
         throw ContactStoreError(QStringLiteral("the card of %1 would not read back").arg(get(ContactField::FullName)).toStdString());
 
-    if (m_file && m_file->members.size() + m_file->unreadable.size() > 1) {
-        splitSharedFile();  // writes this card too, into its own new file
-        m_asRead = bytes;
-        return true;
+    if (m_file && m_file->several()) {
+        moveOutOfSharedFile(bytes);
+    } else {
+        if (m_filePath.isEmpty()) m_filePath = QDir(m_folder).filePath(m_uid + QStringLiteral(".vcf"));
+        QFile current(m_filePath);
+        const bool same = current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes;
+        current.close();
+        if (!same) writeAtomically(m_filePath, bytes);
+        m_file.reset();  // the card is what the file holds now
+        if (same) {
+            m_asRead = bytes;
+            return false;
+        }
     }
-    if (m_filePath.isEmpty()) m_filePath = QDir(m_folder).filePath(m_uid + QStringLiteral(".vcf"));
-
-    QFile current(m_filePath);
-    if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return false;
-    current.close();
-    writeAtomically(m_filePath, bytes);
     m_asRead = bytes;
     return true;
 }
 
+// The card goes into a file of its own; the file it shared keeps every other card and byte,
+// and drops this card when it is rewritten (CardFile::rewrite, once for all its cards that
+// moved out). Until then the card stands in both files: a copy too many, never one too few.
+void ContactItem::moveOutOfSharedFile(const QByteArray& bytes) {
+    const QString path = freshCardPath(m_folder);
+    writeAtomically(path, bytes);
+    m_file->movedOut.push_back(m_span);
+    const QString name = QFileInfo(m_file->path).fileName();
+    if (m_file->splitLog && !m_file->splitLog->contains(name)) *m_file->splitLog << name;
+    m_file.reset();
+    m_filePath = path;
+}
+
 void ContactItem::remove() {
     if (m_filePath.isEmpty()) return;
-    splitSharedFile();
+    if (m_file && m_file->several()) {
+        // The card leaves the file it shares; its other cards stay as they are.
+        m_file->movedOut.push_back(m_span);
+        m_file->rewrite();
+        m_file.reset();
+        m_filePath.clear();
+        return;
+    }
     if (!QFile::remove(m_filePath) && QFile::exists(m_filePath))
         throw ContactStoreError(QStringLiteral("cannot delete %1").arg(m_filePath).toStdString());
+    m_filePath.clear();
+}
+
+void CardFile::rewrite() {
+    if (movedOut.size() == rewritten) return;
+    if (!unchangedOnDisk())
+        throw ContactStoreError(QStringLiteral("%1 was changed by another program while the sync ran; the cards the "
+                                               "sync moved out of it into files of their own are still in it too")
+                                    .arg(QFileInfo(path).fileName())
+                                    .toStdString());
+    std::vector<VCard::CardSpan> gone = movedOut;
+    std::sort(gone.begin(), gone.end(), [](const VCard::CardSpan& a, const VCard::CardSpan& b) { return a.begin < b.begin; });
+    std::vector<QByteArrayView> kept;
+    qsizetype at = 0;
+    for (const VCard::CardSpan& span : gone) {
+        kept.emplace_back(bytes.constData() + at, span.begin - at);
+        at = span.end;
+    }
+    kept.emplace_back(bytes.constData() + at, bytes.size() - at);
+    const bool onlyBlanks = std::all_of(kept.begin(), kept.end(), [](QByteArrayView piece) {
+        return piece.trimmed().isEmpty();
+    });
+    if (onlyBlanks) {
+        if (!QFile::remove(path) && QFile::exists(path))
+            throw ContactStoreError(QStringLiteral("cannot delete %1").arg(path).toStdString());
+    } else {
+        QSaveFile file(path);
+        bool ok = file.open(QIODevice::WriteOnly);
+        for (QByteArrayView piece : kept) ok = ok && file.write(piece.data(), piece.size()) == piece.size();
+        if (!ok || !file.commit())
+            throw ContactStoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    }
+    onDisk = kept;
+    rewritten = movedOut.size();
+}
+
+bool CardFile::unchangedOnDisk() const {
+    QFile file(path);
+    qint64 expected = 0;
+    for (QByteArrayView piece : onDisk) expected += piece.size();
+    if (file.size() != expected || !file.open(QIODevice::ReadOnly)) return false;
+    // Compared a piece at a time, so the check holds no second copy of a large file.
+    for (QByteArrayView piece : onDisk) {
+        for (qsizetype at = 0; at < piece.size();) {
+            const QByteArray read = file.read(std::min<qsizetype>(piece.size() - at, 1 << 20));
+            if (read.isEmpty() || QByteArrayView(read) != piece.sliced(at, read.size())) return false;
+            at += read.size();
+        }
+    }
+    return true;
 }
 
 }  // namespace corvane

@@ -14,9 +14,14 @@
 //
 // A file may hold several cards (an address-book export): each card is its own contact, and a
 // malformed card among them is passed over (named) while its neighbours are read. Such a file
-// is never rewritten in place: before one of its cards is saved or deleted, every card of it,
-// a malformed one included, is written to a file of its own and only then is the original
-// removed.
+// is never rewritten in place card by card: a card of it that is saved goes into a file of its
+// own (with a UID), and once the command is done the file is rewritten without the cards that
+// left it, every other byte as it was (ContactItems::flush).
+//
+// Memory: a file is read whole and its cards are found by a scan that builds none of them; a
+// contact's card is parsed when a field is first read and, while the program has not changed
+// it, dropped again when the next contact is taken (ContactItems::item), so the contacts of an
+// export cost little beyond the export's bytes.
 #pragma once
 
 #include "outlook/VCard.h"
@@ -24,6 +29,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -53,14 +59,33 @@ enum class ContactField {
                             // group is no category
 };
 
-// One file of the folder and the contacts read from it (several for a multi-card file).
-struct CardFile;
+// One file of the folder as it was read, shared by the contacts read from it.
+struct CardFile {
+    QString path;
+    QByteArray bytes;     // the file as it was read
+    std::vector<QByteArrayView> onDisk;  // the pieces of bytes the file on disk holds (all, until rewritten)
+    int cards = 0;        // cards read from it
+    int unreadable = 0;   // malformed cards kept in it
+    std::vector<VCard::CardSpan> movedOut;  // cards saved (or deleted) into files of their own
+    size_t rewritten = 0;                   // how many of them the file on disk has dropped
+    std::shared_ptr<QStringList> splitLog;  // names of files cards moved out of
+
+    bool several() const { return cards + unreadable > 1; }
+    // Rewrites the file without the cards that moved out (deletes it when nothing but blank
+    // lines is left). Throws, the file left as it was, when it cannot, or when another program
+    // changed it since it was read.
+    void rewrite();
+    // True when the file still holds what the program read (or last wrote) there.
+    bool unchangedOnDisk() const;
+};
 
 class ContactItem {
 public:
     // A new, unsaved contact with a fresh random UID; it joins its folder's file set on save.
     explicit ContactItem(QString folder);
     ContactItem(QString folder, QString filePath, VCard card);
+    // The card at span of a file read by ContactItems, parsed when first needed.
+    ContactItem(QString folder, std::shared_ptr<CardFile> file, VCard::CardSpan span);
     ~ContactItem();
 
     QString get(ContactField field) const;
@@ -72,20 +97,26 @@ public:
     // Puts values in as the field's first numbers, in order; further numbers stay as they are.
     void setNumbers(ContactField field, const QStringList& values);
 
-    // Writes the card atomically (temporary file, then rename). Returns false when the file
-    // already held exactly these bytes, so nothing was written. Throws, writing nothing, when
-    // the bytes would not read back as this card. Properties left as read keep their bytes.
+    // Writes the card atomically (temporary file, then rename), with a UID (a card read without
+    // one gets one; one it had stays as it was). A card of a file holding several goes into a
+    // file of its own. Returns false when the file already held exactly these bytes, so nothing
+    // was written. Throws, writing nothing, when the bytes would not read back as this card.
+    // Properties left as read keep their bytes.
     bool save();
-    // Deletes the card's file (a card of a multi-card file: its own file after the split).
+    // Deletes the card's file (a card of a multi-card file: rewrites that file without it).
     void remove();
-    // Joins the contact to the file it was read from (ContactItems does this).
-    void setCardFile(std::shared_ptr<CardFile> file) { m_file = std::move(file); }
+    // Drops the parsed card when it is as its file holds it (it is parsed again when needed).
+    void release();
 
     const QString& filePath() const { return m_filePath; }
-    const VCard& card() const { return m_card; }
+    const VCard& card() const { return doc(); }
 
 private:
-    void splitSharedFile();
+    const VCard& doc() const;
+    VCard& doc();
+    QByteArray asRead() const;
+    void ensureUid();
+    void moveOutOfSharedFile(const QByteArray& bytes);
     std::vector<VCardProperty*> telsOf(ContactField field);
     VCardProperty* tel(ContactField field);
     VCardProperty* address();
@@ -100,16 +131,11 @@ private:
     QString m_folder;
     QString m_filePath;  // empty until the first save
     QString m_uid;
-    VCard m_card;
-    QByteArray m_asRead;  // the card as it was read (or last saved), serialized
-    std::shared_ptr<CardFile> m_file;
-};
-
-struct CardFile {
-    QString path;
-    std::vector<ContactItem*> members;  // in card order
-    std::vector<QByteArray> unreadable;  // malformed cards, as they stand in the file
-    std::shared_ptr<QStringList> splitLog;  // file names split into one file per card
+    mutable std::optional<VCard> m_card;  // empty until parsed from m_file
+    QByteArray m_asRead;  // the card as it was last saved (or given), serialized; see asRead()
+    std::shared_ptr<CardFile> m_file;     // the file it is read from, until it is saved elsewhere
+    VCard::CardSpan m_span;
+    bool m_changed = false;
 };
 
 // The folder's cards as they were when the collection was made, numbered 1..count in file-name
@@ -117,9 +143,17 @@ struct CardFile {
 class ContactItems {
 public:
     explicit ContactItems(QString folder);
+    ContactItems(ContactItems&&) noexcept = default;
+    ContactItems& operator=(ContactItems&&) noexcept = default;
+    // Flushes what flush() has not (quietly: a failure there has no one to tell).
+    ~ContactItems();
 
     int count() const { return static_cast<int>(m_items.size()); }
-    ContactItem& item(int number);  // 1-based
+    // 1-based. Takes a contact: the one taken before drops its parsed card if unchanged.
+    ContactItem& item(int number);
+    // Rewrites every file some of whose cards were saved into files of their own. Throws
+    // ContactStoreError for a file it could not rewrite (after trying the others).
+    void flush();
     ContactItem& add();             // a new contact, not yet saved
     int skippedFiles() const { return static_cast<int>(m_skipped.size()); }
     // The .vcf files that were not read (too large, no complete card), by name.
@@ -129,13 +163,15 @@ public:
     // Contacts that could not be saved, by name (noted by the sync that passed them over).
     const QStringList& unsaved() const { return m_unsaved; }
     void noteUnsaved(const QString& name) { m_unsaved << name; }
-    // Multi-card files split so far into one file per card, by name.
+    // Multi-card files some of whose cards moved into files of their own, by name.
     QStringList splitFiles() const { return *m_splitLog; }
 
 private:
     QString m_folder;
     std::vector<std::unique_ptr<ContactItem>> m_items;
     std::vector<std::unique_ptr<ContactItem>> m_added;
+    std::vector<std::shared_ptr<CardFile>> m_files;
+    ContactItem* m_taken = nullptr;
     QStringList m_skipped;
     QStringList m_skippedCards;
     QStringList m_unsaved;

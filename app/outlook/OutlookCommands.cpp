@@ -167,7 +167,13 @@ void procSyncFromOutlook() {
         return;
     }
 
-    const bool marked = SyncFromOutlook::match(rows, view.rows);
+    SyncFromOutlook::match(rows, view.rows);
+    dropRowsNotCarried(session, rows);
+    bool marked = false;
+    for (const SyncRow& row : rows) {
+        marked = marked || row.mark != MarkUnchanged;
+        if (row.mark == MarkUnchanged) noteNumbersLeftOff(session, row);
+    }
     for (size_t i = 0; i < rows.size(); ++i)
         if (mainview::barValue() < mainview::barMax()) mainview::setBarValue(mainview::barValue() + 1);
     if (SyncFromOutlook::simCapacityPass(rows, view.simUsedAtRead, view.simTotalAtRead)) say(kSimFull);

@@ -30,6 +30,12 @@ struct SyncRow {
     int defaultCode = 0;
     // A contact's row: its info string with every number of each kind (NumbersOfAKind::Every).
     QString everyNumberInfo = {};
+    // A contact's row of the sync to the contacts: its phonebook name as the store it names
+    // keeps it, which also finds its entry, when it differs from the contact's own name.
+    QString handsetName = {};
+    // A contact's row of the sync to the handset: its numbers the entry will not hold after
+    // the run (a second number of a kind), "label:number" each.
+    QStringList numbersLeftOff = {};
 };
 
 // Sorted by name, descending, as the working list sorts itself.
@@ -38,13 +44,20 @@ void sortWorkingList(std::vector<SyncRow>& rows);
 // Phonebook to contacts.
 class SyncToOutlook {
 public:
-    // Step 5: every contact as a working row, sorted.
+    // Step 5: every contact as a working row, sorted. A handset contact's info string is left
+    // null for match() to read when an entry finds the contact, so the working list of a large
+    // folder holds names rather than every contact's text.
     static std::vector<SyncRow> readContacts(ContactItems& items);
-    // Step 7 for every named phonebook row; returns true when anything was matched.
+    // Step 7 for every named phonebook row; returns true when anything was matched. A contact
+    // is found by its own name or by its name as the handset keeps it (its handsetName), and a
+    // value the handset holds cut to its field counts as the contact's whole value. A row
+    // whose info is null gets infoOfContact(its contact number) when an entry finds it.
     static bool match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook,
-                      const std::function<void()>& advance = {});
+                      const std::function<void()>& advance = {},
+                      const std::function<QString(int)>& infoOfContact = {});
     // The write pass over marked rows (or, for an empty store, every phonebook row straight
-    // into a new contact). Returns the number of contact files written.
+    // into a new contact). Returns the number of contact files written. Throws
+    // ContactStoreError when a file cards moved out of cannot be rewritten (ContactItems::flush).
     static int run(const std::vector<PbRow>& phonebook, ContactItems& items,
                    const std::function<void()>& advance = {});
     // Step 10: storage and detail fields from a row.
@@ -57,8 +70,11 @@ public:
     // Step 5: the contacts that have something to send, sorted; numbers lose their blanks.
     static std::vector<SyncRow> readContacts(ContactItems& items);
     // Step 9: marks each row against the phonebook; true when any row is marked. Only what the
-    // contact holds is compared: a handset row marked for a rewrite carries the entry's info
-    // with the contact's items put in (mergeContactIntoEntry) and the entry's default.
+    // contact holds is compared, in the form the handset keeps it (an entry is found by the
+    // contact's name as the handset keeps it, and a value it holds cut to its field is no
+    // difference): a handset row marked for a rewrite carries the entry's info with the
+    // contact's items put in (mergeContactIntoEntry) and the entry's default. Each row notes
+    // the numbers its entry will not hold (numbersLeftOff).
     static bool match(std::vector<SyncRow>& working, const std::vector<PbRow>& phonebook);
     // Step 10: true when the SIM card was found full (the surplus became handset rows).
     static bool simCapacityPass(std::vector<SyncRow>& working, int simUsedAtRead, int simTotalAtRead);

@@ -9,6 +9,7 @@
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "outlook/ContactFieldMap.h"
+#include "outlook/HandsetForm.h"
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookTexts.h"
 #include "phonebook/PhonebookState.h"
@@ -68,6 +69,25 @@ QStringList recordLines(const SyncRow& row) {
     return lines;
 }
 
+// name with a detail after it, as the end message lists it: "周杰（记事）", "Ann (Notes)".
+QString namedWith(const QString& name, const QString& detail) {
+    return tr2(name + QStringLiteral("（") + detail + QStringLiteral("）"), name + QStringLiteral(" (") + detail + ')');
+}
+
+QString listSeparator() { return tr2(QStringLiteral("、"), QStringLiteral(", ")); }
+
+QString quotedChar(const QString& ch) {
+    return tr2(QStringLiteral("“") + ch + QStringLiteral("”"), '"' + ch + '"');
+}
+
+// Names a written row whose name or values the store keeps cut to its fields.
+void noteCut(OutlookSyncSession& session, const SyncRow& row, bool sim) {
+    QStringList what;
+    if (handsetName(row.name, sim) != row.name) what << outlooktext::text(outlooktext::kNameWord);
+    if (!sim) what << labelsCut(row.info);
+    if (!what.isEmpty()) session.cut << namedWith(row.name, what.join(listSeparator()));
+}
+
 // The record editors' write without their windows. Each record stands alone: the write clears
 // the default-number mark of an earlier edit, and a contact without item lines is skipped.
 RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
@@ -79,7 +99,11 @@ RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
     }
     state.editingExisting = existing;
     const RecordSource source{row.name, row.group, recordLines(row)};
-    if (outlookOKBn_Click(source, row.index.toInt())) return RecordSent::Sent;
+    if (outlookOKBn_Click(source, row.index.toInt())) {
+        noteCut(session, row, false);
+        noteNumbersLeftOff(session, row);
+        return RecordSent::Sent;
+    }
     if (planRecord(source, 0).numberTooLong) session.refused << row.name;
     return RecordSent::Nothing;
 }
@@ -90,11 +114,15 @@ bool appliesToOutlookRecord(const StepContext& ctx) {
 
 StepEnd outlookRecordStored(StepContext& ctx) {
     const std::optional<RecordWriteJob> job = takeRecordWriteJob();
+    OutlookSyncSession& session = outlookSyncSession();
     // A put the handset did not take whole is never taken in: the run stops and says so.
     if (!recordPutAccepted()) {
-        endOutlookSync(ctx.state, ctx.window, ctx.progress, outlooktext::text(outlooktext::kRecordPutFailed));
+        endOutlookSync(ctx.state, ctx.window, ctx.progress,
+                       outlooktext::text(outlooktext::kRecordPutFailed).arg(session.inFlight));
         return StepEnd::Tail;
     }
+    ++session.recordsWritten;
+    session.inFlight.clear();
     // The record file is in the handset: have the handset take it in, then the next record.
     linkApi().syph(job ? job->syphMode : (ctx.state.editingExisting ? 1 : 0));
     continueOutlookSync(ctx.state, ctx.window, ctx.progress);
@@ -119,6 +147,20 @@ OutlookSyncSession& outlookSyncSession() {
     return session;
 }
 
+void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows) {
+    std::erase_if(rows, [&session](const SyncRow& row) {
+        if (row.mark == MarkUnchanged) return false;
+        const QString ch = firstCharNotCarried(row.name, row.info);
+        if (ch.isEmpty()) return false;
+        session.notCarried << namedWith(row.name, quotedChar(ch));
+        return true;
+    });
+}
+
+void noteNumbersLeftOff(OutlookSyncSession& session, const SyncRow& row) {
+    if (!row.numbersLeftOff.isEmpty()) session.numbersLeftOff << namedWith(row.name, row.numbersLeftOff.join(listSeparator()));
+}
+
 
 RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, LinkApi& link) {
     const int r = state.outlookSyncRow;
@@ -135,6 +177,8 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
             link.addPbItem(row.name, simNumberOf(row.info), position);
             session.pbReloadNeeded = true;
             phonebook().pbReloadNeeded = true;
+            noteCut(session, row, true);
+            noteNumbersLeftOff(session, row);
             return RecordSent::Sent;
         }
         // The card has no free position after all: the entry goes into the handset memory.
@@ -157,7 +201,10 @@ void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& pro
         state.timer1ProgressMode = 1;
         window.startTimer1(kOutlookTimer1Ms);
         try {
-            if (UpdatedPBFromList2(session, state, linkApi()) == RecordSent::Sent) return;
+            if (UpdatedPBFromList2(session, state, linkApi()) == RecordSent::Sent) {
+                session.inFlight = session.rows[state.outlookSyncRow - 1].name;
+                return;
+            }
         } catch (const std::exception& e) {
             endOutlookSync(state, window, progress, QString::fromUtf8(e.what()));
             return;
@@ -186,6 +233,15 @@ void clearOutlookRun(AppState& state, LinkWindow& window) {
     outlookSyncSession().writing = false;
 }
 
+// How many records the handset took, and the one on its way when the run stopped.
+QString writtenSoFar() {
+    using namespace outlooktext;
+    const OutlookSyncSession& session = outlookSyncSession();
+    QString said = text(kRecordsWritten) + QString::number(session.recordsWritten);
+    if (!session.inFlight.isEmpty()) said += QLatin1Char('\n') + text(kRecordCutShort).arg(session.inFlight);
+    return said;
+}
+
 }  // namespace
 
 void beginOutlookRun(AppState& state, LinkWindow& window) {
@@ -199,13 +255,17 @@ void beginOutlookRun(AppState& state, LinkWindow& window) {
             state.outlookSyncRow = 0;
             if (reason == EndReason::Finished || !wrote) return;
             // Cut short: the record in flight gets no answer, and the phonebook is read anew.
-            syncEndNotes(nullptr);  // what this run noted is no one's to say now
+            syncEndNotes(nullptr);  // said by the message of a cut run (its detail); no one's to say else
             recordWriteJob().reset();
             onNextLinkResult(nullptr);
             phonebook().pbReloadNeeded = true;
             state.modalOpen = false;
         },
         OperationOptions{true, true});
+    // A run cut short says what it wrote and where it stopped.
+    runningOperations().setDetail(OperationKind::ContactSync, [] {
+        return outlookSyncSession().writing ? writtenSoFar() + syncEndNotes(nullptr) : QString();
+    });
 }
 
 QString syncEndNotes(const ContactItems* items) {
@@ -216,6 +276,9 @@ QString syncEndNotes(const ContactItems* items) {
         if (!names.isEmpty()) notes += QLatin1Char('\n') + text(pair) + names.join(QStringLiteral(", "));
     };
     add(kNumberTooLong, session.refused);
+    add(kCharNotCarried, session.notCarried);
+    add(kValuesCut, session.cut);
+    add(kNumbersLeftOff, session.numbersLeftOff);
     add(kSecondNumberKept, session.keptAsTheyAre);
     if (items) {
         add(kCardsNotSaved, items->unsaved());
@@ -227,6 +290,9 @@ QString syncEndNotes(const ContactItems* items) {
         add(kCardsSkipped, session.skippedCards);
     }
     session.refused.clear();
+    session.notCarried.clear();
+    session.cut.clear();
+    session.numbersLeftOff.clear();
     session.keptAsTheyAre.clear();
     session.skippedFiles.clear();
     session.skippedCards.clear();
@@ -250,8 +316,11 @@ QString finishOutlookRun(AppState& state, LinkWindow& window) {
 }
 
 void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const QString& failure) {
-    const QString message = failure.isEmpty() ? outlooktext::text(outlooktext::kFromOutlookDone)
-                                              : outlooktext::text(outlooktext::kFromOutlookFailed) + failure;
+    const QString message = failure.isEmpty()
+                                ? outlooktext::text(outlooktext::kFromOutlookDone)
+                                : outlooktext::text(outlooktext::kFromOutlookFailed) + failure + QLatin1Char('\n') +
+                                      outlooktext::text(outlooktext::kRecordsWritten) +
+                                      QString::number(outlookSyncSession().recordsWritten);
     window.showMessage(message + finishOutlookRun(state, window));
     // The run emptied the page (the handset's entries changed under it): it is built again,
     // its whole toolbar with it.

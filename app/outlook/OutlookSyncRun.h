@@ -43,16 +43,28 @@ struct OutlookSyncSession {
     bool pbReloadNeeded = false;
     bool writing = false;       // the first record went out: the end empties the phonebook list
     QStringList refused;        // contacts with a number longer than the handset takes, not written
+    QStringList notCarried;     // contacts holding a character the handset cannot store, not written
+    QStringList cut;            // contacts written with a value cut to the handset's field
+    QStringList numbersLeftOff; // contacts whose further numbers of a kind the handset does not hold
     QStringList keptAsTheyAre;  // entries with two numbers of a kind, not rewritten
     QStringList skippedFiles;   // contact files that could not be read
     QStringList skippedCards;   // malformed cards of files whose other cards were read
+    int recordsWritten = 0;     // records the handset took whole
+    QString inFlight;           // the contact whose record is on its way, empty between records
 };
 OutlookSyncSession& outlookSyncSession();
 
 enum class RecordSent { Sent, Nothing };
 
-// Writes row appState().outlookSyncRow of the session to the handset.
+// Writes row appState().outlookSyncRow of the session to the handset. A contact written with
+// its name or a value cut to the store's field, or without its further numbers of a kind, is
+// named in the session.
 RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, LinkApi& link);
+// Takes the marked rows holding a character the handset cannot store (it would reach the
+// handset as "?") out of the working list, naming each contact with the character.
+void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows);
+// Notes the numbers a row leaves off the handset (once the row is written or found in sync).
+void noteNumbersLeftOff(OutlookSyncSession& session, const SyncRow& row);
 
 
 // Moves on to the next marked row from outlookSyncRow (0: from the first row), starting its
@@ -61,9 +73,9 @@ void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& pro
 // Registers the run with the running operations: a lost link, the watchdog or Disconnect end
 // it through the same clean-up as its own last record.
 void beginOutlookRun(AppState& state, LinkWindow& window);
-// The end message's notes: contacts not written, entries kept as they are, contacts not saved,
-// files and malformed cards passed over (items' own, or the session's when items is null) and
-// multi-card files split. Clears them.
+// The end message's notes: contacts not written, values cut, numbers left off, entries kept as
+// they are, contacts not saved, files and malformed cards passed over (items' own, or the
+// session's when items is null) and multi-card files cards moved out of. Clears them.
 QString syncEndNotes(const ContactItems* items);
 // The one end of the contacts-to-handset command, before its first record or after its last:
 // finishes the registered run (flags, views, mask-off) and answers the end message's notes.

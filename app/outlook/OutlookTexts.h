@@ -33,6 +33,16 @@ inline constexpr Pair kCannotContact{"无法与outlook取得联系", "Cannot con
 inline constexpr Pair kStoreUnavailable{"无法打开联系人文件夹：", "Cannot open the contacts folder: "};
 inline constexpr Pair kToOutlookFailed{"Outlook从手机同步失败：", "Outlook sync from handset failed: "};
 inline constexpr Pair kNumberTooLong{"号码超过40个字符，没有写入手机：", "Not written, a number is longer than 40 characters: "};
+inline constexpr Pair kCharNotCarried{"这些联系人含有手机不能保存的字符，没有写入手机：",
+                                      "Not written, the handset cannot store a character of: "};
+inline constexpr Pair kValuesCut{"这些联系人的内容超出手机能保存的长度，已截短写入手机（电脑上的卡片保持原样）：",
+                                 "Cut to what the handset holds (the cards on the PC keep the whole text): "};
+inline constexpr Pair kNumbersLeftOff{"手机记录每类号码只保存一个，这些号码没有写入手机：",
+                                      "Not on the handset, whose entry keeps one number of a kind: "};
+inline constexpr Pair kNameWord{"名字", "name"};
+inline constexpr Pair kRecordsWritten{"已写入手机的记录：", "Records written to the handset: "};
+inline constexpr Pair kRecordCutShort{"正在写入的记录：%1，手机中的这条记录可能没有改变或不完整",
+                                      "The record of %1 was being written: the handset's entry may be unchanged or incomplete"};
 inline constexpr Pair kSecondNumberKept{"手机中的记录有同类的多个号码，改写会丢失号码，没有改写：",
                                         "Not rewritten, the handset entry holds two numbers of one kind and a rewrite would lose one: "};
 inline constexpr Pair kFilesSkipped{"这些联系人文件无法读取，已跳过：", "Passed over, these contact files cannot be read: "};
@@ -40,12 +50,12 @@ inline constexpr Pair kCardsSkipped{"这些联系人卡片格式有误，已跳�
                                     "Passed over, these cards are malformed (the other cards of their files were read): "};
 inline constexpr Pair kCardsNotSaved{"这些联系人无法写成可读回的卡片，没有保存：",
                                      "Not saved, these contacts could not be written as cards that read back: "};
-inline constexpr Pair kFilesSplit{"这些文件含有多个联系人，已拆分为每个联系人一个文件：",
-                                  "These files held several contacts and were split into one file per contact: "};
+inline constexpr Pair kFilesSplit{"这些文件含有多个联系人，其中改动的联系人已移入各自的文件，其余内容保持原样：",
+                                  "Changed contacts of these files of several contacts were moved into files of their own; the rest of each file is as it was: "};
 inline constexpr Pair kContactChanged{"该联系人在列出后已被修改或删除，没有删除任何联系人。列表已重新读入。",
                                      "The contact was changed or removed after it was listed; nothing was deleted. The list has been read again."};
 inline constexpr Pair kSyncUnderWay{"联系人同步正在进行，请等它结束。", "A contact sync is under way; please wait until it ends."};
-inline constexpr Pair kRecordPutFailed{"手机没有收下记录", "the handset did not take the record"};
+inline constexpr Pair kRecordPutFailed{"手机没有收下%1的记录", "the handset did not take the record of %1"};
 inline constexpr Pair kFromOutlookFailed{"手机从outlook更新失败，已停止：", "Handset update from outlook stopped after a failure: "};
 
 inline QString text(const Pair& p) { return tr2(QString::fromUtf8(p.chinese), QString::fromUtf8(p.english)); }

@@ -9,6 +9,10 @@ namespace corvane {
 
 namespace {
 
+bool isAsciiBytes(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The end of a content line's name and parameters: the first ":" outside a quoted parameter
 // value, or -1.
 template <typename Text>
@@ -37,39 +41,47 @@ struct Chunk {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-// Physical lines joined into content lines: a line that begins with a blank or a tab continues
-// the previous one without that first character; a quoted-printable soft break ("=" at the end)
-// joins the next line as it stands. A blank line belongs to the content line before it.
-std::vector<Chunk> unfold(const QByteArray& text) {
-    std::vector<Chunk> chunks;
-    bool soft = false;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
+// Calls each(chunk) for every content line of text[from, to), in order: physical lines joined
+// into content lines. A line that begins with a blank or a tab continues the previous one
+// without that first character; a quoted-printable soft break ("=" at the end) joins the next
+// line as it stands. A blank line belongs to the content line before it. One content line is
+// held at a time, so a text of any size costs no more than its longest line.
+template <typename Each>
+void forEachContentLine(const QByteArray& text, qsizetype from, qsizetype to, Each each) {
+    Chunk current;
+    bool open = false, soft = false;
+    for (qsizetype pos = from; pos < to;) {
         const qsizetype newline = text.indexOf('\n', pos);
-        const qsizetype next = newline < 0 ? text.size() : newline + 1;
-        qsizetype from = pos;
-        QByteArray line = text.mid(pos, (newline < 0 ? text.size() : newline) - pos);
+        const qsizetype lineEnd = newline < 0 || newline >= to ? to : newline;
+        const qsizetype next = lineEnd < to ? lineEnd + 1 : to;
+        QByteArrayView line(text.constData() + pos, lineEnd - pos);
         if (line.endsWith('\r')) line.chop(1);
-        if (soft && !chunks.empty()) {
-            chunks.back().logical.chop(1);
-            chunks.back().logical.append(line);
-            chunks.back().end = next;
-        } else if ((line.startsWith(' ') || line.startsWith('\t')) && !chunks.empty()) {
-            chunks.back().logical.append(line.mid(1));
-            chunks.back().end = next;
+        if (soft && open) {
+            current.logical.chop(1);
+            current.logical.append(line);
+            current.end = next;
+        } else if ((line.startsWith(' ') || line.startsWith('\t')) && open) {
+            current.logical.append(line.sliced(1));
+            current.end = next;
         } else if (line.isEmpty()) {
-            if (!chunks.empty()) chunks.back().end = next;
+            if (open) current.end = next;
         } else {
+            if (open) each(std::as_const(current));
+            qsizetype at = pos;
             while (line.startsWith(kBom)) {  // a byte-order mark is no part of the card
-                line.remove(0, 3);
-                from += 3;
+                line = line.sliced(3);
+                at += 3;
             }
-            chunks.push_back(Chunk{line, from, next});
+            current.logical.resize(0);
+            current.logical.append(line);
+            current.begin = at;
+            current.end = next;
+            open = true;
         }
-        soft = !chunks.empty() && softBreakPending(chunks.back().logical);
+        soft = open && softBreakPending(current.logical);
         pos = next;
     }
-    return chunks;
+    if (open) each(std::as_const(current));
 }
 
 QString charsetOf(const QString& params) {
@@ -84,6 +96,10 @@ QString charsetOf(const QString& params) {
 // Bytes as text: in the named charset when Qt knows it; without one (or an unknown one) as
 // UTF-8 when they are valid UTF-8, else as GB18030, the handsets' own encoding.
 QString decodeText(const QByteArray& bytes, const QString& charset) {
+    // ASCII is ASCII in every charset a card names, but the 16- and 32-bit ones.
+    const bool wide = charset.contains(QLatin1String("16")) || charset.contains(QLatin1String("32")) ||
+                      charset.contains(QLatin1String("UCS"), Qt::CaseInsensitive);
+    if (!wide && isAsciiBytes(bytes)) return QString::fromLatin1(bytes);
     if (!charset.isEmpty()) {
         QStringDecoder named(charset.toLatin1().constData());
         if (named.isValid()) return named.decode(bytes);
@@ -99,7 +115,6 @@ QString plainValue(const VCardProperty& p) {
     return p.quotedPrintable() ? decodeText(decodeQuotedPrintable(p.value), charsetOf(p.params)) : p.value;
 }
 
-QString readKey(const VCardProperty& p) { return p.group + '\n' + p.name + '\n' + p.params + '\n' + p.value; }
 
 std::optional<VCardProperty> parseLine(const QByteArray& line) {
     const int colon = headEnd(line);
@@ -121,7 +136,8 @@ std::optional<VCardProperty> parseLine(const QByteArray& line) {
     // Quoted-printable text is ASCII: its bytes are decoded in the charset once unquoted.
     const QByteArray value = line.mid(colon + 1);
     p.value = p.quotedPrintable() ? QString::fromLatin1(value) : decodeText(value, charsetOf(p.params));
-    if (!marked) p.readAs = readKey(p);  // with the mark taken out, the bytes read are no longer its own
+    // With a mark taken out, the bytes read are no longer the property's own.
+    if (!marked) p.readAs = VCardProperty::Read{p.group, p.name, p.params, p.value, true};
     return p;
 }
 
@@ -129,10 +145,6 @@ bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);  // the decoder works when its result is taken
     return !utf8.hasError();
-}
-
-bool isAscii(const QByteArray& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // A content line whose value goes in quoted-printable: every octet outside printable ASCII (and
@@ -168,53 +180,108 @@ bool isBegin(const VCardProperty& p) {
 
 }  // namespace
 
-VCard::FileRead VCard::readFile(const QByteArray& bytes) {
-    FileRead out;
-    std::optional<VCard> open;
-    VCard::Unreadable bad;
-    bool broken = false;
+namespace {
+
+// What the scan of a text needs to know of a content line.
+enum class LineKind { NoValue, Begin, End, Other };
+
+// The kind of a content line, as parseLine() and isBegin() decide it. A line whose name and
+// BEGIN value are ASCII is judged on its bytes; any other goes through parseLine().
+LineKind kindOf(const QByteArray& line) {
+    const int colon = headEnd(line);
+    if (colon <= 0) return LineKind::NoValue;
+    const QByteArrayView head(line.constData(), colon);
+    const QByteArrayView value(line.constData() + colon + 1, line.size() - colon - 1);
+    if (!isAsciiBytes(head) || !isAsciiBytes(value.first(std::min<qsizetype>(value.size(), 16)))) {
+        const std::optional<VCardProperty> p = parseLine(line);
+        if (!p) return LineKind::NoValue;
+        if (isBegin(*p)) return LineKind::Begin;
+        return p->name == QLatin1String("END") ? LineKind::End : LineKind::Other;
+    }
+    const qsizetype semi = head.indexOf(';');
+    QByteArrayView name = semi < 0 ? head : head.first(semi);
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot >= 0) name = name.sliced(dot + 1);
+    name = name.trimmed();
+    if (name.isEmpty()) return LineKind::NoValue;
+    if (name.compare("BEGIN", Qt::CaseInsensitive) == 0 && value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0)
+        return LineKind::Begin;
+    return name.compare("END", Qt::CaseInsensitive) == 0 ? LineKind::End : LineKind::Other;
+}
+
+// The FN of a card that could not be read, when one of its lines gives it.
+QString nameOfBrokenCard(const QByteArray& bytes, qsizetype begin, qsizetype end) {
+    QString name;
+    forEachContentLine(bytes, begin, end, [&](const Chunk& chunk) {
+        if (!name.isEmpty()) return;
+        const std::optional<VCardProperty> p = parseLine(chunk.logical);
+        if (p && p->name == QLatin1String("FN")) name = p->decoded();
+    });
+    return name;
+}
+
+}  // namespace
+
+VCard::FileScan VCard::scanFile(const QByteArray& bytes) {
+    FileScan out;
+    bool open = false, broken = false;
+    QString why;
     qsizetype openedAt = 0;
     int number = 0;
     auto close = [&](qsizetype end) {
-        if (broken) {
-            bad.number = number;
-            if (const VCardProperty* fn = open->find(QStringLiteral("FN"))) bad.name = fn->decoded();
-            bad.raw = bytes.mid(openedAt, end - openedAt);
-            out.unreadable.push_back(bad);
-        } else {
-            out.cards.push_back(std::move(*open));
-        }
-        open.reset();
+        if (broken) out.unreadable.push_back(Unreadable{number, nameOfBrokenCard(bytes, openedAt, end), why, {}, {openedAt, end}});
+        else out.cards.push_back(CardSpan{openedAt, end});
+        open = false;
     };
-    const std::vector<Chunk> chunks = unfold(bytes);
-    for (const Chunk& chunk : chunks) {
-        std::optional<VCardProperty> p = parseLine(chunk.logical);
-        if (p && isBegin(*p)) {
+    forEachContentLine(bytes, 0, bytes.size(), [&](const Chunk& chunk) {
+        const LineKind kind = kindOf(chunk.logical);
+        if (kind == LineKind::Begin) {
             if (open) {
-                bad.why = QStringLiteral("no END:VCARD");
+                why = QStringLiteral("no END:VCARD");
                 broken = true;
                 close(chunk.begin);
             }
-            open.emplace();
+            open = true;
             ++number;
             broken = false;
-            bad = {};
+            why.clear();
             openedAt = chunk.begin;
         } else if (!open) {
-            continue;  // text between cards
-        } else if (!p) {
-            if (!broken) bad.why = QStringLiteral("line without a value: %1").arg(QString::fromUtf8(chunk.logical.left(40)));
+            return;  // text between cards
+        } else if (kind == LineKind::NoValue) {
+            if (!broken) why = QStringLiteral("line without a value: %1").arg(QString::fromUtf8(chunk.logical.left(40)));
             broken = true;
-            continue;
+            return;
         }
-        p->raw = bytes.mid(chunk.begin, chunk.end - chunk.begin);
-        open->properties.push_back(std::move(*p));
-        if (open->properties.back().name == QLatin1String("END")) close(chunk.end);
-    }
+        if (kind == LineKind::End) close(chunk.end);
+    });
     if (open) {
-        bad.why = QStringLiteral("no END:VCARD");
+        why = QStringLiteral("no END:VCARD");
         broken = true;
         close(bytes.size());
+    }
+    return out;
+}
+
+VCard VCard::parseSpan(const QByteArray& bytes, CardSpan span) {
+    VCard card;
+    card.properties.reserve(16);
+    forEachContentLine(bytes, span.begin, span.end, [&](const Chunk& chunk) {
+        std::optional<VCardProperty> p = parseLine(chunk.logical);
+        if (!p) return;
+        p->raw = bytes.mid(chunk.begin, chunk.end - chunk.begin);
+        card.properties.push_back(std::move(*p));
+    });
+    return card;
+}
+
+VCard::FileRead VCard::readFile(const QByteArray& bytes) {
+    FileRead out;
+    FileScan scan = scanFile(bytes);
+    for (const CardSpan& span : scan.cards) out.cards.push_back(parseSpan(bytes, span));
+    for (Unreadable& bad : scan.unreadable) {
+        bad.raw = bytes.mid(bad.span.begin, bad.span.end - bad.span.begin);
+        out.unreadable.push_back(std::move(bad));
     }
     return out;
 }
@@ -242,21 +309,25 @@ std::optional<std::vector<VCard>> readCards(const QByteArray& bytes, bool firstO
 
 QStringList VCardProperty::types() const {
     QStringList out;
-    for (const QString& param : params.split(';', Qt::SkipEmptyParts)) {
-        const int eq = param.indexOf('=');
+    for (QStringView param : QStringView(params).split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = param.indexOf(u'=');
         if (eq < 0) {
-            out << param.trimmed().toUpper();  // 2.1 form: TEL;CELL:...
+            out << param.trimmed().toString().toUpper();  // 2.1 form: TEL;CELL:...
             continue;
         }
-        if (param.left(eq).trimmed().compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) continue;
-        QString words = param.mid(eq + 1);
-        words.remove('"');
-        for (const QString& w : words.split(',', Qt::SkipEmptyParts)) out << w.trimmed().toUpper();
+        if (param.first(eq).trimmed().compare(u"TYPE", Qt::CaseInsensitive) != 0) continue;
+        for (QStringView w : param.sliced(eq + 1).split(u',', Qt::SkipEmptyParts)) {
+            QString word = w.toString().remove(u'"').trimmed().toUpper();
+            if (!word.isEmpty()) out << word;
+        }
     }
     return out;
 }
 
-bool VCardProperty::asRead() const { return !raw.isEmpty() && readAs == readKey(*this); }
+bool VCardProperty::asRead() const {
+    return !raw.isEmpty() && readAs.kept && readAs.value == value && readAs.params == params && readAs.name == name &&
+           readAs.group == group;
+}
 
 bool VCardProperty::quotedPrintable() const {
     for (const QString& param : params.split(';', Qt::SkipEmptyParts)) {
@@ -312,7 +383,7 @@ QByteArray VCard::serialize() const {
         if (p.quotedPrintable() || !charsetOf(p.params).isEmpty()) plain.setRawValue(plainValue(p));
         const QString head = (plain.group.isEmpty() ? plain.name : plain.group + '.' + plain.name) + plain.params;
         const QByteArray value = plain.value.toUtf8();
-        if (otherCharset && !isAscii(value))
+        if (otherCharset && !isAsciiBytes(value))
             out += foldQuotedPrintable((head + QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:")).toUtf8(), value);
         else
             out += vcardFoldLine((head + ':').toUtf8() + value);

@@ -28,7 +28,11 @@ struct VCardProperty {
     QString params;   // everything between the name and ":", as read (";TYPE=CELL"), or empty
     QString value;    // the value as it stands in the file (still escaped), as text
     QByteArray raw = {};     // the physical lines it was read from, line ends included
-    QString readAs = {};     // group, name, parameters and value as read; raw stands for them
+    // Group, name, parameters and value as read (sharing their text); raw stands for them.
+    struct Read {
+        QString group, name, params, value;
+        bool kept = false;   // false when the bytes read are not the property's own
+    } readAs = {};
 
     // True while the property is as it was read, so its raw bytes are what it writes.
     bool asRead() const;
@@ -58,13 +62,21 @@ public:
     // the text holds no card or any of its cards is incomplete.
     static std::optional<std::vector<VCard>> parseAll(const QByteArray& bytes, QString* error = nullptr);
 
+    // Where a card stands in a text: from its BEGIN line to the end of its END line (blank
+    // lines after it included).
+    struct CardSpan {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
     // A card of a multi-card text that could not be read: its number in the text (1-based), its
-    // FN when one was read, the reason and the bytes it stands in, kept whole.
+    // FN when one was read, the reason and the bytes it stands in, kept whole (raw is filled by
+    // readFile only; span says where they are).
     struct Unreadable {
         int number = 0;
         QString name;
         QString why;
         QByteArray raw;
+        CardSpan span = {};
     };
     struct FileRead {
         std::vector<VCard> cards;
@@ -73,6 +85,16 @@ public:
     // Every card of the text, card by card: a malformed card is passed over (and listed), the
     // cards around it are read.
     static FileRead readFile(const QByteArray& bytes);
+    // Where the cards of the text are, read or passed over as readFile() would, without building
+    // them: one content line is held at a time, so the scan of an address-book export costs
+    // little beyond the export itself.
+    struct FileScan {
+        std::vector<CardSpan> cards;
+        std::vector<Unreadable> unreadable;
+    };
+    static FileScan scanFile(const QByteArray& bytes);
+    // The card at a span scanFile() found readable.
+    static VCard parseSpan(const QByteArray& bytes, CardSpan span);
     QByteArray serialize() const;
 
     // The first property of that name, or null.

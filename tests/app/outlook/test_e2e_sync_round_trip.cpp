@@ -190,7 +190,8 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
                                 "Address:北京市海淀区中关村大街1号;Postal code:100080;Notes:周日游泳;"));
     EXPECT_EQ(rowNamed("Ann Lee")->info, "Mobile phone:13900000111;Mobile phone:13900000222;Email:ann@example.org;");
 
-    // An address-book export dropped into the folder: one of its cards changes, all are kept.
+    // An address-book export dropped into the folder: one of its cards changes and moves into a
+    // file of its own; the others stay in the export, byte for byte.
     // Its 2.1 cards carry a quoted-printable note on one line far longer than 75 octets.
     QByteArray longNote;
     for (const char c : QString::fromUtf8("会议纪要：周一上午十点在三楼会议室讨论新产品的发布计划。").toUtf8())
@@ -198,26 +199,31 @@ TEST(E2eSyncRoundTrip, NothingEditedChangesNothingAndBothDirectionsEndUsable) {
     const QByteArray noteLine = "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + longNote + "\r\n";
     QFile exported(contacts + "/export.vcf");
     ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
-    exported.write("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-1\r\n" + noteLine + "FN:Greta Lund\r\nN:Lund;Greta;;;\r\nTEL:030 1234\r\nEND:VCARD\r\n"
+    const QByteArray greta = "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-1\r\n" + noteLine +
+                             "FN:Greta Lund\r\nN:Lund;Greta;;;\r\nTEL:030 1234\r\nEND:VCARD\r\n";
+    const QByteArray nina = "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-3\r\nN:Holm;Nina\r\nFN:Nina Holm\r\n" + noteLine +
+                            "END:VCARD\r\n";
+    exported.write(greta +
                    "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:exp-2\r\nFN:Olaf\r\nN:;Olaf;;;\r\nTEL;TYPE=CELL:999\r\n"
-                   "X-CORVANE-STORAGE:1\r\nEND:VCARD\r\n"
-                   "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:exp-3\r\nN:Holm;Nina\r\nFN:Nina Holm\r\n" +
-                   noteLine + "END:VCARD\r\n");
+                   "X-CORVANE-STORAGE:1\r\nEND:VCARD\r\n" +
+                   nina);
     exported.close();
     // Olaf's card now comes from the export alone; the handset's number differs from it.
     for (const auto& [name, bytes] : folderBytes(contacts))
         if (bytes.contains("FN:Olaf") && name != "export.vcf") QFile::remove(contacts + '/' + name);
     corvane::shell().menuItemClick(QStringLiteral("mnuToutlook"));
-    EXPECT_EQ(program.messages.texts.last(), "Outlook sync from handset completed.\nThese files held several contacts "
-                                             "and were split into one file per contact: export.vcf");
-    EXPECT_FALSE(QFile::exists(contacts + "/export.vcf"));
+    EXPECT_EQ(program.messages.texts.last(), "Outlook sync from handset completed.\nChanged contacts of these files of "
+                                             "several contacts were moved into files of their own; the rest of each "
+                                             "file is as it was: export.vcf");
+    EXPECT_EQ(folderBytes(contacts)["export.vcf"], greta + nina);
     const QByteArray all = allCards(contacts);
     EXPECT_TRUE(all.contains("UID:exp-2\r\nFN:Olaf\r\nN:;Olaf;;;\r\nTEL;TYPE=CELL:10086\r\n"));
     for (const char* uid : {"UID:exp-1", "UID:exp-2", "UID:exp-3"}) EXPECT_EQ(all.count(uid), 1) << uid;
     EXPECT_EQ(all.count(noteLine), 2) << "the notes keep their bytes";
     const outlooktest::ToolRun listed = khard.run({"list", "--parsable"});
     EXPECT_EQ(listed.exitCode, 0) << listed.out.toStdString();
-    for (const char* name : {"Greta Lund", "Nina Holm", "Ann Lee", "Bo Wong"})
+    // khard reads the first card of a file: Greta's of the export, Olaf's own file.
+    for (const char* name : {"Greta Lund", "Olaf", "Ann Lee", "Bo Wong"})
         EXPECT_TRUE(listed.out.contains(name)) << name << " / " << listed.out.toStdString();
     QStringList files;
     for (const QFileInfo& f : QDir(contacts).entryInfoList({"*.vcf"}, QDir::Files)) files << f.filePath();

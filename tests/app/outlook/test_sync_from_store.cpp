@@ -5,6 +5,7 @@
 #include "outlook/OutlookCommands.h"
 #include "outlook/OutlookSync.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
 
 using namespace corvane;
@@ -117,7 +118,8 @@ TEST_F(SyncFromStore, ARecordPutTheHandsetDidNotTakeIsNotTakenInAndStopsTheRun) 
     EXPECT_EQ(appState().outlookSyncRow, 0);
     EXPECT_FALSE(appState().outlookWriteActive);
     EXPECT_EQ(window.actions.filter("message:"),
-              QStringList{"message:Handset update from outlook stopped after a failure: the handset did not take the record"});
+              QStringList{"message:Handset update from outlook stopped after a failure: the handset did not take the "
+                          "record of Bob\nRecords written to the handset: 0"});
 }
 
 TEST_F(SyncFromStore, AContactWithANumberTooLongIsPassedOverAndNamedAtTheEnd) {
@@ -161,6 +163,9 @@ TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
                                              "A contact sync is under way; please wait until it ends."}));
     EXPECT_EQ(appState().outlookSyncRow, 1);
     EXPECT_TRUE(appState().operationBusy);
+    deliver("W_CountOK");
+    storedPut();  // Bob's record is in; Ann's goes out
+    ASSERT_EQ(appState().outlookSyncRow, 2);
     window.actions.clear();
     api.clear();
     deliver("W_DISCONNECT");
@@ -170,7 +175,9 @@ TEST_F(SyncFromStore, ALostLinkEndsTheRunThroughItsOneEndAndSaysSo) {
     EXPECT_FALSE(appState().outlookWriteActive);
     EXPECT_TRUE(window.actions.contains("procPBdelall"));
     EXPECT_EQ(window.actions.filter("message:"),
-              QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish."});
+              QStringList{"message:The link was lost while synchronizing the contacts; the sync did not finish.\r\n"
+                          "Records written to the handset: 1\nThe record of Ann was being written: the handset's "
+                          "entry may be unchanged or incomplete"});
     EXPECT_TRUE(api.callsNamed("addFlashPb").isEmpty()) << "no next record";
     EXPECT_FALSE(recordWriteJob().has_value()) << "the record in flight is forgotten";
     EXPECT_TRUE(phonebook().pbReloadNeeded);
@@ -288,4 +295,65 @@ TEST(SyncFromStoreRules, MatchingAndCapacityPasses) {
     EXPECT_EQ(rows[4].storage, "Handset") << "the surplus goes to the handset";
     EXPECT_FALSE(SyncFromOutlook::handsetCapacityPass(rows, 1, 10));
     EXPECT_TRUE(SyncFromOutlook::handsetCapacityPass(rows, 9, 10));
+}
+
+// What the handset keeps of a contact, in both languages: a note or a name longer than its
+// field goes cut and is named, and the entry holding the cut form is in sync with the card; a
+// character outside the handset's code page keeps the contact off the handset, named with the
+// character; a second number of a kind is named, whether its entry is written now or was in
+// sync already.
+TEST_F(SyncFromStore, WhatTheHandsetCannotKeepIsNamedAndItsCutFormIsNoChange) {
+    const QString note = QString::fromUtf8("周一上午十点在三楼会议室讨论新产品发布计划，请带上材料 and the ASCII text after it");
+    const QString longName = "Maximilian Alexander Christopher Montgomery-Fitzgerald of Kent";
+    struct Language {
+        int ui;
+        const char* expected;
+    };
+    const Language languages[] = {
+        {1, "message:Handset update from outlook completed.\n"
+            "Not written, the handset cannot store a character of: MüllerJürgen (\"ö\")\n"
+            "Cut to what the handset holds (the cards on the PC keep the whole text): %1 (name, Notes)\n"
+            "Not on the handset, whose entry keeps one number of a kind: Ann Lee (Mobile phone:222), %1 (Mobile phone:02)"},
+        {0, "message:手机从outlook更新完成\n"
+            "这些联系人含有手机不能保存的字符，没有写入手机：MüllerJürgen（“ö”）\n"
+            "这些联系人的内容超出手机能保存的长度，已截短写入手机（电脑上的卡片保持原样）：%1（名字、记事）\n"
+            "手机记录每类号码只保存一个，这些号码没有写入手机：Ann Lee（移动电话:222）, %1（移动电话:02）"},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.ui);
+        store.reset();  // its folder and language go before the next one's come
+        store = std::make_unique<outlooktest::ScratchContacts>(language.ui);
+        const CaptionTable& cap = captions();
+        view = PhonebookView{};
+        view.simTotalAtRead = view.simPbTotal = 10;
+        view.handsetTotalAtRead = 100;
+        auto& s = appState();
+        s.curPage = PagePhonebook;
+        s.pbLoaded = true;
+        store->writeCard("zhou.vcf", card({"FN:周杰", "N:周;杰;;;", "TEL;TYPE=CELL:139",
+                                           QString("NOTE:" + note).toUtf8().constData()}));
+        store->writeCard("j.vcf", card({"FN:Jürgen Müller", "N:Müller;Jürgen;;;", "TEL;TYPE=CELL:1",
+                                        "ADR;TYPE=HOME:;;Königstraße 5;;;;"}));
+        store->writeCard("ann.vcf", card({"FN:Ann Lee", "N:Lee;Ann;;;", "TEL;TYPE=CELL:111", "TEL;TYPE=CELL:222"}));
+        store->writeCard("long.vcf", card({QString("FN:" + longName).toUtf8().constData(),
+                                           "N:Montgomery-Fitzgerald of Kent;Maximilian Alexander Christopher;;;", "TEL;TYPE=CELL:01",
+                                           "TEL;TYPE=CELL:02", QString("NOTE:" + note).toUtf8().constData()}));
+        // The entries as the handset holds them after an earlier sync: the note cut to its field.
+        addRow(QString::fromUtf8("周杰"), cap.CapMobilePhone + ":139;" + cap.CapNotes + ':' + cutToUtf8Bytes(note, 72) + ';',
+               cap.CapDefault, cap.CapHandset, 1);
+        addRow("Ann Lee", cap.CapMobilePhone + ":111;", cap.CapDefault, cap.CapHandset, 2);
+        api.clear();
+        window.actions.clear();
+        procSyncFromOutlook();
+        // Only the long-named contact goes, its name and note cut by the record writer.
+        const QStringList sent = api.callsNamed("addFlashPb");
+        ASSERT_FALSE(sent.isEmpty()) << box.texts.join('|').toStdString();
+        EXPECT_EQ(sent[0], "addFlashPb(" + cutToUtf8Bytes(longName, 60) + ',' + cap.CapDefault + ",30,1)");
+        EXPECT_TRUE(sent.contains("addFlashPb(" + cap.CapNotes + ',' + cutToUtf8Bytes(note, 72) + ",9,1)"))
+            << sent.join('|').toStdString();
+        EXPECT_TRUE(api.callsNamed("modFlashPb").isEmpty()) << "周杰's entry holds what the handset keeps of her card";
+        completeRecords();
+        EXPECT_EQ(window.actions.filter("message:"), QStringList{QString::fromUtf8(language.expected).arg(longName)});
+        EXPECT_EQ(api.callsNamed("addFlashPb").filter(",40,").size(), 1) << "one record";
+    }
 }

@@ -3,6 +3,7 @@
 #include "SyncFixture.h"
 #include "connection/RunningOperations.h"
 #include "outlook/OutlookCommands.h"
+#include "phonebook/RecordCodes.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -117,9 +118,9 @@ TEST_F(SyncToStore, ChecksAndAStoreThatCannotBeOpened) {
 }
 
 TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) {
-    store->writeCard("export.vcf", outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"}) +
-                                       outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) +
-                                       outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;"}));
+    const QByteArray ann = outlooktest::card({"UID:a", "FN:Ann", "N:;Ann;;;", "TEL;TYPE=CELL:1"});
+    const QByteArray cy = outlooktest::card({"FN:Cy", "N:;Cy;;;"});
+    store->writeCard("export.vcf", ann + outlooktest::card({"UID:b", "FN:Bob", "N:;Bob;;;", "TEL;TYPE=CELL:2"}) + cy);
     store->writeCard("big.vcf", outlooktest::card({"FN:Big"}));
     QFile big(store->path() + "/big.vcf");
     ASSERT_TRUE(big.resize(kMaxContactFileBytes + 1));  // sparse: no time spent writing it
@@ -127,17 +128,20 @@ TEST_F(SyncToStore, AnExportInTheFolderKeepsAllItsCardsAndDamagedFilesAreNamed) 
     addRow("Bob", "Mobile phone:20;", "Default", "Handset", 2);
     procSyncToOutlook();
     EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nPassed over, these contact files cannot be "
-                                "read: big.vcf\nThese files held several contacts and were split into one file per "
-                                "contact: export.vcf");
+                                "read: big.vcf\nChanged contacts of these files of several contacts were moved into "
+                                "files of their own; the rest of each file is as it was: export.vcf");
+    // Only the changed card moved out, its UID with it; the export keeps every other byte.
+    EXPECT_EQ(store->readCard("export.vcf"), ann + cy);
     ContactItems items(store->path());
-    ASSERT_EQ(items.count(), 3) << "Ann, Bob and Cy, each in a file of its own";
+    ASSERT_EQ(items.count(), 3);
     EXPECT_EQ(byName(items, "Bob").get(ContactField::Mobile), "20");
-    EXPECT_EQ(byName(items, "Cy").card().find("UID")->value, "c");
-    EXPECT_EQ(store->cards().size(), 4);
+    EXPECT_EQ(byName(items, "Bob").card().find("UID")->value, "b");
+    EXPECT_NE(byName(items, "Bob").filePath(), store->path() + "/export.vcf");
+    EXPECT_EQ(store->cards().size(), 3);
     EXPECT_FALSE(connection().progress().isOpen());
     EXPECT_FALSE(runningOperations().running(OperationKind::ContactSync));
 
-    // Nothing differs now: no file is written, the export is not split again.
+    // Nothing differs now: no file is written.
     const auto before = modificationTimes(store->path());
     box.texts.clear();
     procSyncToOutlook();
@@ -161,13 +165,48 @@ TEST_F(SyncToStore, ACardThatCannotBeReadOrWrittenIsNamedAndTheRunGoesOn) {
     EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.\nNot saved, these contacts could not be written as "
                                 "cards that read back: " + broken +
                                     "\nPassed over, these cards are malformed (the other cards of their files were "
-                                    "read): export.vcf #2 (Mia)\nThese files held several contacts and were split "
-                                    "into one file per contact: export.vcf");
+                                    "read): export.vcf #2 (Mia)\nChanged contacts of these files of several contacts "
+                                    "were moved into files of their own; the rest of each file is as it was: export.vcf");
     ContactItems items(store->path());
     ASSERT_EQ(items.count(), 3);
     EXPECT_EQ(byName(items, "Ann").get(ContactField::Mobile), "10");
     EXPECT_EQ(byName(items, "Zed").get(ContactField::Mobile), "4") << "the run went on after the card it passed over";
-    ASSERT_EQ(items.skippedNames().size(), 1) << "the malformed card, in a file of its own";
-    EXPECT_EQ(store->readCard(items.skippedNames()[0]), malformed);
+    EXPECT_EQ(items.skippedCards(), QStringList{"export.vcf #1 (Mia)"}) << "the malformed card stays in the export";
+    EXPECT_EQ(store->readCard("export.vcf"), malformed + outlooktest::card({"UID:c", "FN:Cy", "N:;Cy;;;", "TEL;TYPE=CELL:3"}));
     EXPECT_FALSE(connection().progress().isOpen());
+}
+
+// Entries as the handset keeps them: a note cut to its field, a name in the handset's order
+// ("MüllerRené") or cut to its 60 bytes. Each finds its card (no second card), the card keeps
+// its whole note and its own name, takes only what really changed, keeps a field the entry
+// lacks, and a card that had no UID gets one when it is written.
+TEST_F(SyncToStore, AnEntryInTheFormTheHandsetKeepsFindsItsCardAndChangesOnlyWhatChanged) {
+    const QString note = QString::fromUtf8("周一上午十点在三楼会议室讨论新产品发布计划，请带上材料 and the ASCII text after it");
+    const QString longName = "Maximilian Alexander Christopher Montgomery-Fitzgerald of Kent";
+    store->writeCard("zhou.vcf", outlooktest::card({"UID:zhou-1", "FN:周杰", "N:周;杰;;;", "TEL;TYPE=CELL:139",
+                                                    "EMAIL:zhou@example.cn", QString("NOTE:" + note).toUtf8().constData()}));
+    store->writeCard("rene.vcf", outlooktest::card({"FN:René Müller", "N:Müller;René;;;", "TEL;TYPE=CELL:1"}));
+    store->writeCard("long.vcf", outlooktest::card({"UID:long-1", QString("FN:" + longName).toUtf8().constData(),
+                                                    "N:Montgomery-Fitzgerald of Kent;Maximilian Alexander Christopher;;;",
+                                                    "TEL;TYPE=CELL:01"}));
+    const QByteArray longCard = store->readCard("long.vcf");
+    const QString cut = cutToUtf8Bytes(note, 72);
+    addRow(QString::fromUtf8("周杰"), "Mobile phone:139;Office number:010 1;Notes:" + cut + ";", "Default", "Handset", 1);
+    addRow(QString::fromUtf8("MüllerRené"), "Mobile phone:2;", "Default", "Handset", 2);
+    addRow(cutToUtf8Bytes(longName, 60), "Mobile phone:01;", "Default", "Handset", 3);
+    procSyncToOutlook();
+    EXPECT_EQ(box.texts.last(), "Outlook sync from handset completed.");
+    EXPECT_EQ(store->cards(), (QStringList{"long.vcf", "rene.vcf", "zhou.vcf"})) << "no second card";
+    EXPECT_EQ(store->readCard("long.vcf"), longCard) << "nothing differs but the cut name";
+    ContactItems items(store->path());
+    ContactItem& zhou = byName(items, QString::fromUtf8("周杰"));
+    EXPECT_EQ(zhou.get(ContactField::Notes), note) << "the card keeps its whole note";
+    EXPECT_EQ(zhou.get(ContactField::Business), "010 1");
+    EXPECT_EQ(zhou.get(ContactField::Email1), "zhou@example.cn") << "a field the entry lacks keeps its content";
+    EXPECT_TRUE(store->readCard("zhou.vcf").contains("\r\nUID:zhou-1\r\n"));
+    ContactItem& rene = byName(items, QString::fromUtf8("René Müller"));
+    EXPECT_EQ(rene.get(ContactField::Mobile), "2");
+    const VCardProperty* uid = rene.card().find("UID");
+    ASSERT_NE(uid, nullptr) << "a card written without a UID gets one";
+    EXPECT_FALSE(uid->value.isEmpty());
 }

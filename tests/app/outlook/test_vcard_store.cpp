@@ -174,13 +174,14 @@ TEST(VCardCodec, ReadsEveryCardOfAMultiCardText) {
 }
 
 // An export with a card another program broke (a NOTE folded without its blank, a card cut
-// short): the broken cards are named and passed over, their neighbours read, and when the file
-// is split the broken cards keep their bytes in files of their own.
-TEST(ContactStore, AMalformedCardIsPassedOverAndKeptWhenItsFileIsSplit) {
+// short): the broken cards are named and passed over, their neighbours read, and when a
+// neighbour is saved into a file of its own the broken cards keep their bytes in the export.
+TEST(ContactStore, AMalformedCardIsPassedOverAndKeptWhenANeighbourMovesOut) {
     ScratchContacts store;
     const QByteArray folded = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b\r\nFN:Bob\r\nNOTE:first line\r\nsecond line\r\nEND:VCARD\r\n";
     const QByteArray cut = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:d\r\nFN:Dee\r\n";
-    store.writeCard("export.vcf", card({"UID:a", "FN:Ann"}) + folded + card({"UID:c", "FN:Cy"}) + cut);
+    const QByteArray ann = card({"UID:a", "FN:Ann"});
+    store.writeCard("export.vcf", ann + folded + card({"UID:c", "FN:Cy"}) + cut);
     {
         ContactItems items(store.path());
         ASSERT_EQ(items.count(), 2);
@@ -189,15 +190,13 @@ TEST(ContactStore, AMalformedCardIsPassedOverAndKeptWhenItsFileIsSplit) {
         EXPECT_EQ(items.skippedCards(), (QStringList{"export.vcf #2 (Bob)", "export.vcf #4 (Dee)"}));
         items.item(2).set(ContactField::Mobile, "1");
         ASSERT_TRUE(items.item(2).save());
+        items.flush();
     }
-    QList<QByteArray> files;
-    for (const QString& name : store.cards()) files << store.readCard(name);
-    EXPECT_EQ(files.size(), 4);
-    EXPECT_TRUE(files.contains(folded));
-    EXPECT_TRUE(files.contains(cut));
+    EXPECT_EQ(store.cards().size(), 2);
+    EXPECT_EQ(store.readCard("export.vcf"), ann + folded + cut);
     ContactItems again(store.path());
     EXPECT_EQ(again.count(), 2);
-    EXPECT_EQ(again.skippedNames().size(), 2) << "each broken card is still named, now by its own file";
+    EXPECT_EQ(again.skippedCards(), (QStringList{"export.vcf #2 (Bob)", "export.vcf #3 (Dee)"}));
 }
 
 TEST(ContactStore, AnExportOfThousandsOfCardsIsReadWhole) {
@@ -392,9 +391,14 @@ TEST(ContactStore, AStructuredAddressKeepsItsPartsWhenItsTextIsWrittenUnchanged)
     EXPECT_TRUE(saved.contains("NOTE:new\r\n"));
 }
 
-TEST(ContactStore, AMultiCardFileIsSplitBeforeOneOfItsCardsChanges) {
+// A saved card of a multi-card file moves into a file of its own, keeping its UID byte for
+// byte (one without gets one); the file keeps its other cards and bytes, is rewritten once for
+// all the cards that left it, and goes when none is left. A file another program changed
+// meanwhile is not rewritten, and the flush says so.
+TEST(ContactStore, ASavedCardOfAMultiCardFileMovesOutAndTheRestStays) {
     ScratchContacts store;
-    store.writeCard("export.vcf", card({"UID:a", "FN:Ann"}) + card({"UID:b", "FN:Bob"}) + card({"UID:c", "FN:Cy"}));
+    const QByteArray a = card({"UID:a", "FN:Ann"}), b = card({"UID:b", "FN:Bob"}), c = card({"FN:Cy"});
+    store.writeCard("export.vcf", a + "\r\n" + b + c);
     store.writeCard("broken.vcf", "BEGIN:VCARD\r\nFN:cut");
     {
         ContactItems items(store.path());
@@ -403,24 +407,44 @@ TEST(ContactStore, AMultiCardFileIsSplitBeforeOneOfItsCardsChanges) {
         EXPECT_FALSE(items.item(2).save()) << "an unchanged card writes nothing";
         EXPECT_EQ(store.cards(), (QStringList{"broken.vcf", "export.vcf"}));
         items.item(2).set(ContactField::Mobile, "123");
+        items.item(3).set(ContactField::Mobile, "456");
         EXPECT_TRUE(items.item(2).save());
+        EXPECT_TRUE(items.item(3).save());
         EXPECT_EQ(items.splitFiles(), QStringList{"export.vcf"});
+        items.flush();
+        EXPECT_EQ(store.readCard("export.vcf"), a + "\r\n") << "the rest of the file, byte for byte";
+        EXPECT_EQ(items.item(2).card().serialize(), store.readCard(QFileInfo(items.item(2).filePath()).fileName()));
     }
-    QStringList names;
-    QByteArray all;
-    for (const QString& file : store.cards()) all += store.readCard(file);
-    for (const char* uid : {"UID:a", "UID:b", "UID:c"}) EXPECT_EQ(all.count(uid), 1) << uid;
-    EXPECT_TRUE(all.contains("TEL;TYPE=CELL:123"));
-    EXPECT_EQ(store.cards().size(), 4) << "three cards in files of their own, the damaged one untouched";
-    EXPECT_FALSE(store.cards().contains("export.vcf"));
+    QByteArray moved;
+    for (const QString& file : store.cards())
+        if (file != "export.vcf" && file != "broken.vcf") moved += store.readCard(file);
+    EXPECT_EQ(store.cards().size(), 4);
+    EXPECT_TRUE(moved.contains("UID:b\r\nFN:Bob\r\nTEL;TYPE=CELL:123\r\n")) << moved.constData();
+    EXPECT_EQ(moved.count("UID:"), 2) << "Cy got a UID";
 
-    // Deleting one card of a multi-card file deletes that card alone.
+    // Deleting the cards of a multi-card file one by one: each goes alone, then the file.
     store.writeCard("two.vcf", card({"UID:x", "FN:Xu"}) + card({"UID:y", "FN:Yi"}));
-    ContactItems again(store.path());
-    for (int i = 1; i <= again.count(); ++i)
-        if (again.item(i).get(ContactField::FullName) == "Xu") again.item(i).remove();
-    all.clear();
-    for (const QString& file : store.cards()) all += store.readCard(file);
-    EXPECT_FALSE(all.contains("UID:x"));
-    EXPECT_TRUE(all.contains("UID:y"));
+    {
+        ContactItems again(store.path());
+        for (const char* name : {"Xu", "Yi"}) {
+            for (int i = 1; i <= again.count(); ++i)
+                if (again.item(i).get(ContactField::FullName) == name) again.item(i).remove();
+            EXPECT_EQ(store.readCard("two.vcf").contains("UID:y"), QByteArray(name) == "Xu") << name;
+            EXPECT_FALSE(store.readCard("two.vcf").contains("UID:x")) << name;
+        }
+    }
+    EXPECT_FALSE(store.cards().contains("two.vcf"));
+
+    // Another program changed the file after it was read: it is left as that program wrote it.
+    store.writeCard("three.vcf", card({"UID:p", "FN:Pia"}) + card({"UID:q", "FN:Qin"}));
+    ContactItems third(store.path());
+    for (int i = 1; i <= third.count(); ++i) {
+        if (third.item(i).get(ContactField::FullName) != "Pia") continue;
+        third.item(i).set(ContactField::Mobile, "7");
+        ASSERT_TRUE(third.item(i).save());
+    }
+    const QByteArray edited = card({"UID:p", "FN:Pia"}) + card({"UID:q", "FN:Qin"}) + card({"UID:r", "FN:Ro"});
+    store.writeCard("three.vcf", edited);
+    EXPECT_THROW(third.flush(), ContactStoreError);
+    EXPECT_EQ(store.readCard("three.vcf"), edited);
 }
