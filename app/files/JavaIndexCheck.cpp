@@ -182,6 +182,9 @@ void removeUnfinished(LinkWindow& window) {
 // the index is rewritten, put what is due, else finish.
 void decide(LinkWindow& window) {
     IndexCheck& c = check();
+    // Every request of the check so far has been answered: a reservation left (a refused fetch
+    // answers where a listing would only on failure) would take the answer of the next one.
+    dropLinkResultReservations();
     if (!c.index && c.indexEmpty) c.index = QByteArray();
     c.repairing = false;
     const QStringList pending = pendingGameAdds();

@@ -36,8 +36,10 @@ namespace {
 constexpr qint64 kMaxPackageBytes = 1048576;
 
 bool indexUsable() {
-    if (filePages().java.indexValid && !filePages().java.indexFetchPending) return true;
-    filetext::show(filetext::gameIndexUnread());
+    const JavaPageState& java = filePages().java;
+    if (java.indexValid && !java.indexFetchPending) return true;
+    filetext::show(java.check.declined && !java.indexFetchPending ? filetext::gameIndexNotRepaired()
+                                                                   : filetext::gameIndexUnread());
     return false;
 }
 
