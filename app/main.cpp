@@ -7,6 +7,7 @@
 #include "Program.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCore.h"
+#include "shell/ShellServices.h"
 #include "shell/TerminationSignals.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     corvane::composeProgram();
     corvane::mainWindow window;
     if (!window.Form_Load()) return window.failed() ? 1 : 0;
-    corvane::routeTerminationSignals([] { corvane::shell().PictureClose_Click(); });
+    corvane::routeTerminationSignals([] { corvane::requestProgramExit(); });
     const int status = app.exec();
     // The unload waited its bound for the communication thread; one that is still stuck is
     // left to the system rather than torn down under it.

@@ -8,6 +8,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/QtLinkWindow.h"
 #include "shell/AppState.h"
+#include "shell/ModalToProgram.h"
 #include "shell/ShellServices.h"
 #include "shell/Text1Box.h"
 
@@ -46,9 +47,7 @@ QtBackupView::QtBackupView(QWidget* mainWindow) : QObject(mainWindow), m_main(ma
 void QtBackupView::Timer3ShowBakProgress_Timer() {
     if (!m_form) return;
     appState().modalOpen = true;
-    m_form->setWindowModality(Qt::ApplicationModal);
-    m_form->show();
-    m_form->raise();
+    showModalToProgram(m_form);
 }
 
 void QtBackupView::TimerRestoreMsFile_Timer() {

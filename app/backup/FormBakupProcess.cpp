@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/ProgramFolders.h"
 #include "shell/ScaleControls.h"
+#include "shell/ShellServices.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -78,8 +79,12 @@ void FormBakupProcess::paintEvent(QPaintEvent*) {
     else painter.fillRect(full, QColor(0x30, 0x80, 0xD0));
 }
 
-// Only the engine ends the window: neither the window manager nor Escape closes it.
-void FormBakupProcess::closeEvent(QCloseEvent* event) { event->ignore(); }
+// Only the engine ends the window: neither the window manager nor Escape closes it. Closing it
+// from the window system (Alt+F4) asks to quit the program, as closing the main window does.
+void FormBakupProcess::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (event->spontaneous()) requestProgramExit();
+}
 
 void FormBakupProcess::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) return;

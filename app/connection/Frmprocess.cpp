@@ -2,8 +2,10 @@
 
 #include "connection/ProgressModel.h"
 #include "shell/AppState.h"
+#include "shell/ModalToProgram.h"
 #include "shell/ProgramFolders.h"
 #include "shell/ScaleControls.h"
+#include "shell/ShellServices.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -58,10 +60,8 @@ Frmprocess::Frmprocess(ProgressModel& model, std::function<void()> onTick, QWidg
 
 void Frmprocess::showModalNonBlocking() {
     sync();
-    setWindowModality(Qt::ApplicationModal);
     if (!m_timer.isActive()) m_timer.start();
-    show();
-    raise();
+    showModalToProgram(this);
 }
 
 QString Frmprocess::labelText() const { return m_label->text(); }
@@ -100,9 +100,14 @@ void Frmprocess::paintEvent(QPaintEvent*) {
 }
 
 void Frmprocess::closeEvent(QCloseEvent* event) {
-    // Only the operation closes this window (through its model), not the user.
-    if (m_model.isOpen()) event->ignore();
-    else event->accept();
+    // Only the operation closes this window (through its model), not the user: closing it from
+    // the window system (Alt+F4) asks to quit the program, as closing the main window does.
+    if (!m_model.isOpen()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (event->spontaneous()) requestProgramExit();
 }
 
 void Frmprocess::keyPressEvent(QKeyEvent* event) {

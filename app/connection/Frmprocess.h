@@ -1,8 +1,8 @@
 // Frmprocess.h - the skinned progress window of link operations: a text over a bar painted
 // from bitmaps. It draws what its ProgressModel holds and drives the model's one-second tick.
 //
-// It is shown modal to the program without a nested event loop (show(), never exec()): the
-// dispatcher that closes it runs while the library's thread waits.
+// It is shown modal to the program (showModalToProgram) without a nested event loop (show(),
+// never exec()): the dispatcher that closes it runs while the library's thread waits.
 #pragma once
 
 #include <QDialog>

@@ -2,6 +2,8 @@
 // that finish it. User-interface thread only.
 #pragma once
 
+#include "files/JavaIndex.h"
+
 #include <QString>
 #include <QStringList>
 #include <QByteArray>
@@ -33,7 +35,9 @@ struct PendingFetch {
 // A put of the Send command on the ringtones or Java page, or the put that repairs the game
 // index. The handset has taken the file only when "W_CountOK" came and the library's result
 // block said done before the put's "W_CMD_DWLOAD_FILE".
-enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore, JavaIndexCopy };
+// JavaPackageRemoval: an add that did not finish waits for the removal of its package.
+enum class PutKind { None, Ringtone, JavaPackage, JavaIndexAdd, JavaIndexDelete, JavaIndexRestore, JavaIndexCopy,
+                     JavaPackageRemoval };
 
 struct PendingPut {
     PutKind kind = PutKind::None;
@@ -48,23 +52,31 @@ struct PendingPut {
     bool deleteOperation = false; // Java index copy: the change was a delete
     qint64 replacedBytes = 0; // ringtone: the listed size of the file the put replaces
     bool stored = false;      // judged at the put's "W_CMD_DWLOAD_FILE"
+    unsigned removal = 0;     // Java: the package removal this add waits for
     QString endChinese;       // the message of the operation's own end, if any
     QString endEnglish;
 };
 
 // The check of the game index against the handset's folder (JavaIndexCheck).
-enum class IndexCheckPhase { Idle, Listing, FetchIndex, FetchCopy, PutCopy, PutIndex };
+enum class IndexCheckPhase { Idle, Listing, FetchIndex, FetchCopy, Removing, Asking, PutCopy, PutIndex };
 struct IndexCheck {
     IndexCheckPhase phase = IndexCheckPhase::Idle;
+    unsigned serial = 0;                // tells a late answer of an earlier check from this one's
     std::optional<QStringList> folder;  // the java_dl files; none when the listing failed
     std::optional<QByteArray> index;    // none when the fetch failed
     bool indexEmpty = false;            // the folder lists the index with no bytes
     bool indexRetried = false;
     QByteArray copy;
     QByteArray rebuilt;                 // the index to put, when a put is due
+    QStringList handsetLines;           // the handset's own intact lines, listed when no repair is made
     bool repairing = false;             // the index itself is put (not only its copy)
-    QStringList dropped;
-    QStringList found;
+    bool declined = false;              // the user chose not to repair it
+    QList<DroppedLine> dropped;
+    QStringList fromCopy;
+    QStringList unknown;                // packages no line names: not listed
+    QStringList toRemove;               // packages of unfinished adds still to remove
+    QStringList removed;
+    QStringList notRemoved;
     bool checkedThisLink = false;       // the connect's check has run
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/AppState.h"
+#include "files/JavaIndex.h"
 #include "shell/MessageBox.h"
 
 #include <QStringList>
@@ -146,27 +147,81 @@ inline TextPair transferRunning() {
 inline TextPair fileDeleteFailed() {
     return {QStringLiteral("删除失败，手机中的文件没有删除"), QStringLiteral("Delete failed, the file is still on the handset.")};
 }
-// Damaged lines of the game index, and packages that no line names, in a message.
+// Names of the game index's lines and packages in a message.
 inline QString listed(const QStringList& items) { return items.join(QStringLiteral("; ")); }
-// The game index was rebuilt from what the handset holds and put back.
-inline TextPair gameIndexRepaired(const QStringList& dropped, const QStringList& found) {
+// Dropped lines as text; a line of which nothing can be shown by its position.
+inline TextPair listed(const QList<DroppedLine>& lines) {
+    QStringList chinese, english;
+    for (const DroppedLine& line : lines) {
+        chinese << (line.text.isEmpty() ? QStringLiteral("第%1行").arg(line.number) : line.text);
+        english << (line.text.isEmpty() ? QStringLiteral("line %1").arg(line.number) : line.text);
+    }
+    return {listed(chinese), listed(english)};
+}
+// The game index is to be rebuilt from its intact lines and the program's copy: asked first.
+inline TextPair gameIndexRepairQuestion(const QList<DroppedLine>& dropped, const QStringList& fromCopy) {
+    TextPair pair{QStringLiteral("手机中的Java游戏列表不完整。是否用其完好的行和程序保存的副本修复，并写回手机？"),
+                  QStringLiteral("The Java game list in the handset is incomplete. Repair it from its intact lines "
+                                 "and the copy the program keeps, and write it back to the handset?")};
+    if (!dropped.isEmpty()) {
+        pair.chinese += QStringLiteral("\r\n去掉的行：") + listed(dropped).chinese;
+        pair.english += QStringLiteral("\r\nLines dropped: ") + listed(dropped).english;
+    }
+    if (!fromCopy.isEmpty()) {
+        pair.chinese += QStringLiteral("\r\n从副本恢复的游戏：") + listed(fromCopy);
+        pair.english += QStringLiteral("\r\nGames taken from the copy: ") + listed(fromCopy);
+    }
+    return pair;
+}
+// The game index was rebuilt and put back.
+inline TextPair gameIndexRepaired(const QList<DroppedLine>& dropped) {
     TextPair pair{QStringLiteral("手机中的Java游戏列表不完整，已按手机中的文件修复。"),
                   QStringLiteral("The Java game list in the handset was incomplete and has been repaired from the "
                                  "files the handset holds.")};
     if (!dropped.isEmpty()) {
-        pair.chinese += QStringLiteral("\r\n去掉的损坏行：") + listed(dropped);
-        pair.english += QStringLiteral("\r\nDamaged lines dropped: ") + listed(dropped);
-    }
-    if (!found.isEmpty()) {
-        pair.chinese += QStringLiteral("\r\n找到的游戏包：") + listed(found);
-        pair.english += QStringLiteral("\r\nPackages found: ") + listed(found);
+        pair.chinese += QStringLiteral("\r\n去掉的损坏行：") + listed(dropped).chinese;
+        pair.english += QStringLiteral("\r\nDamaged lines dropped: ") + listed(dropped).english;
     }
     return pair;
 }
+// The user chose not to repair the game index: it stays as it is, and no game can be added or
+// deleted until it has been repaired.
+inline TextPair gameIndexNotRepaired() {
+    return {QStringLiteral("手机中的Java游戏列表未修复，修复前不能下载或删除游戏。重新打开Java页面可以修复。"),
+            QStringLiteral("The Java game list in the handset was not repaired; no game can be added or deleted "
+                           "until it is. Open the Java page again to repair it.")};
+}
 // Damaged lines left out of the list when the folder could not be read to repair the index.
-inline TextPair gameIndexLinesDropped(const QStringList& dropped) {
-    return {QStringLiteral("Java游戏列表中有损坏的行，未列出：") + listed(dropped),
-            QStringLiteral("The Java game list holds damaged lines, not listed: ") + listed(dropped)};
+inline TextPair gameIndexLinesDropped(const QList<DroppedLine>& dropped) {
+    return {QStringLiteral("Java游戏列表中有损坏的行，未列出：") + listed(dropped).chinese,
+            QStringLiteral("The Java game list holds damaged lines, not listed: ") + listed(dropped).english};
+}
+// Packages in java_dl that neither the index nor its copy names: not listed, not indexed.
+inline TextPair packagesNotListed(const QStringList& packages) {
+    return {QStringLiteral("手机中有游戏列表里没有的游戏包，未列出：") + listed(packages),
+            QStringLiteral("Packages on the handset that no game list names, not listed: ") + listed(packages)};
+}
+// Packages of adds whose put did not finish, removed by the check.
+inline TextPair unfinishedPackagesRemoved(const QStringList& packages) {
+    return {QStringLiteral("下载未完成的游戏包已从手机删除：") + listed(packages),
+            QStringLiteral("Packages whose download did not finish were removed from the handset: ") + listed(packages)};
+}
+// Packages of adds whose put did not finish that could not be removed: not listed.
+inline TextPair unfinishedPackagesLeft(const QStringList& packages) {
+    return {QStringLiteral("下载未完成的游戏包未能删除，手机上的这些文件可能不完整，未列出：") + listed(packages),
+            QStringLiteral("Packages whose download did not finish could not be removed; these files on the handset "
+                           "may be incomplete, not listed: ") + listed(packages)};
+}
+// An add that did not finish left (a part of) its package on the handset.
+inline TextPair unfinishedPackageLeft(const QString& jar) {
+    return {QStringLiteral("游戏包%1可能不完整地留在手机上，下次连接时将被删除").arg(jar),
+            QStringLiteral("The package %1 may be left incomplete on the handset; it is removed at the next connect.")
+                .arg(jar)};
+}
+inline TextPair withLine(TextPair pair, const TextPair& line) {
+    pair.chinese += QStringLiteral("\r\n") + line.chinese;
+    pair.english += QStringLiteral("\r\n") + line.english;
+    return pair;
 }
 inline TextPair gameNameColumn() { return {QStringLiteral("Java名称"), QStringLiteral("File name")}; }
 inline TextPair gameFileColumn() { return {QStringLiteral("Java文件"), QStringLiteral("Java file")}; }

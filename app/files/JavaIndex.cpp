@@ -118,11 +118,37 @@ bool isUtf8(const QByteArray& bytes) {
     return !utf8.hasError();
 }
 
-bool namesGameAndPackage(const QString& line) {
-    return !GetGameFileName(line, false).isEmpty() && !GetGameFileName(line, true).isEmpty();
+// The readable start of a decoded line: up to the first replacement character (a byte that
+// was no character) or control character, trimmed; "…" marks a cut.
+QString readablePart(const QString& decoded) {
+    qsizetype end = 0;
+    while (end < decoded.size()) {
+        const char16_t c = decoded.at(end).unicode();
+        if (c == 0xFFFD || c < 0x20 || c == 0x7F || decoded.at(end).category() == QChar::Other_Control) break;
+        ++end;
+    }
+    const QString part = trimBlanks(decoded.left(end));
+    if (part.isEmpty()) return {};
+    return end < decoded.size() ? part + QChar(0x2026) : part;
+}
+
+DroppedLine droppedAs(const QString& decoded, int number) { return DroppedLine{readablePart(decoded), number}; }
+
+QString jarOf(const QString& line) { return GetGameFileName(line, true); }
+
+bool containsName(const QStringList& names, const QString& name) {
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameFileName(n, name); });
 }
 
 }  // namespace
+
+bool sameFileName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool isWholeIndexLine(const QString& line) {
+    const QStringList fields = line.split(u',');
+    return fields.size() == 4 && !trimBlanks(fields[0]).isEmpty() && fields[2].size() > kJar.size() &&
+           fields[2].endsWith(kJar, Qt::CaseInsensitive) && isPlainGameName(fields[2]) && !trimBlanks(fields[3]).isEmpty();
+}
 
 IndexRead readIndex(const QByteArray& bytes) {
     QByteArray body = bytes;
@@ -137,70 +163,93 @@ IndexRead readIndex(const QByteArray& bytes) {
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const bool decodes = utf8 ? isUtf8(raw[i]) : true;
         const QString line = utf8 || !gb18030.isValid() ? QString::fromUtf8(raw[i]) : QString(gb18030.decode(raw[i]));
-        if (decodes && namesGameAndPackage(line)) {
+        if (decodes && isWholeIndexLine(line)) {
             read.lines << line;
             read.lastCut = i + 1 == raw.size() && !bytes.endsWith('\n') && !bytes.endsWith('\r');
         } else {
-            read.broken << line;
+            read.broken << droppedAs(line, static_cast<int>(i) + 1);
             if (i + 1 == raw.size()) read.lastCut = false;
         }
     }
     return read;
 }
 
+QStringList listableLines(const IndexRead& read, const QStringList& pending, QList<DroppedLine>& dropped) {
+    QStringList lines;
+    for (const QString& line : read.lines) {
+        const bool cutAdd = std::any_of(pending.begin(), pending.end(), [&](const QString& p) {
+            return sameFileName(jarOf(p), jarOf(line)) && p != line;
+        });
+        if (cutAdd) dropped << DroppedLine{line, 0};
+        else lines << line;
+    }
+    return lines;
+}
+
 IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
-                                const QStringList& folderFiles) {
+                                const QStringList& folderFiles, const QStringList& pending) {
+    IndexRepairPlan plan;
+    const IndexRead own = readIndex(index.value_or(QByteArray()));
+    const IndexRead saved = readIndex(copy);
     QStringList packages;
     for (const QString& file : folderFiles)
         if (file.endsWith(kJar, Qt::CaseInsensitive) && file.size() > kJar.size()) packages << file;
-    const IndexRead own = readIndex(index.value_or(QByteArray()));
-    const IndexRead saved = readIndex(copy);
-    auto copyLineFor = [&](const QString& jar) {
-        for (const QString& line : saved.lines)
-            if (GetGameFileName(line, true) == jar) return line;
-        return QString();
-    };
-    IndexRepairPlan plan;
-    plan.dropped = own.broken;
-    QStringList named;
-    for (qsizetype i = 0; i < own.lines.size(); ++i) {
-        QString line = own.lines[i];
-        const QString jar = GetGameFileName(line, true);
-        if (!packages.contains(jar)) {
-            plan.dropped << line;
+
+    // Adds that never were confirmed: settled when the folder lacks the package or the index
+    // holds their very line, else their package is unfinished.
+    for (const QString& line : pending) {
+        const QString jar = jarOf(line);
+        const auto held = std::find_if(packages.begin(), packages.end(), [&](const QString& p) { return sameFileName(p, jar); });
+        if (held == packages.end() || own.lines.contains(line)) {
+            plan.settled << line;
             continue;
         }
-        if (named.contains(jar)) {
-            plan.needed = true; // a second line for one package goes
+        plan.unfinished << *held;
+        packages.erase(held);
+    }
+
+    auto copyLineFor = [&](const QString& jar) {
+        for (const QString& line : saved.lines)
+            if (sameFileName(jarOf(line), jar)) return line;
+        return QString();
+    };
+    plan.dropped = own.broken;
+    QStringList named;
+    bool changed = false;
+    for (qsizetype i = 0; i < own.lines.size(); ++i) {
+        QString line = own.lines[i];
+        const QString jar = jarOf(line);
+        if (!containsName(packages, jar) || containsName(named, jar)) {
+            plan.dropped << DroppedLine{line, 0};
             continue;
         }
         const QString fuller = copyLineFor(jar);
         if (own.lastCut && i + 1 == own.lines.size() && fuller.size() > line.size() && fuller.startsWith(line)) {
             line = fuller;
-            plan.needed = true;
+            changed = true;
         }
         plan.lines << line;
         named << jar;
     }
-    for (const QString& jar : packages) {
-        if (named.contains(jar)) continue;
-        QString line = copyLineFor(jar);
+    for (const QString& package : packages) {
+        if (containsName(named, package)) continue;
+        const QString line = copyLineFor(package);
         if (line.isEmpty()) {
-            const QString game = jar.chopped(kJar.size());
-            line = QStringList{game, game, jar, QString()}.join(u',');
-            plan.found << jar;
+            plan.unknown << package;
+            continue;
         }
         plan.lines << line;
-        named << jar;
-        plan.needed = true;
+        plan.fromCopy << GetGameFileName(line, false);
+        named << package;
+        changed = true;
     }
-    plan.needed = plan.needed || !plan.dropped.isEmpty() || (!index && !packages.isEmpty());
+    plan.needed = index ? changed || !plan.dropped.isEmpty() : !plan.lines.isEmpty();
     // A rebuilt index keeps the copy's order, so a cut index comes back as it was.
     if (plan.needed) {
         auto rank = [&](const QString& line) {
-            const QString jar = GetGameFileName(line, true);
+            const QString jar = jarOf(line);
             for (qsizetype i = 0; i < saved.lines.size(); ++i)
-                if (GetGameFileName(saved.lines[i], true) == jar) return i;
+                if (sameFileName(jarOf(saved.lines[i]), jar)) return i;
             return saved.lines.size();
         };
         std::stable_sort(plan.lines.begin(), plan.lines.end(),

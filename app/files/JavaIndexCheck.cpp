@@ -1,5 +1,6 @@
 #include "files/JavaIndexCheck.h"
 
+#include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkResults.h"
 #include "connection/LinkWindow.h"
@@ -12,6 +13,7 @@
 #include "files/FileTransfers.h"
 #include "files/JavaIndex.h"
 #include "files/JavaWorkFiles.h"
+#include "files/PendingGameAdds.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/SharedRoutines.h"
@@ -62,6 +64,30 @@ void fetch(const QString& handsetPath, const char* name) {
 
 void put(const QString& handsetPath) { linkApi().putFile(handsetPath, workFile("jaridxrepair.txt")); }
 
+unsigned g_lastSerial = 0;
+
+// The window of the running program (a callback from the event loop may outlive the one a step
+// was given).
+LinkWindow& currentWindow() { return connection().dispatcher().window(); }
+
+// Still the check that started serial, in phase?
+bool stillAt(unsigned serial, IndexCheckPhase phase) { return check().serial == serial && check().phase == phase; }
+
+// What the check found beyond the index itself: packages left out, unfinished adds.
+filetext::TextPair withNotes(filetext::TextPair message) {
+    const IndexCheck& c = check();
+    const filetext::TextPair notes[] = {
+        c.unknown.isEmpty() ? filetext::TextPair{} : filetext::packagesNotListed(c.unknown),
+        c.removed.isEmpty() ? filetext::TextPair{} : filetext::unfinishedPackagesRemoved(c.removed),
+        c.notRemoved.isEmpty() ? filetext::TextPair{} : filetext::unfinishedPackagesLeft(c.notRemoved),
+    };
+    for (const filetext::TextPair& note : notes) {
+        if (note.english.isEmpty()) continue;
+        message = message.english.isEmpty() ? note : filetext::withLine(message, note);
+    }
+    return message;
+}
+
 // The list and the messages once the check is over.
 void finishCheck(LinkWindow& window, bool putFailed) {
     IndexCheck& c = check();
@@ -70,42 +96,33 @@ void finishCheck(LinkWindow& window, bool putFailed) {
     c.phase = IndexCheckPhase::Idle;
     java.indexFetchPending = false;
     runningOperations().finish(kind);
-    const QString text = decodeIndexBytes(c.rebuilt);
-    java.indexValid = !putFailed && (c.index || (c.folder && !c.folder->contains(QStringLiteral("jaridx.txt")))) &&
+    // An index the user chose not to repair is listed as the handset holds it, and nothing may
+    // write it until it has been repaired.
+    const QString text = c.declined ? joinIndex(c.handsetLines) : decodeIndexBytes(c.rebuilt);
+    java.indexValid = !putFailed && !c.declined &&
+                      (c.index || (c.folder && !c.folder->contains(QStringLiteral("jaridx.txt")))) &&
                       writeWhole(workFile("0jaridx.txt"), c.rebuilt);
     const bool onPage = appState().curPage == PageJava;
     if (onPage) {
-        listIndex(java.indexValid ? text : QString());
+        listIndex(java.indexValid || c.declined ? text : QString());
         appState().itemSelected = true;
     }
-    if (putFailed) window.showMessage(filetext::gameIndexWriteFailed().text());
-    else if (c.repairing) window.showMessage(filetext::gameIndexRepaired(c.dropped, c.found).text());
-    else if (!c.dropped.isEmpty()) window.showMessage(filetext::gameIndexLinesDropped(c.dropped).text());
-    else if (!java.indexValid && onPage) window.showMessage(filetext::gameIndexUnread().text());
+    filetext::TextPair message;
+    if (putFailed) message = filetext::gameIndexWriteFailed();
+    else if (c.declined) message = filetext::gameIndexNotRepaired();
+    else if (c.repairing) message = filetext::gameIndexRepaired(c.dropped);
+    else if (!c.dropped.isEmpty()) message = filetext::gameIndexLinesDropped(c.dropped);
+    else if (!java.indexValid && onPage) message = filetext::gameIndexUnread();
+    message = withNotes(message);
+    if (!message.english.isEmpty()) window.showMessage(message.text());
     if (onPage) linkApi().disMaskCall();
 }
 
-// Both fetched: rebuild when the folder is known, put what is due, else finish.
-void decide(LinkWindow& window) {
+// The copy, and the index when it is repaired; the check ends when the puts have.
+void putRebuilt(LinkWindow& window) {
     IndexCheck& c = check();
-    if (!c.index && c.indexEmpty) c.index = QByteArray();
-    c.repairing = false;
-    c.found.clear();
-    // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
-    if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
-        const IndexRead read = readIndex(c.index.value_or(QByteArray()));
-        c.rebuilt = encodeIndexText(joinIndex(read.lines));
-        c.dropped = read.broken;
-        finishCheck(window, false);
-        return;
-    }
-    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder);
-    c.rebuilt = encodeIndexText(joinIndex(plan.lines));
-    c.dropped = plan.dropped;
-    c.found = plan.found;
-    c.repairing = plan.needed;
     // The copy follows the index; a copy that already is the index is left alone.
-    if (!plan.needed && c.copy == c.rebuilt) {
+    if (!c.repairing && c.copy == c.rebuilt) {
         finishCheck(window, false);
         return;
     }
@@ -121,6 +138,75 @@ void decide(LinkWindow& window) {
     reserveLinkResults(c.repairing ? 2 : 1);
     put(handsetIndexCopyPath());
     if (c.repairing) put(handsetIndexPath());
+}
+
+// The handset's index is rewritten only when the user agrees.
+void askOrPut(LinkWindow& window) {
+    IndexCheck& c = check();
+    if (!c.repairing) {
+        putRebuilt(window);
+        return;
+    }
+    c.phase = IndexCheckPhase::Asking;
+    const unsigned serial = c.serial;
+    window.askOkCancel(filetext::gameIndexRepairQuestion(c.dropped, c.fromCopy).text(), [serial](bool repair) {
+        if (!stillAt(serial, IndexCheckPhase::Asking)) return;
+        if (repair) {
+            putRebuilt(currentWindow());
+            return;
+        }
+        check().declined = true;
+        finishCheck(currentWindow(), false);
+    });
+}
+
+// The packages of adds that did not finish go first, one at a time; one the handset does not
+// remove stays out of the list and is named.
+void removeUnfinished(LinkWindow& window) {
+    IndexCheck& c = check();
+    if (c.toRemove.isEmpty()) {
+        askOrPut(window);
+        return;
+    }
+    c.phase = IndexCheckPhase::Removing;
+    const QString jar = c.toRemove.takeFirst();
+    const unsigned serial = c.serial;
+    removeUnfinishedPackage(jar, [serial, jar](bool removed) {
+        if (!stillAt(serial, IndexCheckPhase::Removing)) return;
+        (removed ? check().removed : check().notRemoved) << jar;
+        removeUnfinished(currentWindow());
+    });
+}
+
+// Both fetched: rebuild when the folder is known, remove what unfinished adds left, ask before
+// the index is rewritten, put what is due, else finish.
+void decide(LinkWindow& window) {
+    IndexCheck& c = check();
+    // Every request of the check so far has been answered: a reservation left (a refused fetch
+    // answers where a listing would only on failure) would take the answer of the next one.
+    dropLinkResultReservations();
+    if (!c.index && c.indexEmpty) c.index = QByteArray();
+    c.repairing = false;
+    const QStringList pending = pendingGameAdds();
+    // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
+    if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
+        const IndexRead read = readIndex(c.index.value_or(QByteArray()));
+        c.dropped = read.broken;
+        c.rebuilt = encodeIndexText(joinIndex(listableLines(read, pending, c.dropped)));
+        finishCheck(window, false);
+        return;
+    }
+    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder, pending);
+    for (const QString& line : plan.settled) dropPendingGameAdd(GetGameFileName(line, true));
+    QList<DroppedLine> ignored;
+    c.handsetLines = listableLines(readIndex(c.index.value_or(QByteArray())), pending, ignored);
+    c.rebuilt = encodeIndexText(joinIndex(plan.lines));
+    c.dropped = plan.dropped;
+    c.fromCopy = plan.fromCopy;
+    c.unknown = plan.unknown;
+    c.toRemove = plan.unfinished;
+    c.repairing = plan.needed;
+    removeUnfinished(window);
 }
 
 StepEnd listed(StepContext& ctx) {
@@ -200,6 +286,7 @@ bool startJavaIndexCheck() {
     if (javaIndexCheckRunning() || !s.linkConnected || fileTransferRunning()) return false;
     IndexCheck& c = check();
     c = IndexCheck{};
+    c.serial = ++g_lastSerial;
     c.phase = IndexCheckPhase::Listing;
     c.checkedThisLink = true;
     filePages().java.indexFetchPending = true;

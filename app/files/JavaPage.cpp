@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/PutProgress.h"
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
@@ -14,6 +15,7 @@
 #include "files/JavaIndex.h"
 #include "files/JavaIndexCheck.h"
 #include "files/JavaWorkFiles.h"
+#include "files/PendingGameAdds.h"
 #include "files/PageSeams.h"
 #include "files/SendCommand.h"
 #include "shell/AppState.h"
@@ -34,8 +36,10 @@ namespace {
 constexpr qint64 kMaxPackageBytes = 1048576;
 
 bool indexUsable() {
-    if (filePages().java.indexValid && !filePages().java.indexFetchPending) return true;
-    filetext::show(filetext::gameIndexUnread());
+    const JavaPageState& java = filePages().java;
+    if (java.indexValid && !java.indexFetchPending) return true;
+    filetext::show(java.check.declined && !java.indexFetchPending ? filetext::gameIndexNotRepaired()
+                                                                   : filetext::gameIndexUnread());
     return false;
 }
 
@@ -171,6 +175,13 @@ void sendJavaGame() {
         link.disMaskCall();
         return;
     }
+    // Recorded before the package goes: a put cut short leaves a part of it on the handset,
+    // which the next connect's check removes even when this run ends first.
+    if (!recordPendingGameAdd(line)) {
+        filetext::show(filetext::gameDownloadFailed());
+        link.disMaskCall();
+        return;
+    }
     // The index goes to the handset only once the package is there (see the put step).
     s.freeSize -= length;
     PendingPut put;
@@ -181,8 +192,12 @@ void sendJavaGame() {
     filePages().put = put;
     runningOperations().begin(OperationKind::FilePut, javaOperationEnded,
                               OperationOptions{.maskOffAtEnd = true});
+    runningOperations().setDetail(OperationKind::FilePut, [jar] {
+        return gameAddPending(jar) ? filetext::unfinishedPackageLeft(jar).text() : QString();
+    });
     clearLinkResult();
-    link.putFile(s.handsetRoot + QStringLiteral("java_dl/") + jar, info.jarFilePath);
+    beginPut();
+    link.putFile(handsetPackagePath(jar), info.jarFilePath);
     s.pendingListRequest = 0;
     showJavaProgress(filetext::downloadingGame(), transferProgressMax(length));
 }

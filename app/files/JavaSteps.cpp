@@ -5,6 +5,7 @@
 #include "connection/LinkWindow.h"
 #include "connection/Notifications.h"
 #include "connection/ProgressModel.h"
+#include "connection/PutProgress.h"
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
@@ -14,6 +15,7 @@
 #include "files/JavaIndex.h"
 #include "files/JavaIndexCheck.h"
 #include "files/JavaWorkFiles.h"
+#include "files/PendingGameAdds.h"
 #include "files/SendCommand.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -107,6 +109,25 @@ void putCopyThenEnd(const filetext::TextPair& message) {
     linkApi().putFile(handsetIndexCopyPath(), workFile("0jaridx.txt"));
 }
 
+// An add that did not finish: its package (or the part of it the handset holds) goes, and the
+// add ends once the handset has answered. A package the handset keeps stays recorded, so the
+// next connect's check removes it; its room is not given back.
+void removePackageThenEnd() {
+    PendingPut& put = filePages().put;
+    static unsigned lastRemoval = 0;
+    const unsigned removal = ++lastRemoval;
+    put.kind = PutKind::JavaPackageRemoval;
+    put.removal = removal;
+    const QString jar = put.jarName;
+    removeUnfinishedPackage(jar, [removal, jar](bool removed) {
+        PendingPut& waiting = filePages().put;
+        if (waiting.kind != PutKind::JavaPackageRemoval || waiting.removal != removal) return;
+        if (removed) appState().freeSize += waiting.reservedBytes;
+        endJava(removed ? filetext::gameDownloadFailed()
+                        : filetext::withLine(filetext::gameDownloadFailed(), filetext::unfinishedPackageLeft(jar)));
+    });
+}
+
 }  // namespace
 
 void finishJavaPut(StepContext& ctx) {
@@ -125,8 +146,14 @@ void finishJavaPut(StepContext& ctx) {
     switch (put.kind) {
     case PutKind::JavaPackage:
         if (!put.stored) {
-            s.freeSize += put.reservedBytes;
-            endJava(filetext::gameDownloadFailed());
+            // Refused before it began: nothing of it is on the handset.
+            if (!putMayHaveLeftPart()) {
+                dropPendingGameAdd(put.jarName);
+                s.freeSize += put.reservedBytes;
+                endJava(filetext::gameDownloadFailed());
+                return;
+            }
+            removePackageThenEnd();
             return;
         }
         // The package is on the handset: now its index. The put replaces the old index as a
@@ -142,6 +169,7 @@ void finishJavaPut(StepContext& ctx) {
             return;
         }
         commitNewIndex();
+        dropPendingGameAdd(put.jarName);
         if (s.curPage == PageJava) {
             std::vector<FileListRow> rows = fileListView().rows();
             rows.push_back({put.name, put.jarName, {}});
@@ -166,15 +194,18 @@ void finishJavaPut(StepContext& ctx) {
     case PutKind::JavaIndexRestore:
         if (!put.stored) {
             f.java.indexValid = false;
-            if (put.restoringAdd) s.freeSize += put.reservedBytes;
-            endJava(filetext::gameIndexWriteFailed());
+            // The package stays recorded: the next check removes it unless the index the
+            // handset holds names it with its whole line.
+            endJava(put.restoringAdd ? filetext::withLine(filetext::gameIndexWriteFailed(),
+                                                          filetext::unfinishedPackageLeft(put.jarName))
+                                     : filetext::gameIndexWriteFailed());
             return;
         }
         if (put.restoringAdd) {
-            linkApi().deleteFile(packagePath(put.jarName));
-            s.freeSize += put.reservedBytes;
+            removePackageThenEnd();
+            return;
         }
-        endJava(put.restoringAdd ? filetext::gameDownloadFailed() : filetext::gameDeleteFailed());
+        endJava(filetext::gameDeleteFailed());
         return;
     case PutKind::JavaIndexCopy:
         runningOperations().finish(operationOf(put));

@@ -1,8 +1,12 @@
 #include "shell/AboutBox.h"
 
 #include "shell/AppState.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellServices.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -31,6 +35,20 @@ bool GetKeyValue(KeyRoot root, const QString& KeyName, const QString& SubKeyRef,
     if (!value.isValid() || !value.canConvert<QString>()) return false;
     KeyVal = value.toString();
     return true;
+}
+
+QString systemInfoProgram() {
+    QString path;
+    if (GetKeyValue(KeyRoot::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                    QStringLiteral("PATH"), path))
+        return path;
+    QString folder;
+    if (!GetKeyValue(KeyRoot::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                     QStringLiteral("MSINFO"), folder) ||
+        folder.isEmpty())
+        return {};
+    const QString program = QDir(folder).filePath(QStringLiteral("MSINFO32.EXE"));
+    return QFileInfo(program).isFile() ? program : QString();
 }
 
 AboutContent aboutContent(int edition, int uiLanguage) {
@@ -86,6 +104,15 @@ void AboutBox::loadForEdition() {
     else m_logo->clear();
     m_ok->setText(s.uiLanguage == 0 ? QStringLiteral("确定") : QStringLiteral("OK"));
 }
+
+void AboutBox::StartSysInfo() {
+    if (startProgram(systemInfoProgram(), {})) return;
+    // The one text there is, in either language.
+    const QString unavailable = QStringLiteral("System Information Is Unavailable At This Time");
+    showMessage(unavailable, unavailable);
+}
+
+void AboutBox::cmdSysInfo_Click() { StartSysInfo(); }
 
 void AboutBox::hideEvent(QHideEvent* event) {
     HideBorder();

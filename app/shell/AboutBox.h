@@ -23,6 +23,12 @@ enum class KeyRoot { CurrentUser, LocalMachine };
 // On any failure KeyVal is empty and the answer false.
 bool GetKeyValue(KeyRoot root, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal);
 
+// The program that shows the system's information: the value "PATH" of the key
+// "SOFTWARE\Microsoft\Shared Tools\MSINFO" of the system-wide settings store; failing that,
+// "MSINFO32.EXE" in the folder that the value "MSINFO" of "SOFTWARE\Microsoft\Shared Tools
+// Location" names, when that file exists. Empty when neither gives one.
+QString systemInfoProgram();
+
 class AboutBox final : public QDialog {
     Q_OBJECT
 public:
@@ -31,10 +37,18 @@ public:
     // Form_Load: caption AppTitle, notice and logo by the edition.
     void loadForEdition();
 
+    // Starts the system-information program (systemInfoProgram), without a shell; when there is
+    // none or it cannot be started, says "System Information Is Unavailable At This Time".
+    void StartSysInfo();
+
     QLabel* lblVersion() const { return m_version; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
+
+private slots:
+    // Runs StartSysInfo; the box has no control bound to it.
+    void cmdSysInfo_Click();
 
 private:
     QString m_resources;

@@ -1,6 +1,7 @@
 #include "shell/DialogPlacement.h"
 
 #include "shell/MainWindow.h"
+#include "shell/ModalToProgram.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -86,6 +87,7 @@ QPoint centredPosition(const QRect& anchor, const QSize& frame, const QRect& scr
 
 QWidget* dialogOwner() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* held = windowHoldingProgram()) return held;
     if (QWidget* active = QApplication::activeWindow()) return active;
     return theMainWindow();
 }

@@ -5,6 +5,7 @@
 #include "shell/FittingHeader.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuCaptions.h"
+#include "shell/ModalToProgram.h"
 #include "shell/NavigationLogic.h"
 #include "shell/SkinPicture.h"
 #include "shell/SkinSlicer.h"
@@ -97,6 +98,7 @@ void mainWindow::createControls() {
     connect(m_title, &SkinPicture::mouseMoved, this, &mainWindow::PictureTitle_MouseMove);
     connect(m_hide, &SkinPicture::clicked, this, &mainWindow::PictureHide_Click);
     connect(m_close, &SkinPicture::clicked, this, [] { shell().PictureClose_Click(); });
+    setQuitControls(this, m_close);
     connect(m_toolbarStrip, &SkinPicture::clicked, this, [] { shell().PictureToolBar_Click(); });
     connect(m_toolbarStrip, &SkinPicture::mouseMoved, this, [] { shell().PictureToolBar_MouseMove(); });
     auto* sideWatcher = new MoveWatcher(this);

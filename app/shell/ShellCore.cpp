@@ -249,12 +249,16 @@ bool ShellCore::PictureClose_Click() {
         folderPicker().raise();
         return false;
     }
-    // A put or a restore cut here may leave a part of a file on the handset: the user decides.
+    // A put or a restore cut here may leave a part of a file on the handset: the user decides,
+    // No being the default. A second way of closing while the question is up asks nothing more.
     const QString question = runningOperations().quitQuestion();
     if (!question.isEmpty()) {
+        if (m_askingToQuit) return false;
         const bool modalBefore = s.modalOpen;
         s.modalOpen = true;
-        const MessageAnswer answer = messageBox().show(s.appTitle, question, MessageButtons::OkCancel);
+        m_askingToQuit = true;
+        const MessageAnswer answer = messageBox().show(s.appTitle, question, MessageButtons::YesNo);
+        m_askingToQuit = false;
         s.modalOpen = modalBefore;
         if (answer != MessageAnswer::Ok) return false;
     }

@@ -137,7 +137,8 @@ public:
     void ShowBorder(double left, double top, double width, double height, bool reverse);
     void HideBorder();
 
-    // Exit command; false when refused because the folder picker is open.
+    // Exit command; false when refused (the folder picker is open, or the user answered No to
+    // the question asked while a put or a restore runs).
     bool PictureClose_Click();
     // One tick of Timer1.
     void Timer1_Timer();
@@ -151,6 +152,7 @@ public:
 
 private:
     ShellView* m_view = nullptr;
+    bool m_askingToQuit = false;
 };
 
 // The program's one shell.

@@ -1,5 +1,6 @@
 #include "shell/ShellDialogs.h"
 
+#include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/DialogPlacement.h"
 #include "shell/MessageBox.h"
@@ -102,6 +103,38 @@ bool ShowProps(const QString& filePath) {
                                     QStringLiteral("/org/freedesktop/FileManager1"),
                                     QStringLiteral("org.freedesktop.FileManager1.ShowItemProperties"),
                                     QStringLiteral("array:string:") + uri, QStringLiteral("string:")});
+}
+
+namespace {
+ProgramStarter& starterSlot() {
+    static ProgramStarter starter;
+    return starter;
+}
+}  // namespace
+
+bool startProgram(const QString& program, const QStringList& arguments) {
+    if (starterSlot()) return starterSlot()(program, arguments);
+    return !program.isEmpty() && QProcess::startDetached(program, arguments);
+}
+
+void setProgramStarter(ProgramStarter starter) { starterSlot() = std::move(starter); }
+
+QString downloadPageAddress() {
+    QString address;
+    if (GetKeyValue(KeyRoot::CurrentUser, QStringLiteral("Software\\corvane\\Settings"), QStringLiteral("DownloadPage"),
+                    address) &&
+        !address.trimmed().isEmpty())
+        return address.trimmed();
+    return kDefaultDownloadPage;
+}
+
+void procOpenDownloadPage() {
+    // The page is on the web and offers a file to download: the desktop's browser shows it and
+    // takes the download; the help frame's browser shows local pages only.
+    const QString address = downloadPageAddress();
+    if (startProgram(QStringLiteral("xdg-open"), {address})) return;
+    showMessage(QStringLiteral("无法打开网页浏览器，下载页面的地址是：") + address,
+                QStringLiteral("The web browser could not be opened; the download page is at ") + address);
 }
 
 }  // namespace corvane

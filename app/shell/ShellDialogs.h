@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace corvane {
 
@@ -31,6 +34,22 @@ void setFolderPicker(FolderPicker* picker);
 // The folder pick: g_bFrmSelectPath while the picker is open; a chosen folder becomes
 // ChosenFolder with FolderPickCancelled 0, no folder leaves ChosenFolder and sets it to 1.
 void Selectpath();
+
+// Starts program with arguments, detached and without a shell; false when it could not be
+// started. The program's own unless a test has put a stand-in in its place (an empty one puts
+// the program's own back).
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+bool startProgram(const QString& program, const QStringList& arguments);
+void setProgramStarter(ProgramStarter starter);
+
+// The web page where the program's setup is downloaded: the value "DownloadPage" of the key
+// "Software\corvane\Settings" of the user's settings store (GetKeyValue), else
+// kDefaultDownloadPage.
+inline const QString kDefaultDownloadPage = QStringLiteral("https://lintora.vandrel.example/download/");
+QString downloadPageAddress();
+// Opens the download page in the desktop's web browser (xdg-open, without a shell); when no
+// browser can be started, says where the page is. No operation of the program calls it.
+void procOpenDownloadPage();
 
 // Asks the desktop's file manager to show the properties of the file (the freedesktop file
 // manager interface, through dbus-send, started without a shell); false when it could not be

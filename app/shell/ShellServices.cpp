@@ -53,6 +53,8 @@ void timer1Stop() { shell().stopTimer1(); }
 
 bool timer1Running() { return shell().timer1Running; }
 
+void requestProgramExit() { shell().PictureClose_Click(); }
+
 void openPageFrame(int page) {
     restorebutton();
     clearNavPicture();

@@ -31,6 +31,11 @@ void checkMenuItem(const char* item); // e.g. "mnusms"
 // The frame around a menu label.
 void HideBorder();
 
+// The user asked to close the program some other way than the close picture (the window
+// system's close of a window, Alt+F4, a termination signal): the exit command, with its
+// question while a put or a restore runs.
+void requestProgramExit();
+
 // Status line and the main window's own progress label and bar.
 void setStatusText(const QString& text);
 

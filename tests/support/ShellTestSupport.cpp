@@ -60,9 +60,11 @@ ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }
 
 ScriptedMessageBox::~ScriptedMessageBox() { corvane::setMessageBox(nullptr); }
 
-corvane::MessageAnswer ScriptedMessageBox::show(const QString& title, const QString& text, corvane::MessageButtons) {
+corvane::MessageAnswer ScriptedMessageBox::show(const QString& title, const QString& text,
+                                                corvane::MessageButtons shownButtons) {
     titles << title;
     texts << text;
+    buttons.push_back(shownButtons);
     if (answers.empty()) return corvane::MessageAnswer::Ok;
     const corvane::MessageAnswer answer = answers.front();
     answers.pop_front();

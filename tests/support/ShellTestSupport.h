@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <vector>
 
 namespace testsupport {
 
@@ -32,6 +33,7 @@ public:
 
     QStringList texts;
     QStringList titles;
+    std::vector<corvane::MessageButtons> buttons;
     std::deque<corvane::MessageAnswer> answers;
 };
 

@@ -1,9 +1,12 @@
 // The content dialog and the progress window as widgets (offscreen).
 #include "ShellTestSupport.h"
+#include "WindowSystemEvents.h"
 #include "backup/DialogBakup.h"
 #include "backup/FormBakupProcess.h"
+#include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/MessageBox.h"
+#include "shell/ModalToProgram.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -126,6 +129,34 @@ TEST(FormBakupProcessTest, BarGrowsWithinAFileAndClears) {
     form.ClearProgBar();
     form.Command1_Click("x");
     EXPECT_EQ(form.drawnWidthTwips(), 100);
+}
+
+// The restore's window cannot be closed, but closing it from the window system (a window
+// manager's close, Alt+F4 without one) asks the quit question, as closing the main window does;
+// No keeps the window and the restore.
+TEST(FormBakupProcessTest, ClosingItFromTheWindowSystemAsksToQuit) {
+    testsupport::ensureQtApp();
+    testsupport::resetProgramState();
+    testsupport::ScriptedMessageBox messages;
+    appState().uiLanguage = 1;
+    runningOperations().begin(OperationKind::Restore, nullptr, OperationOptions{.closesProgress = false});
+    FormBakupProcess form;
+    showModalToProgram(&form);
+    const std::function<void()> ways[] = {
+        [&] { testsupport::windowSystemClose(&form); },
+        [&] { testsupport::windowSystemKey(&form, Qt::Key_F4, Qt::AltModifier); },
+    };
+    for (const auto& close : ways) {
+        messages.texts.clear();
+        messages.answers = {MessageAnswer::Cancel};
+        close();
+        EXPECT_EQ(messages.texts, QStringList{"The program is restoring; if it quits now, the file on the handset may "
+                                              "be left incomplete. Quit anyway?"});
+        EXPECT_EQ(messages.buttons.back(), MessageButtons::YesNo);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(runningOperations().running(OperationKind::Restore));
+    }
+    runningOperations().reset();
 }
 
 

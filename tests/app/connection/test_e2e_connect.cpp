@@ -2,6 +2,7 @@
 // Connect, heartbeat, free size, link loss.
 #include "E2eProgram.h"
 #include "HandsetProcess.h"
+#include "shell/ModalToProgram.h"
 
 extern std::string g_e2eFolder;
 
@@ -18,7 +19,7 @@ TEST(E2eConnect, ConnectHeartbeatFreeSizeAndLinkLoss) {
     // The progress window is up with the connect text while the library scans.
     ASSERT_TRUE(program.progressShown());
     EXPECT_EQ(program.progressWindow()->labelText(), "Connecting to handset...");
-    EXPECT_TRUE(program.progressWindow()->isModal());
+    EXPECT_EQ(corvane::windowHoldingProgram(), program.progressWindow()); // the rest of the program takes no input
     EXPECT_TRUE(program.timer1Running());
     EXPECT_EQ(program.state().timer1ProgressMode, 1);
 

@@ -1,13 +1,17 @@
-// The progress window as a widget (offscreen): it follows its model, cannot be closed by the
-// user, and paints the full bar over the filled part only.
+// The progress window as a widget (offscreen): it follows its model, holds the program's input
+// while it is up, cannot be closed by the user, and paints the full bar over the filled part
+// only.
 #include "ShellTestSupport.h"
+#include "WindowSystemEvents.h"
 #include "connection/Frmprocess.h"
 #include "connection/ProgressModel.h"
 #include "shell/AppState.h"
+#include "shell/ModalToProgram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
+#include <QPushButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -36,10 +40,16 @@ TEST_F(FrmprocessWidget, FollowsItsModel) {
     Frmprocess window(model, [this] { ++ticks; });
     model.setLabel("Reading phonebook, please wait...");
     model.show();
+    QPushButton other("other window");
+    int clicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    other.show();
     window.showModalNonBlocking();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(corvane::windowHoldingProgram(), &window);
     EXPECT_EQ(window.labelText(), "Reading phonebook, please wait...");
+    testsupport::windowSystemClick(&other);
+    EXPECT_EQ(clicks, 0); // held while the window is up
 
     QCloseEvent userClose;
     QApplication::sendEvent(&window, &userClose);
@@ -47,6 +57,9 @@ TEST_F(FrmprocessWidget, FollowsItsModel) {
 
     model.close();
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(corvane::windowHoldingProgram(), nullptr);
+    testsupport::windowSystemClick(&other);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FrmprocessWidget, PaintsTheFullBarOverTheFilledPartOnly) {

@@ -102,11 +102,14 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_EQ(program.state().freeSize, freeBeforeFrog);
     handset.control("clear-faults");
 
-    // Neither the new index nor the old one can be put: said, the list unchanged, and the page
-    // takes no add or delete until it has been read again.
+    // Neither the new index nor the old one can be put: said, with the package that stays
+    // behind, the list unchanged, and the page takes no add or delete until it has been read
+    // again.
     dialogs.paths = {writeGame("frog", "Frog")};
     ASSERT_TRUE(handset.failAfter("AT*STARTDL", 1, 2, "+CME ERROR: 5"));
-    EXPECT_EQ(sendAndWait(program), "Writing the game list to the handset failed, please open the Java page again.")
+    EXPECT_EQ(sendAndWait(program), "Writing the game list to the handset failed, please open the Java page again.\r\n"
+                                    "The package frog.jar may be left incomplete on the handset; it is removed at the "
+                                    "next connect.")
         << program.trace();
     EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm"));
     dialogs.paths = {writeGame("toad", "Toad")};
@@ -115,8 +118,7 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     handset.control("clear-faults");
 
     // The page opened again with its index unreadable (also when asked once more): said,
-    // nothing listed or rebuilt, and nothing can replace the index; the package that no line
-    // names stays.
+    // nothing listed, removed or rebuilt, and nothing can replace the index.
     ASSERT_TRUE(handset.failNext("AT*STARTUL", 3, "+CME ERROR: 3"));
     program.messages.texts.clear();
     corvane::shell().navPictureClick(6);
@@ -125,19 +127,21 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
               QStringList{"The Java game list could not be read, please open the Java page again."});
     EXPECT_EQ(bytesOf(indexPath), twoGames);
     EXPECT_EQ(filese2e::rowCount(program), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/app3/java_dl/frog.jar"));
     EXPECT_EQ(sendAndWait(program), "The Java game list could not be read, please open the Java page again.");
 
-    // Read again: the package no line names is listed as found, and the index put back whole.
+    // Read again: the package of the add that never got its index is removed, not listed, and
+    // the index stays as it was.
     program.messages.texts.clear();
     corvane::shell().navPictureClick(6);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && filese2e::rowCount(program) == 3; },
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && filese2e::rowCount(program) == 2; },
                                e2e::kEventMs))
         << program.trace();
     EXPECT_EQ(program.messages.texts,
-              QStringList{"The Java game list in the handset was incomplete and has been repaired from the files the "
-                          "handset holds.\r\nPackages found: frog.jar"});
-    EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm frog"));
-    EXPECT_EQ(bytesOf(indexPath), twoGames + "\r\nfrog,frog,frog.jar,");
+              QStringList{"Packages whose download did not finish were removed from the handset: frog.jar"});
+    EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/app3/java_dl/frog.jar"));
+    EXPECT_EQ(bytesOf(indexPath), twoGames);
     EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), bytesOf(indexPath));
 }
 

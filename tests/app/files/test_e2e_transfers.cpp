@@ -74,22 +74,21 @@ TEST(E2eTransfers, LongPutKeepsItsWindowAndRefusesASecondSend) {
 
 // A handset that writes a put as it arrives loses the link inside the put of the game index (at
 // its first chunk, at a middle one, or inside an add's index put). The program is started anew
-// and connected: the index is rebuilt from what the handset holds, every game is listed with
-// its name as before, and the handset's index is whole again (a package whose line was lost is
-// listed under its file name).
+// and connected: asked first, the index is rebuilt from the copy the handset holds, every game
+// is listed with its name as before, and the handset's index is whole again; the package of the
+// add whose index never got there is removed and not listed.
 TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
     struct Case {
         const char* what;
         bool add;               // add Worm; else delete Blocks
         const char* hangUpRule; // the command the handset stops answering at, and everything after it
-        const char* listed;     // the Java page after the restart
     };
     const QString games[] = {QStringLiteral("贪吃蛇"), "Blocks", QStringLiteral("俄罗斯方块"), "Tank Battle", "Racer",
                              QStringLiteral("五子棋")};
     const Case cases[] = {
-        {"delete, at the index's first chunk", false, "fail-after AT*PUT 0 1 <hangup>", ""},
-        {"delete, at a middle chunk of the index", false, "fail-after AT*PUT 1 1 <hangup>", ""},
-        {"add, inside the index put", true, "fail-after AT*PUT 10 1 <hangup>", "worm"}, // the package: 9 chunks
+        {"delete, at the index's first chunk", false, "fail-after AT*PUT 0 1 <hangup>"},
+        {"delete, at a middle chunk of the index", false, "fail-after AT*PUT 1 1 <hangup>"},
+        {"add, inside the index put", true, "fail-after AT*PUT 10 1 <hangup>"}, // the package: 9 chunks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +107,6 @@ TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
         ASSERT_GE(index.size(), 3 * 108); // several chunks
         QStringList expected;
         for (const QString& game : games) expected << game;
-        if (*c.listed) expected << c.listed;
         {
             e2e::Program program(g_e2eFolder, handset);
             ASSERT_TRUE(program.started);
@@ -128,6 +126,9 @@ TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
             corvane::shell().PictureButtons_Click(c.add ? 9 : 1);
             ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkConnected; }, e2e::kEventMs)) << program.trace();
             EXPECT_NE(bytesOf(root + "/app3/java_dl/jaridx.txt"), index); // cut on the handset
+            if (c.add) {
+                EXPECT_EQ(bytesOf(root + "/app3/java_dl/worm.jar"), filler(900, 'J'));
+            }
         }
         // The program started anew; the cable back in, Connect pressed.
         ASSERT_TRUE(handset.setSilent(false));
@@ -135,14 +136,20 @@ TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
         e2e::Program program(g_e2eFolder, handset);
         ASSERT_TRUE(program.started);
         ASSERT_TRUE(filese2e::connect(program)) << program.trace();
-        ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty(); }, e2e::kEventMs)) << program.trace();
+        ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.size() == 2; }, e2e::kEventMs)) << program.trace();
         EXPECT_TRUE(program.messages.texts.value(0).startsWith(
+            "The Java game list in the handset is incomplete. Repair it from its intact lines and the copy the program "
+            "keeps, and write it back to the handset?"))
+            << program.messages.texts.join(" / ").toStdString();
+        EXPECT_TRUE(program.messages.texts.value(1).startsWith(
             "The Java game list in the handset was incomplete and has been repaired from the files the handset holds."))
             << program.messages.texts.join(" / ").toStdString();
-        if (!c.add) {
-            EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.txt"), index);
-        }
-        EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), bytesOf(root + "/app3/java_dl/jaridx.txt"));
+        EXPECT_EQ(program.messages.texts.value(1).endsWith(
+                      "Packages whose download did not finish were removed from the handset: worm.jar"),
+                  c.add);
+        EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.txt"), index);
+        EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), index);
+        EXPECT_FALSE(std::filesystem::exists(root + "/app3/java_dl/worm.jar"));
         corvane::shell().navPictureClick(6);
         EXPECT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == expected.size(); }, e2e::kEventMs))
             << program.trace();

@@ -4,6 +4,8 @@
 #include "files/JavaIndex.h"
 #include "files/SendCommand.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringEncoder>
@@ -109,6 +111,77 @@ TEST(JavaIndex, DescriptorParse) {
         if (c.jadInfo) {
             EXPECT_EQ(info.jadInfo, QString::fromUtf8(c.jadInfo)) << c.name;
         }
+    }
+}
+
+// The index rebuilt only from what is known: the handset's intact lines and the copy's lines,
+// package names matched without regard to letter case; a package neither names stays out, no
+// line without a main class is kept, a damaged line is named as far as it decodes (or by its
+// position), and a package of an add that never was confirmed is to be removed unless the index
+// holds its very line.
+TEST(JavaIndex, RepairUsesOnlyWhatIsKnown) {
+    struct Case {
+        const char* what;
+        const char* index; // nullptr: no index could be fetched
+        const char* copy;
+        QStringList folder;
+        QStringList pending;
+        QStringList lines;
+        QStringList dropped; // "#N": named by its position
+        QStringList fromCopy;
+        QStringList unknown;
+        QStringList unfinished;
+        QStringList settled;
+        bool needed;
+    };
+    const QString snake = "Snake,Snake,snake.jar,com.x.Snake";
+    const QString pong = QStringLiteral("乒乓,乒乓,pong.jar,com.x.Pong");
+    const Case cases[] = {
+        {"jar name in another letter case", "Snake,Snake,Snake.jar,com.x.Snake", "", {"snake.jar", "jaridx.txt"}, {},
+         {"Snake,Snake,Snake.jar,com.x.Snake"}, {}, {}, {}, {}, {}, false},
+        {"a package no line names stays out", "Snake,Snake,snake.jar,com.x.Snake", "", {"snake.jar", "pong.jar"}, {},
+         {snake}, {}, {}, {"pong.jar"}, {}, {}, false},
+        {"a line without a main class gives way to the copy's", "Snake,Snake,snake.jar,com.x.Snake\r\npong,pong,pong.jar,",
+         "乒乓,乒乓,PONG.JAR,com.x.Pong", {"snake.jar", "pong.jar"}, {},
+         {QStringLiteral("乒乓,乒乓,PONG.JAR,com.x.Pong"), snake}, {"pong,pong,pong.jar,"}, {QStringLiteral("乒乓")}, {}, {},
+         {}, true},
+        {"a line without a main class and no copy", "pong,pong,pong.jar,", "", {"pong.jar"}, {}, {},
+         {"pong,pong,pong.jar,"}, {}, {"pong.jar"}, {}, {}, true},
+        {"a line cut inside a character", "Snake,Snake,snake.jar,com.x.Snake\r\n\xE4\xBF", "", {"snake.jar"}, {}, {snake},
+         {"#2"}, {}, {}, {}, {}, true},
+        {"a damaged line as far as it decodes", "B,B,b.j\xE4\xBF\r\nSnake,Snake,snake.jar,com.x.Snake", "", {"snake.jar"}, {},
+         {snake}, {QStringLiteral("B,B,b.j…")}, {}, {}, {}, {}, true},
+        {"a line naming a package the folder lacks", "Snake,Snake,snake.jar,com.x.Snake\r\nGone,Gone,gone.jar,G", "",
+         {"snake.jar"}, {}, {snake}, {"Gone,Gone,gone.jar,G"}, {}, {}, {}, {}, true},
+        {"a cut last line completed from the copy", "Snake,Snake,snake.jar,com.x.Sn", "Snake,Snake,snake.jar,com.x.Snake",
+         {"snake.jar"}, {}, {snake}, {}, {}, {}, {}, {}, true},
+        {"no index: the copy's lines", nullptr, "Snake,Snake,snake.jar,com.x.Snake", {"snake.jar"}, {}, {snake}, {},
+         {"Snake"}, {}, {}, {}, true},
+        {"an unfinished add is removed, its cut line dropped", "Snake,Snake,snake.jar,com.x.Snake\r\n乒乓,乒乓,pong.jar,com",
+         "", {"snake.jar", "pong.jar"}, {pong}, {snake}, {QStringLiteral("乒乓,乒乓,pong.jar,com")}, {}, {}, {"pong.jar"},
+         {}, true},
+        {"an unfinished add the copy names is not taken from it", "Snake,Snake,snake.jar,com.x.Snake", pong.toUtf8().constData(),
+         {"snake.jar", "Pong.jar"}, {pong}, {snake}, {}, {}, {}, {"Pong.jar"}, {}, false},
+        {"an add that reached the handset whole is kept", "Snake,Snake,snake.jar,com.x.Snake\r\n乒乓,乒乓,pong.jar,com.x.Pong",
+         "", {"snake.jar", "pong.jar"}, {pong}, {snake, pong}, {}, {}, {}, {}, {pong}, false},
+        {"an add that left nothing is settled", "Snake,Snake,snake.jar,com.x.Snake", "", {"snake.jar"}, {pong}, {snake}, {},
+         {}, {}, {}, {pong}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<QByteArray> index;
+        if (c.index) index = QByteArray(c.index);
+        const IndexRepairPlan plan = planIndexRepair(index, QByteArray(c.copy), c.folder, c.pending);
+        EXPECT_EQ(plan.lines, c.lines);
+        QStringList dropped;
+        for (const DroppedLine& line : plan.dropped) dropped << (line.text.isEmpty() ? "#" + QString::number(line.number) : line.text);
+        EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(plan.fromCopy, c.fromCopy);
+        EXPECT_EQ(plan.unknown, c.unknown);
+        EXPECT_EQ(plan.unfinished, c.unfinished);
+        EXPECT_EQ(plan.settled, c.settled);
+        EXPECT_EQ(plan.needed, c.needed);
+        for (const QString& line : plan.lines) EXPECT_TRUE(isWholeIndexLine(line)) << line.toStdString();
     }
 }
 

@@ -9,7 +9,10 @@
 #include "files/FilePagesState.h"
 #include "files/JavaPage.h"
 #include "files/PageSeams.h"
+#include "files/PendingGameAdds.h"
 #include "files/SendCommand.h"
+
+#include <QCoreApplication>
 
 using namespace corvane;
 using filetest::FileCommandsTest;
@@ -218,42 +221,63 @@ TEST_F(SendCommandTest, NoSecondTransferWhileOneRuns) {
     EXPECT_EQ(editorRuns, 0);
 }
 
-// A game add cut short leaves nothing to remember: the free-size answer after the next connect
-// lists java_dl, fetches the index and its copy, and a cut index is rebuilt from them (the cut
-// line dropped and named, the copy's line for worm.jar taken), put back copy first, and told.
-TEST_F(SendCommandTest, CutShortChangeIsRepairedFromTheHandsetAtTheNextConnect) {
+// A game add cut short is remembered across runs: the free-size answer after the next connect
+// lists java_dl and fetches the index and its copy; the package the add left is removed and
+// never indexed, and the damaged index is rebuilt from its intact lines only once the user has
+// agreed, put back copy first, and told (a line cut inside a character named by its position).
+TEST_F(SendCommandTest, CutShortAddIsRemovedAndTheIndexRepairedAtTheNextConnect) {
     const QString freeSize = "WT_FREE_SIZE*FREESIZE: 4000000\r\nOK";
-    const QByteArray wormLine = "Worm,Worm,worm.jar,w.Main";
     javaPageWith(kSnakeIndex);
     send.path = writeGame("worm", "MIDlet-Name: Worm\r\nMIDlet-1: Worm, , w.Main\r\n", 10);
     procDownPic();
+    EXPECT_EQ(pendingGameAdds(), QStringList{"Worm,Worm,worm.jar,w.Main"});
     runningOperations().interruptAll(EndReason::LinkLost);
     EXPECT_EQ(state().freeSize, 5'000'000);
+    EXPECT_TRUE(window.actions.last().endsWith(
+        "\nThe package worm.jar may be left incomplete on the handset; it is removed at the next connect."));
+    EXPECT_EQ(pendingGameAdds(), QStringList{"Worm,Worm,worm.jar,w.Main"}); // kept for the next run
     api().clear();
+    window.actions.clear();
 
     notify(freeSize);
     EXPECT_EQ(api().callsNamed("getList"), QStringList{"getList(/app3/java_dl)"});
     writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,blocks.jar,500\r\n0,worm.jar,10\r\n0,jaridx.txt,40\r\nOK\r\n");
     recordLinkResult({1, 0});
     notify(notify::GetDirList);
-    writeFile(work.path() + "/jaridx.txt", kSnakeIndex + "\r\nWor");
+    writeFile(work.path() + "/jaridx.txt", kSnakeIndex + "\r\n\xE4\xBF");
     recordLinkResult({1, 0});
     notify(notify::UploadFile);
-    writeFile(work.path() + "/jaridxcopy.txt", kSnakeIndex + "\r\n" + wormLine);
+    writeFile(work.path() + "/jaridxcopy.txt", kSnakeIndex);
     recordLinkResult({1, 0});
     notify(notify::UploadFile);
+    // The package goes first; the handset says it is gone.
+    EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/worm.jar)"});
+    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
+    recordLinkResult({1, 0, "OK"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pendingGameAdds().isEmpty());
+    // Asked before the index is written.
+    ASSERT_EQ(window.questions.size(), 1u) << window.actions.join('\n').toStdString();
+    EXPECT_TRUE(window.actions.contains("ask:The Java game list in the handset is incomplete. Repair it from its intact "
+                                        "lines and the copy the program keeps, and write it back to the handset?\r\n"
+                                        "Lines dropped: line 3"))
+        << window.actions.join('\n').toStdString();
+    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
+    window.answer(true);
     const QString put = "putFile(/app3/java_dl/%1," + work.path() + "/jaridxrepair.txt)";
     // Both puts queued together, the copy first.
     EXPECT_EQ(api().callsNamed("putFile"), (QStringList{put.arg("jaridx.bak"), put.arg("jaridx.txt")}));
-    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex + "\r\n" + wormLine);
+    EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex);
     for (int answer = 0; answer < 2; ++answer) {
         recordLinkResult({1, 0});
         notify(notify::DownloadFile);
     }
     EXPECT_TRUE(window.actions.contains("message:The Java game list in the handset was incomplete and has been "
-                                        "repaired from the files the handset holds.\r\nDamaged lines dropped: Wor"))
+                                        "repaired from the files the handset holds.\r\nDamaged lines dropped: line 3"
+                                        "\r\nPackages whose download did not finish were removed from the handset: "
+                                        "worm.jar"))
         << window.actions.join('\n').toStdString();
-    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    EXPECT_EQ(list.names(), (QStringList{"Snake", "Blocks"}));
     EXPECT_TRUE(filePages().java.indexValid);
 
     // Checked once a connect: a later free-size answer asks nothing.

@@ -10,8 +10,13 @@
 #include "shell/TitleBar.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -117,6 +122,104 @@ TEST_F(DialogsTest, AboutContentByEdition) {
     EXPECT_EQ(aboutContent(6, 0).notice, aboutContent(6, 1).notice);
     EXPECT_NE(aboutContent(6, 0).notice, aboutContent(2, 0).notice);
     for (int edition : {1, 4, 5}) EXPECT_EQ(aboutContent(edition, 0).notice, aboutContent(edition, 1).notice);
+}
+
+// The settings store in a private folder (both scopes), and the programs started instead of
+// being run.
+class SettingsStoreTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.filePath("user"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, store.filePath("system"));
+        setMessageBox(&messages);
+        setProgramStarter([this](const QString& program, const QStringList& arguments) {
+            started << (QStringList{program} + arguments).join(' ');
+            return QFileInfo(program).isExecutable() || program == "xdg-open";
+        });
+        appState().uiLanguage = 1;
+    }
+    void TearDown() override {
+        setProgramStarter(nullptr);
+        setMessageBox(nullptr);
+    }
+    static void set(QSettings::Scope scope, const QString& key, const QString& value) {
+        QSettings(QSettings::IniFormat, scope, "corvane", "registry").setValue(key, value);
+    }
+    QString makeProgram(const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QTemporaryDir store;
+    QTemporaryDir programs;
+    testsupport::ScriptedMessageBox messages;
+    QStringList started;
+};
+
+// StartSysInfo, through the about box's private procedure that runs it: the program the
+// system-wide settings name, else MSINFO32.EXE in the folder they name; none, or one that
+// cannot be started, is said.
+TEST_F(SettingsStoreTest, StartSysInfoByTheSettingsStore) {
+    const QString path = "SOFTWARE/Microsoft/Shared Tools/MSINFO/PATH";
+    const QString location = "SOFTWARE/Microsoft/Shared Tools Location/MSINFO";
+    const QString sysinfo = makeProgram(programs.filePath("bin/sysinfo"));
+    const QString msinfo = makeProgram(programs.filePath("tools/MSINFO32.EXE"));
+    const QString unavailable = "System Information Is Unavailable At This Time";
+    struct Case {
+        const char* what;
+        QString path;      // empty: no such value
+        QString location;
+        QString started;   // empty: nothing started
+    } cases[] = {
+        {"the path set", sysinfo, programs.filePath("tools"), sysinfo},
+        {"the folder set, the program in it", {}, programs.filePath("tools"), msinfo},
+        {"the folder set, no program in it", {}, programs.filePath("bin"), {}},
+        {"nothing set", {}, {}, {}},
+        {"the path of a program that is not there", programs.filePath("bin/gone"), programs.filePath("tools"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store.filePath("system/corvane/registry.ini"));
+        if (!c.path.isEmpty()) set(QSettings::SystemScope, path, c.path);
+        if (!c.location.isEmpty()) set(QSettings::SystemScope, location, c.location);
+        started.clear();
+        messages.texts.clear();
+        AboutBox box(QString{});
+        ASSERT_TRUE(QMetaObject::invokeMethod(&box, "cmdSysInfo_Click"));
+        const bool starts = !c.started.isEmpty();
+        if (starts) {
+            EXPECT_EQ(started, QStringList{c.started});
+        }
+        EXPECT_EQ(messages.texts, starts ? QStringList{} : QStringList{unavailable});
+    }
+    // The same text in Chinese.
+    QFile::remove(store.filePath("system/corvane/registry.ini"));
+    appState().uiLanguage = 0;
+    messages.texts.clear();
+    AboutBox(QString{}).StartSysInfo();
+    EXPECT_EQ(messages.texts, QStringList{unavailable});
+}
+
+// The download page opens in the desktop's browser at the address the user's settings give,
+// else at the built-in one; a browser that cannot be started is said with the address.
+TEST_F(SettingsStoreTest, DownloadPageAddressIsASetting) {
+    procOpenDownloadPage();
+    EXPECT_EQ(started, QStringList{"xdg-open " + kDefaultDownloadPage});
+    set(QSettings::UserScope, "Software/corvane/Settings/DownloadPage", "https://example.org/setup/");
+    started.clear();
+    procOpenDownloadPage();
+    EXPECT_EQ(started, QStringList{"xdg-open https://example.org/setup/"});
+    EXPECT_TRUE(messages.texts.isEmpty());
+    setProgramStarter([](const QString&, const QStringList&) { return false; });
+    procOpenDownloadPage();
+    EXPECT_EQ(messages.texts,
+              QStringList{"The web browser could not be opened; the download page is at https://example.org/setup/"});
 }
 
 TEST_F(DialogsTest, HelpPageByLanguageOnly) {
