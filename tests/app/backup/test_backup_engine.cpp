@@ -39,6 +39,11 @@ public:
     void stopRestoreTimer() override { restoreTimerRunning = false; }
     void armWatchdog() override { watchdogArmed = true; }
     void disarmWatchdog() override { watchdogArmed = false; }
+    // In place: each record's copy is done when its put is asked for.
+    void runInBackground(std::function<void()> job, std::function<void()> done) override {
+        job();
+        done();
+    }
     QStringList messages;
 };
 
