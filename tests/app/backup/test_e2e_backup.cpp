@@ -51,6 +51,11 @@ protected:
         dialogs.choices.push_back({kinds, file});
         shell().menuItemClick("mnuRestore");
     }
+    // The restore command goes on once the check of its file has ended: waits (bounded) until
+    // it has shown count messages in all.
+    bool messagesShown(int count) {
+        return e2e::waitUntil([&] { return program->messages.texts.size() >= count; }, e2e::kEventMs);
+    }
     bool shownStarting(const QString& start, int timeoutMs) {
         return e2e::waitUntil([&] {
             return std::any_of(program->messages.texts.begin(), program->messages.texts.end(),
@@ -210,6 +215,7 @@ TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
             out.close();
             program->messages.texts.clear();
             restore(kinds, damaged);
+            ASSERT_TRUE(messagesShown(2)) << "byte " << at << " ^ " << int(change);
             ASSERT_EQ(lastMessage(), baktext::corruptFile()) << "byte " << at << " ^ " << int(change);
             ASSERT_FALSE(program->state().restoreFileMode);
         }
@@ -242,7 +248,7 @@ TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
         program->messages.answers = {MessageAnswer::Ok, c.answer};
         dialogs.choices.push_back({kinds, damaged});
         shell().menuItemClick("mnuRestore");
-        ASSERT_GE(program->messages.texts.size(), 2);
+        ASSERT_TRUE(messagesShown(2));
         EXPECT_EQ(program->messages.texts[1], baktext::unsealedQuestion());
         if (c.answer == MessageAnswer::Ok) {
             ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
@@ -283,7 +289,7 @@ TEST_F(E2eBackup, FailedBackupKeepsTheOlderFileAndMissingFoldersAreEmpty) {
 
 // A ringtone whose name holds a character outside GBK cannot be carried over the link: the
 // backup stores every other file and names it, the restore puts every stored file back byte
-// for byte and, unable to remove it, names it as still on the handset.
+// for byte and leaves it on the handset, named: the link would send another name.
 TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
     const std::string senor = root() + "/app3/mp3/Se\xC3\xB1or.mp3";
     std::ofstream(senor, std::ios::binary) << "a song with a Spanish name";
@@ -297,7 +303,8 @@ TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
 
     for (const BakupEntry& e : content.entries) std::ofstream(root() + fromGbk(e.path).toStdString()) << "changed";
     restore(ringtones, bakFile);
-    ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreNotAllDeleted({"/app3/mp3/Se?or.mp3"}), kRunMs))
+    ASSERT_TRUE(backupe2e::shown(
+        *program, baktext::restoreCompleted() + "\r\n" + baktext::restoreLeftUnsent({"/app3/mp3/Se?or.mp3"}), kRunMs))
         << program->trace() << lastMessage().toStdString();
     for (const BakupEntry& e : content.entries) {
         const std::string path = fromGbk(e.path).toStdString();
@@ -324,6 +331,7 @@ TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) 
     // Only a kind the file lacks.
     program->messages.texts.clear();
     restore(BakKinds{true, false, false, false}, bakFile);
+    EXPECT_TRUE(messagesShown(2));
     EXPECT_TRUE(program->messages.texts.contains("Appointed backup info does not exist in backup file!"));
 
     // One kind held, one lacking: the question names the missing one; Cancel changes nothing.
@@ -331,6 +339,7 @@ TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) 
     program->messages.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
     dialogs.choices = {{BakKinds{false, false, true, true}, bakFile}};
     shell().menuItemClick("mnuRestore");
+    EXPECT_TRUE(messagesShown(2));
     EXPECT_TRUE(program->messages.texts.contains("No PhoneBook in file，continue to restore other infomation?"));
     EXPECT_FALSE(program->state().restoreFileMode);
     e2e::waitUntil([] { return false; }, 500);
