@@ -313,6 +313,57 @@ TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
     EXPECT_EQ(backupe2e::fileBytes(senor), "a song with a Spanish name");
 }
 
+// Names that may not go into a command, on a handset whose listing is also damaged: the backup
+// leaves them out and names them; the restore never names them in a remove (nor a file a
+// listing line puts outside its folder), leaves them on the handset and names them, and removes
+// only the file with a name it may send that the backup does not hold.
+TEST_F(E2eBackup, RestoreLeavesAndNamesFilesWhoseNamesMayNotBeSent) {
+    QTemporaryDir small;
+    ASSERT_TRUE(small.isValid());
+    const std::string picture = small.path().toStdString() + "/app3/picture";
+    fs::create_directories(picture);
+    fs::create_directories(small.path().toStdString() + "/app/sms");
+    const std::vector<std::string> unsafe = {"a;b.gif", "q\"t.gif", "x\\y.gif"};  // in the handset's order
+    for (const std::string& name : unsafe) std::ofstream(picture + "/" + name, std::ios::binary) << "unsafe";
+    std::ofstream(picture + "/keep.gif", std::ios::binary) << "GIF89a keep";
+    std::ofstream(small.path().toStdString() + "/app/sms/smstab", std::ios::binary) << "the message store";
+    testsupport::HandsetOptions options;
+    options.root = small.path().toStdString();
+    start(options);
+    const BakKinds wallpapers{true, false, false, false};
+    QStringList named;
+    for (const std::string& name : unsafe) named << QString::fromStdString("/app3/picture/" + name);
+    backUp(wallpapers, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, baktext::backupCompleted() + "\r\n" + baktext::backupLeftOut(named), kRunMs))
+        << program->trace() << lastMessage().toStdString();
+    EXPECT_EQ(commandsStartingWith("AT*STARTUL=/app3/picture/"), 1);  // keep.gif alone
+
+    std::ofstream(root() + "/app3/picture/keep.gif", std::ios::binary) << "changed";
+    std::ofstream(root() + "/app3/picture/b,c.gif", std::ios::binary) << "not in the backup";
+    // The restore's listing, as the handset gives it, and a damaged line after it.
+    std::string listing = "*LIST: /app3/picture\\r\\n";
+    for (const std::string& name : {std::string("a;b.gif"), std::string("b,c.gif"), std::string("keep.gif"),
+                                    std::string("q\"t.gif"), std::string("x\\\\y.gif")})
+        listing += "0," + name + ",7\\r\\n";
+    listing += "0,../../app/sms/smstab,17\\r\\nOK";
+    ASSERT_TRUE(handset->control("fail AT*LIST=/app3/picture 1 " + listing));
+    program->messages.texts.clear();
+    restore(wallpapers, bakFile);
+    const QString expected = baktext::restoreCompleted() + "\r\n" + baktext::restoreRemoved({"/app3/picture/b,c.gif"}) +
+                             "\r\n" + baktext::restoreLeftUnsent(named + QStringList{"/app3/picture/../../app/sms/smstab"});
+    ASSERT_TRUE(backupe2e::shown(*program, expected, kRunMs)) << program->trace() << lastMessage().toStdString();
+
+    std::vector<std::string> removes;
+    for (const std::string& c : handset->receivedCommands()) {
+        if (c.rfind("AT*REMOVE", 0) == 0) removes.push_back(c);
+    }
+    EXPECT_EQ(removes, std::vector<std::string>{"AT*REMOVE=/app3/picture/b,c.gif"});
+    for (const std::string& name : unsafe) EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/" + name), "unsafe") << name;
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/keep.gif"), "GIF89a keep");
+    EXPECT_FALSE(fs::exists(root() + "/app3/picture/b,c.gif"));
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/smstab"), "the message store");
+}
+
 // The restore command's questions: a missing file, kinds the file does not hold.
 TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) {
     backUp(BakKinds{false, false, true, false}, bakFile);
