@@ -117,6 +117,7 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
     backupe2e::ScriptedBackupDialogs dialogs;
     corvane::setBackupDialogs(&dialogs);
     ASSERT_TRUE(backupe2e::connect(program)) << program.trace();
+    ASSERT_TRUE(handset.control("freesize " + std::to_string(4 * kFiles * recordBytes)));  // room for the puts
 
     // The event loop's pulse: the longest gap between two ticks.
     QElapsedTimer pulse;
@@ -140,11 +141,12 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
     pulse.start();
     ticker.start();
     corvane::shell().menuItemClick("mnuRestore");
+    // The end message comes after the question.
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.size() >= 2; }, 3 * 3600 * 1000));
+    ticker.stop();
     const QString completed = corvane::baktext::restoreCompleted() + "\r\n" +
                               corvane::baktext::restoreRemoved({"/app3/picture/stranger.jpg"});
-    ASSERT_TRUE(backupe2e::shown(program, completed, 3 * 3600 * 1000))
-        << program.messages.texts.join(" | ").toStdString();
-    ticker.stop();
+    EXPECT_EQ(program.messages.texts.last(), completed);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long peakGrowthKb = statusKb("VmHWM") - rssBefore;
     corvane::setBackupDialogs(nullptr);

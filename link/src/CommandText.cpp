@@ -58,6 +58,10 @@ bool isSendableName(std::string_view utf8) {
     return true;
 }
 
+bool isSafeCommandArgument(std::string_view text) {
+    return isSafeCommandField(text) && text.find_first_of(";\"") == std::string_view::npos;
+}
+
 bool isSendablePath(std::string_view utf8) {
     if (utf8.empty() || utf8[0] != '/') return false;
     if (utf8 == "/") return true;

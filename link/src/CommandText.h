@@ -26,6 +26,10 @@ bool isOnePathComponent(std::string_view name);
 // end of its line, or up to the last comma where a size follows.
 bool isSendableName(std::string_view utf8);
 
+// A text that stands as one argument of a command among others (a picture's name in its slot
+// command): no control byte, no ";" (the line's next command) and no '"' (a quoted text).
+bool isSafeCommandArgument(std::string_view text);
+
 // A handset path for a command: "/" alone (the root), or "/" and sendable names joined by "/".
 bool isSendablePath(std::string_view utf8);
 
