@@ -1,8 +1,8 @@
 #include "backup/BackupEngine.h"
 
 #include "backup/BackupTexts.h"
-#include "shell/AppState.h"
 #include "files/FileNames.h"
+#include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
 #include <QFile>
@@ -412,8 +412,6 @@ void BackupEngine::countTick() {
     else if (m_fileIndex < m_files.size()) path = m_files[m_fileIndex].path;
     m_view.setBakLabel(GetFileName(path, m_state.bakupFileMode));
 }
-
-// ---- restore --------------------------------------------------------------------------------
 
 // ---- work off the user-interface thread -----------------------------------------------------
 

@@ -14,12 +14,14 @@
 
 #include "backup/BackupTexts.h"
 #include "backup/BakupFile.h"
+#include "backup/FormBakupProcess.h"
 #include "shell/ShellCore.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -119,18 +121,20 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
     ASSERT_TRUE(backupe2e::connect(program)) << program.trace();
     ASSERT_TRUE(handset.control("freesize " + std::to_string(4 * kFiles * recordBytes)));  // room for the puts
 
-    // The event loop's pulse: the longest gap between two ticks.
+    // The event loop's pulse: the longest gaps between two ticks, each with what the progress
+    // window said then. The texts the test records are let go as they come (the program keeps
+    // none of them), so that they do not count as the program's memory.
     QElapsedTimer pulse;
-    qint64 longestGapMs = 0;
-    QString stalledAt;
+    std::vector<std::pair<qint64, QString>> gaps;
     QTimer ticker;
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 gap = pulse.restart();
-        if (gap > longestGapMs) {
-            longestGapMs = gap;
-            stalledAt = program.texts.isEmpty() ? QString() : program.texts.last();
-        }
+        if (program.texts.size() > 16) program.texts.remove(0, program.texts.size() - 16);
+        auto* form = program.window->findChild<corvane::FormBakupProcess*>("FormBakupProcess");
+        gaps.emplace_back(gap, form ? form->labelText() : QString());
+        std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        if (gaps.size() > 3) gaps.pop_back();
     });
 
     const long rssBefore = statusKb("VmRSS");
@@ -152,10 +156,11 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
     corvane::setBackupDialogs(nullptr);
 
     for (const QString& p : paths) EXPECT_EQ(fs::file_size(handset.rootPath() + p.toStdString()), std::uintmax_t(recordBytes));
-    const long stallMs = long(std::max<qint64>(0, longestGapMs - kTickMs));
+    const long stallMs = gaps.empty() ? 0 : long(std::max<qint64>(0, gaps.front().first - kTickMs));
     std::printf("restore of %d MB (%d files): %.1f s\n", g_megabytes, kFiles, seconds);
-    std::printf("longest stall of the window's event loop: %ld ms (after \"%s\")\n", stallMs,
-                stalledAt.toUtf8().constData());
+    std::printf("longest stall of the window's event loop: %ld ms\n", stallMs);
+    for (const auto& [gap, label] : gaps)
+        std::printf("  gap of %lld ms, progress window: \"%s\"\n", gap, label.toUtf8().constData());
     std::printf("resident memory: %.1f MB before, peak during the restore +%.1f MB\n", rssBefore / 1024.0,
                 peakGrowthKb / 1024.0);
     EXPECT_LT(stallMs, 100);
