@@ -68,6 +68,21 @@ bool restoreUnsealed(const BakupContent& content) {
                MessageAnswer::Ok;
 }
 
+// The rest of the restore command, once the file's check has ended.
+void restoreChecked(const BakKinds& chosen, BakupCheck check, const BakupContent& content) {
+    BackupEngine* engine = backupEngine();
+    if (!IsValidBakupFile(check) || !restoreUnsealed(content)) {
+        linkApi().disMaskCall();
+        return;
+    }
+    BakKinds kinds = chosen;
+    if (!IsRestoreable(kinds, procReadBakHeader(content)) || !appState().linkConnected || !engine) {
+        linkApi().disMaskCall();
+        return;
+    }
+    engine->procRestoreKinds(kinds, content);
+}
+
 // What both commands do first: the handset must be connected, calls are masked while the
 // question is open, and a Cancel unmasks them again. Answers the engine once the user said OK
 // (calls stay masked), nullptr otherwise.
@@ -105,7 +120,6 @@ void mnuBakup_Click() {
 void mnuRestore_Click() {
     BackupEngine* engine = confirmedEngine(baktext::restoreQuestion());
     if (!engine) return;
-    AppState& s = appState();
     BakChoice choice;
     for (;;) {
         choice = backupDialogs().choose(false, smsAndPbOnly());
@@ -121,24 +135,20 @@ void mnuRestore_Click() {
     }
     clearPageDisplay();
 
-    // The whole file is read and checked here, before anything reaches the handset.
-    BakupContent content;
-    if (!IsValidBakupFile(choice.path, &content) || !restoreUnsealed(content)) {
+    // The whole file is checked before anything reaches the handset; the command goes on once
+    // the check has ended.
+    if (!isBakFileName(choice.path)) {
+        tell(baktext::invalidName());
         linkApi().disMaskCall();
         return;
     }
-    BakKinds kinds = choice.kinds;
-    if (!IsRestoreable(kinds, procReadBakHeader(content)) || !s.linkConnected) {
-        linkApi().disMaskCall();
-        return;
-    }
-    engine->procRestoreKinds(kinds, content);
+    const BakKinds chosen = choice.kinds;
+    engine->checkRestoreFile(choice.path, [chosen](BakupCheck check, const BakupContent& content) {
+        restoreChecked(chosen, check, content);
+    });
 }
 
-bool IsValidBakupFile(const QString& path, BakupContent* content) {
-    const AppState& s = appState();
-    const QStringList folders = bakKindFolders(BakKinds{true, true, true, true}, s.handsetRoot, s.pbSmsRoot);
-    const BakupCheck check = readBakupFile(path, folders, content);
+bool IsValidBakupFile(BakupCheck check) {
     if (check == BakupCheck::Ok) return true;
     tell(check == BakupCheck::BadName ? baktext::invalidName() : baktext::corruptFile());
     return false;

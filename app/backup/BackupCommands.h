@@ -6,14 +6,15 @@
 namespace corvane {
 
 struct BakupContent;
+enum class BakupCheck;
 
 void mnuBakup_Click();
 void mnuRestore_Click();
 
-// The restore's test of the chosen file: its name, then the whole file read and checked
-// (digest, structure, stored paths); shows the invalid-name or corrupt-file message itself.
-// True fills content.
-bool IsValidBakupFile(const QString& path, BakupContent* content);
+// The restore's test of the chosen file, from the outcome of its check (BackupEngine::
+// checkRestoreFile: the name, then the digest, the structure and the stored paths): shows the
+// invalid-name or corrupt-file message itself; true for a file that may be restored.
+bool IsValidBakupFile(BakupCheck check);
 
 // The stored paths of a checked file, in table order.
 QStringList procReadBakHeader(const BakupContent& content);

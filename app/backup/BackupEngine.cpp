@@ -1,6 +1,7 @@
 #include "backup/BackupEngine.h"
 
 #include "backup/BackupTexts.h"
+#include "files/FileNames.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 
@@ -53,6 +54,8 @@ bool IsElementInFlashPB(const QString& pbCopy) {
 
 BackupEngine::BackupEngine(AppState& state, BackupView& view) : m_state(state), m_view(view) {}
 
+BackupEngine::~BackupEngine() { dropJob(); }
+
 QString BackupEngine::workFile(const QString& name) const { return m_state.appFolder + name; }
 
 // ---- the one end ----------------------------------------------------------------------------
@@ -92,6 +95,7 @@ void BackupEngine::operationEnded(EndReason reason) {
     m_view.disarmWatchdog();
     m_state.modalOpen = false;
     m_writer.cancel();
+    dropJob();
     QFile::remove(workFile(kRestoreCopy));
     m_prePass.clear();
     m_content = {};
@@ -109,7 +113,8 @@ void BackupEngine::operationEnded(EndReason reason) {
 QString BackupEngine::cutShortDetail() const {
     if (m_running != OperationKind::Restore) return {};
     if (m_stage == Stage::Deleting) {
-        return baktext::restoreCutWhileDeleting(removedFiles(), m_toDelete.mid(m_deletionsAnswered) + m_notDeleted);
+        return baktext::restoreCutWhileDeleting(removedFiles(),
+                                                m_toDelete.mid(m_deletionsAnswered) + m_notDeleted + m_leftUnsent);
     }
     if (m_stage != Stage::Writing) return baktext::restoreCutBeforeWriting();
     QStringList begun = m_failedPuts;
@@ -267,14 +272,13 @@ void BackupEngine::probeAnswered(const QString& listing, bool listed) {
 }
 
 // Takes the files of one listing. A backup leaves out, and names at its end, the files whose
-// names the link cannot carry (it hands a character outside GBK over as "?") or a restore
-// would not write.
+// names may not go into a command (a character outside GBK comes from the link as "?"), or
+// that the listing puts in another folder.
 bool BackupEngine::procAddBakFiles(const QString& listing, const QString& folder) {
     QList<ListedFile> found = parseBackupListing(listing, folder);
     if (m_state.bakupFileMode) {
         found.removeIf([this, &folder](const ListedFile& f) {
-            const bool carried = !f.path.contains(QLatin1Char('?')) && isStorableBakPath(f.path, {folder}) &&
-                                 fromGbk(toGbk(f.path)) == f.path;
+            const bool carried = f.folder == folder && isPlainFileName(f.name);
             if (!carried) m_leftOut << f.path;
             return !carried;
         });
@@ -409,7 +413,46 @@ void BackupEngine::countTick() {
     m_view.setBakLabel(GetFileName(path, m_state.bakupFileMode));
 }
 
+// ---- work off the user-interface thread -----------------------------------------------------
+
+void BackupEngine::startJob(std::function<void(const BakupCancel*)> job, std::function<void()> done) {
+    dropJob();
+    auto cancel = std::make_shared<BakupCancel>(false);
+    m_jobCancel = cancel;
+    const unsigned serial = m_jobSerial;
+    m_view.runInBackground([job = std::move(job), cancel] { job(cancel.get()); },
+                           [this, serial, done = std::move(done)] {
+                               if (serial != m_jobSerial) return;
+                               m_jobCancel.reset();
+                               done();
+                           });
+}
+
+void BackupEngine::dropJob() {
+    if (m_jobCancel) m_jobCancel->store(true);
+    m_jobCancel.reset();
+    ++m_jobSerial;
+}
+
 // ---- restore --------------------------------------------------------------------------------
+
+void BackupEngine::checkRestoreFile(const QString& path, CheckDone done) {
+    const QStringList folders = bakKindFolders(BakKinds{true, true, true, true}, m_state.handsetRoot, m_state.pbSmsRoot);
+    struct Outcome {
+        BakupCheck check = BakupCheck::Unreadable;
+        BakupContent content;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    m_view.openBakProgress(baktext::checking());
+    startJob([path, folders, outcome](const BakupCancel* cancel) {
+                 outcome->check = readBakupFile(path, folders, &outcome->content, cancel);
+             },
+             [this, outcome, done = std::move(done)] {
+                 m_view.closeBakProgress();
+                 m_state.modalOpen = false;
+                 done(outcome->check, outcome->content);
+             });
+}
 
 void BackupEngine::procRestoreKinds(const BakKinds& kinds, const BakupContent& content) {
     m_kinds = kinds;
@@ -421,6 +464,7 @@ void BackupEngine::procRestoreKinds(const BakKinds& kinds, const BakupContent& c
     m_passedOver.clear();
     m_toDelete.clear();
     m_notDeleted.clear();
+    m_leftUnsent.clear();
     m_deletionsAnswered = 0;
     m_recordIndex = 0;
     m_putOutstanding = false;
@@ -445,42 +489,66 @@ void BackupEngine::putNextRecord(int from) {
             continue;
         }
         m_retried = false;
-        if (procRestoreItem(i)) return;
-        m_failedPuts.append(path);
+        procRestoreItem(i);
+        return;
     }
     m_recordIndex = m_content.entries.size();
     if (m_failedPuts.isEmpty()) startDeletions();
     else finishRestore();
 }
 
-bool BackupEngine::procRestoreItem(int index) {
+// The record goes into "restore.tmp" off this thread; its put follows once it is there.
+void BackupEngine::procRestoreItem(int index) {
     m_recordIndex = index;
-    const QByteArray content = bakupRecord(m_content, m_content.entries[index]);
-    QFile copy(workFile(kRestoreCopy));
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(content) != content.size()) return false;
-    copy.close();
+    auto copy = std::make_shared<RecordCopy>(RecordCopy::Cancelled);
+    startJob([content = m_content, entry = m_content.entries[index], target = workFile(kRestoreCopy),
+              copy](const BakupCancel* cancel) { *copy = copyBakupRecord(content, entry, target, cancel); },
+             [this, index, copy] { recordCopied(index, *copy); });
+}
+
+void BackupEngine::recordCopied(int index, RecordCopy copy) {
+    switch (copy) {
+    case RecordCopy::Copied:
+        putRecord(index);
+        return;
+    case RecordCopy::TargetFailed:
+        m_failedPuts.append(m_entryPaths[index]);
+        putNextRecord(index + 1);
+        return;
+    case RecordCopy::SourceChanged:
+        // What is left of the file can no longer be trusted: nothing more is written or removed.
+        endOperation(baktext::restoreSourceChanged(m_content.source ? m_content.source->path() : QString()) +
+                     QStringLiteral("\r\n") + cutShortDetail());
+        return;
+    case RecordCopy::Cancelled:
+        return;
+    }
+}
+
+void BackupEngine::putRecord(int index) {
     m_countOkSeen = false;
     m_result = Result::None;
     m_putOutstanding = true;
-    linkApi().putFile(m_entryPaths[index], copy.fileName());
-    m_barMax = GetPackNum(content.size(), true);
+    linkApi().putFile(m_entryPaths[index], workFile(kRestoreCopy));
+    m_barMax = GetPackNum(m_content.entries[index].size, true);
     m_barValue = 1;
     m_view.setBakBar(0, m_barMax, 1);
     m_view.clearBakBar();
     m_view.setBakLabel(GetFileName(m_entryPaths[index], false));
-    return true;
 }
 
 void BackupEngine::countOk() { m_countOkSeen = true; }
 
 void BackupEngine::recordPut() {
+    // Only the end of a put the restore made: "restore.tmp" may be being written for the next.
+    if (m_stage != Stage::Writing || !m_putOutstanding || m_recordIndex >= m_content.entries.size()) return;
     QFile::remove(workFile(kRestoreCopy));
-    if (m_stage != Stage::Writing || m_recordIndex >= m_content.entries.size()) return;
     m_putOutstanding = false;
     const bool stored = m_countOkSeen && m_result != Result::Failed;
     if (!stored && !m_retried) {
         m_retried = true;
-        if (procRestoreItem(m_recordIndex)) return;
+        procRestoreItem(m_recordIndex);
+        return;
     }
     (stored ? m_written : m_failedPuts).append(m_entryPaths[m_recordIndex]);
     putNextRecord(m_recordIndex + 1);
@@ -494,10 +562,11 @@ void BackupEngine::startDeletions() {
     for (const QString& path : m_entryPaths) stored.insert(path.toCaseFolded());
     m_toDelete.clear();
     m_notDeleted.clear();
+    m_leftUnsent.clear();
     for (const ListedFile& f : m_files) {
         if (stored.contains(f.path.toCaseFolded())) continue;
-        // A name the link cannot carry ("?" for a character outside GBK) cannot be removed.
-        (f.path.contains(QLatin1Char('?')) ? m_notDeleted : m_toDelete) << f.path;
+        // A name that may not go into a command is never sent: the file stays, and is named.
+        (isRemovableListedFile(f, m_walkFolders) ? m_toDelete : m_leftUnsent) << f.path;
     }
     m_deletionsAnswered = 0;
     if (m_toDelete.isEmpty()) {
@@ -530,6 +599,7 @@ void BackupEngine::finishRestore() {
     else if (!m_notDeleted.isEmpty()) message = baktext::restoreNotAllDeleted(m_notDeleted);
     else message = baktext::restoreCompleted();
     if (!removedFiles().isEmpty()) message += QStringLiteral("\r\n") + baktext::restoreRemoved(removedFiles());
+    if (!m_leftUnsent.isEmpty()) message += QStringLiteral("\r\n") + baktext::restoreLeftUnsent(m_leftUnsent);
     if (!m_passedOver.isEmpty()) message += QStringLiteral("\r\n") + baktext::restorePassedOver(m_passedOver);
     endOperation(message);
 }

@@ -10,7 +10,10 @@
 // and record per file -> trailer. Restore: the whole file is checked first; then the folder
 // walk of the chosen kinds -> one put per record of a walked folder (a put replaces the handset
 // file) -> once every put succeeded, deletion of the files the backup does not hold, which the
-// end message names. A cut-off
+// end message names. Reading the backup file (its check, and the copy of each record into
+// "restore.tmp") runs off the user-interface thread, a block at a time: the program stays
+// responsive and holds no more of the file than a block. A stored or listed name that may not
+// go into a command is never sent: it is passed over or left on the handset and named. A cut-off
 // backup leaves any older backup file as it was; a cut-off restore leaves every handset file in
 // place. A walked folder that is not on the handset (its parent does not list it) is an empty
 // folder.
@@ -24,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -53,6 +58,9 @@ public:
     // The link watchdog (Timer1) watches the running backup or restore.
     virtual void armWatchdog() = 0;
     virtual void disarmWatchdog() = 0;
+    // Runs job off the user-interface thread, one job at a time in the order given, then done on
+    // this thread.
+    virtual void runInBackground(std::function<void()> job, std::function<void()> done) = 0;
 };
 
 // The label of FormBakupProcess for text: the part after the last "/", after
@@ -67,6 +75,16 @@ bool IsElementInFlashPB(const QString& pbCopy);
 class BackupEngine {
 public:
     BackupEngine(AppState& state, BackupView& view);
+    ~BackupEngine();
+    BackupEngine(const BackupEngine&) = delete;
+    BackupEngine& operator=(const BackupEngine&) = delete;
+
+    // The restore command's check of the chosen file (readBakupFile against every folder a
+    // backup walks), off the user-interface thread behind FormBakupProcess; done gets the outcome
+    // once the window has closed. A lost link or the program closing meanwhile drops the check
+    // (done never runs).
+    using CheckDone = std::function<void(BakupCheck, const BakupContent&)>;
+    void checkRestoreFile(const QString& path, CheckDone done);
 
     // The backup command after its dialog: the kinds chosen and the backup file's path.
     void startBackup(const BakKinds& kinds, const QString& bakupFile);
@@ -130,8 +148,15 @@ private:
     QString withLeftOut(const QString& message) const;
     void setBar(int maximum, const QString& path);
 
+    // Work off the user-interface thread: one at a time; ending the operation or starting the
+    // next job drops the one running (its done is not taken).
+    void startJob(std::function<void(const BakupCancel*)> job, std::function<void()> done);
+    void dropJob();
+
     void putNextRecord(int from);
-    bool procRestoreItem(int index);
+    void procRestoreItem(int index);
+    void recordCopied(int index, RecordCopy copy);
+    void putRecord(int index);
     void startDeletions();
     void deletionAnswered(bool deleted);
     void finishRestore();
@@ -169,6 +194,10 @@ private:
     QStringList m_toDelete;
     int m_deletionsAnswered = 0;
     QStringList m_notDeleted;
+    QStringList m_leftUnsent;     // listed files not in the backup whose names may not be sent
+
+    std::shared_ptr<BakupCancel> m_jobCancel;
+    unsigned m_jobSerial = 0;
 
     int m_barMax = 0;
     int m_barValue = 0;

@@ -1,6 +1,7 @@
 #include "backup/BackupRules.h"
 
 #include "files/DirListing.h"
+#include "files/FileNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,8 @@ QList<ListedFile> parseBackupListing(const QString& text, const QString& request
         const std::optional<FileListRow> row = parseListingLine(line, QString());
         if (!row || row->name.isEmpty()) continue;
         ListedFile file;
+        file.folder = folder;
+        file.name = row->name;
         file.path = folder + QLatin1Char('/') + row->name;
         file.sizeText = row->size;
         bool ok = false;
@@ -49,9 +52,11 @@ int GetPackNum(qint64 size, bool restoring) {
 
 bool IsRestoreItem(const QString& path, const QStringList& walkedFolders) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0 || !walkedFolders.contains(path.left(slash))) return false;
-    const QString name = path.mid(slash + 1);
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    return slash >= 0 && walkedFolders.contains(path.left(slash)) && isPlainFileName(path.mid(slash + 1));
+}
+
+bool isRemovableListedFile(const ListedFile& file, const QStringList& walkedFolders) {
+    return walkedFolders.contains(file.folder) && isPlainFileName(file.name);
 }
 
 QStringList listedFolders(const QString& text) {

@@ -25,6 +25,8 @@ QStringList bakKindFolders(const BakKinds& kinds, const QString& handsetRoot, co
 
 // One file line of a folder listing.
 struct ListedFile {
+    QString folder;    // the listing's folder
+    QString name;      // as listed
     QString path;      // folder + "/" + name
     QString sizeText;  // as the listing gave it
     qint64 size = -1;  // -1 when the size text is no number
@@ -41,8 +43,14 @@ QList<ListedFile> parseBackupListing(const QString& text, const QString& request
 int GetPackNum(qint64 size, bool restoring);
 
 // True when a stored path may be written back: its folder (the text before the last "/") is
-// exactly one of the walked folders and its name is neither empty nor "." nor "..".
+// exactly one of the walked folders and its name passes the handset name check
+// (isPlainFileName).
 bool IsRestoreItem(const QString& path, const QStringList& walkedFolders);
+
+// True when a file a restore's walk listed may be named in a remove: its listing's folder is
+// one of the walked folders and its name passes the handset name check. Any other is left on
+// the handset.
+bool isRemovableListedFile(const ListedFile& file, const QStringList& walkedFolders);
 
 // The names of the folder lines ("1,<name>,<size>") of one listing.
 QStringList listedFolders(const QString& text);

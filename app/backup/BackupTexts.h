@@ -44,6 +44,7 @@ inline QString noBackupInfo() { return tr2("手机中没有可备份的信息！
 inline QString preparing() { return tr2("正在准备...", "Preparing..."); }
 inline QString backuping() { return tr2("正在备份", "Backuping"); }
 inline QString restoring() { return tr2("正在恢复", "Restoring"); }
+inline QString checking() { return tr2("正在检查备份文件...", "Checking the backup file..."); }
 inline QString deleting() { return tr2("正在删除手机中的文件...", "Deleting file in handset..."); }
 inline QString backupCompleted() { return tr2("备份完成!", "Backup completed!"); }
 inline QString restoreCompleted() {
@@ -109,6 +110,18 @@ inline QString restorePassedOver(const QStringList& paths) {
 inline QString restoreRemoved(const QStringList& paths) {
     return tr2("以下手机文件不在备份中，已从手机删除：\r\n", "These handset files, which the backup does not hold, "
                "were deleted from the handset:\r\n") + nameList(paths);
+}
+// Files of the restored folders, not in the backup, that were not removed: a command naming
+// them could do something else or reach another folder.
+inline QString restoreLeftUnsent(const QStringList& paths) {
+    return tr2("以下手机文件不在备份中，但其文件名不能放入手机命令，未删除，仍在手机中：\r\n",
+               "These handset files, which the backup does not hold, were left on it: their names cannot "
+               "be sent to the handset in a command:\r\n") + nameList(paths);
+}
+inline QString restoreSourceChanged(const QString& file) {
+    return tr2("恢复已停止：备份文件 " + file + " 在恢复过程中被改动或无法读取。",
+               "Restore stopped: the backup file " + file + " was changed, or could no longer be read, while it "
+               "was being restored.");
 }
 // The question before a restore from a file that carries no seal.
 inline QString unsealedQuestion() {

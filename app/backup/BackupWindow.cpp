@@ -12,6 +12,7 @@
 #include "shell/ShellServices.h"
 #include "shell/Text1Box.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace corvane {
@@ -36,6 +37,7 @@ QtBackupView::~QtBackupView() {
 }
 
 QtBackupView::QtBackupView(QWidget* mainWindow) : QObject(mainWindow), m_main(mainWindow) {
+    m_pool.setMaxThreadCount(1);
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(1);
     connect(&m_showTimer, &QTimer::timeout, this, &QtBackupView::Timer3ShowBakProgress_Timer);
@@ -111,6 +113,18 @@ void QtBackupView::armWatchdog() {
 }
 
 void QtBackupView::disarmWatchdog() { stopTimer1(appState(), linkWindow()); }
+
+// done comes back through the application object's queue and runs only while this view (and
+// so its engine) still exists.
+void QtBackupView::runInBackground(std::function<void()> job, std::function<void()> done) {
+    auto finish = [self = QPointer<QtBackupView>(this), done = std::move(done)] {
+        if (self) done();
+    };
+    m_pool.start([job = std::move(job), finish = std::move(finish)]() mutable {
+        job();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(finish), Qt::QueuedConnection);
+    });
+}
 
 BackupEngine* backupEngine() { return engineSlot().get(); }
 

@@ -7,6 +7,7 @@
 #include "backup/FormBakupProcess.h"
 
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 class QWidget;
@@ -19,7 +20,8 @@ class Text1Box;
 
 // BackupView over the real windows: messages and the pre-pass window through the connection's
 // LinkWindow, FormBakupProcess modal to the program (never a nested event loop), Timer1 as the
-// watchdog, TimerRestoreMsFile as a one-shot 300 ms timer.
+// watchdog, TimerRestoreMsFile as a one-shot 300 ms timer, and one worker thread of its own for
+// the reads of the backup file.
 class QtBackupView final : public QObject, public BackupView {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
     void stopRestoreTimer() override;
     void armWatchdog() override;
     void disarmWatchdog() override;
+    void runInBackground(std::function<void()> job, std::function<void()> done) override;
 
     // The two one-shot timers: the backup progress window opens; the restore's puts start.
     void Timer3ShowBakProgress_Timer();
@@ -51,6 +54,9 @@ private:
     QTimer m_showTimer;     // Timer3ShowBakProgress
     QTimer m_restoreTimer;  // TimerRestoreMsFile
     BackupEngine* m_engine = nullptr;
+    // One thread, so that jobs run in order. Destroyed with the view, it waits for a job still
+    // running, which the engine (reset in the view's destructor before) has told to stop.
+    QThreadPool m_pool;
 };
 
 // The program's engine; exists once installBackup has run.

@@ -1,54 +1,170 @@
 #include "backup/BakupFile.h"
 
-#include "files/FileNames.h"
 #include "shell/LinkApi.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 namespace corvane {
 
 namespace {
+
+// The reader's block: what it holds of a file at any time, whatever the file's size.
+constexpr qint64 kBlockBytes = qint64(1) << 20;
 
 const QByteArray& magic() {
     static const QByteArray bytes(kBakupMagic, kBakupMagicSize);
     return bytes;
 }
 
-qint32 int32At(const QByteArray& bytes, qint64 position) {
-    quint32 raw = 0;
-    for (int i = 3; i >= 0; --i) raw = raw << 8 | static_cast<unsigned char>(bytes[position + i]);
-    return static_cast<qint32>(raw);
-}
+bool cancelled(const BakupCancel* cancel) { return cancel && cancel->load(); }
 
-bool magicAt(const QByteArray& bytes, qint64 position) {
-    return position >= 0 && bytes.mid(position, kBakupMagicSize) == magic();
-}
+// Reads a source from its start, block by block, up to limit. Every byte it loads goes through
+// the digest, when one is kept, exactly once and in order, so that once the reader has come to
+// limit the digest covers [0, limit). Without a digest, skipped bytes are not read at all.
+class BlockReader {
+public:
+    BlockReader(const BakupSource& source, qint64 limit, QCryptographicHash* digest, const BakupCancel* cancel)
+        : m_source(source), m_limit(limit), m_digest(digest), m_cancel(cancel) {}
 
-bool digestAt(const QByteArray& bytes, qint64 position) {
-    return position >= 0 &&
-           QCryptographicHash::hash(bytes.left(position), QCryptographicHash::Sha256) ==
-               bytes.mid(position, kBakupDigestSize);
-}
+    qint64 position() const { return m_position; }
+    // True when a read failed or the reader was cancelled (not when the limit was reached).
+    bool failed() const { return m_failed; }
 
-// Where the first closing marker ends. Sealed (marker | digest | marker): before the digest,
-// which must be right: a file that carries the seal's two markers and a wrong digest is
-// damaged, never read as unsealed. Unsealed: the file's end. The first sealed form (marker |
-// digest): before the digest. -1: none of them.
-qint64 markedEnd(const QByteArray& bytes, bool* sealed) {
-    const qint64 length = bytes.size();
-    const qint64 sealAt = length - kBakupMagicSize - kBakupDigestSize;
-    *sealed = false;
-    if (magicAt(bytes, length - kBakupMagicSize)) {
-        if (!magicAt(bytes, sealAt - kBakupMagicSize)) return length;
-        if (!digestAt(bytes, sealAt)) return -1;
-        *sealed = true;
-        return sealAt;
+    bool take(qint64 count, QByteArray* out) {
+        if (count < 0 || m_position + count > m_limit) return false;
+        dropConsumed();
+        while (m_loaded < m_position + count) {
+            if (!loadBlock()) return false;
+        }
+        *out = m_buffer.mid(m_position - m_bufferAt, count);
+        m_position += count;
+        return true;
     }
-    const qint64 firstFormAt = length - kBakupDigestSize;
-    if (!magicAt(bytes, firstFormAt - kBakupMagicSize) || !digestAt(bytes, firstFormAt)) return -1;
-    *sealed = true;
-    return firstFormAt;
+
+    bool takeInt32(qint32* value) {
+        QByteArray bytes;
+        if (!take(4, &bytes)) return false;
+        quint32 raw = 0;
+        for (int i = 3; i >= 0; --i) raw = raw << 8 | static_cast<unsigned char>(bytes[i]);
+        *value = static_cast<qint32>(raw);
+        return true;
+    }
+
+    bool skip(qint64 count) {
+        if (count < 0 || m_position + count > m_limit) return false;
+        m_position += count;
+        if (!m_digest && m_loaded < m_position) {
+            m_buffer.clear();
+            m_bufferAt = m_loaded = m_position;
+        }
+        while (m_loaded < m_position) {
+            m_buffer.clear();
+            m_bufferAt = m_loaded;
+            if (!loadBlock()) return false;
+        }
+        dropConsumed();
+        return true;
+    }
+
+private:
+    void dropConsumed() {
+        if (m_position <= m_bufferAt) return;
+        m_buffer.remove(0, m_position - m_bufferAt);
+        m_bufferAt = m_position;
+    }
+
+    bool loadBlock() {
+        const qint64 count = std::min(kBlockBytes, m_limit - m_loaded);
+        if (count <= 0) return false;
+        if (cancelled(m_cancel)) return fail();
+        const qint64 at = m_buffer.size();
+        m_buffer.resize(at + count);
+        if (!m_source.readAt(m_loaded, m_buffer.data() + at, count)) return fail();
+        if (m_digest) m_digest->addData(QByteArrayView(m_buffer.constData() + at, count));
+        m_loaded += count;
+        return true;
+    }
+
+    bool fail() {
+        m_failed = true;
+        return false;
+    }
+
+    const BakupSource& m_source;
+    const qint64 m_limit;
+    QCryptographicHash* m_digest;
+    const BakupCancel* m_cancel;
+    QByteArray m_buffer;    // bytes [m_bufferAt, m_loaded)
+    qint64 m_bufferAt = 0;
+    qint64 m_loaded = 0;
+    qint64 m_position = 0;
+    bool m_failed = false;
+};
+
+// The last bytes of a file, where its markers and its seal are.
+struct Tail {
+    QByteArray bytes;
+    qint64 at = 0;  // file position of bytes[0]
+    bool magicAt(qint64 position) const {
+        return position >= at && bytes.mid(position - at, kBakupMagicSize) == magic();
+    }
+};
+
+// The form of a file, from its last bytes. end: where the first closing marker ends (the
+// records and that marker lie before it); -1 when the file has none of the three forms.
+// Sealed (marker | digest | marker): the digest must be that of [0, end); a file that carries
+// the seal's two markers is never read as unsealed. Unsealed: the file's end. The first sealed
+// form (marker | digest): before the digest.
+struct Form {
+    qint64 end = -1;
+    bool sealed = false;
+    QByteArray digest;
+};
+
+Form formOf(const Tail& tail, qint64 length) {
+    Form form;
+    if (tail.magicAt(length - kBakupMagicSize)) {
+        const qint64 sealAt = length - kBakupMagicSize - kBakupDigestSize;
+        if (!tail.magicAt(sealAt - kBakupMagicSize)) {
+            form.end = length;
+            return form;
+        }
+        form.end = sealAt;
+    } else {
+        const qint64 firstFormAt = length - kBakupDigestSize;
+        if (!tail.magicAt(firstFormAt - kBakupMagicSize)) return form;
+        form.end = firstFormAt;
+    }
+    form.sealed = true;
+    form.digest = tail.bytes.mid(form.end - tail.at, kBakupDigestSize);
+    return form;
+}
+
+bool readTail(const BakupSource& source, Tail* tail) {
+    const qint64 count = std::min<qint64>(source.size(), 2 * kBakupMagicSize + kBakupDigestSize);
+    tail->at = source.size() - count;
+    tail->bytes.resize(count);
+    return source.readAt(tail->at, tail->bytes.data(), count);
+}
+
+// A name a backup file may store: one path component without control characters. The same
+// bytes may still be a name the handset must not be sent; the restore passes those over.
+bool isOneStoredName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) return false;
+        if (c.category() == QChar::Other_Control) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -60,72 +176,158 @@ QByteArray int32Le(qint32 value) {
     return bytes;
 }
 
+std::shared_ptr<BakupSource> BakupSource::openFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::shared_ptr<BakupSource> source(new BakupSource);
+    source->m_path = path;
+    source->m_fd = fd;
+    source->m_size = info.st_size;
+    source->m_modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return source;
+}
+
+std::shared_ptr<BakupSource> BakupSource::fromBytes(const QByteArray& bytes) {
+    std::shared_ptr<BakupSource> source(new BakupSource);
+    source->m_bytes = bytes;
+    source->m_size = bytes.size();
+    return source;
+}
+
+BakupSource::~BakupSource() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool BakupSource::readAt(qint64 position, char* out, qint64 length) const {
+    if (position < 0 || length < 0 || position + length > m_size) return false;
+    if (m_fd < 0) {
+        std::memcpy(out, m_bytes.constData() + position, size_t(length));
+        return true;
+    }
+    while (length > 0) {
+        const ssize_t got = ::pread(m_fd, out, size_t(length), position);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        position += got;
+        length -= got;
+    }
+    return true;
+}
+
+bool BakupSource::unchanged() const {
+    if (m_fd < 0) return true;
+    struct stat info {};
+    return ::fstat(m_fd, &info) == 0 && info.st_size == m_size &&
+           qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec == m_modifiedNs;
+}
+
 bool isBakFileName(const QString& path) {
     return path.endsWith(QLatin1String(".bak")) && QFileInfo(path).isFile();
 }
 
 bool isStorableBakPath(const QString& path, const QStringList& folders) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 && folders.contains(path.left(slash)) && isPlainFileName(path.mid(slash + 1));
+    return slash > 0 && folders.contains(path.left(slash)) && isOneStoredName(path.mid(slash + 1));
 }
 
-BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content) {
-    bool sealed = false;
-    const qint64 end = markedEnd(bytes, &sealed);
-    const qint64 trailerAt = end - kBakupMagicSize;
-    if (end < 2 * kBakupMagicSize + 4 || !magicAt(bytes, 0)) return BakupCheck::Corrupt;
+BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, const QStringList& folders,
+                            BakupContent* content, const BakupCancel* cancel) {
+    if (!source) return BakupCheck::Unreadable;
+    if (source->size() > kMaxBakFileBytes) return BakupCheck::Corrupt;
+    Tail tail;
+    if (!readTail(*source, &tail)) return BakupCheck::Unreadable;
+    const Form form = formOf(tail, source->size());
+    const qint64 trailerAt = form.end - kBakupMagicSize;
+    if (form.end < 2 * kBakupMagicSize + 4) return BakupCheck::Corrupt;
 
-    qint64 pos = kBakupMagicSize;
-    const qint32 count = int32At(bytes, pos);
-    pos += 4;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    BlockReader reader(*source, form.end, form.sealed ? &digest : nullptr, cancel);
+    const auto refused = [&reader] { return reader.failed() ? BakupCheck::Unreadable : BakupCheck::Corrupt; };
+    QByteArray head;
+    if (!reader.take(kBakupMagicSize, &head)) return refused();
+    if (head != magic()) return BakupCheck::Corrupt;
+
+    qint32 count = 0;
+    if (!reader.takeInt32(&count)) return refused();
     // Every entry takes at least 4 + 1 bytes in the table and 4 in the records.
-    if (count < 1 || count > kMaxBakFiles || qint64(count) * 9 > trailerAt - pos) return BakupCheck::Corrupt;
+    if (count < 1 || count > kMaxBakFiles || qint64(count) * 9 > trailerAt - reader.position())
+        return BakupCheck::Corrupt;
 
     QList<BakupEntry> found;
     found.reserve(count);
     for (qint32 i = 0; i < count; ++i) {
-        if (pos + 4 > trailerAt) return BakupCheck::Corrupt;
-        const qint32 pathLength = int32At(bytes, pos);
-        pos += 4;
-        if (pathLength < 1 || pathLength > kMaxBakPathBytes || pos + pathLength > trailerAt) return BakupCheck::Corrupt;
+        qint32 pathLength = 0;
+        if (reader.position() + 4 > trailerAt || !reader.takeInt32(&pathLength)) return refused();
+        if (pathLength < 1 || pathLength > kMaxBakPathBytes || reader.position() + pathLength > trailerAt)
+            return BakupCheck::Corrupt;
         BakupEntry entry;
-        entry.path = bytes.mid(pos, pathLength);
-        pos += pathLength;
+        if (!reader.take(pathLength, &entry.path)) return refused();
         const QString text = fromGbk(entry.path);
         if (toGbk(text) != entry.path || !isStorableBakPath(text, folders)) return BakupCheck::Corrupt;
         found.append(entry);
     }
     for (BakupEntry& entry : found) {
-        if (pos + 4 > trailerAt) return BakupCheck::Corrupt;
-        const qint32 size = int32At(bytes, pos);
-        pos += 4;
-        if (size < 0 || pos + size > trailerAt) return BakupCheck::Corrupt;
-        entry.dataOffset = pos;
+        qint32 size = 0;
+        if (reader.position() + 4 > trailerAt || !reader.takeInt32(&size)) return refused();
+        if (size < 0 || reader.position() + size > trailerAt) return BakupCheck::Corrupt;
+        entry.dataOffset = reader.position();
         entry.size = size;
-        pos += size;
+        if (!reader.skip(size)) return refused();
     }
     // The records must end exactly where the closing marker begins.
-    if (pos != trailerAt) return BakupCheck::Corrupt;
+    if (reader.position() != trailerAt) return BakupCheck::Corrupt;
+    if (form.sealed) {
+        if (!reader.skip(kBakupMagicSize)) return refused();
+        if (digest.result() != form.digest) return BakupCheck::Corrupt;
+    }
     if (content) {
-        content->bytes = bytes;
+        content->source = source;
         content->entries = std::move(found);
-        content->sealed = sealed;
+        content->sealed = form.sealed;
     }
     return BakupCheck::Ok;
 }
 
-BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content) {
+BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content) {
+    return checkBakupSource(BakupSource::fromBytes(bytes), folders, content);
+}
+
+BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content,
+                         const BakupCancel* cancel) {
     if (!isBakFileName(path)) return BakupCheck::BadName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return BakupCheck::Unreadable;
-    if (file.size() > kMaxBakFileBytes) return BakupCheck::Corrupt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) return BakupCheck::Unreadable;
-    return checkBakupBytes(bytes, folders, content);
+    return checkBakupSource(BakupSource::openFile(path), folders, content, cancel);
 }
 
 QByteArray bakupRecord(const BakupContent& content, const BakupEntry& entry) {
-    return content.bytes.mid(entry.dataOffset, entry.size);
+    QByteArray bytes(entry.size, '\0');
+    if (!content.source || !content.source->readAt(entry.dataOffset, bytes.data(), entry.size)) return {};
+    return bytes;
+}
+
+RecordCopy copyBakupRecord(const BakupContent& content, const BakupEntry& entry, const QString& target,
+                           const BakupCancel* cancel) {
+    const BakupSource* source = content.source.get();
+    if (!source || !source->unchanged()) return RecordCopy::SourceChanged;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return RecordCopy::TargetFailed;
+    QByteArray block(std::min(kBlockBytes, entry.size), '\0');
+    for (qint64 done = 0; done < entry.size;) {
+        if (cancelled(cancel)) return RecordCopy::Cancelled;
+        const qint64 count = std::min(kBlockBytes, entry.size - done);
+        if (!source->readAt(entry.dataOffset + done, block.data(), count)) return RecordCopy::SourceChanged;
+        if (out.write(block.constData(), count) != count) return RecordCopy::TargetFailed;
+        done += count;
+    }
+    if (!out.flush()) return RecordCopy::TargetFailed;
+    out.close();
+    // Changed while it was read: what was copied may be neither the old bytes nor the new.
+    return source->unchanged() ? RecordCopy::Copied : RecordCopy::SourceChanged;
 }
 
 BakupFileWriter::BakupFileWriter() : m_digest(QCryptographicHash::Sha256) {}

@@ -13,9 +13,11 @@
 //
 // The reader checks the whole file before anything is restored: the seal when there is one,
 // then a count, path lengths and record sizes that add up exactly to the file's length, and
-// stored paths that are plain file names in one of the folders a backup walks. A damaged sealed
+// stored paths that are single names in one of the folders a backup walks. A damaged sealed
 // file is found out before a single command reaches the handset; an unsealed one can only be
-// checked for its structure.
+// checked for its structure. It reads the file once, front to back, a block at a time (the
+// digest taken as it goes), and keeps only the path table: the records stay in the file, which
+// stays open, and a restore reads each when it puts it.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace corvane {
@@ -47,10 +50,41 @@ struct BakupEntry {
 
 enum class BakupCheck { Ok, BadName, Corrupt, Unreadable };
 
-// A backup file read whole and checked: what a restore works from, so that the bytes put are
-// the bytes checked.
+// Set from another thread to stop a long read; looked at between blocks.
+using BakupCancel = std::atomic_bool;
+
+// The bytes of a backup file, read by position. A file is held open from its check to the end
+// of the restore that reads it: a file put in its place meanwhile changes nothing, and a change
+// written into it (its size or its modification time) shows in unchanged(). Bytes in memory
+// stand in for a file in tests. One thread at a time may use it.
+class BakupSource {
+public:
+    static std::shared_ptr<BakupSource> openFile(const QString& path); // nullptr: cannot be opened
+    static std::shared_ptr<BakupSource> fromBytes(const QByteArray& bytes);
+    ~BakupSource();
+    BakupSource(const BakupSource&) = delete;
+    BakupSource& operator=(const BakupSource&) = delete;
+
+    const QString& path() const { return m_path; }
+    qint64 size() const { return m_size; }
+    // Reads length bytes at position into out: true when all of them were read.
+    bool readAt(qint64 position, char* out, qint64 length) const;
+    // False once the file's size or modification time are no longer those it had when opened.
+    bool unchanged() const;
+
+private:
+    BakupSource() = default;
+    QString m_path;
+    QByteArray m_bytes;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_modifiedNs = 0;
+};
+
+// A backup file checked: what a restore works from. The records are read from source, which
+// must still be as it was checked when they are.
 struct BakupContent {
-    QByteArray bytes;
+    std::shared_ptr<const BakupSource> source;
     QList<BakupEntry> entries;
     bool sealed = false;  // it carries the SHA-256
 };
@@ -58,20 +92,32 @@ struct BakupContent {
 // The name test: an existing file whose name ends in ".bak" (case-sensitive).
 bool isBakFileName(const QString& path);
 
-// True when path is a stored path a restore may accept: a plain file name (as the file pages
-// take one: not empty, not "." or "..", no "/" or "\\", no C0 or C1 control character) directly
-// inside one of folders.
+// True when path is a stored path a backup file may hold: a single name (not empty, not "." or
+// "..", no "/" or "\\", no C0 or C1 control character) directly inside one of folders. Whether
+// the name may also be sent to the handset is the restore's question (IsRestoreItem): a file
+// that holds a name it may not is still whole, and its other records are restored.
 bool isStorableBakPath(const QString& path, const QStringList& folders);
 
-// Checks the bytes of a backup file: the digest when present, the structure, and every stored
-// path (GBK, read back exactly) against folders. On Ok fills content's entries and sealed.
+// Checks a backup file in one pass: the digest when present, the structure, and every stored
+// path (GBK, read back exactly) against folders. On Ok fills content. Unreadable: a read failed
+// or cancel was set.
+BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, const QStringList& folders,
+                            BakupContent* content, const BakupCancel* cancel = nullptr);
 BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content);
 
-// The name test, then the whole file read and checked. Unreadable: it could not be read.
-BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content);
+// The name test, then the file opened and checked.
+BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content,
+                         const BakupCancel* cancel = nullptr);
 
-// The content of one record.
+// The content of one record, whole; empty when it cannot be read.
 QByteArray bakupRecord(const BakupContent& content, const BakupEntry& entry);
+
+// Copies one record into target (created or emptied), a block at a time. SourceChanged: the
+// backup file is no longer as it was checked (changed, or a read failed); TargetFailed: target
+// could not be written.
+enum class RecordCopy { Copied, SourceChanged, TargetFailed, Cancelled };
+RecordCopy copyBakupRecord(const BakupContent& content, const BakupEntry& entry, const QString& target,
+                           const BakupCancel* cancel = nullptr);
 
 // Writes a backup file in its three stages into a temporary file beside the target, which
 // takes the target's name only when the closing marker and the digest are written: until

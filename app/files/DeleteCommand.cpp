@@ -70,8 +70,13 @@ void deleteSelectedFile() {
     FileListView& view = fileListView();
     const std::vector<FileListRow> rows = view.rows();
     const int row = selectedFileRow();
-    if (row < 0 || row >= static_cast<int>(rows.size()) || !isPlainFileName(rows[row].name)) {
+    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[row].name.isEmpty()) {
         filetext::show(filetext::noEffectiveItem());
+        s.itemSelected = false;
+        return;
+    }
+    if (!isPlainFileName(rows[row].name)) {
+        filetext::show(filetext::namesNotSendable({rows[row].name}));
         s.itemSelected = false;
         return;
     }

@@ -42,6 +42,16 @@ bool refuseRow(const std::vector<FileListRow>& rows, int row) {
     return row < 0 || row >= static_cast<int>(rows.size()) || !isPlainFileName(rows[row].name);
 }
 
+// The names of the chosen rows that are files whose names may not be sent to the handset.
+QStringList unsendableNames(const std::vector<FileListRow>& rows, const std::vector<int>& chosen) {
+    QStringList names;
+    for (int row : chosen) {
+        if (row < 0 || row >= static_cast<int>(rows.size()) || rows[row].name.isEmpty()) continue;
+        if (!isPlainFileName(rows[row].name)) names << rows[row].name;
+    }
+    return names;
+}
+
 void queueFetch(int page, const FileListRow& row, bool firstPhoto) {
     AppState& s = appState();
     FilePagesState& f = filePages();
@@ -108,9 +118,19 @@ void fetchSelectedFiles() {
     const int page = s.curPage;
     if (CheckSelected() == 0) return;
     const std::vector<FileListRow> rows = fileListView().rows();
-    const int row = selectedFileRow();
-    if (refuseRow(rows, row)) {
+    int row = selectedFileRow();
+    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[row].name.isEmpty()) {
         filetext::show(filetext::noEffectiveItem());
+        s.itemSelected = false;
+        return;
+    }
+    // Files whose names may not be sent are named and passed over; the photos page goes on with
+    // the other photos selected.
+    const QStringList refused =
+        unsendableNames(rows, page == PagePhotos ? fileListView().selectedRows() : std::vector<int>{row});
+    if (!refused.isEmpty()) filetext::show(filetext::namesNotSendable(refused));
+    if (refuseRow(rows, row)) row = page == PagePhotos ? nextSelectedPhoto(row) : -1;
+    if (row < 0) {
         s.itemSelected = false;
         return;
     }

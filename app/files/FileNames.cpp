@@ -1,6 +1,9 @@
 #include "files/FileNames.h"
 
 #include "shell/AppState.h"
+#include "shell/LinkApi.h"
+
+#include "ravhelm.h"
 
 #include <QDir>
 
@@ -9,12 +12,8 @@
 namespace corvane {
 
 bool isPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) return false;
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control) return false;
-    }
-    return true;
+    const QByteArray gbk = toGbk(name);
+    return !name.isEmpty() && fromGbk(gbk) == name && IsSendableHandsetName(gbk.constData()) == 1;
 }
 
 QString pageFileFolder(int page, const QString& name) {

@@ -6,9 +6,11 @@
 
 namespace corvane {
 
-// True for a name that is one plain path component: not empty, not "." or "..", no "/" or "\",
-// no control character. Names from the handset's listing that fail it are never joined to a PC
-// folder or a handset path.
+// The one check of a handset file name, whether it comes from the handset's listing or from
+// the PC: true when the name converts to GBK and back unchanged and the link library takes it
+// into a command (IsSendableHandsetName: one path component, none of ; " ? * \, no control
+// character). A name that fails is never joined to a handset path or a PC folder and never
+// sent; the command that meets it names it.
 bool isPlainFileName(const QString& name);
 
 // The handset folder of a page's file, with a trailing "/": "picture/", "photo/", and for

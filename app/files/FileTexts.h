@@ -23,6 +23,13 @@ inline MessageAnswer show(const TextPair& pair, MessageButtons buttons = Message
 inline TextPair notConnected() { return {QStringLiteral("手机尚未与PC机相连"), QStringLiteral("Handset is not connected to PC yet")}; }
 inline TextPair diskNotReady() { return {QStringLiteral("手机上的硬盘驱动器未准备好"), QStringLiteral("Disk in handset is not ready")}; }
 inline TextPair noEffectiveItem() { return {QStringLiteral("没有选中有效项"), QStringLiteral("No effective item is selected")}; }
+// Selected handset files whose names may not go into a command (isPlainFileName): nothing is
+// sent for them, and they stay on the handset as they are.
+inline TextPair namesNotSendable(const QStringList& names) {
+    return {QStringLiteral("以下手机文件的文件名不能放入手机命令，未对其进行任何操作：\r\n") + names.join(QStringLiteral("\r\n")),
+            QStringLiteral("These handset file names cannot be sent to the handset in a command; nothing was done with "
+                           "them:\r\n") + names.join(QStringLiteral("\r\n"))};
+}
 inline TextPair overwriteQuestion() {
     return {QStringLiteral("是否覆盖同名文件？"), QStringLiteral("Whether overwrite files with the same name or not? ")};
 }

@@ -105,7 +105,20 @@ RAVHELM_API int VBChoiceMobile(int platform);
 
 /* ------------------------------------------------------------------------------------------
  * Plain commands and files. Each answers 1 once the request is queued.
+ *
+ * A handset path (GBK) is "/" followed by names joined by "/"; every name must pass
+ * IsSendableHandsetName. A request whose path fails is refused on the communication thread
+ * with its usual failure result and texts, and nothing goes on the line: a remove with error
+ * 50, a get or a listing with 52, a put with 56.
  * ------------------------------------------------------------------------------------------ */
+
+/* 1 when name (GBK, one name without "/") may stand in a handset path that goes into a command,
+ * else 0. The handset reads a command line as it comes and knows no quoting, so a name is
+ * refused when it is empty, "." or "..", or holds "/" or "\" (it would leave its folder), ";"
+ * (it would start a second command), '"' (a quoted text), "?" or "*" (wildcards; "?" also
+ * stands for a character GBK cannot hold), a control character (C0, DEL, C1), or bytes that do
+ * not convert to UTF-8 and back unchanged. Commas are taken. */
+RAVHELM_API uint8_t IsSendableHandsetName(const char *name);
 
 RAVHELM_API uint8_t VBMaskCall(void);     /* "AT*MASKCALL=1" */
 RAVHELM_API uint8_t VBDISMaskCall(void);  /* "AT*MASKCALL=0" */

@@ -16,6 +16,13 @@ constexpr const char* kAcceptedModels = "CV73\rR7310";
 
 std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 
+// The UTF-8 form of a handset path handed over in GBK; empty for a path the handset must never
+// see, which its request then refuses on the thread with its usual result and texts.
+std::string sendablePath(const char* gbkPath) {
+    const std::string path = text(gbkPath);
+    return isSendableAnsiPath(path) ? gbkToUtf8(path) : std::string();
+}
+
 uint8_t queue(LinkRequest request) {
     try {
         postRequest(std::move(request));
@@ -45,7 +52,9 @@ RAVHELM_API uint8_t VBDISMaskCall(void) { return queuePlain(CMD_AT, "AT*MASKCALL
 
 RAVHELM_API uint8_t VBDeleteFile(const char* handset_path) {
     try {
-        return queuePlain(CMD_REMOVE, ("AT*REMOVE=" + gbkToUtf8(text(handset_path)) + "\r").c_str());
+        // A refused path leaves the text empty: the remove fails with error 50, nothing written.
+        const std::string path = sendablePath(handset_path);
+        return queuePlain(CMD_REMOVE, path.empty() ? "" : ("AT*REMOVE=" + path + "\r").c_str());
     } catch (...) {
         return 1;
     }
@@ -58,7 +67,7 @@ RAVHELM_API uint8_t VBGetFile(const char* handset_path, const char* file_name,
     try {
         LinkRequest request;
         request.id = CMD_UPLOAD_FILE;
-        request.firstPath = gbkToUtf8(text(handset_path));
+        request.firstPath = sendablePath(handset_path);
         std::string name = text(file_name);
         std::string folder = text(pc_folder);
         // A name that is not one path component would leave the chosen folder: the path stays
@@ -78,7 +87,7 @@ RAVHELM_API uint8_t VBPutFile(const char* handset_path, const char* pc_path) {
         LinkRequest request;
         request.id = CMD_DWLOAD_FILE;
         request.firstPath = text(pc_path);
-        request.secondPath = gbkToUtf8(text(handset_path));
+        request.secondPath = sendablePath(handset_path);
         return queue(std::move(request));
     } catch (...) {
         return 1;
@@ -94,6 +103,16 @@ RAVHELM_API uint8_t VBGetList(int, const char* handset_folder) {
         return queue(std::move(request));
     } catch (...) {
         return 1;
+    }
+}
+
+RAVHELM_API uint8_t IsSendableHandsetName(const char* name) {
+    try {
+        const std::string gbk = text(name);
+        const std::string utf8 = gbkToUtf8(gbk);
+        return name && utf8ToGbk(utf8) == gbk && isSendableName(utf8) ? 1 : 0;
+    } catch (...) {
+        return 0;
     }
 }
 

@@ -48,7 +48,8 @@ bool ListDir(CLinkSession& session, const std::string& folder) {
     const std::string listFile = appFolder().empty() ? std::string() : appFolder() + "List.temp";
     // An older listing must not pass for this folder's when this one fails.
     if (!listFile.empty()) ::unlink(listFile.c_str());
-    if (folder.empty() || folder.size() > kMaxListFolder || !isSafeCommandField(folder) ||
+    // The folder goes on the line as it was handed over, in the ANSI code page.
+    if (folder.size() > kMaxListFolder || !isSendableAnsiPath(folder) ||
         !session.WriteCommand("AT*LIST=" + folder + "\r")) {
         session.PostResult(0, 52);
         return false;

@@ -122,8 +122,7 @@ BlockOutcome fetchBlock(CLinkSession& session, int fd, long long announced, long
 
 bool GetFile(CLinkSession& session, const std::string& handsetPath, const std::string& pcPath) {
     if (pcPath.empty() || pcPath.size() > kMaxPcPath) return fail(session, 54);
-    if (handsetPath.empty() || handsetPath.size() > kMaxGetHandsetPath ||
-        !isSafeCommandField(handsetPath) || handsetPath.find('?') != std::string::npos)
+    if (handsetPath.size() > kMaxGetHandsetPath || !isSendablePath(handsetPath))
         return fail(session, 52);  // nothing goes on the line
     PartFile part(pcPath);
     if (part.fd() < 0) return fail(session, 54);

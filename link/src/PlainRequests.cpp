@@ -19,6 +19,13 @@ bool writeRequestText(CLinkSession& session, const LinkRequest& request) {
     return request.text.size() <= kMaxCommandText && writePlainText(session, request.text);
 }
 
+// A command whose one argument is a handset path: the word, a sendable path, the final CR.
+bool isPathCommand(const std::string& text, std::string_view word) {
+    if (text.size() < word.size() + 2 || !startsWithNoCase(text, word) || text.back() != '\r')
+        return false;
+    return isSendablePath(std::string_view(text).substr(word.size(), text.size() - word.size() - 1));
+}
+
 // The end of an answer read by its own handler: the time-out, "OK", "+CME ERROR:" with its
 // number, or "ERROR". False for any other line, which leaves the request as it was.
 bool endOnFinalLine(CLinkSession& session, const std::string* line) {
@@ -78,7 +85,7 @@ void DefaultAnswer(CLinkSession& session, const std::string* line) {
 }
 
 bool RemoveSend(CLinkSession& session, const LinkRequest& request) {
-    if (!writeRequestText(session, request)) {
+    if (!isPathCommand(request.text, "AT*REMOVE=") || !writeRequestText(session, request)) {
         session.PostResult(0, 50, request.text);
         return false;
     }
@@ -90,7 +97,7 @@ void RemoveAnswer(CLinkSession& session, const std::string* line) { endOnFinalLi
 
 // The file-information request (no export posts it).
 bool FileInfoSend(CLinkSession& session, const LinkRequest& request) {
-    if (!writeRequestText(session, request)) {
+    if (!isPathCommand(request.text, "AT*FILEINFO=") || !writeRequestText(session, request)) {
         session.PostResult(0, 52);
         return false;
     }

@@ -103,8 +103,7 @@ ChunkOutcome awaitChunkAnswer(CLinkSession& session, long long& k, long long chu
 }  // namespace
 
 bool PutFile(CLinkSession& session, const std::string& pcPath, const std::string& handsetPath) {
-    if (handsetPath.empty() || handsetPath.size() > kMaxPutHandsetPath ||
-        !isSafeCommandField(handsetPath))
+    if (handsetPath.size() > kMaxPutHandsetPath || !isSendablePath(handsetPath))
         return fail(session, 56);  // nothing goes on the line
     if (pcPath.empty() || pcPath.size() > kMaxPcPath) return fail(session, 54);
     FilePtr file(std::fopen(pcPath.c_str(), "rbe"));

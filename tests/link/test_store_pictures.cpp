@@ -135,7 +135,7 @@ TEST_F(Pictures, DeleteClearsTheLastSlotAndRemovesItsFile) {
 TEST_F(Pictures, SlotCommands) {
     EXPECT_EQ(registerPicture(folder.context, 5, "sun"), 1);
     EXPECT_EQ(releasePicture(folder.context, 5), 1);
-    EXPECT_EQ(registerPicture(folder.context, 5, "x\ny"), 0);
+    for (const char* name : {"x\ny", "a;+CFUN=0", "a\"b"}) EXPECT_EQ(registerPicture(folder.context, 5, name), 0) << name;
     EXPECT_EQ(releasePicture(folder.context, 0), 0);
     ASSERT_EQ(folder.posted.size(), 2u);
     EXPECT_EQ(folder.posted[0].id, ravhelm::CMD_SYFILE);
@@ -193,6 +193,8 @@ TEST_F(Pictures, PlatformTwoRefusesANameItsRegisterCommandCannotCarry) {
     char name[] = "my_pic";
     EXPECT_EQ(putPicture(folder.context, chain, 3, name), 0);
     EXPECT_STREQ(name, "my_pic");
+    char chained[] = "p;+CFUN=0";
+    EXPECT_EQ(putPicture(folder.context, chain, 3, chained), 0);
     EXPECT_TRUE(folder.posted.empty());
     EXPECT_EQ(chain.pendingAnnouncements(), 0);
     EXPECT_EQ(folder.read("jpeg.idx")[2 * 36 + 32], 1);

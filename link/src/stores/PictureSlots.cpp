@@ -8,6 +8,7 @@
 #include <optional>
 #include <cstring>
 
+#include "CommandText.h"
 #include "ravhelm.h"
 #include "stores/StoreFiles.h"
 #include "stores/StoreText.h"
@@ -138,7 +139,7 @@ uint8_t putPicture(const StoreContext& context, CmdChain& chain, int slot, char*
     // rather than after the release and the put have gone out.
     std::string gsmName = name;
     CUcs2::AscToGsm0338(gsmName.data());
-    if (hasControlByte(gsmName)) return 0;
+    if (hasControlByte(gsmName) || !isSafeCommandArgument(name)) return 0;
     const bool inUse = entry[kPictureUsedAt] == 1;
     clearEntry(entry);
     if (!saveIndex(context, *index)) return 0;
@@ -152,7 +153,7 @@ uint8_t putPicture(const StoreContext& context, CmdChain& chain, int slot, char*
 }
 
 uint8_t registerPicture(const StoreContext& context, int slot, const char* name) {
-    if (!validSlot(slot) || !name || hasControlByte(name)) return 0;
+    if (!validSlot(slot) || !name || hasControlByte(name) || !isSafeCommandArgument(name)) return 0;
     const auto size = fileSize(context.file(kPictureSource));
     if (!size) return 0;
     context.post(makeTextRequest(CMD_SYFILE, registerCommand(slot, name, *size)));

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -39,6 +40,11 @@ public:
     void stopRestoreTimer() override { restoreTimerRunning = false; }
     void armWatchdog() override { watchdogArmed = true; }
     void disarmWatchdog() override { watchdogArmed = false; }
+    // In place: each record's copy is done when its put is asked for.
+    void runInBackground(std::function<void()> job, std::function<void()> done) override {
+        job();
+        done();
+    }
     QStringList messages;
 };
 
@@ -51,6 +57,7 @@ public:
     std::map<QString, int> failPuts;              // path -> puts still to fail
     std::set<QString> silentListings;             // folders whose listing fails
     std::set<QString> missingFolders;             // folders (with all below them) not there
+    std::map<QString, QString> damagedLines;      // folder -> lines its listing carries besides
     std::deque<std::pair<int, QString>> queue;    // (result status or -1, text)
     QString appFolder;
 
@@ -90,6 +97,7 @@ private:
             const int slash = path.lastIndexOf('/');
             if (path.left(slash) == folder) text += "0," + path.mid(slash + 1) + "," + QString::number(content.size()) + "\r\n";
         }
+        if (damagedLines.count(folder)) text += damagedLines[folder];
         text += "OK\r\n";
         writeFile(appFolder + "List.temp", toGbk(text));
         queue.push_back({-1, notify::GetDirList});
@@ -363,10 +371,12 @@ TEST_F(BackupEngineTest, MissingFolderIsEmptyAndUnreadableFolderFailsTheBackup) 
     }
 }
 
-// Handset files whose names the link cannot carry ("?" stands for a character outside GBK) or
-// a restore would refuse are left out and named; the rest is backed up.
+// Handset files whose names may not go into a command ("?" stands for a character outside GBK)
+// are left out and named; the rest is backed up.
 TEST_F(BackupEngineTest, NamesThatCannotBeStoredAreLeftOutAndNamed) {
-    const QStringList leftOut{"/app3/picture/Se?or.gif", "/app3/picture/back\\slash.jpg", "/app3/picture/tab\there.jpg"};
+    const QStringList leftOut{"/app3/picture/Se?or.gif",   "/app3/picture/a\"b.jpg",
+                              "/app3/picture/back\\slash.jpg", "/app3/picture/ring;+CFUN=0.jpg",
+                              "/app3/picture/st*r.jpg",    "/app3/picture/tab\there.jpg"};
     struct Case {
         const char* what;
         bool withPlainFile;
@@ -403,6 +413,84 @@ TEST_F(BackupEngineTest, DeletionStepIgnoresCase) {
     api.clear();
     restore(BakKinds{true, false, false, false});
     EXPECT_EQ(api.callsNamed("deleteFile"), QStringList{"deleteFile(/app3/picture/b.jpg)"});
+}
+
+// The deletion step sends no name that may not go into a command, nor a name a listing puts in
+// another folder: those files stay on the handset and the end message names them; the others
+// the backup does not hold are removed.
+TEST_F(BackupEngineTest, DeletionStepLeavesAndNamesFilesItMayNotName) {
+    handset.files["/app3/picture/keep.jpg"] = "k";
+    backUp(BakKinds{true, false, false, false});
+    const QStringList unsafe{"/app3/picture/Se?or.gif", "/app3/picture/a;b.gif", "/app3/picture/q\"t.gif",
+                             "/app3/picture/st*r.gif", "/app3/picture/x\\y.gif"};
+    for (const QString& path : unsafe) handset.files[path] = "x";
+    handset.files["/app3/picture/b,c.gif"] = "not in the backup";
+    handset.damagedLines["/app3/picture"] = "0,../../app/sms/smstab,17\r\n*LIST:/app/sms\r\n0,smstab,17\r\n";
+    handset.files["/app/sms/smstab"] = "the message store";
+    api.clear();
+    view.messages.clear();
+    restore(BakKinds{true, false, false, false});
+    EXPECT_EQ(api.callsNamed("deleteFile"), QStringList{"deleteFile(/app3/picture/b,c.gif)"});
+    for (const QString& path : unsafe) EXPECT_EQ(handset.files[path], "x") << path.toStdString();
+    EXPECT_EQ(handset.files["/app/sms/smstab"], "the message store");
+    const QStringList left = unsafe + QStringList{"/app3/picture/../../app/sms/smstab", "/app/sms/smstab"};
+    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted() + "\r\n" +
+                                         baktext::restoreRemoved({"/app3/picture/b,c.gif"}) + "\r\n" +
+                                         baktext::restoreLeftUnsent(left)});
+}
+
+// The records are read from the file as it was checked. A file put in its place meanwhile
+// changes nothing; a change written into it stops the restore before the next record, with
+// nothing removed and the message saying what was written.
+TEST_F(BackupEngineTest, BackupFileChangedDuringTheRestore) {
+    handset.files["/app3/picture/a.jpg"] = "a";
+    handset.files["/app3/picture/b.jpg"] = "b";
+    backUp(BakKinds{true, false, false, false});
+    const QByteArray checked = fileBytes(bakFile);
+    struct Case {
+        const char* what;
+        bool inPlace;  // written into the file, else a new file renamed over it
+    } cases[] = {{"replaced by a rename", false}, {"written into", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handset.files["/app3/picture/a.jpg"] = "older";
+        handset.files["/app3/picture/other.jpg"] = "not in the backup";
+        view.messages.clear();
+        api.clear();
+        BakupContent content = readBack();
+        if (c.inPlace) {
+            QFile file(bakFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
+            file.write("more");
+        } else {
+            QFile other(bakFile + ".new");
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another file");
+            other.close();
+            ASSERT_TRUE(std::rename(QFile::encodeName(bakFile + ".new").constData(), QFile::encodeName(bakFile).constData()) == 0);
+        }
+        engine->procRestoreKinds(BakKinds{true, false, false, false}, content);
+        content = {};
+        pump();
+        ASSERT_EQ(view.messages.size(), 1);
+        if (c.inPlace) {
+            EXPECT_TRUE(view.messages[0].startsWith(baktext::restoreSourceChanged(bakFile))) << view.messages[0].toStdString();
+            EXPECT_TRUE(view.messages[0].contains("No file was deleted from the handset.")) << view.messages[0].toStdString();
+            EXPECT_TRUE(api.callsNamed("putFile").isEmpty());
+            EXPECT_EQ(handset.files["/app3/picture/a.jpg"], "older");
+        } else {
+            EXPECT_EQ(handset.files["/app3/picture/a.jpg"], "a");
+            EXPECT_EQ(handset.files["/app3/picture/b.jpg"], "b");
+        }
+        EXPECT_EQ(handset.files.count("/app3/picture/other.jpg"), c.inPlace ? 1u : 0u);
+        EXPECT_FALSE(state().restoreFileMode);
+        EXPECT_FALSE(runningOperations().anyRunning());
+        EXPECT_FALSE(QFile::exists(state().appFolder + "restore.tmp"));
+        // The next case starts from the backup as it was written.
+        QFile whole(bakFile);
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        whole.write(checked);
+    }
 }
 
 // The link is lost in the middle of the transfer: the older backup is left byte for byte, no
@@ -449,11 +537,11 @@ TEST_F(BackupEngineTest, RestoreOfOneKindPassesOverTheOtherRecords) {
 }
 
 // A long run of passed-over records is a loop, not one nested step per record; a record whose
-// name is "." or ".." is passed over and named.
-TEST_F(BackupEngineTest, PassedOverRecordsAreALoopAndDotNamesAreNamed) {
+// name may not go into a command ("." or "..", ";" and the like) is passed over and named.
+TEST_F(BackupEngineTest, PassedOverRecordsAreALoopAndUnsendableNamesAreNamed) {
     QList<QByteArray> paths;
     for (int i = 0; i < 3000; ++i) paths << "/app3/picture/p" + QByteArray::number(i);
-    paths << "/app/dir/smpb0" << "/app/dir/a..b";
+    paths << "/app/dir/smpb0" << "/app/dir/a..b" << "/app/dir/a;+CFUN=0" << "/app/dir/q\"t";
     BakupFileWriter writer;
     ASSERT_TRUE(writer.create(bakFile, paths));
     for (int i = 0; i < paths.size(); ++i) ASSERT_TRUE(writer.appendRecord("r" + QByteArray::number(i)));
@@ -467,7 +555,8 @@ TEST_F(BackupEngineTest, PassedOverRecordsAreALoopAndDotNamesAreNamed) {
     EXPECT_EQ(api.callsNamed("putFile").size(), 2);
     EXPECT_EQ(handset.files["/app/dir/smpb0"], "r3000");
     EXPECT_EQ(handset.files["/app/dir/a..b"], "r3001");
-    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted() + "\r\n" + baktext::restorePassedOver({"/app/dir/.."})});
+    EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted() + "\r\n" +
+                                         baktext::restorePassedOver({"/app/dir/a;+CFUN=0", "/app/dir/q\"t", "/app/dir/.."})});
 }
 
 // A put that fails twice is named; nothing is removed from the handset then.

@@ -25,6 +25,8 @@ TEST(BackupRules, ListingKeepsCommasInNamesAndFallsBackToTheRequestedFolder) {
     EXPECT_EQ(files[0].path, "/app3/picture/a.jpg");
     EXPECT_EQ(files[0].size, 3000);
     EXPECT_EQ(files[1].path, "/app3/picture/b,c.gif");
+    EXPECT_EQ(files[1].folder, "/app3/picture");
+    EXPECT_EQ(files[1].name, "b,c.gif");
     EXPECT_EQ(files[1].size, 12);
     EXPECT_EQ(files[2].size, 0);
 
@@ -50,8 +52,9 @@ TEST(BackupRules, PackCountsRoundHalfToEvenAndAreClamped) {
     }
 }
 
-// The restore's name check refuses only "." and ".." (the file's own check refuses the rest).
-TEST(BackupRules, OnlyNamesInAWalkedFolderAndNotDotOrDotDotAreRestored) {
+// A stored path is written back only into a walked folder and under a name that may go into a
+// command (the file's own check has refused names with "/", "\\" and control characters).
+TEST(BackupRules, OnlyNamesInAWalkedFolderThatMayBeSentAreRestored) {
     const QStringList walked{"/app/dir", "/app/dir/dt"};
     struct Case {
         const char* path;
@@ -61,9 +64,24 @@ TEST(BackupRules, OnlyNamesInAWalkedFolderAndNotDotOrDotDotAreRestored) {
         {"/app/dir/../sms/smstab", false}, {"/app/dir/dt/../../x", false}, {"/app/dir/", false},
         {"/app/dir/a..b.jpg", true},       {"/app/dir/..", false},        {"/app/sms/smstab", false},
         {"smpb0", false},                  {"/app/dir/sub/x", false},     {"/app/dir/.", false},
-        {"/app/dir/...", true},
+        {"/app/dir/...", true},            {"/app/dir/a,b", true},        {"/app/dir/a;b", false},
+        {"/app/dir/a\"b", false},          {"/app/dir/a?b", false},       {"/app/dir/a*b", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsRestoreItem(QString::fromUtf8(c.path), walked), c.restored) << c.path;
+
+    // A listed file is removed only from a walked folder and under a name that may be sent.
+    const auto listed = [](const QString& folder, const QString& name) { 
+        ListedFile file;
+        file.folder = folder;
+        file.name = name;
+        file.path = folder + "/" + name;
+        return file;
+    };
+    EXPECT_TRUE(isRemovableListedFile(listed("/app/dir", "smpb0"), walked));
+    EXPECT_TRUE(isRemovableListedFile(listed("/app/dir/dt", "a,b"), walked));
+    EXPECT_FALSE(isRemovableListedFile(listed("/app/sms", "smstab"), walked));
+    for (const char* name : {"x\\y.gif", "../../app/sms/smstab", "a;b", "a?b", "", ".."})
+        EXPECT_FALSE(isRemovableListedFile(listed("/app/dir", QString::fromUtf8(name)), walked)) << name;
 }
 
 TEST(BackupRules, FolderLinesAndParentFolders) {

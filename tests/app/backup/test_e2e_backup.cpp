@@ -51,6 +51,11 @@ protected:
         dialogs.choices.push_back({kinds, file});
         shell().menuItemClick("mnuRestore");
     }
+    // The restore command goes on once the check of its file has ended: waits (bounded) until
+    // it has shown count messages in all.
+    bool messagesShown(int count) {
+        return e2e::waitUntil([&] { return program->messages.texts.size() >= count; }, e2e::kEventMs);
+    }
     bool shownStarting(const QString& start, int timeoutMs) {
         return e2e::waitUntil([&] {
             return std::any_of(program->messages.texts.begin(), program->messages.texts.end(),
@@ -210,6 +215,7 @@ TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
             out.close();
             program->messages.texts.clear();
             restore(kinds, damaged);
+            ASSERT_TRUE(messagesShown(2)) << "byte " << at << " ^ " << int(change);
             ASSERT_EQ(lastMessage(), baktext::corruptFile()) << "byte " << at << " ^ " << int(change);
             ASSERT_FALSE(program->state().restoreFileMode);
         }
@@ -242,7 +248,7 @@ TEST_F(E2eBackup, EveryOneByteDamageIsRefusedBeforeAnyFileCommand) {
         program->messages.answers = {MessageAnswer::Ok, c.answer};
         dialogs.choices.push_back({kinds, damaged});
         shell().menuItemClick("mnuRestore");
-        ASSERT_GE(program->messages.texts.size(), 2);
+        ASSERT_TRUE(messagesShown(2));
         EXPECT_EQ(program->messages.texts[1], baktext::unsealedQuestion());
         if (c.answer == MessageAnswer::Ok) {
             ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreCompleted(), kRunMs)) << program->trace();
@@ -283,7 +289,7 @@ TEST_F(E2eBackup, FailedBackupKeepsTheOlderFileAndMissingFoldersAreEmpty) {
 
 // A ringtone whose name holds a character outside GBK cannot be carried over the link: the
 // backup stores every other file and names it, the restore puts every stored file back byte
-// for byte and, unable to remove it, names it as still on the handset.
+// for byte and leaves it on the handset, named: the link would send another name.
 TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
     const std::string senor = root() + "/app3/mp3/Se\xC3\xB1or.mp3";
     std::ofstream(senor, std::ios::binary) << "a song with a Spanish name";
@@ -297,13 +303,65 @@ TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
 
     for (const BakupEntry& e : content.entries) std::ofstream(root() + fromGbk(e.path).toStdString()) << "changed";
     restore(ringtones, bakFile);
-    ASSERT_TRUE(backupe2e::shown(*program, baktext::restoreNotAllDeleted({"/app3/mp3/Se?or.mp3"}), kRunMs))
+    ASSERT_TRUE(backupe2e::shown(
+        *program, baktext::restoreCompleted() + "\r\n" + baktext::restoreLeftUnsent({"/app3/mp3/Se?or.mp3"}), kRunMs))
         << program->trace() << lastMessage().toStdString();
     for (const BakupEntry& e : content.entries) {
         const std::string path = fromGbk(e.path).toStdString();
         EXPECT_EQ(backupe2e::fileBytes(root() + path), backupe2e::fileBytes(testsupport::sampleHandsetDir() + path)) << path;
     }
     EXPECT_EQ(backupe2e::fileBytes(senor), "a song with a Spanish name");
+}
+
+// Names that may not go into a command, on a handset whose listing is also damaged: the backup
+// leaves them out and names them; the restore never names them in a remove (nor a file a
+// listing line puts outside its folder), leaves them on the handset and names them, and removes
+// only the file with a name it may send that the backup does not hold.
+TEST_F(E2eBackup, RestoreLeavesAndNamesFilesWhoseNamesMayNotBeSent) {
+    QTemporaryDir small;
+    ASSERT_TRUE(small.isValid());
+    const std::string picture = small.path().toStdString() + "/app3/picture";
+    fs::create_directories(picture);
+    fs::create_directories(small.path().toStdString() + "/app/sms");
+    const std::vector<std::string> unsafe = {"a;b.gif", "q\"t.gif", "x\\y.gif"};  // in the handset's order
+    for (const std::string& name : unsafe) std::ofstream(picture + "/" + name, std::ios::binary) << "unsafe";
+    std::ofstream(picture + "/keep.gif", std::ios::binary) << "GIF89a keep";
+    std::ofstream(small.path().toStdString() + "/app/sms/smstab", std::ios::binary) << "the message store";
+    testsupport::HandsetOptions options;
+    options.root = small.path().toStdString();
+    start(options);
+    const BakKinds wallpapers{true, false, false, false};
+    QStringList named;
+    for (const std::string& name : unsafe) named << QString::fromStdString("/app3/picture/" + name);
+    backUp(wallpapers, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, baktext::backupCompleted() + "\r\n" + baktext::backupLeftOut(named), kRunMs))
+        << program->trace() << lastMessage().toStdString();
+    EXPECT_EQ(commandsStartingWith("AT*STARTUL=/app3/picture/"), 1);  // keep.gif alone
+
+    std::ofstream(root() + "/app3/picture/keep.gif", std::ios::binary) << "changed";
+    std::ofstream(root() + "/app3/picture/b,c.gif", std::ios::binary) << "not in the backup";
+    // The restore's listing, as the handset gives it, and a damaged line after it.
+    std::string listing = "*LIST: /app3/picture\\r\\n";
+    for (const std::string& name : {std::string("a;b.gif"), std::string("b,c.gif"), std::string("keep.gif"),
+                                    std::string("q\"t.gif"), std::string("x\\\\y.gif")})
+        listing += "0," + name + ",7\\r\\n";
+    listing += "0,../../app/sms/smstab,17\\r\\nOK";
+    ASSERT_TRUE(handset->control("fail AT*LIST=/app3/picture 1 " + listing));
+    program->messages.texts.clear();
+    restore(wallpapers, bakFile);
+    const QString expected = baktext::restoreCompleted() + "\r\n" + baktext::restoreRemoved({"/app3/picture/b,c.gif"}) +
+                             "\r\n" + baktext::restoreLeftUnsent(named + QStringList{"/app3/picture/../../app/sms/smstab"});
+    ASSERT_TRUE(backupe2e::shown(*program, expected, kRunMs)) << program->trace() << lastMessage().toStdString();
+
+    std::vector<std::string> removes;
+    for (const std::string& c : handset->receivedCommands()) {
+        if (c.rfind("AT*REMOVE", 0) == 0) removes.push_back(c);
+    }
+    EXPECT_EQ(removes, std::vector<std::string>{"AT*REMOVE=/app3/picture/b,c.gif"});
+    for (const std::string& name : unsafe) EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/" + name), "unsafe") << name;
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/keep.gif"), "GIF89a keep");
+    EXPECT_FALSE(fs::exists(root() + "/app3/picture/b,c.gif"));
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/smstab"), "the message store");
 }
 
 // The restore command's questions: a missing file, kinds the file does not hold.
@@ -324,6 +382,7 @@ TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) 
     // Only a kind the file lacks.
     program->messages.texts.clear();
     restore(BakKinds{true, false, false, false}, bakFile);
+    EXPECT_TRUE(messagesShown(2));
     EXPECT_TRUE(program->messages.texts.contains("Appointed backup info does not exist in backup file!"));
 
     // One kind held, one lacking: the question names the missing one; Cancel changes nothing.
@@ -331,6 +390,7 @@ TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) 
     program->messages.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
     dialogs.choices = {{BakKinds{false, false, true, true}, bakFile}};
     shell().menuItemClick("mnuRestore");
+    EXPECT_TRUE(messagesShown(2));
     EXPECT_TRUE(program->messages.texts.contains("No PhoneBook in file，continue to restore other infomation?"));
     EXPECT_FALSE(program->state().restoreFileMode);
     e2e::waitUntil([] { return false; }, 500);

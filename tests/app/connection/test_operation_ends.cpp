@@ -48,6 +48,10 @@ public:
     void stopRestoreTimer() override {}
     void armWatchdog() override {}
     void disarmWatchdog() override {}
+    void runInBackground(std::function<void()> job, std::function<void()> done) override {
+        job();
+        done();
+    }
     bool bakWindowOpen = false;
 };
 

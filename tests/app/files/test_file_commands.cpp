@@ -164,14 +164,22 @@ protected:
     }
 };
 
+// The message for a selected file whose name may not go into a handset command.
+QString notSendable(const QString& name) {
+    return "These handset file names cannot be sent to the handset in a command; nothing was done with them:\r\n" +
+           name;
+}
+
 TEST_F(FetchTest, RowsThatAreNoFileAreRefused) {
     list.items.push_back({"../evil.jpg", "Used", "1"});
     list.items.push_back({QString("a\nb"), "Used", "1"});
-    for (const QString& name : {QString(), QString("../evil.jpg"), QString("a\nb")}) {
+    list.items.push_back({"a;b.jpg", "Used", "1"});
+    for (const QString& name : {QString(), QString("../evil.jpg"), QString("a\nb"), QString("a;b.jpg")}) {
         messages.texts.clear();
         list.click(name);
         procUpPic();
-        EXPECT_EQ(messages.texts, QStringList{"No effective item is selected"}) << name.toStdString();
+        EXPECT_EQ(messages.texts, QStringList{name.isEmpty() ? "No effective item is selected" : notSendable(name)})
+            << name.toStdString();
         EXPECT_FALSE(state().itemSelected);
     }
     EXPECT_TRUE(api().callsNamed("getFile").isEmpty());
@@ -353,11 +361,12 @@ TEST_F(FetchTest, DeleteRefusedWithoutHandsetAndForRowsThatAreNoFile) {
 
     state().linkConnected = true;
     list.items.push_back({"..", "Used", "1"});
-    for (const QString& name : {QString(), QString("..")}) {
+    list.items.push_back({"x\\y.gif", "Used", "1"});
+    for (const QString& name : {QString(), QString(".."), QString("x\\y.gif")}) {
         messages.texts.clear();
         list.click(name);
         procDelItem();
-        EXPECT_EQ(messages.texts, QStringList{"No effective item is selected"});
+        EXPECT_EQ(messages.texts, QStringList{name.isEmpty() ? "No effective item is selected" : notSendable(name)});
     }
     EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
 

@@ -72,15 +72,20 @@ TEST(ListingFill, RingtonesTwoListingsSortTogetherFillersLast) {
     for (size_t i = 5; i < list.size(); ++i) EXPECT_TRUE(list[i].isFiller());
 }
 
-TEST(FileNameCheck, OnlyOnePlainComponent) {
+// The one check of a handset name, as the program applies it to names from the handset's
+// listing and from the PC: what would change the command or leave the folder is refused.
+TEST(FileNameCheck, OnlyNamesThatMayGoIntoACommand) {
     struct Case { QString name; bool plain; };
     const Case cases[] = {
         {"sun.jpg", true},          {QStringLiteral("生日.jpg"), true}, {".hidden", true},
-        {"a,b.jpg", true},          {"", false},                       {".", false},
-        {"..", false},              {"../x", false},                   {"a/b", false},
-        {"a\\b", false},            {"/abs", false},                   {QString("a\nb"), false},
-        {QString("a\rb"), false},   {QString("tab\t"), false},         {QString(QChar(0x7f)), false},
-        {QString("x") + QChar(0x85), false},
+        {"a,b.jpg", true},          {"a b.jpg", true},                 {"...", true},
+        {"", false},                {".", false},                      {"..", false},
+        {"../x", false},            {"a/b", false},                    {"a\\b", false},
+        {"/abs", false},            {QString("a\nb"), false},          {QString("a\rb"), false},
+        {QString("tab\t"), false},  {QString(QChar(0x7f)), false},     {QString("x") + QChar(0x85), false},
+        {QString("x") + QChar(0x9f), false}, {QString("a") + QChar(0) + "b", false},
+        {"ring;+CFUN=0.mid", false}, {"a\"b.mid", false},              {"a?.mid", false},
+        {"*.mid", false},           {QStringLiteral("Señor.mp3"), false}, {QStringLiteral("😀.jpg"), false},
     };
     for (const Case& c : cases) EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.name.toStdString();
 }
