@@ -19,12 +19,14 @@
 #include "backup/BakupFile.h"
 #include "backup/BackupRules.h"
 #include "connection/RunningOperations.h"
+#include "shell/LinkResultRouter.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -67,6 +69,9 @@ bool IsElementInFlashPB(const QString& pbCopy);
 class BackupEngine {
 public:
     BackupEngine(AppState& state, BackupView& view);
+    ~BackupEngine();
+    BackupEngine(const BackupEngine&) = delete;
+    BackupEngine& operator=(const BackupEngine&) = delete;
 
     // The backup command after its dialog: the kinds chosen and the backup file's path.
     void startBackup(const BakKinds& kinds, const QString& bakupFile);
@@ -75,7 +80,11 @@ public:
     void procRestoreKinds(const BakKinds& kinds, const BakupContent& content);
 
     // Dispatcher steps.
-    void noteResult(bool succeeded, int error = 0);  // result block of the request in progress
+    void noteResult(bool succeeded, int error = 0);  // result block of the engine's request
+    // The completion text being handled is the engine's own request's; a text set while a
+    // request is in progress ("W_Count", "W_CountOK") is its own.
+    bool ownsCompletion() const { return m_request.ownsCompletion(); }
+    bool requestInService() const { return m_request.inService(); }
     void prePassFetched();            // "W_CMD_UPLOAD_FILE" while the pre-pass runs
     void listingReceived();           // "W_CMD_GET_DIR_LIST" while a backup or restore runs
     void fileFetched();               // "W_CMD_UPLOAD_FILE" while a backup runs
@@ -105,6 +114,9 @@ private:
     };
 
     QString workFile(const QString& name) const;
+    // The request the last linkApi() call queued is the engine's: its block is noted when it
+    // comes.
+    void awaitResult(int commandId);
     // The one end of a backup or restore.
     void beginOperation(OperationKind kind);
     void endOperation(const QString& message);
@@ -156,6 +168,8 @@ private:
     QStringList m_leftOut;       // backup: files whose names cannot be stored
     Result m_result = Result::None;
     int m_resultError = 0;
+    QueuedRequest m_request;               // the transfer or listing in flight
+    std::vector<QueuedRequest> m_awaiting; // every request whose block the engine waits for
 
     Stage m_stage = Stage::Idle;
     BakupContent m_content;      // restore: the checked file

@@ -181,8 +181,8 @@ void sendJavaGame() {
     filePages().put = put;
     runningOperations().begin(OperationKind::FilePut, javaOperationEnded,
                               OperationOptions{.maskOffAtEnd = true});
-    clearLinkResult();
     link.putFile(s.handsetRoot + QStringLiteral("java_dl/") + jar, info.jarFilePath);
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     s.pendingListRequest = 0;
     showJavaProgress(filetext::downloadingGame(), transferProgressMax(length));
 }
@@ -251,8 +251,8 @@ void DelGameByIndex(int position) {
                               OperationOptions{.maskOffAtEnd = true});
     // The new index replaces the old one in one put (a put over a file replaces it), so the
     // handset is never without one; its package goes once the index no longer names it.
-    clearLinkResult();
     link.putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     s.pendingListRequest = 0;
     s.modalOpen = true;
     showJavaProgress(filetext::deletingGame(), 2);

@@ -103,8 +103,8 @@ void putCopyThenEnd(const filetext::TextPair& message) {
     put.countOk = false;
     put.endChinese = message.chinese;
     put.endEnglish = message.english;
-    clearLinkResult();
     linkApi().putFile(handsetIndexCopyPath(), workFile("0jaridx.txt"));
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void finishJavaPut(StepContext& ctx) {
         f.put.kind = PutKind::JavaIndexRestore;
         f.put.countOk = false;
         f.put.restoringAdd = afterAdd;
-        clearLinkResult();
         linkApi().putFile(handsetIndexPath(), workFile("0jaridx.txt"));
+        filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     };
     switch (put.kind) {
     case PutKind::JavaPackage:
@@ -133,8 +133,8 @@ void finishJavaPut(StepContext& ctx) {
         // whole, so the handset is never without one.
         f.put.kind = PutKind::JavaIndexAdd;
         f.put.countOk = false;
-        clearLinkResult();
         linkApi().putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
+        filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
         return;
     case PutKind::JavaIndexAdd:
         if (!put.stored) {

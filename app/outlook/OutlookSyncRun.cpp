@@ -85,7 +85,8 @@ RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
 }
 
 bool appliesToOutlookRecord(const StepContext& ctx) {
-    return !ctx.state.restoreFileMode && ctx.state.curPage == PagePhonebook && ctx.state.outlookSyncRow >= 1;
+    return !ctx.state.restoreFileMode && ctx.state.curPage == PagePhonebook && ctx.state.outlookSyncRow >= 1 &&
+           recordPutCompleting();
 }
 
 StepEnd outlookRecordStored(StepContext& ctx) {
@@ -133,6 +134,7 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
             if (!existing) session.simSlotUsed[position] = 1;
             state.editingExisting = existing;
             link.addPbItem(row.name, simNumberOf(row.info), position);
+            noteRecordPutQueued();
             session.pbReloadNeeded = true;
             phonebook().pbReloadNeeded = true;
             return RecordSent::Sent;
@@ -201,7 +203,7 @@ void beginOutlookRun(AppState& state, LinkWindow& window) {
             // Cut short: the record in flight gets no answer, and the phonebook is read anew.
             syncEndNotes(nullptr);  // what this run noted is no one's to say now
             recordWriteJob().reset();
-            onNextLinkResult(nullptr);
+            forgetRecordWriteAnswer();
             phonebook().pbReloadNeeded = true;
             state.modalOpen = false;
         },
@@ -260,7 +262,8 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const Q
 
 void registerOutlookSteps(StepRegistry& steps) {
     steps.add(notify::DownloadFile, Step{"outlook record stored", appliesToOutlookRecord, outlookRecordStored, -10});
-    steps.add(notify::CountOk, Step{"outlook record put", [](const StepContext& ctx) { return ctx.state.outlookWriteActive; },
+    steps.add(notify::CountOk, Step{"outlook record put",
+                                    [](const StepContext& ctx) { return ctx.state.outlookWriteActive && recordPutInService(); },
                                     outlookPutAccepted, -10});
 }
 

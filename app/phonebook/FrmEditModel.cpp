@@ -229,6 +229,7 @@ FrmEditModel::Next FrmEditModel::writeSimEntry() {
     pb.simSlotUsed[static_cast<size_t>(j)] = true;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);
+    noteRecordPutQueued();
     pb.pbReloadNeeded = true;
     ++pb.simPbUsed;
     showRows();
@@ -247,6 +248,7 @@ FrmEditModel::Next FrmEditModel::changeSimEntry(int selectedRow) {
     row.storage = captions().CapSIMCard;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), p);
+    noteRecordPutQueued();
     pb.pbReloadNeeded = true;
     showRows();
     return Next::Closed;
@@ -279,6 +281,7 @@ FrmEditModel::Next FrmEditModel::moveToSim(int selectedRow) {
     s.editingExisting = false;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);
+    noteRecordPutQueued();
     pb.pbReloadNeeded = true;
     showRows();
     return Next::Closed;
@@ -317,7 +320,7 @@ void resetRecordEditors() {
     frmEditModel().reset();
     recordEditor() = RecordEditorShared{};
     recordWriteJob().reset();
-    onNextLinkResult(nullptr);
+    forgetRecordWriteAnswer();
 }
 
 }  // namespace corvane

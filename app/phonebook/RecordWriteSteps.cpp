@@ -29,10 +29,11 @@ constexpr int kRecordWriteOrder = 20;
 constexpr int kRecordPutDoneOrder = -5;
 
 // The put of a record the user wrote is this write's, whatever page shows when it ends.
-bool recordPutApplies(const StepContext& ctx) {
+bool recordWriteRuns(const StepContext& ctx) {
     return runningOperations().running(OperationKind::RecordWrite) && !ctx.state.restoreFileMode &&
            !ctx.state.bakupFileMode;
 }
+bool recordPutApplies(const StepContext& ctx) { return recordWriteRuns(ctx) && recordPutCompleting(); }
 
 QString failureText() {
     return tr2(QStringLiteral("电话记录更新失败，手机中的记录没有改变"),
@@ -61,9 +62,11 @@ void endWriteDone() { endWrite(phoneListUpdatedText()); }
 // The old entry of a move goes once the new one is in; its answer ends the write.
 void deleteMovedEntry(const RecordWriteJob& job) {
     linkApi().del(*job.deleteStorage, job.deleteIndex);
-    onNextLinkResult([](const LinkResultBlock& removed) {
+    recordWriteAnswer() = lastQueuedRequest(RAVHELM_CMD_SYPH);
+    recordWriteAnswer().onEnd([](const QueuedRequest& removed) {
+        if (removed.cut()) return;  // the write ends through its end routine
         phonebook().pbReloadNeeded = true;
-        if (removed.status == 1) {
+        if (removed.succeeded()) {
             endWriteDone();
             return;
         }
@@ -75,8 +78,10 @@ void deleteMovedEntry(const RecordWriteJob& job) {
 // The handset answers the take-in: only an "OK" lets the old entry of a move go, so a contact
 // is never in neither store. A refused take-in puts the list back and says so.
 void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
-    onNextLinkResult([job](const LinkResultBlock& takeIn) {
-        if (takeIn.status == 1) {
+    recordWriteAnswer() = lastQueuedRequest(RAVHELM_CMD_SYPH);
+    recordWriteAnswer().onEnd([job](const QueuedRequest& takeIn) {
+        if (takeIn.cut()) return;  // the write ends through its end routine
+        if (takeIn.succeeded()) {
             if (job && job->deleteStorage) deleteMovedEntry(*job);
             else endWriteDone();
             return;
@@ -91,7 +96,9 @@ void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
 
 // The record's put has ended, but the write has not: the take-in (and the delete of a move)
 // follow, and the write's one message comes after them.
-bool recordPutPending(const StepContext& ctx) { return recordPutApplies(ctx) && recordWriteJob().has_value(); }
+bool recordPutPending(const StepContext& ctx) {
+    return recordWriteRuns(ctx) && recordPutInService() && recordWriteJob().has_value();
+}
 
 StepEnd recordPutDone(StepContext& ctx) {
     if (ctx.progress.isOpen()) {
@@ -131,7 +138,7 @@ void endRecordWrite(EndReason reason) {
     // Cut short: no answer will come for the put or the take-in, and what the handset holds
     // is not known, so the next showing of the page reads it again.
     recordWriteJob().reset();
-    onNextLinkResult(nullptr);
+    forgetRecordWriteAnswer();
     phonebook().pbReloadNeeded = true;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/LinkApi.h"
 
+#include "shell/LinkResultRouter.h"
+
 #include "ravhelm.h"
 
 #include <memory>
@@ -101,6 +103,122 @@ public:
 
 LinkApi* g_override = nullptr;
 
+LinkApi& target() { return g_override ? *g_override : realLinkApi(); }
+
+// The door every call of the program goes through: it hands the call on to the library (or
+// the stand-in a test put in its place) and registers each request the call queued with the
+// result router, in the order the library will run them. What each export queues is the
+// library's documented behaviour: VBGetFlashPB queues nothing for an index without files (the
+// read asks only for files the index names), VBADDFlashPB and VBModFlashPB queue the record's
+// put with the closing code only, VBGetFlashSMS queues a fetch when it answers a slot.
+// VBExecNextCMD posts the next step of a picture chain, which only VBDownPicFile prepares; the
+// program calls neither, so it registers nothing.
+class RoutedLinkApi final : public LinkApi {
+    static constexpr int kRecordCloseCode = 40;  // the code that ends a record and queues its put
+    static bool isTrue(bool queued) { return queued; }
+
+    template <typename Call>
+    static void queued(int commandId, Call call) {
+        linkResultRouter().beginCall();
+        call();
+        linkResultRouter().registerQueued(commandId);
+    }
+    template <typename Call, typename Queued>
+    static auto queuedIf(int commandId, Call call, Queued wasQueued) {
+        linkResultRouter().beginCall();
+        const auto answer = call();
+        if (wasQueued(answer)) linkResultRouter().registerQueued(commandId);
+        return answer;
+    }
+
+public:
+    bool sendhWnd(const RavhelmSink* sink) override { return target().sendhWnd(sink); }
+    bool sendAppPath(const QString& folder) override { return target().sendAppPath(folder); }
+    void connectInit() override { queued(RAVHELM_CMD_CONNECT, [] { target().connectInit(); }); }
+    void quit() override { target().quit(); }
+    void choiceMobile(int platform) override { target().choiceMobile(platform); }
+
+    void maskCall() override { queued(RAVHELM_CMD_AT, [] { target().maskCall(); }); }
+    void disMaskCall() override { queued(RAVHELM_CMD_AT, [] { target().disMaskCall(); }); }
+    void deleteFile(const QString& handsetPath) override {
+        queued(RAVHELM_CMD_REMOVE, [&] { target().deleteFile(handsetPath); });
+    }
+    void getFile(const QString& handsetPath, const QString& fileName, const QString& pcFolder) override {
+        queued(RAVHELM_CMD_UPLOAD_FILE, [&] { target().getFile(handsetPath, fileName, pcFolder); });
+    }
+    void putFile(const QString& handsetPath, const QString& pcPath) override {
+        queued(RAVHELM_CMD_DWLOAD_FILE, [&] { target().putFile(handsetPath, pcPath); });
+    }
+    void getList(const QString& handsetFolder) override {
+        queued(RAVHELM_CMD_GET_DIR_LIST, [&] { target().getList(handsetFolder); });
+    }
+    void getFreeSize() override { queued(RAVHELM_CMD_FREE_SIZE, [] { target().getFreeSize(); }); }
+
+    void openFolder(const QString& folder) override { target().openFolder(folder); }
+    bool utf8ToAscFile(const QString& name, const QString& folder) override { return target().utf8ToAscFile(name, folder); }
+    bool ascToUtf8File(const QString& name, const QString& folder) override { return target().ascToUtf8File(name, folder); }
+    bool isModemLinkOn(const QString& entryName) override { return target().isModemLinkOn(entryName); }
+    void startDialerProcess(const QString& commandLine) override { target().startDialerProcess(commandLine); }
+
+    void readPbInSim() override { queued(RAVHELM_CMD_GET_SIM_PHONEBOOK, [] { target().readPbInSim(); }); }
+    void simSms() override { queued(RAVHELM_CMD_GET_SIM_SMS, [] { target().simSms(); }); }
+    int sendSms(const QString& text, const QString& number) override {
+        return queuedIf(RAVHELM_CMD_SEND_SMS, [&] { return target().sendSms(text, number); },
+                        [](int answer) { return answer == 0; });
+    }
+
+    void readPbIndexFlash() override { queued(RAVHELM_CMD_UPLOAD_FILE, [] { target().readPbIndexFlash(); }); }
+    int getFlashPbFileSum() override { return target().getFlashPbFileSum(); }
+    bool getFlashPb(int fileNumber) override {
+        return queuedIf(RAVHELM_CMD_UPLOAD_FILE, [&] { return target().getFlashPb(fileNumber); }, isTrue);
+    }
+    bool getFlashPbFromFile(int files) override { return target().getFlashPbFromFile(files); }
+    int getFpbFreeItem() override { return target().getFpbFreeItem(); }
+    bool addFlashPb(const QString& text, const QString& value, int code, int defaultCode) override {
+        return queuedIf(RAVHELM_CMD_DWLOAD_FILE, [&] { return target().addFlashPb(text, value, code, defaultCode); },
+                        [code](bool queued) { return queued && code == kRecordCloseCode; });
+    }
+    bool modFlashPb(const QString& text, const QString& value, int code, int index, int defaultCode) override {
+        return queuedIf(RAVHELM_CMD_DWLOAD_FILE,
+                        [&] { return target().modFlashPb(text, value, code, index, defaultCode); },
+                        [code](bool queued) { return queued && code == kRecordCloseCode; });
+    }
+    bool addPbItem(const QString& name, const QString& number, int index) override {
+        return queuedIf(RAVHELM_CMD_DWLOAD_FILE, [&] { return target().addPbItem(name, number, index); }, isTrue);
+    }
+    bool modPbItem(const QString& name, const QString& number, int index) override {
+        return queuedIf(RAVHELM_CMD_DWLOAD_FILE, [&] { return target().modPbItem(name, number, index); }, isTrue);
+    }
+    bool syph(int mode) override { return queuedIf(RAVHELM_CMD_SYPH, [&] { return target().syph(mode); }, isTrue); }
+    bool del(int storage, int index) override {
+        return queuedIf(RAVHELM_CMD_SYPH, [&] { return target().del(storage, index); }, isTrue);
+    }
+
+    void flashSmsInDFile() override { queued(RAVHELM_CMD_UPLOAD_FILE, [] { target().flashSmsInDFile(); }); }
+    int getFlashSms(int from) override {
+        constexpr int kNoneLeft = 1000;  // 1000 and 10000 queue nothing
+        return queuedIf(RAVHELM_CMD_UPLOAD_FILE, [&] { return target().getFlashSms(from); },
+                        [](int slot) { return slot >= 0 && slot < kNoneLeft; });
+    }
+    int writeFlashSms() override { return target().writeFlashSms(); }
+    int getSmsNumInFlash(const QString& smstabPath) override { return target().getSmsNumInFlash(smstabPath); }
+    bool delSms(int storage, int index) override {
+        return queuedIf(RAVHELM_CMD_SYPH, [&] { return target().delSms(storage, index); }, isTrue);
+    }
+
+    void imgUploadFile() override { queued(RAVHELM_CMD_UPLOAD_FILE, [] { target().imgUploadFile(); }); }
+    void readImgInx() override { target().readImgInx(); }
+    bool deleteImgFile(int slot) override {
+        return queuedIf(RAVHELM_CMD_REMOVE, [&] { return target().deleteImgFile(slot); }, isTrue);
+    }
+    void syFile(int slot) override { queued(RAVHELM_CMD_SYFILE, [&] { target().syFile(slot); }); }
+    void execNextCmd() override {
+        linkResultRouter().beginCall();
+        target().execNextCmd();
+    }
+
+};
+
 }  // namespace
 
 LinkApi& realLinkApi() {
@@ -108,7 +226,10 @@ LinkApi& realLinkApi() {
     return api;
 }
 
-LinkApi& linkApi() { return g_override ? *g_override : realLinkApi(); }
+LinkApi& linkApi() {
+    static RoutedLinkApi door;
+    return door;
+}
 
 void setLinkApi(LinkApi* api) { g_override = api; }
 

@@ -58,7 +58,7 @@ protected:
     }
     // The put of the record file ends: with the library's done block, or without.
     void putEnds(bool accepted) {
-        recordLinkResult(LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
+        linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
         window.text1 = "W_CMD_DWLOAD_FILE";
         connection().onText("W_CMD_DWLOAD_FILE");
     }
@@ -245,15 +245,15 @@ TEST_F(RecordEditorTest, SimEntryMovedInIsAddedAndItsSimEntryWaitsForTheTakeIn) 
     api.clear();
     putEnds(true);
     EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)"}));
     EXPECT_TRUE(window.actions.filter("message:").isEmpty()) << "no message before the write is whole";
     // The delete answered: the write is done, with one message.
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)", "disMaskCall"}));
     EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Phone list update completed"});
     EXPECT_FALSE(appState().pbUpdateNotice);
-    recordLinkResult(LinkResultBlock{1, 0});  // later answers delete nothing more
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});  // later answers delete nothing more
     EXPECT_EQ(api.calls().size(), 3);
 }
 
@@ -264,7 +264,7 @@ TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
     writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}});
     api.clear();
     putEnds(true);
-    recordLinkResult(LinkResultBlock{0, 4});  // "+CME ERROR: 4"
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 4});  // "+CME ERROR: 4"
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("message:The handset did not take the new entry in; the old one is kept"));
     EXPECT_EQ(phonebook().list1[0].storage, "SIM card");  // the list shows what the handset kept
@@ -276,7 +276,7 @@ TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
     writeEditorRecord({"New", "Default", {"Mobile phone:1"}});
     EXPECT_EQ(phonebook().list1.size(), 2u);
     putEnds(true);
-    recordLinkResult(LinkResultBlock{0, 4});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 4});
     EXPECT_EQ(phonebook().list1.size(), 1u);
     EXPECT_TRUE(window.actions.contains("message:Phone list update failed, the handset's records are unchanged"));
 }
@@ -518,7 +518,7 @@ TEST_F(RecordEditorTest, HandsetRecordMovedToSimAsksAndDeletesOnlyAfterTheTakeIn
 
     api.clear();
     putEnds(true);
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(1,7)"}));
 }
 
