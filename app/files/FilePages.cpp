@@ -200,7 +200,9 @@ StepEnd fillListing(StepContext& ctx) {
     if (listing.page != ctx.state.curPage) return StepEnd::Tail;
 
     FileListView& view = fileListView();
-    std::vector<FileListRow> rows = view.rows();
+    // The page's first listing is its list; only its second part (the ringtones' mp3 folder)
+    // adds to what the first one showed.
+    std::vector<FileListRow> rows = listing.secondPart ? view.rows() : std::vector<FileListRow>{};
     // Known once the page's first listing is read whole; a failed part makes it unknown (one
     // message for a ringtone page whose both parts fail).
     if (!text && !(listing.secondPart && f.listUnknown)) ctx.window.showMessage(filetext::listUnread().text());
