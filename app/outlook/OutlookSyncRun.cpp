@@ -262,9 +262,10 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const Q
 
 void registerOutlookSteps(StepRegistry& steps) {
     steps.add(notify::DownloadFile, Step{"outlook record stored", appliesToOutlookRecord, outlookRecordStored, -10});
-    steps.add(notify::CountOk, Step{"outlook record put",
-                                    [](const StepContext& ctx) { return ctx.state.outlookWriteActive && recordPutInService(); },
-                                    outlookPutAccepted, -10});
+    const auto recordPutInProgress = [](const StepContext& ctx) {
+        return ctx.state.outlookWriteActive && recordPutInService();
+    };
+    steps.add(notify::CountOk, Step{"outlook record put", recordPutInProgress, outlookPutAccepted, -10});
 }
 
 }  // namespace corvane

@@ -155,8 +155,12 @@ public:
     void getFreeSize() override { queued(RAVHELM_CMD_FREE_SIZE, [] { target().getFreeSize(); }); }
 
     void openFolder(const QString& folder) override { target().openFolder(folder); }
-    bool utf8ToAscFile(const QString& name, const QString& folder) override { return target().utf8ToAscFile(name, folder); }
-    bool ascToUtf8File(const QString& name, const QString& folder) override { return target().ascToUtf8File(name, folder); }
+    bool utf8ToAscFile(const QString& name, const QString& folder) override {
+        return target().utf8ToAscFile(name, folder);
+    }
+    bool ascToUtf8File(const QString& name, const QString& folder) override {
+        return target().ascToUtf8File(name, folder);
+    }
     bool isModemLinkOn(const QString& entryName) override { return target().isModemLinkOn(entryName); }
     void startDialerProcess(const QString& commandLine) override { target().startDialerProcess(commandLine); }
 

@@ -5,8 +5,9 @@
 // a refused set-up command, an error answer or silence: 0), also where no text follows it. The
 // send waits for the block of its own request (by command id and order, see LinkResultRouter),
 // with a bound of its own, before it sends to the next recipient, so it never waits for an
-// answer that cannot come and never takes one recipient's answer for another's. Its 200 ms tick moves the bar and keeps the progress window from its idle close:
-// the window closes when the send ends, and only then.
+// answer that cannot come and never takes one recipient's answer for another's. Its 200 ms
+// tick moves the bar and keeps the progress window from its idle close: the window closes when
+// the send ends, and only then.
 //
 // Every end - all recipients answered, the bound passed, the user stopped it to read a new
 // message, a lost link, the watchdog, Disconnect or exit - goes through the one end routine

@@ -325,7 +325,8 @@ TEST_F(FetchTest, DeleteAsksThenRemovesOnHandsetAndInList) {
     EXPECT_EQ(list.items.size(), 40u);
     notify("W_DEFAULT_PROCESS"); // written, not yet answered: nothing judged
     EXPECT_EQ(state().freeSize, 1000);
-    linkResultRouter().deliver(RAVHELM_CMD_REMOVE, LinkResultBlock{1, 0});    // the handset's "OK": the file's room is free again
+    // The handset's "OK": the file's room is free again.
+    linkResultRouter().deliver(RAVHELM_CMD_REMOVE, LinkResultBlock{1, 0});
     EXPECT_EQ(state().freeSize, 1000 + 12345);
     EXPECT_FALSE(runningOperations().anyRunning());
 }
