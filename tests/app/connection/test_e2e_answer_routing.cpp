@@ -36,10 +36,13 @@ bool readSms(e2e::Program& p) {
     return e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs);
 }
 
-bool inInbox(const QString& sender) {
-    for (const corvane::InboxRow& r : corvane::smsPage().inbox)
-        if (r.sender == sender) return true;
-    return false;
+// The senders of the rows the inbox list shows.
+QStringList shownSenders(e2e::Program& p) {
+    QStringList senders;
+    QTreeWidget* list = e2e::listView(p);
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        if (!list->topLevelItem(i)->text(0).isEmpty()) senders << list->topLevelItem(i)->text(0);
+    return senders;
 }
 
 // The inbox row of sender selected with the mouse, then the Delete key, the question answered OK.
@@ -122,7 +125,7 @@ TEST_F(AnswerRoutingE2e, ADeleteAndASendEachTakeTheirOwnAnswer) {
         e2e::Program& p = *program;
         ASSERT_TRUE(e2e::readPhonebook(p)) << p.trace();  // senders show by their contact names
         ASSERT_TRUE(readSms(p)) << p.trace();
-        ASSERT_TRUE(inInbox("Service"));
+        ASSERT_TRUE(shownSenders(p).contains("Service"));
         ASSERT_TRUE(handset->delayNext("AT*SYSM", 1, 4000));
         if (*c.deleteAnswer) {
             ASSERT_TRUE(handset->failNext("AT*SYSM", 1, c.deleteAnswer));
@@ -137,24 +140,28 @@ TEST_F(AnswerRoutingE2e, ADeleteAndASendEachTakeTheirOwnAnswer) {
         ASSERT_TRUE(e2e::waitUntil([] { return !corvane::handsetDeleteWaiting(); }, e2e::kEventMs));
         e2e::waitUntil([] { return false; }, 0);  // the delete's list work runs from the event loop
         const bool deleted = !*c.deleteAnswer;
-        EXPECT_EQ(inInbox("Service"), !deleted);
         EXPECT_EQ(p.messages.texts.contains(kRefused), !deleted) << p.messages.texts.join("|").toStdString();
         EXPECT_FALSE(p.messages.texts.contains(kUnanswered));
         EXPECT_EQ(p.messages.texts.count(c.sendMessage), 1);
         EXPECT_EQ(e2e::countCommands(*handset, "AT*SYSM=6,"), 1u);
 
-        // Read again, the inbox shown: the handset holds what the page said, and the next
-        // Delete removes the message it names.
-        ASSERT_TRUE(readSms(p)) << p.trace();
+        // The send ended on the outbox; back on the inbox, the list shows what the handset holds,
+        // and the next Delete removes the message it names.
         shell().ActiveBar21_ToolEvent(QStringLiteral("inbox"));
-        EXPECT_EQ(inInbox("Service"), !deleted);
-        ASSERT_TRUE(inInbox(QStringLiteral("张伟")));
+        EXPECT_EQ(shownSenders(p).contains("Service"), !deleted) << shownSenders(p).join(",").toStdString();
         p.messages.texts.clear();
         ASSERT_TRUE(deleteMessageFrom(p, QStringLiteral("张伟")));
-        ASSERT_TRUE(e2e::waitUntil([] { return !corvane::handsetDeleteWaiting() && !inInbox(QStringLiteral("张伟")); },
+        ASSERT_TRUE(e2e::waitUntil([&] { return !corvane::handsetDeleteWaiting() &&
+                                                !shownSenders(p).contains(QStringLiteral("张伟")); },
                                    e2e::kEventMs))
             << p.messages.texts.join("|").toStdString();
         EXPECT_FALSE(p.messages.texts.contains(kRefused));
+
+        // Read again: the handset holds what the page showed.
+        ASSERT_TRUE(readSms(p)) << p.trace();
+        shell().ActiveBar21_ToolEvent(QStringLiteral("inbox"));
+        EXPECT_EQ(shownSenders(p).contains("Service"), !deleted);
+        EXPECT_FALSE(shownSenders(p).contains(QStringLiteral("张伟")));
     }
 }
 
