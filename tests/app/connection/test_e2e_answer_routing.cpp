@@ -1,7 +1,9 @@
 // End to end: every answer reaches the command that asked it, whatever else waits for an
 // answer meanwhile. The handset holds one command's answer back (the simulator's delay fault)
 // while the user starts a second command through the main window; each ends as the handset
-// answered it, and the next command on the page works on what the page shows.
+// answered it, and the next command on the page works on what the page shows. A lost link
+// leaves no page showing another page's rows, and a backup asked for while the connect's game
+// index check waits is refused while the check runs to its end.
 #include "../backup/BackupE2e.h"
 #include "../files/FilePagesE2e.h"
 #include "../phonebook/RecordE2e.h"
@@ -10,8 +12,6 @@
 #include "files/DeleteCommand.h"
 #include "files/JavaIndexCheck.h"
 #include "sms/FrmAddSMS.h"
-#include "sms/SmsPage.h"
-#include "sms/SmsSend.h"
 
 #include <QPlainTextEdit>
 
