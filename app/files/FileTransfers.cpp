@@ -1,7 +1,6 @@
 #include "files/FileTransfers.h"
 
 #include "connection/RunningOperations.h"
-#include "files/DeleteCommand.h"
 #include "files/FileTexts.h"
 #include "files/JavaIndexCheck.h"
 
