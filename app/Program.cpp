@@ -78,7 +78,6 @@ void registerProgramSteps(StepRegistry& steps) {
     registerOutlookSteps(steps);
     registerBackupSteps(steps, [] { return backupEngine(); });
     // A contact or message delete takes the answer of its own request, not of one before it.
-    steps.addTextObserver(noteDeleteRequestStarted);
 }
 
 PageLinkParts programPageLinkParts() {

@@ -4,6 +4,7 @@
 #include "backup/BackupTexts.h"
 #include "backup/BackupWindow.h"
 #include "backup/DialogBakup.h"
+#include "files/FileTransfers.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
@@ -83,9 +84,9 @@ void restoreChecked(const BakKinds& chosen, BakupCheck check, const BakupContent
     engine->procRestoreKinds(kinds, content);
 }
 
-// What both commands do first: the handset must be connected, calls are masked while the
-// question is open, and a Cancel unmasks them again. Answers the engine once the user said OK
-// (calls stay masked), nullptr otherwise.
+// What both commands do first: the handset must be connected and no transfer may be running,
+// calls are masked while the question is open, and a Cancel unmasks them again. Answers the
+// engine once the user said OK (calls stay masked), nullptr otherwise.
 BackupEngine* confirmedEngine(const QString& question) {
     HideBorder();
     BackupEngine* engine = backupEngine();
@@ -93,6 +94,9 @@ BackupEngine* confirmedEngine(const QString& question) {
         tell(baktext::notConnected());
         return nullptr;
     }
+    // The game index check after a connect (or a file transfer) still waits for the handset:
+    // the backup would start in the middle of it.
+    if (refuseWhileTransferRuns()) return nullptr;
     linkApi().maskCall();
     if (!ask(question)) {
         linkApi().disMaskCall();

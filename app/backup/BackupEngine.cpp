@@ -1,5 +1,7 @@
 #include "backup/BackupEngine.h"
 
+#include "ravhelm.h"
+
 #include "backup/BackupTexts.h"
 #include "files/FileNames.h"
 #include "shell/AppState.h"
@@ -54,9 +56,21 @@ bool IsElementInFlashPB(const QString& pbCopy) {
 
 BackupEngine::BackupEngine(AppState& state, BackupView& view) : m_state(state), m_view(view) {}
 
-BackupEngine::~BackupEngine() { dropJob(); }
+BackupEngine::~BackupEngine() {
+    dropJob();
+    for (const QueuedRequest& request : m_awaiting) request.forget();
+}
 
 QString BackupEngine::workFile(const QString& name) const { return m_state.appFolder + name; }
+
+void BackupEngine::awaitResult(int commandId) {
+    m_request = lastQueuedRequest(commandId);
+    m_request.onEnd([this](const QueuedRequest& request) {
+        if (const std::optional<LinkResultBlock> block = request.block()) noteResult(block->status == 1, block->error);
+    });
+    std::erase_if(m_awaiting, [](const QueuedRequest& request) { return request.ended(); });
+    m_awaiting.push_back(m_request);
+}
 
 // ---- the one end ----------------------------------------------------------------------------
 
@@ -86,6 +100,9 @@ void BackupEngine::endOperation(const QString& message) {
 // and a backup file that was not finished never takes the target's name.
 void BackupEngine::operationEnded(EndReason reason) {
     m_running.reset();
+    // A late block of a request of this run is no one's now.
+    for (const QueuedRequest& request : m_awaiting) request.forget();
+    m_awaiting.clear();
     m_state.bakupFileMode = false;
     m_state.restoreFileMode = false;
     m_state.checkSmsAndPbMode = false;
@@ -163,6 +180,7 @@ void BackupEngine::procCheckFlashPBSMS() {
     m_result = Result::None;
     QFile::remove(workFile(m_prePass[0].localName));
     linkApi().getFile(m_prePass[0].path, m_prePass[0].localName, m_state.appFolder);
+    awaitResult(RAVHELM_CMD_UPLOAD_FILE);
     m_state.modalOpen = true;
     m_view.showPrePassProgress(baktext::collecting(), 1, 2, 1);
 }
@@ -193,6 +211,7 @@ void BackupEngine::prePassFetched() {
         const PrePassRow& next = m_prePass[m_prePassIndex];
         QFile::remove(workFile(next.localName));
         linkApi().getFile(next.path, next.localName, m_state.appFolder);
+        awaitResult(RAVHELM_CMD_UPLOAD_FILE);
         m_view.showPrePassProgress(baktext::collecting(), 1, 2, 1);
         return;
     }
@@ -230,6 +249,7 @@ void BackupEngine::listFolder(const QString& folder) {
     // A failed listing leaves the hand-off file as it was: never read an older one.
     QFile::remove(workFile(kListFile));
     linkApi().getList(folder);
+    awaitResult(RAVHELM_CMD_GET_DIR_LIST);
 }
 
 void BackupEngine::listingReceived() {
@@ -336,6 +356,7 @@ void BackupEngine::fetchFile(int index) {
     m_result = Result::None;
     QFile::remove(workFile(kFetchCopy));
     linkApi().getFile(m_files[index].path, kFetchCopy, m_state.appFolder);
+    awaitResult(RAVHELM_CMD_UPLOAD_FILE);
     setBar(GetPackNum(m_files[index].size < 0 ? 0 : m_files[index].size, false), m_files[index].path);
 }
 
@@ -530,6 +551,7 @@ void BackupEngine::putRecord(int index) {
     m_result = Result::None;
     m_putOutstanding = true;
     linkApi().putFile(m_entryPaths[index], workFile(kRestoreCopy));
+    awaitResult(RAVHELM_CMD_DWLOAD_FILE);
     m_barMax = GetPackNum(m_content.entries[index].size, true);
     m_barValue = 1;
     m_view.setBakBar(0, m_barMax, 1);
@@ -575,7 +597,10 @@ void BackupEngine::startDeletions() {
     }
     m_stage = Stage::Deleting;
     m_view.setBakLabel(GetFileName(baktext::deleting(), false));
-    for (const QString& path : m_toDelete) linkApi().deleteFile(path);
+    for (const QString& path : m_toDelete) {
+        linkApi().deleteFile(path);
+        awaitResult(RAVHELM_CMD_REMOVE);
+    }
 }
 
 void BackupEngine::deletionAnswered(bool deleted) {

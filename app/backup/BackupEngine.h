@@ -22,6 +22,7 @@
 #include "backup/BakupFile.h"
 #include "backup/BackupRules.h"
 #include "connection/RunningOperations.h"
+#include "shell/LinkResultRouter.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -93,7 +95,11 @@ public:
     void procRestoreKinds(const BakKinds& kinds, const BakupContent& content);
 
     // Dispatcher steps.
-    void noteResult(bool succeeded, int error = 0);  // result block of the request in progress
+    void noteResult(bool succeeded, int error = 0);  // result block of the engine's request
+    // The completion text being handled is the engine's own request's; a text set while a
+    // request is in progress ("W_Count", "W_CountOK") is its own.
+    bool ownsCompletion() const { return m_request.ownsCompletion(); }
+    bool requestInService() const { return m_request.inService(); }
     void prePassFetched();            // "W_CMD_UPLOAD_FILE" while the pre-pass runs
     void listingReceived();           // "W_CMD_GET_DIR_LIST" while a backup or restore runs
     void fileFetched();               // "W_CMD_UPLOAD_FILE" while a backup runs
@@ -123,6 +129,9 @@ private:
     };
 
     QString workFile(const QString& name) const;
+    // The request the last linkApi() call queued is the engine's: its block is noted when it
+    // comes.
+    void awaitResult(int commandId);
     // The one end of a backup or restore.
     void beginOperation(OperationKind kind);
     void endOperation(const QString& message);
@@ -181,6 +190,8 @@ private:
     QStringList m_leftOut;       // backup: files whose names cannot be stored
     Result m_result = Result::None;
     int m_resultError = 0;
+    QueuedRequest m_request;               // the transfer or listing in flight
+    std::vector<QueuedRequest> m_awaiting; // every request whose block the engine waits for
 
     Stage m_stage = Stage::Idle;
     BakupContent m_content;      // restore: the checked file

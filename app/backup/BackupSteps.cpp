@@ -22,9 +22,14 @@ bool transferTick(const StepContext& c) {
 
 void registerBackupSteps(StepRegistry& steps, std::function<BackupEngine*()> engine) {
     // A step applies only while there is an engine to move on, so a registration without one
-    // never swallows the text.
-    auto when = [engine](bool (*mode)(const StepContext&)) {
-        return [engine, mode](const StepContext& c) { return engine() != nullptr && mode(c); };
+    // never swallows the text, and only to the engine's own request: the late answer of a
+    // request another command queued before the backup began is that command's.
+    using Own = bool (BackupEngine::*)() const;
+    auto when = [engine](bool (*mode)(const StepContext&), Own own = &BackupEngine::ownsCompletion) {
+        return [engine, mode, own](const StepContext& c) {
+            BackupEngine* e = engine();
+            return e != nullptr && mode(c) && (e->*own)();
+        };
     };
     auto run = [engine](void (BackupEngine::*member)(), StepEnd end) {
         return [engine, member, end](StepContext&) {
@@ -41,16 +46,13 @@ void registerBackupSteps(StepRegistry& steps, std::function<BackupEngine*()> eng
     steps.add(notify::DownloadFile,
               Step{"restore put", when(restoring), run(&BackupEngine::recordPut, StepEnd::NoTail), kBeforePageSteps});
     steps.add(notify::Count,
-              Step{"backup transfer tick", when(transferTick), run(&BackupEngine::countTick, StepEnd::Tail), kBeforePageSteps});
+              Step{"backup transfer tick", when(transferTick, &BackupEngine::requestInService),
+                   run(&BackupEngine::countTick, StepEnd::Tail), kBeforePageSteps});
     // "W_CountOK" shows nothing during backup and restore; a restore counts it as the put's
     // success.
     steps.add(notify::CountOk,
-              Step{"backup put stored", when(walking), run(&BackupEngine::countOk, StepEnd::Tail), kBeforePageSteps});
-}
-
-void noteBackupLinkResult(BackupEngine& engine, const AppState& s, int status, int error) {
-    if (!s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode) return;
-    if (status == 0 || status == 1) engine.noteResult(status == 1, error);
+              Step{"backup put stored", when(walking, &BackupEngine::requestInService),
+                   run(&BackupEngine::countOk, StepEnd::Tail), kBeforePageSteps});
 }
 
 }  // namespace corvane

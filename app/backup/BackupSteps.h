@@ -13,8 +13,4 @@ class BackupEngine;
 // engine answers the engine that the steps move on (null: no step applies).
 void registerBackupSteps(StepRegistry& steps, std::function<BackupEngine*()> engine);
 
-// The library's result block of the request in progress, for the running backup or restore.
-// error is the block's error number (for a remove, the n of "+CME ERROR: n").
-void noteBackupLinkResult(BackupEngine& engine, const struct AppState& state, int status, int error = 0);
-
 }  // namespace corvane

@@ -128,7 +128,7 @@ void QtBackupView::runInBackground(std::function<void()> job, std::function<void
 
 BackupEngine* backupEngine() { return engineSlot().get(); }
 
-void installBackup(QWidget* mainWindow, Text1Box* box) {
+void installBackup(QWidget* mainWindow, Text1Box*) {
     auto* view = new QtBackupView(mainWindow);
     engineSlot() = std::make_unique<BackupEngine>(appState(), *view);
     BackupEngine* engine = engineSlot().get();
@@ -140,16 +140,6 @@ void installBackup(QWidget* mainWindow, Text1Box* box) {
         link->hooks().closeBackupProgress = [] {
             if (BackupEngine* e = backupEngine()) e->abandon();
         };
-    }
-    if (box) {
-        Text1Box::PostHandler earlier = box->postHandler();
-        box->setPostHandler([earlier](unsigned message, int isProgress, const void* block) {
-            if (message == RAVHELM_WM_LINK_RESULT && !isProgress && block) {
-                const auto* result = static_cast<const RavhelmLinkResult*>(block);
-                if (BackupEngine* e = backupEngine()) noteBackupLinkResult(*e, appState(), result->status, result->error);
-            }
-            if (earlier) earlier(message, isProgress, block);
-        });
     }
 }
 

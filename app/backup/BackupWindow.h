@@ -63,8 +63,8 @@ private:
 BackupEngine* backupEngine();
 
 // Creates the engine over mainWindow's windows, registers its dispatcher steps, and hooks it to
-// the library's result blocks and to the link-lost handling. Call once, after the connection
-// has its window (installLinkWindow).
+// the link-lost handling (its requests take their own result blocks). Call once, after the
+// connection has its window (installLinkWindow).
 void installBackup(QWidget* mainWindow, Text1Box* text1);
 
 }  // namespace corvane

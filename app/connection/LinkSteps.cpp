@@ -103,7 +103,12 @@ void connectedBranch(StepContext& ctx) {
         s.curPage = 0;
         window.post([&window, page] { page == 1 ? window.procPhoneBook() : window.procSMS(); });
     }
-    if (pageToReopen != 0) window.post([&window, pageToReopen] { window.openPage(pageToReopen); });
+    // Unless the user has opened a page meanwhile: the page on show is then that one.
+    if (pageToReopen != 0) {
+        window.post([&window, &s, pageToReopen] {
+            if (s.curPage == 0) window.openPage(pageToReopen);
+        });
+    }
     if (s.pendingListRequest > 0) {
         const int request = s.pendingListRequest;
         s.pendingListRequest = 0;
@@ -122,7 +127,11 @@ void disconnectedBranch(StepContext& ctx) {
     runningOperations().interruptAll(EndReason::LinkLost);
     closeProgress(ctx);
     ctx.window.procConnectOnly();
-    if (s.curPage == PagePictures) ctx.window.clearPageList();
+    // A file page's rows are its folder as last listed; with the link gone (a put cut short may
+    // have changed the folder) none of them is known any more, on any file page.
+    const bool filePage = s.curPage == PagePictures || s.curPage == PagePhotos || s.curPage == PageRingtones ||
+                          s.curPage == PageJava;
+    if (filePage) ctx.window.clearPageList();
     ctx.window.hideNoticeLabel();
     ctx.window.hideOtherWindows();
 }

@@ -9,6 +9,7 @@
 #include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "shell/LinkResultRouter.h"
 
 #include <exception>
 
@@ -35,6 +36,8 @@ void NotificationDispatcher::onText(const QString& text) {
 
 void NotificationDispatcher::handle(const QString& text) {
     if (captureNewSms(text)) return;
+    // A completion text ends its request before any step looks at the request's outcome.
+    linkResultRouter().noteText(text);
     m_steps.observeText(text);
     if (!notify::isHeartbeatNoise(text)) m_state.stallTicks = 0;
 

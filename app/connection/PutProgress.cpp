@@ -1,36 +1,15 @@
 #include "connection/PutProgress.h"
 
+#include "shell/LinkResultRouter.h"
+
 namespace corvane {
 
-namespace {
-PutTrace& trace() {
-    static PutTrace t;
-    return t;
-}
-}  // namespace
-
-void beginPut() { trace() = PutTrace{true, 0, false, 0}; }
-
-void notePutFailure(int error) {
-    if (!trace().running || trace().failed) return;
-    trace().failed = true;
-    trace().error = error;
-}
-
-// Only one transfer runs at a time, so the progress blocks after beginPut() are the put's. The
-// result blocks of other requests (the mask call queued before the put) say nothing about it.
-void notePutProgress(long long done) {
-    if (trace().running && done > trace().acceptedBytes) trace().acceptedBytes = done;
-}
-
-const PutTrace& putTrace() { return trace(); }
-
-bool putMayHaveLeftPart() {
+bool putMayHaveLeftPart(const QueuedRequest& put) {
     constexpr int kPcFileUnreadable = 54;  // the library's error numbers
     constexpr int kRefusedBeforeItBegan = 56;
-    const PutTrace& t = trace();
-    if (t.acceptedBytes > 0) return true;
-    return t.failed && t.error != kPcFileUnreadable && t.error != kRefusedBeforeItBegan;
+    if (put.progressDone() > 0) return true;
+    const std::optional<LinkResultBlock> block = put.block();
+    return block && block->status == 0 && block->error != kPcFileUnreadable && block->error != kRefusedBeforeItBegan;
 }
 
 }  // namespace corvane

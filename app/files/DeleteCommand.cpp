@@ -2,7 +2,6 @@
 
 #include "connection/LinkResults.h"
 #include "connection/RunningOperations.h"
-#include "connection/Notifications.h"
 #include "files/FileListView.h"
 #include "files/DeleteTexts.h"
 #include "files/FileNames.h"
@@ -12,6 +11,8 @@
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
 #include "shell/SharedRoutines.h"
+
+#include "ravhelm.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -95,10 +96,9 @@ void deleteSelectedFile() {
     const int serial = g_delete.serial + 1;
     g_delete = PendingDelete{serial, s.curPage, row, rows[row], false, false};
     runningOperations().begin(OperationKind::FileDelete, deleteEnded, OperationOptions{.closesProgress = false});
-    // "W_DEFAULT_PROCESS" comes as soon as the command is written; the handset's answer comes
-    // later as the request's result block.
-    clearLinkResult();
-    // Judged once, by the answer or by the bound, whichever comes first.
+    linkApi().deleteFile(handsetFilePath(s.handsetRoot, s.curPage, rows[row].name));
+    // Judged once, by the handset's answer to this removal or by the bound, whichever comes
+    // first; "W_DEFAULT_PROCESS" comes as soon as the command is written.
     const auto judge = [serial](std::optional<LinkResultBlock> result) {
         if (g_delete.serial != serial || !runningOperations().running(OperationKind::FileDelete)) return;
         const DeleteAnswer answer = deleteAnswerOf(result);
@@ -106,22 +106,20 @@ void deleteSelectedFile() {
         g_delete.answered = answer != DeleteAnswer::Unanswered;
         runningOperations().finish(OperationKind::FileDelete);
     };
-    onNextLinkResult([judge](const LinkResultBlock& result) { judge(result); });
+    lastQueuedRequest(RAVHELM_CMD_REMOVE).onEnd([judge](const QueuedRequest& removal) {
+        if (!removal.cut()) judge(removal.block());
+    });
     QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [judge] { judge(std::nullopt); });
-    linkApi().deleteFile(handsetFilePath(s.handsetRoot, s.curPage, rows[row].name));
     view.removeRow(row);
     s.itemSelected = false;
 }
 
 namespace {
 
-// The delete that waits for its answer. Its answer is the first plain command's result block
-// after the library started its request ("W_CMD_SYPH"); a block before that belongs to a
-// request queued earlier, and a send's block (a send started meanwhile) is never its answer.
+// The delete that waits for its answer: the removal request it queued.
 struct WaitingDelete {
     unsigned id = 0;
-    bool started = false;
-    unsigned claim = 0;  // the claim on the answer, once the request started
+    QueuedRequest removal;
     std::function<void(DeleteAnswer)> done;
 };
 std::optional<WaitingDelete> g_waiting;
@@ -130,7 +128,7 @@ unsigned g_lastDeleteId = 0;
 // The one end of a waiting delete: its answer, or none within the bound.
 void finishDelete(unsigned id, const std::optional<LinkResultBlock>& block) {
     if (!g_waiting || g_waiting->id != id) return;
-    if (g_waiting->claim != 0) dropLinkResultClaim(g_waiting->claim);
+    g_waiting->removal.forget();
     std::function<void(DeleteAnswer)> done = std::move(g_waiting->done);
     g_waiting.reset();
     const DeleteAnswer answer = deleteAnswerOf(block);
@@ -155,19 +153,10 @@ void runHandsetDelete(const std::function<bool()>& queue, std::function<void(Del
         return;
     }
     const unsigned id = ++g_lastDeleteId;
-    g_waiting = WaitingDelete{id, false, 0, std::move(done)};
+    g_waiting = WaitingDelete{id, lastQueuedRequest(RAVHELM_CMD_SYPH), std::move(done)};
+    // A lost link ends the wait as unanswered: the handset may have deleted the entry.
+    g_waiting->removal.onEnd([id](const QueuedRequest& removal) { finishDelete(id, removal.block()); });
     QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [id] { finishDelete(id, std::nullopt); });
-}
-
-void noteDeleteRequestStarted(const QString& text) {
-    if (text != notify::Syph || !g_waiting || g_waiting->started) return;
-    g_waiting->started = true;
-    const unsigned id = g_waiting->id;
-    g_waiting->claim = claimLinkResult([id](const LinkResultBlock& block) {
-        if (isSmsSendResult(block)) return false;
-        finishDelete(id, block);
-        return true;
-    });
 }
 
 void reportDeleteAnswer(DeleteAnswer answer) {

@@ -27,8 +27,8 @@ DeleteAnswer deleteAnswerOf(const std::optional<LinkResultBlock>& block);
 // command after 20 seconds; the rest covers a request still ahead of it in the queue.
 inline constexpr int kDeleteAnswerBoundMs = 30000;
 
-// True while a contact or message delete waits for the handset's answer. Only one waits at a
-// time: the answer is the next result block, which a second delete could not tell from its own.
+// True while a contact or message delete waits for the handset's answer. The delete commands
+// start one at a time, so each answer is told before the next question.
 bool handsetDeleteWaiting();
 
 // Queues a contact or message delete with queue (true when the library took the request) and
@@ -36,10 +36,6 @@ bool handsetDeleteWaiting();
 // came within kDeleteAnswerBoundMs; done runs at once with NotDeleted when queue answers false.
 // The waiting flag is cleared before done runs.
 void runHandsetDelete(const std::function<bool()>& queue, std::function<void(DeleteAnswer)> done);
-
-// The dispatcher shows it every notification: "W_CMD_SYPH" says the library has started the
-// waiting delete's request, whose result block comes next.
-void noteDeleteRequestStarted(const QString& text);
 
 // Tells the user what a delete that did not end in Deleted left behind (nothing for Deleted).
 void reportDeleteAnswer(DeleteAnswer answer);

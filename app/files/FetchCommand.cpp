@@ -55,11 +55,11 @@ QStringList unsendableNames(const std::vector<FileListRow>& rows, const std::vec
 void queueFetch(int page, const FileListRow& row, bool firstPhoto) {
     AppState& s = appState();
     FilePagesState& f = filePages();
-    f.fetch = PendingFetch{s.chosenFolder, row.name, freshTempName(s.chosenFolder), row.size};
+    f.fetch = PendingFetch{s.chosenFolder, row.name, freshTempName(s.chosenFolder), row.size, {}};
     f.fetchActive = true;
-    clearLinkResult();
     linkApi().maskCall();
     linkApi().getFile(handsetFilePath(s.handsetRoot, page, row.name), f.fetch.tempName, s.chosenFolder);
+    f.fetch.request = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
     ProgressModel& progress = progressWindow();
     progress.setBarVisible(true);
     progress.setBar(1, fetchProgressMax(row.size, firstPhoto), 1);
@@ -164,8 +164,7 @@ void abandonFetch() {
 
 bool settleFetch() {
     const PendingFetch fetch = filePages().fetch;
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
+    const std::optional<LinkResultBlock> result = fetch.request.block();
     const QString tempPath = pcFilePath(fetch.folder, fetch.tempName);
     const QString finalPath = pcFilePath(fetch.folder, fetch.finalName);
 
@@ -182,7 +181,8 @@ bool settleFetch() {
 bool fetchStepApplies(const StepContext& ctx) {
     const AppState& s = ctx.state;
     const bool filePage = s.curPage == PagePictures || s.curPage == PagePhotos || s.curPage == PageRingtones;
-    return filePage && filePages().fetchActive && !s.bakupFileMode && !s.checkSmsAndPbMode;
+    return filePage && filePages().fetchActive && filePages().fetch.request.ownsCompletion() && !s.bakupFileMode &&
+           !s.checkSmsAndPbMode;
 }
 
 StepEnd fetchFinished(StepContext& ctx) {

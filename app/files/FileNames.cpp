@@ -13,7 +13,9 @@ namespace corvane {
 
 bool isPlainFileName(const QString& name) {
     const QByteArray gbk = toGbk(name);
-    return !name.isEmpty() && fromGbk(gbk) == name && IsSendableHandsetName(gbk.constData()) == 1;
+    // The library sees the name up to its first 0 byte: a name holding one is not the name sent.
+    return !name.isEmpty() && !gbk.contains('\0') && fromGbk(gbk) == name &&
+           IsSendableHandsetName(gbk.constData()) == 1;
 }
 
 QString pageFileFolder(int page, const QString& name) {

@@ -97,12 +97,10 @@ QString listTempPath() { return appState().appFolder + QStringLiteral("List.temp
 
 // The listing's text; none when the library reports it failed (refused or cut), since List.temp
 // then holds no trustworthy answer.
-std::optional<QString> takeListingText() {
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
+std::optional<QString> takeListingText(const QueuedRequest& listing) {
     std::optional<QString> text;
     QFile file(listTempPath());
-    if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) text = fromGbk(file.readAll());
+    if (!listing.failed() && file.open(QIODevice::ReadOnly)) text = fromGbk(file.readAll());
     file.close();
     QFile::remove(listTempPath());
     return text;
@@ -131,10 +129,10 @@ void endListing(int page, EndReason reason) {
 }
 
 void queueListing(const QString& folder, PendingListing listing) {
-    clearLinkResult();
     QFile::remove(listTempPath()); // never read an older listing as this one's
-    filePages().listings.push_back(listing);
     linkApi().getList(folder);
+    listing.request = lastQueuedRequest(RAVHELM_CMD_GET_DIR_LIST);
+    filePages().listings.push_back(listing);
 }
 
 }  // namespace
@@ -177,29 +175,34 @@ void proc_EXEC(int selectProc) {
     const int page = pageOfListRequest(selectProc);
     if (page == 0) return;
     const QString folder = listFolder(appState().handsetRoot, selectProc);
-    queueListing(folder, PendingListing{page, true, selectProc == 2});
+    queueListing(folder, PendingListing{page, true, selectProc == 2, false, {}});
     runningOperations().setRequestOut(OperationKind::Listing);
     if (selectProc == 2) filePages().listMp3Pending = true;
 }
 
 namespace {
 
-// Listings that the file pages asked for; the backup and restore engines read their own.
+// Listings that the file pages asked for, each on its own completion; the backup and restore
+// engines and the game index check read their own.
 bool pageListingDue(const StepContext& ctx) {
     const AppState& s = ctx.state;
-    return !filePages().listings.empty() && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+    const std::deque<PendingListing>& listings = filePages().listings;
+    return !listings.empty() && listings.front().request.ownsCompletion() && !s.bakupFileMode &&
+           !s.restoreFileMode && !s.checkSmsAndPbMode;
 }
 
 StepEnd fillListing(StepContext& ctx) {
     FilePagesState& f = filePages();
     const PendingListing listing = f.listings.front();
     f.listings.pop_front();
-    const std::optional<QString> text = takeListingText();
+    const std::optional<QString> text = takeListingText(listing.request);
     // The user has gone on to another page: its list is not this listing's.
     if (listing.page != ctx.state.curPage) return StepEnd::Tail;
 
     FileListView& view = fileListView();
-    std::vector<FileListRow> rows = view.rows();
+    // The page's first listing is its list; only its second part (the ringtones' mp3 folder)
+    // adds to what the first one showed.
+    std::vector<FileListRow> rows = listing.secondPart ? view.rows() : std::vector<FileListRow>{};
     // Known once the page's first listing is read whole; a failed part makes it unknown (one
     // message for a ringtone page whose both parts fail).
     if (!text && !(listing.secondPart && f.listUnknown)) ctx.window.showMessage(filetext::listUnread().text());
@@ -208,7 +211,7 @@ StepEnd fillListing(StepContext& ctx) {
     appendListing(rows, parseDirListing(text.value_or(QString()), captions().CapUsed));
     if (listing.thenMp3 && f.listMp3Pending) {
         f.listMp3Pending = false;
-        queueListing(mp3Folder(ctx.state.handsetRoot), PendingListing{listing.page, false, false, true});
+        queueListing(mp3Folder(ctx.state.handsetRoot), PendingListing{listing.page, false, false, true, {}});
     }
     sortByNameDescending(rows);
     view.setRows(rows);

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "shell/LinkResultRouter.h"
+
 #include <deque>
 #include <optional>
 
@@ -21,6 +23,7 @@ struct PendingListing {
     bool closesProgress = false; // the page procedure waits for this one
     bool thenMp3 = false;        // the ringtones' melody listing: the mp3 folder follows
     bool secondPart = false;     // the ringtones' mp3 listing
+    QueuedRequest request;       // the listing the library runs
 };
 
 // A fetch queued with the library: it writes tempName in folder, renamed to finalName when the
@@ -30,6 +33,7 @@ struct PendingFetch {
     QString finalName;
     QString tempName;
     QString listedSize;
+    QueuedRequest request;  // the get the library runs
 };
 
 // A put of the Send command on the ringtones or Java page, or the put that repairs the game
@@ -55,6 +59,7 @@ struct PendingPut {
     unsigned removal = 0;     // Java: the package removal this add waits for
     QString endChinese;       // the message of the operation's own end, if any
     QString endEnglish;
+    QueuedRequest request;    // the put the library runs now
 };
 
 // The check of the game index against the handset's folder (JavaIndexCheck).
@@ -78,6 +83,7 @@ struct IndexCheck {
     QStringList removed;
     QStringList notRemoved;
     bool checkedThisLink = false;       // the connect's check has run
+    std::deque<QueuedRequest> requests; // the check's requests still to end, in queue order
 };
 
 // The Java page's index: whether the fetched index can be trusted (a failed fetch refuses add

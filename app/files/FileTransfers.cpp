@@ -1,7 +1,6 @@
 #include "files/FileTransfers.h"
 
 #include "connection/RunningOperations.h"
-#include "files/DeleteCommand.h"
 #include "files/FileTexts.h"
 #include "files/JavaIndexCheck.h"
 
@@ -9,10 +8,8 @@ namespace corvane {
 
 bool fileTransferRunning() {
     const RunningOperations& operations = runningOperations();
-    // A contact or message delete waiting for its answer counts too: the answer is the next
-    // result block, which a transfer's steps could not tell from their own.
     return operations.running(OperationKind::FilePut) || operations.running(OperationKind::FileFetch) ||
-           operations.running(OperationKind::FileDelete) || handsetDeleteWaiting() || javaIndexCheckRunning();
+           operations.running(OperationKind::FileDelete) || javaIndexCheckRunning();
 }
 
 bool refuseWhileTransferRuns() {

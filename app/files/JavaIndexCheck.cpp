@@ -34,24 +34,34 @@ QString workFolder() {
 // connect or page opening checks again.
 void checkEnded(EndReason reason) {
     if (reason == EndReason::Finished) return;
-    dropLinkResultReservations();
+    check().requests.clear();
     check().phase = IndexCheckPhase::Idle;
     check().checkedThisLink = false;
     filePages().java.indexFetchPending = false;
 }
 
+// The check's oldest request still to end: the one the library serves now.
+QueuedRequest nextRequest() { return check().requests.empty() ? QueuedRequest() : check().requests.front(); }
+QueuedRequest takeRequest() {
+    const QueuedRequest request = nextRequest();
+    if (!check().requests.empty()) check().requests.pop_front();
+    return request;
+}
+void awaitRequest(int commandId) { check().requests.push_back(lastQueuedRequest(commandId)); }
+
+// The completion text of the check's own request, in the phase that waits for it.
 bool stepDue(const StepContext& ctx, IndexCheckPhase phase) {
     const AppState& s = ctx.state;
-    return check().phase == phase && !s.bakupFileMode && !s.restoreFileMode && !s.checkSmsAndPbMode;
+    return check().phase == phase && nextRequest().ownsCompletion() && !s.bakupFileMode && !s.restoreFileMode &&
+           !s.checkSmsAndPbMode;
 }
 
 // A fetched work file and the library's verdict on it; none when the fetch failed.
 std::optional<QByteArray> takeFetched(const char* name) {
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
+    const bool fetched = takeRequest().succeeded();
     QFile file(workFile(name));
     std::optional<QByteArray> bytes;
-    if (result && result->status == 1 && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (fetched && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     file.close();
     QFile::remove(workFile(name));
     return bytes;
@@ -60,9 +70,13 @@ std::optional<QByteArray> takeFetched(const char* name) {
 void fetch(const QString& handsetPath, const char* name) {
     QFile::remove(workFile(name));
     linkApi().getFile(handsetPath, QString::fromLatin1(name), workFolder());
+    awaitRequest(RAVHELM_CMD_UPLOAD_FILE);
 }
 
-void put(const QString& handsetPath) { linkApi().putFile(handsetPath, workFile("jaridxrepair.txt")); }
+void put(const QString& handsetPath) {
+    linkApi().putFile(handsetPath, workFile("jaridxrepair.txt"));
+    awaitRequest(RAVHELM_CMD_DWLOAD_FILE);
+}
 
 unsigned g_lastSerial = 0;
 
@@ -134,8 +148,6 @@ void putRebuilt(LinkWindow& window) {
     c.phase = IndexCheckPhase::PutCopy;
     runningOperations().begin(OperationKind::FilePut, checkEnded, OperationOptions{.closesProgress = false});
     // The copy first: while the index is being written the copy is whole.
-    clearLinkResult();
-    reserveLinkResults(c.repairing ? 2 : 1);
     put(handsetIndexCopyPath());
     if (c.repairing) put(handsetIndexPath());
 }
@@ -182,9 +194,6 @@ void removeUnfinished(LinkWindow& window) {
 // the index is rewritten, put what is due, else finish.
 void decide(LinkWindow& window) {
     IndexCheck& c = check();
-    // Every request of the check so far has been answered: a reservation left (a refused fetch
-    // answers where a listing would only on failure) would take the answer of the next one.
-    dropLinkResultReservations();
     if (!c.index && c.indexEmpty) c.index = QByteArray();
     c.repairing = false;
     const QStringList pending = pendingGameAdds();
@@ -211,12 +220,11 @@ void decide(LinkWindow& window) {
 
 StepEnd listed(StepContext& ctx) {
     IndexCheck& c = check();
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
+    const bool listed = !takeRequest().failed();
     const QString listPath = appState().appFolder + QStringLiteral("List.temp");
     QFile file(listPath);
     c.folder.reset();
-    if (!(result && result->status == 0) && file.open(QIODevice::ReadOnly)) {
+    if (listed && file.open(QIODevice::ReadOnly)) {
         QStringList names;
         for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) {
             names << row.name;
@@ -249,8 +257,6 @@ StepEnd fetched(StepContext& ctx) {
     if (!c.index && !c.indexEmpty && c.folder && c.folder->contains(QStringLiteral("jaridx.txt")) && !c.indexRetried) {
         c.indexRetried = true;
         c.phase = IndexCheckPhase::FetchIndex;
-        clearLinkResult();
-        reserveLinkResults(1);
         fetch(handsetIndexPath(), "jaridx.txt");
         return StepEnd::Tail;
     }
@@ -260,9 +266,7 @@ StepEnd fetched(StepContext& ctx) {
 
 StepEnd putDone(StepContext& ctx) {
     IndexCheck& c = check();
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    const bool stored = result && result->status == 1;
+    const bool stored = takeRequest().succeeded();
     if (c.phase == IndexCheckPhase::PutCopy && c.repairing) {
         c.phase = IndexCheckPhase::PutIndex; // queued behind the copy
         return StepEnd::Tail;
@@ -293,12 +297,9 @@ bool startJavaIndexCheck() {
     runningOperations().begin(OperationKind::Listing, checkEnded, OperationOptions{.closesProgress = false});
     runningOperations().setRequestOut(OperationKind::Listing);
     QFile::remove(s.appFolder + QStringLiteral("List.temp"));
-    clearLinkResult();
-    // Queued together, so that no request of another command comes between their answers; a
-    // command started meanwhile waits for its own block behind them.
-    reserveLinkResults(1, true);  // a listing posts a block only when it fails
-    reserveLinkResults(2);
+    // Queued together, so that no request of another command comes between their answers.
     linkApi().getList(s.handsetRoot + QStringLiteral("java_dl"));
+    awaitRequest(RAVHELM_CMD_GET_DIR_LIST);
     fetch(handsetIndexPath(), "jaridx.txt");
     fetch(handsetIndexCopyPath(), "jaridxcopy.txt");
     return true;
@@ -316,8 +317,9 @@ void registerJavaIndexCheckSteps(StepRegistry& steps) {
                                        },
                                        fetched, kAhead});
     // The check's puts show no message of their own.
-    const auto putting = [](const StepContext& ctx) {
-        return stepDue(ctx, IndexCheckPhase::PutCopy) || stepDue(ctx, IndexCheckPhase::PutIndex);
+    const auto putting = [](const StepContext&) {
+        const IndexCheckPhase phase = check().phase;
+        return (phase == IndexCheckPhase::PutCopy || phase == IndexCheckPhase::PutIndex) && nextRequest().inService();
     };
     steps.add(notify::Count, Step{"java index check put tick", putting, [](StepContext&) { return StepEnd::Tail; }, kAhead});
     steps.add(notify::CountOk, Step{"java index check put taken", putting, [](StepContext&) { return StepEnd::Tail; }, kAhead});

@@ -195,9 +195,8 @@ void sendJavaGame() {
     runningOperations().setDetail(OperationKind::FilePut, [jar] {
         return gameAddPending(jar) ? filetext::unfinishedPackageLeft(jar).text() : QString();
     });
-    clearLinkResult();
-    beginPut();
     link.putFile(handsetPackagePath(jar), info.jarFilePath);
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     s.pendingListRequest = 0;
     showJavaProgress(filetext::downloadingGame(), transferProgressMax(length));
 }
@@ -266,8 +265,8 @@ void DelGameByIndex(int position) {
                               OperationOptions{.maskOffAtEnd = true});
     // The new index replaces the old one in one put (a put over a file replaces it), so the
     // handset is never without one; its package goes once the index no longer names it.
-    clearLinkResult();
     link.putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     s.pendingListRequest = 0;
     s.modalOpen = true;
     showJavaProgress(filetext::deletingGame(), 2);

@@ -105,8 +105,8 @@ void putCopyThenEnd(const filetext::TextPair& message) {
     put.countOk = false;
     put.endChinese = message.chinese;
     put.endEnglish = message.english;
-    clearLinkResult();
     linkApi().putFile(handsetIndexCopyPath(), workFile("0jaridx.txt"));
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
 }
 
 // An add that did not finish: its package (or the part of it the handset holds) goes, and the
@@ -140,14 +140,14 @@ void finishJavaPut(StepContext& ctx) {
         f.put.kind = PutKind::JavaIndexRestore;
         f.put.countOk = false;
         f.put.restoringAdd = afterAdd;
-        clearLinkResult();
         linkApi().putFile(handsetIndexPath(), workFile("0jaridx.txt"));
+        filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     };
     switch (put.kind) {
     case PutKind::JavaPackage:
         if (!put.stored) {
             // Refused before it began: nothing of it is on the handset.
-            if (!putMayHaveLeftPart()) {
+            if (!putMayHaveLeftPart(put.request)) {
                 dropPendingGameAdd(put.jarName);
                 s.freeSize += put.reservedBytes;
                 endJava(filetext::gameDownloadFailed());
@@ -160,8 +160,8 @@ void finishJavaPut(StepContext& ctx) {
         // whole, so the handset is never without one.
         f.put.kind = PutKind::JavaIndexAdd;
         f.put.countOk = false;
-        clearLinkResult();
         linkApi().putFile(handsetIndexPath(), workFile("0newjaridx.txt"));
+        filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
         return;
     case PutKind::JavaIndexAdd:
         if (!put.stored) {

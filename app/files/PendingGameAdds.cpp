@@ -60,8 +60,8 @@ QString handsetPackagePath(const QString& jarName) {
 }
 
 void removeUnfinishedPackage(const QString& jarName, std::function<void(bool removed)> done) {
-    // Judged once: by the remove's answer (its result block) or by the bound, whichever comes
-    // first. A lost link drops the listener, so the bound ends that wait.
+    // Judged once: by the remove's answer (its result block), by a lost link or by the bound,
+    // whichever comes first.
     auto judged = std::make_shared<bool>(false);
     auto judge = [judged, jarName, done = std::move(done)](std::optional<LinkResultBlock> block) {
         if (*judged) return;
@@ -72,10 +72,12 @@ void removeUnfinishedPackage(const QString& jarName, std::function<void(bool rem
         // the event loop once that handler has returned.
         QMetaObject::invokeMethod(QCoreApplication::instance(), [done, removed] { done(removed); }, Qt::QueuedConnection);
     };
-    clearLinkResult();
-    onNextLinkResult([judge](const LinkResultBlock& block) { judge(block); });
-    QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [judge] { judge(std::nullopt); });
     linkApi().deleteFile(handsetPackagePath(jarName));
+    // A remove cut by a lost link is unanswered: judged as such at once.
+    lastQueuedRequest(RAVHELM_CMD_REMOVE).onEnd([judge](const QueuedRequest& removal) {
+        judge(removal.cut() ? std::nullopt : removal.block());
+    });
+    QTimer::singleShot(kDeleteAnswerBoundMs, QCoreApplication::instance(), [judge] { judge(std::nullopt); });
 }
 
 }  // namespace corvane

@@ -124,7 +124,7 @@ void ringtonePutEnded(EndReason reason) {
     }
     // The handset may hold a part of the file in place of the old one: its list is to be read
     // again before the next send, and the room the put took is not given back.
-    if (putMayHaveLeftPart()) {
+    if (putMayHaveLeftPart(put.request)) {
         filePages().listUnknown = true;
         PendingPut shown = put;
         shown.size.clear(); // what the handset holds of it is not known
@@ -213,10 +213,9 @@ void sendRingtone() {
     runningOperations().begin(OperationKind::FilePut, ringtonePutEnded, OperationOptions{.maskOffAtEnd = true});
     const QString handsetPath = handsetFilePath(s.handsetRoot, PageRingtones, name);
     runningOperations().setDetail(OperationKind::FilePut, [handsetPath] { return handsetPath; });
-    clearLinkResult();
-    beginPut();
     linkApi().maskCall();
     linkApi().putFile(handsetPath, path);
+    filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     ProgressModel& progress = progressWindow();
     progress.setBarVisible(true);
     progress.setBar(1, transferProgressMax(length), 1);
@@ -249,6 +248,10 @@ bool putRunning(const StepContext& ctx) {
     const AppState& s = ctx.state;
     return filePages().put.kind != PutKind::None && !s.bakupFileMode && !s.restoreFileMode;
 }
+// A text set while the command's put is in progress.
+bool putInService(const StepContext& ctx) { return putRunning(ctx) && filePages().put.request.inService(); }
+// The completion text of the command's put.
+bool putCompleting(const StepContext& ctx) { return putRunning(ctx) && filePages().put.request.ownsCompletion(); }
 
 // Every tick restarts the progress window's idle count, as the general transfer step does: a
 // long put keeps its window to its end. The bar stops at its maximum.
@@ -273,9 +276,7 @@ StepEnd putAccepted(StepContext& ctx) {
 // the library posted before this text.
 StepEnd putEnded(StepContext& ctx) {
     PendingPut& put = filePages().put;
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    put.stored = put.countOk && result && result->status == 1;
+    put.stored = put.countOk && put.request.succeeded();
     if (put.kind == PutKind::Ringtone)
         runningOperations().finish(OperationKind::FilePut);
     else
@@ -288,9 +289,9 @@ StepEnd putEnded(StepContext& ctx) {
 void registerSendSteps(StepRegistry& steps) {
     // Ahead of the general transfer steps: these apply only while a put of this command runs.
     constexpr int kAhead = -1;
-    steps.add(notify::Count, Step{"send put tick", putRunning, putTick, kAhead});
-    steps.add(notify::CountOk, Step{"send put accepted", putRunning, putAccepted, kAhead});
-    steps.add(notify::DownloadFile, Step{"send put ended", putRunning, putEnded, kAhead});
+    steps.add(notify::Count, Step{"send put tick", putInService, putTick, kAhead});
+    steps.add(notify::CountOk, Step{"send put accepted", putInService, putAccepted, kAhead});
+    steps.add(notify::DownloadFile, Step{"send put ended", putCompleting, putEnded, kAhead});
     registerJavaSteps(steps);
 }
 

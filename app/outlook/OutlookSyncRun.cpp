@@ -109,7 +109,8 @@ RecordSent sendHandsetRow(const SyncRow& row, bool existing, AppState& state) {
 }
 
 bool appliesToOutlookRecord(const StepContext& ctx) {
-    return !ctx.state.restoreFileMode && ctx.state.curPage == PagePhonebook && ctx.state.outlookSyncRow >= 1;
+    return !ctx.state.restoreFileMode && ctx.state.curPage == PagePhonebook && ctx.state.outlookSyncRow >= 1 &&
+           recordPutCompleting();
 }
 
 StepEnd outlookRecordStored(StepContext& ctx) {
@@ -175,6 +176,7 @@ RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, Link
             if (!existing) session.simSlotUsed[position] = 1;
             state.editingExisting = existing;
             link.addPbItem(row.name, simNumberOf(row.info), position);
+            noteRecordPutQueued();
             session.pbReloadNeeded = true;
             phonebook().pbReloadNeeded = true;
             noteCut(session, row, true);
@@ -257,7 +259,7 @@ void beginOutlookRun(AppState& state, LinkWindow& window) {
             // Cut short: the record in flight gets no answer, and the phonebook is read anew.
             syncEndNotes(nullptr);  // said by the message of a cut run (its detail); no one's to say else
             recordWriteJob().reset();
-            onNextLinkResult(nullptr);
+            forgetRecordWriteAnswer();
             phonebook().pbReloadNeeded = true;
             state.modalOpen = false;
         },
@@ -329,8 +331,10 @@ void endOutlookSync(AppState& state, LinkWindow& window, ProgressModel&, const Q
 
 void registerOutlookSteps(StepRegistry& steps) {
     steps.add(notify::DownloadFile, Step{"outlook record stored", appliesToOutlookRecord, outlookRecordStored, -10});
-    steps.add(notify::CountOk, Step{"outlook record put", [](const StepContext& ctx) { return ctx.state.outlookWriteActive; },
-                                    outlookPutAccepted, -10});
+    const auto recordPutInProgress = [](const StepContext& ctx) {
+        return ctx.state.outlookWriteActive && recordPutInService();
+    };
+    steps.add(notify::CountOk, Step{"outlook record put", recordPutInProgress, outlookPutAccepted, -10});
 }
 
 }  // namespace corvane

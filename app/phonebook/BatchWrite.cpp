@@ -189,7 +189,8 @@ bool roomChecked() {
 
 bool importWriteApplies(const StepContext& ctx) {
     const AppState& s = ctx.state;
-    return s.curPage == PagePhonebook && !s.restoreFileMode && s.batchMode && s.importWriteRunning;
+    return s.curPage == PagePhonebook && !s.restoreFileMode && s.batchMode && s.importWriteRunning &&
+           recordPutCompleting();
 }
 
 QString rowName(int selectedRow) {
@@ -224,8 +225,10 @@ StepEnd recordPutEnded(StepContext& ctx) {
         return StepEnd::Tail;
     }
     linkApi().syph(job ? job->syphMode : 0);
-    onNextLinkResult([row = s.selectedRow](const LinkResultBlock& takeIn) {
-        const TakeInAnswer answer = takeInAnswerOf(takeIn);
+    recordWriteAnswer() = lastQueuedRequest(RAVHELM_CMD_SYPH);
+    recordWriteAnswer().onEnd([row = s.selectedRow](const QueuedRequest& takeIn) {
+        if (takeIn.cut()) return;  // the import write ends through its end routine
+        const TakeInAnswer answer = takeIn.block() ? takeInAnswerOf(*takeIn.block()) : TakeInAnswer::Unanswered;
         if (answer == TakeInAnswer::Unanswered) {
             g_unanswered << rowName(row);
         } else if (answer == TakeInAnswer::Refused) {
@@ -367,6 +370,7 @@ void startBatchWrite() {
     pb.pbFilesFetched = 0;
     s.selectedRow = 0;
     linkApi().readPbIndexFlash();
+    pb.fetch = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
 }
 
 void procDownPC() {
@@ -378,7 +382,6 @@ void procDownPC() {
         setProgressValue(s.selectedRow);
         const size_t i = static_cast<size_t>(s.selectedRow - 1);
         if (i >= g_onHandset.size() || !g_onHandset[i]) {
-            clearLinkResult();
             if (writeRow(pb.list1[i])) return;
             g_notWritten << pb.list1[i].name;
         }

@@ -245,6 +245,7 @@ FrmEditModel::Next FrmEditModel::writeSimEntry() {
     pb.simSlotUsed[static_cast<size_t>(j)] = true;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);
+    noteRecordPutQueued();
     pb.pbReloadNeeded = true;
     ++pb.simPbUsed;
     showRows();
@@ -264,6 +265,7 @@ FrmEditModel::Next FrmEditModel::changeSimEntry(int selectedRow) {
     row.storage = captions().CapSIMCard;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), p);
+    noteRecordPutQueued();
     pb.pbReloadNeeded = true;
     showRows();
     return Next::Closed;
@@ -297,6 +299,7 @@ FrmEditModel::Next FrmEditModel::moveToSim(int selectedRow) {
     s.editingExisting = false;
     appState().pbUpdateNotice = true;
     linkApi().addPbItem(m_name, packableNumber(m_number), j);
+    noteRecordPutQueued();
     pb.pbReloadNeeded = true;
     showRows();
     return Next::Closed;
@@ -336,7 +339,7 @@ void resetRecordEditors() {
     recordEditor() = RecordEditorShared{};
     recordWriteJob().reset();
     unconfirmedWrite().reset();
-    onNextLinkResult(nullptr);
+    forgetRecordWriteAnswer();
 }
 
 }  // namespace corvane

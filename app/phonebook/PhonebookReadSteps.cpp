@@ -28,9 +28,9 @@ constexpr int kReadStepOrder = 30;
 StepEnd simPhonebookRead(StepContext& ctx) {
     ctx.progress.setLabel(captions().CapReadingPhonebook);
     linkApi().maskCall();
-    clearLinkResult();
     phonebook().fetchFailed = false;
     linkApi().readPbIndexFlash();
+    phonebook().fetch = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
     phonebook().pbFilesFetched = 0;
     return StepEnd::Tail;
 }
@@ -40,7 +40,8 @@ StepEnd simPhonebookRead(StepContext& ctx) {
 bool phonebookUploadApplies(const StepContext& ctx) {
     const AppState& s = ctx.state;
     const bool waited = phonebook().readInFlight || (s.batchMode && s.importWriteRunning && phonebook().pbFilesFetched == 0);
-    return waited && s.curPage == PagePhonebook && !s.checkSmsAndPbMode && !s.bakupFileMode;
+    return waited && phonebook().fetch.ownsCompletion() && s.curPage == PagePhonebook && !s.checkSmsAndPbMode &&
+           !s.bakupFileMode;
 }
 
 // Every file is in: FPB.txt is written and both lists filled. The progress window closes
@@ -70,9 +71,7 @@ void finishRead(StepContext& ctx, int fileTotal) {
 // A fetch the library reports as failed leaves a hole in the phonebook read, even when an
 // older copy of the file is still in the work folder.
 void noteFetchResult() {
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    if (result && result->status != 1) phonebook().fetchFailed = true;
+    if (phonebook().fetch.failed()) phonebook().fetchFailed = true;
 }
 
 StepEnd phonebookFileArrived(StepContext& ctx) {
@@ -96,6 +95,7 @@ StepEnd phonebookFileArrived(StepContext& ctx) {
     }
     linkApi().maskCall();
     linkApi().getFlashPb(pb.pbFilesFetched - 1);
+    pb.fetch = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
     return StepEnd::Tail;
 }
 

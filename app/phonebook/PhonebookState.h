@@ -6,6 +6,7 @@
 #pragma once
 
 #include "phonebook/PbListRow.h"
+#include "shell/LinkResultRouter.h"
 
 #include <QString>
 #include <array>
@@ -34,6 +35,7 @@ struct PhonebookState {
     int pbFilesFetched = 0;  // 0: the next upload answers the index fetch
     int pbFileTotal = 0;
     bool fetchFailed = false;  // a fetch of the read in progress was reported failed
+    QueuedRequest fetch;       // the fetch of the read (or of the import write's index) in flight
 };
 
 PhonebookState& phonebook();

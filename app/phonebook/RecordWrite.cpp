@@ -155,6 +155,7 @@ void sendRecordPlan(const RecordPlan& plan, int defaultNumberType, bool change, 
         if (change) api.modFlashPb(call.text, call.value, call.code, index, dnt);
         else api.addFlashPb(call.text, call.value, call.code, dnt);
     }
+    noteRecordPutQueued();  // the closing code queued the record's put
 }
 
 std::optional<RecordWriteJob>& recordWriteJob() {
@@ -168,10 +169,26 @@ std::optional<RecordWriteJob> takeRecordWriteJob() {
     return job;
 }
 
-bool recordPutAccepted() {
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    return result && result->status == 1;
+namespace {
+QueuedRequest& recordPut() {
+    static QueuedRequest put;
+    return put;
+}
+}  // namespace
+
+void noteRecordPutQueued() { recordPut() = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE); }
+bool recordPutAccepted() { return recordPut().succeeded(); }
+bool recordPutCompleting() { return recordPut().ownsCompletion(); }
+bool recordPutInService() { return recordPut().inService(); }
+
+QueuedRequest& recordWriteAnswer() {
+    static QueuedRequest answer;
+    return answer;
+}
+
+void forgetRecordWriteAnswer() {
+    recordWriteAnswer().forget();
+    recordWriteAnswer() = QueuedRequest();
 }
 
 void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage, int deleteIndex) {
@@ -181,7 +198,7 @@ void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage, int del
     job.deleteIndex = deleteIndex;
     snapshotInto(job);
     recordWriteJob() = std::move(job);
-    clearLinkResult();
+    recordPut() = QueuedRequest();
 }
 
 std::optional<int> firstFreeSimPosition() {

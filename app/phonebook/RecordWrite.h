@@ -8,6 +8,8 @@
 // when the put was accepted (see RecordWriteJob).
 #pragma once
 
+#include "shell/LinkResultRouter.h"
+
 #include "phonebook/PbListRow.h"
 #include "phonebook/UnconfirmedWrite.h"
 
@@ -102,15 +104,26 @@ struct RecordWriteJob {
     // The entry written, to look for it when the take-in gets no answer (set by the writer).
     WrittenEntry entry;
 };
-// Starts a job (forgets the last result block, so only this put's result counts).
+// Starts a job; its put is the one noteRecordPutQueued names next.
 void beginRecordWriteJob(int syphMode, std::optional<int> deleteStorage = std::nullopt, int deleteIndex = 0);
 std::optional<RecordWriteJob>& recordWriteJob();
 // The pending job, handed over once (the put it waited for has ended).
 std::optional<RecordWriteJob> takeRecordWriteJob();
-// Takes the put's result block: true when the library reported the put done. The library posts
-// a done block only after every chunk was accepted and the handset stored the file; anything
+// Right after the call that queued a record's put (the closing code of a handset record, or a
+// SIM entry): that put is the job's.
+void noteRecordPutQueued();
+// The put's result block: true when the library reported the put done. The library posts a
+// done block only after every chunk was accepted and the handset stored the file; anything
 // else is a put the handset did not take whole.
 bool recordPutAccepted();
+// The completion text being handled is the record put's own; a text set while it is in
+// progress ("W_CountOK") is its own.
+bool recordPutCompleting();
+bool recordPutInService();
+// The handset's answer that a record write waits for after its put (the take-in, the delete of
+// a move). Forgotten when the write is cut short: its late answer is no one's.
+QueuedRequest& recordWriteAnswer();
+void forgetRecordWriteAnswer();
 
 // What the handset will hold of a handset record: its name as the record keeps it and its numbers.
 WrittenEntry handsetEntryOf(const RecordSource& source, bool added, int index);

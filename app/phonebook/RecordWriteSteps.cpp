@@ -32,10 +32,11 @@ constexpr int kRecordWriteOrder = 20;
 constexpr int kRecordPutDoneOrder = -5;
 
 // The put of a record the user wrote is this write's, whatever page shows when it ends.
-bool recordPutApplies(const StepContext& ctx) {
+bool recordWriteRuns(const StepContext& ctx) {
     return runningOperations().running(OperationKind::RecordWrite) && !ctx.state.restoreFileMode &&
            !ctx.state.bakupFileMode;
 }
+bool recordPutApplies(const StepContext& ctx) { return recordWriteRuns(ctx) && recordPutCompleting(); }
 
 QString failureText() {
     return tr2(QStringLiteral("电话记录更新失败，手机中的记录没有改变"),
@@ -64,9 +65,11 @@ void endWriteDone() { endWrite(phoneListUpdatedText()); }
 // The old entry of a move goes once the new one is in; its answer ends the write.
 void deleteMovedEntry(const RecordWriteJob& job) {
     linkApi().del(*job.deleteStorage, job.deleteIndex);
-    onNextLinkResult([](const LinkResultBlock& removed) {
+    recordWriteAnswer() = lastQueuedRequest(RAVHELM_CMD_SYPH);
+    recordWriteAnswer().onEnd([](const QueuedRequest& removed) {
+        if (removed.cut()) return;  // the write ends through its end routine
         phonebook().pbReloadNeeded = true;
-        switch (deleteAnswerOf(removed)) {
+        switch (deleteAnswerOf(removed.block())) {
         case DeleteAnswer::Deleted: endWriteDone(); return;
         case DeleteAnswer::NotDeleted:
             endWrite(tr2(QStringLiteral("新记录已存入手机，原记录未能删除"),
@@ -109,9 +112,13 @@ void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
         runningOperations().setDetail(OperationKind::RecordWrite,
                                       [ifUnanswered] { return unconfirmedWriteText(ifUnanswered); });
     }
-    onNextLinkResult([job](const LinkResultBlock& takeIn) {
+    recordWriteAnswer() = lastQueuedRequest(RAVHELM_CMD_SYPH);
+    recordWriteAnswer().onEnd([job](const QueuedRequest& takeIn) {
+        // Cut by a lost link: the write ends through its end routine, which keeps the take-in
+        // that was out as unconfirmed.
+        if (takeIn.cut()) return;
         takeInOut().reset();
-        const TakeInAnswer answer = takeInAnswerOf(takeIn);
+        const TakeInAnswer answer = takeIn.block() ? takeInAnswerOf(*takeIn.block()) : TakeInAnswer::Unanswered;
         if (answer == TakeInAnswer::TakenIn) {
             if (job && job->deleteStorage) deleteMovedEntry(*job);
             else endWriteDone();
@@ -131,7 +138,9 @@ void awaitTakeIn(std::shared_ptr<const RecordWriteJob> job) {
 
 // The record's put has ended, but the write has not: the take-in (and the delete of a move)
 // follow, and the write's one message comes after them.
-bool recordPutPending(const StepContext& ctx) { return recordPutApplies(ctx) && recordWriteJob().has_value(); }
+bool recordPutPending(const StepContext& ctx) {
+    return recordWriteRuns(ctx) && recordPutInService() && recordWriteJob().has_value();
+}
 
 StepEnd recordPutDone(StepContext& ctx) {
     if (ctx.progress.isOpen()) {
@@ -177,7 +186,7 @@ void endRecordWrite(EndReason reason) {
     if (const std::shared_ptr<const RecordWriteJob> job = std::exchange(takeInOut(), nullptr))
         rememberUnconfirmed(*job);
     recordWriteJob().reset();
-    onNextLinkResult(nullptr);
+    forgetRecordWriteAnswer();
     phonebook().pbReloadNeeded = true;
 }
 

@@ -18,6 +18,7 @@ constexpr int kSlotReleased = 5;        // OpPhase: the slot's release was asked
 
 struct PictureIndexState {
     bool fetchPending = false;  // the index fetch was queued; its "W_CMD_UPLOAD_FILE" is ours
+    QueuedRequest fetch;        // that fetch
     bool readingOut = false;    // VBReadImgInx is setting its texts
     bool read = false;          // the read-out ran to its end
     int deleteSlot = 0;         // the slot a delete named
@@ -52,14 +53,12 @@ void readOut() {
 }
 
 bool indexFetchDue(const StepContext& ctx) {
-    return g.fetchPending && !ctx.state.bakupFileMode && !ctx.state.checkSmsAndPbMode;
+    return g.fetchPending && g.fetch.ownsCompletion() && !ctx.state.bakupFileMode && !ctx.state.checkSmsAndPbMode;
 }
 
 StepEnd indexFetched(StepContext& ctx) {
     g.fetchPending = false;
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    if (!result || result->status != 1) {
+    if (!g.fetch.succeeded()) {
         runningOperations().finish(OperationKind::PictureIndexRead);
         return StepEnd::Tail;
     }
@@ -92,9 +91,9 @@ bool procReadPictureIndex(PictureIndexDone done) {
     g.done = std::move(done);
     g.read = false;
     runningOperations().begin(OperationKind::PictureIndexRead, readEnded, OperationOptions{.closesProgress = false});
-    clearLinkResult();
     g.fetchPending = true;
     linkApi().imgUploadFile();
+    g.fetch = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
     return true;
 }
 

@@ -61,11 +61,12 @@ void Text1Box::setTextFromLibrary(void* context, const char* text) {
     });
 }
 
-void Text1Box::postFromLibrary(void* context, unsigned message, int isProgress, const void* block) {
+void Text1Box::postFromLibrary(void* context, unsigned message, unsigned commandId, int isProgress,
+                               const void* block) {
     auto* box = static_cast<Text1Box*>(context);
     if (!box || !box->accepting()) return;
-    box->runOnOwnThread([box, message, isProgress, block] {
-        if (box->accepting() && box->m_onPost) box->m_onPost(message, isProgress, block);
+    box->runOnOwnThread([box, message, commandId, isProgress, block] {
+        if (box->accepting() && box->m_onPost) box->m_onPost(message, commandId, isProgress, block);
     });
 }
 

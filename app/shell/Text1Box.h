@@ -24,9 +24,9 @@ class Text1Box final : public QObject {
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(const QString&)>;
-    // message is RAVHELM_WM_LINK_RESULT or RAVHELM_WM_LINK_LOST; block as the library gave it,
-    // valid only during the call.
-    using PostHandler = std::function<void(unsigned message, int isProgress, const void* block)>;
+    // message is RAVHELM_WM_LINK_RESULT or RAVHELM_WM_LINK_LOST; commandId the request's
+    // command id; block as the library gave it, valid only during the call.
+    using PostHandler = std::function<void(unsigned message, unsigned commandId, int isProgress, const void* block)>;
 
     // The box belongs to the thread that creates it (the user-interface thread).
     explicit Text1Box(QObject* parent = nullptr);
@@ -52,7 +52,8 @@ public:
 
 private:
     static void setTextFromLibrary(void* context, const char* text);
-    static void postFromLibrary(void* context, unsigned message, int isProgress, const void* block);
+    static void postFromLibrary(void* context, unsigned message, unsigned commandId, int isProgress,
+                                const void* block);
     void runOnOwnThread(const std::function<void()>& work);
 
     RavhelmSink m_sink{};

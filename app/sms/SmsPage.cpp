@@ -281,7 +281,9 @@ void procInBox() {
     s.outboxFilled = false;
     setControlVisible(QStringLiteral("ListView1"), true);
     s.itemSelected = false;
-    if (s.smsImported) return;
+    // A message deleted since the read is still in the read's files: the list as it is shows
+    // the box, as the outbox's does after a delete.
+    if (s.smsImported || smsPage().inboxChanged) return;
     if (s.smsReadState == 9 && !s.smsReadIssued) return;
     if (!s.smsReadIssued || page.pickRecipientsMode) {
         buildInboxColumns();

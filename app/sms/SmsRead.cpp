@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace corvane {
 
 namespace {
@@ -33,12 +35,17 @@ QString readingHandsetText() {
     return tr2(QStringLiteral("正在读取手机中短信，请稍候..."), QStringLiteral("Reading SMS in handset, please wait..."));
 }
 
-// A part of the read (the SIM card's list, the slot table, a slot's block) that the library
-// reports as failed leaves a hole in the lists.
+// The part of the read in progress (the SIM card's list, the slot table, a slot's block): the
+// request whose completion text comes next.
+QueuedRequest& readPart() {
+    static QueuedRequest part;
+    return part;
+}
+
+// A part that the library reports as failed, or that a lost link cut, leaves a hole in the lists.
 void noteResult() {
-    const std::optional<LinkResultBlock> result = lastLinkResult();
-    clearLinkResult();
-    if (result && result->status != 1) smsPage().readHole = true;
+    const QueuedRequest part = std::exchange(readPart(), QueuedRequest{});
+    if (part.failed()) smsPage().readHole = true;
 }
 
 QString notReadInFullText() { return tr2(smstext::notReadInFull_zh(), smstext::notReadInFull_en()); }
@@ -50,6 +57,7 @@ StepEnd simMessagesRead(StepContext& ctx) {
     ctx.state.watchdogTicks = 1;
     linkApi().maskCall();
     linkApi().flashSmsInDFile();
+    readPart() = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
     ctx.state.opPhase = kSlotTableAsked;
     return StepEnd::Tail;
 }
@@ -94,6 +102,7 @@ StepEnd slotFileArrived(StepContext& ctx) {
         noteResult();
         s.opPhase = kSlotsFetched;
         const int slot = linkApi().getFlashSms(0);
+        readPart() = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
         // No used slot, or a slot table the library cannot use: nothing was queued, so the read
         // ends now with the SIM card's messages rather than waiting for the watchdog. Of the
         // handset's messages, an unusable table leaves none known.
@@ -108,6 +117,7 @@ StepEnd slotFileArrived(StepContext& ctx) {
     if (s.opPhase == kSlotsFetched) {
         noteResult();
         const int slot = linkApi().getFlashSms(smsPage().lastSmsIndex + 1);
+        readPart() = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
         smsPage().lastSmsIndex = slot;
         if (slot >= kNoneLeft) endRead(ctx, true);
     }
@@ -150,9 +160,9 @@ void procUploadSms() {
     s.timer1ProgressMode = 1;
     window.startTimer1(kReadTimer1Ms);
     page.readHole = false;
-    clearLinkResult();
     linkApi().maskCall();
     linkApi().simSms();
+    readPart() = lastQueuedRequest(RAVHELM_CMD_GET_SIM_SMS);
     s.smsLoaded = s.smsReadIssued = s.simReadPending = true;
     s.smsReadState = 0;
     s.opPhase = 0;

@@ -89,29 +89,24 @@ void SmsSend::start(SmsSendJob job, bool newMessage, LinkWindow& window, Progres
     sendOn();
 }
 
-// The result of the send just queued: the next block that is a send's. The mask calls around a
-// send (this one's, or the mask-off of the send before, still on its way) and a delete's answer
-// are plain commands' blocks, never taken for a recipient's answer.
-void SmsSend::awaitAnswer(bool keepPlace) {
+// The result of the send just queued: its own block, whatever other requests (the mask calls
+// around it, a delete) answer meanwhile.
+void SmsSend::awaitAnswer() {
     m_listening = true;
-    auto listen = [this](const LinkResultBlock& block) {
+    m_answer = lastQueuedRequest(RAVHELM_CMD_SEND_SMS);
+    m_answer.onEnd([this](const QueuedRequest& send) {
         m_listening = false;
-        if (!m_job) return;
-        if (!isSmsSendResult(block)) {
-            awaitAnswer(true);
-            return;
-        }
-        recipientAnswered(block);
-    };
-    if (keepPlace) keepWaitingForLinkResult(std::move(listen));
-    else onNextLinkResult(std::move(listen));
+        if (!m_job || send.cut()) return;  // a lost link ends the send through its end routine
+        recipientAnswered(send.block());
+    });
 }
 
-void SmsSend::recipientAnswered(const LinkResultBlock& block) {
+void SmsSend::recipientAnswered(const std::optional<LinkResultBlock>& block) {
     m_sendInFlight = false;
-    // Handed over without an answer: the handset may have sent it.
-    const bool unknown = block.status != 1 && block.error == kSmsUnansweredError;
-    m_job->record(block.status == 1 ? SendOutcome::Accepted : unknown ? SendOutcome::Unknown : SendOutcome::Failed);
+    const bool accepted = block && block->status == 1;
+    // Handed over without an answer (or ended with none at all): the handset may have sent it.
+    const bool unknown = !block || (!accepted && block->error == kSmsUnansweredError);
+    m_job->record(accepted ? SendOutcome::Accepted : unknown ? SendOutcome::Unknown : SendOutcome::Failed);
     sendOn();
 }
 
@@ -154,7 +149,7 @@ void SmsSend::tick() {
 // No result within the bound: the library is still busy with this request or lost it. The
 // send ends here; a later block belongs to no one.
 void SmsSend::boundPassed() {
-    onNextLinkResult(nullptr);
+    m_answer.forget();
     m_listening = false;
     if (m_sendInFlight) m_job->record(SendOutcome::Unanswered);
     m_sendInFlight = false;
@@ -191,7 +186,7 @@ void SmsSend::conclude(EndReason reason) {
     SmsSendJob job = std::move(*m_job);
     m_job.reset();
     if (m_timer) m_timer->stop();
-    if (m_listening) onNextLinkResult(nullptr);
+    m_answer.forget();
     m_listening = false;
     m_finishing = true;
     if (m_progress && m_progress->isOpen()) {

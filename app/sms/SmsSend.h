@@ -2,12 +2,12 @@
 // recipient judged by the library's result block for its send, ended here whatever happened.
 //
 // The library posts exactly one final result block for each send it runs ("OK" to the send: 1;
-// a refused set-up command, an error answer or silence: 0), also where no text follows it; a
-// send's block carries no answer line, which tells it from the blocks of the mask calls. The
-// send waits for that block, with a bound of its own, before it sends to the next recipient, so
-// it never waits for an answer that cannot come and never takes one recipient's answer for
-// another's. Its 200 ms tick moves the bar and keeps the progress window from its idle close:
-// the window closes when the send ends, and only then.
+// a refused set-up command, an error answer or silence: 0), also where no text follows it. The
+// send waits for the block of its own request (by command id and order, see LinkResultRouter),
+// with a bound of its own, before it sends to the next recipient, so it never waits for an
+// answer that cannot come and never takes one recipient's answer for another's. Its 200 ms
+// tick moves the bar and keeps the progress window from its idle close: the window closes when
+// the send ends, and only then.
 //
 // Every end - all recipients answered, the bound passed, the user stopped it to read a new
 // message, a lost link, the watchdog, Disconnect or exit - goes through the one end routine
@@ -17,6 +17,7 @@
 #pragma once
 
 #include "connection/RunningOperations.h"
+#include "shell/LinkResultRouter.h"
 #include "sms/SmsSendJob.h"
 
 #include <QTimer>
@@ -29,7 +30,6 @@ namespace corvane {
 
 class LinkWindow;
 class ProgressModel;
-struct LinkResultBlock;
 
 // What the end of a send does on the SMS page; the page sets these, tests record them.
 struct SmsSendEffects {
@@ -72,8 +72,8 @@ public:
     static QString endText(const SmsSendJob& job);
 
 private:
-    void awaitAnswer(bool keepPlace = false);  // keepPlace: the block just seen was not the send's
-    void recipientAnswered(const LinkResultBlock& block);
+    void awaitAnswer();
+    void recipientAnswered(const std::optional<LinkResultBlock>& block);
     void sendOn();
     void showRecipient(int i);
     void boundPassed();
@@ -86,8 +86,9 @@ private:
     bool m_newMessage = false;
     bool m_stopped = false;       // ended by stop(): no message, no outbox view
     bool m_finishing = false;
-    bool m_listening = false;     // a result listener of this send is registered
-    bool m_sendInFlight = false;  // the awaited block is a recipient's (not the mask call's)
+    bool m_listening = false;     // the send's request has not ended yet
+    QueuedRequest m_answer;       // the send of the recipient on its way
+    bool m_sendInFlight = false;  // a recipient's send is on its way
     int m_waitedMs = 0;
     LinkWindow* m_window = nullptr;
     ProgressModel* m_progress = nullptr;

@@ -39,6 +39,24 @@ extern "C" {
 #define RAVHELM_WM_LINK_RESULT 1051 /* block: RavhelmLinkResult or RavhelmLinkProgress */
 #define RAVHELM_WM_LINK_LOST 1068   /* block: NULL */
 
+/* LinkCommandId: the kind of request a block answers, given with every post. */
+enum RavhelmCommandId {
+    RAVHELM_CMD_SYPH = 93,              /* a phonebook or message-store command (VBDEL, VBDELSMS, VBSYPH) */
+    RAVHELM_CMD_AT = 95,                /* a plain AT command (VBMaskCall, VBDISMaskCall) */
+    RAVHELM_CMD_SYFILE = 96,            /* a picture-slot command (VBSyFile, ...) */
+    RAVHELM_CMD_GETVER = 98,            /* the model check (VBGetVersion) */
+    RAVHELM_CMD_DWLOAD_FILE = 200,      /* a put: PC file to handset (VBPutFile, record writes) */
+    RAVHELM_CMD_UPLOAD_FILE = 201,      /* a get: handset file to PC (VBGetFile, store fetches) */
+    RAVHELM_CMD_REMOVE = 202,           /* a file removal (VBDeleteFile, VBDeleteImgFile) */
+    RAVHELM_CMD_CONNECT = 204,          /* the port scan (ConnectInit) */
+    RAVHELM_CMD_GET_SIM_PHONEBOOK = 205, /* VBReadPBinSIM */
+    RAVHELM_CMD_GET_SIM_SMS = 206,      /* VBSimSMS */
+    RAVHELM_CMD_SEND_SMS = 207,         /* VBSendSMS */
+    RAVHELM_CMD_GET_DIR_LIST = 212,     /* a folder listing (VBGetList) */
+    RAVHELM_CMD_FREE_SIZE = 213,        /* the free-size query (VBGetFreeSize) */
+    RAVHELM_CMD_IDLE = 0xFFFF           /* no request in progress (a link loss found while idle) */
+};
+
 /* Outcome of a request. status: 0 failed, 1 done, 2 an intermediate answer line.
  * error: 0, 50 remove text not written, 51 no or too long text, 52 write, transfer, listing or
  * free-size failed, 53 no answer within the time-out, 54 PC file could not be opened, or the
@@ -68,9 +86,21 @@ typedef struct RavhelmSink {
      * The text is valid only during the call. Required. */
     void (*set_text)(void *context, const char *text);
     /* Optional (may be NULL). message is RAVHELM_WM_LINK_RESULT or RAVHELM_WM_LINK_LOST;
-     * is_progress tells which block type a RESULT carries. The block belongs to the library
-     * and is valid only during the call. */
-    void (*post)(void *context, unsigned message, int is_progress, const void *block);
+     * command_id is the RavhelmCommandId of the request in progress when the block was posted
+     * (RAVHELM_CMD_IDLE for a link loss found between requests); is_progress tells which block
+     * type a RESULT carries. The block belongs to the library and is valid only during the
+     * call. Called on the communication thread.
+     *
+     * Requests run one at a time, in the order they were queued, and every block of a request
+     * comes before its completion text and before the next request starts. So the blocks of
+     * one command id belong to the requests of that id in the order they were queued: a final
+     * block (status 0 or 1) ends the oldest request of its id still waiting for one. Every
+     * request ends with one final block, except: a listing that succeeded (its
+     * "W_CMD_GET_DIR_LIST" ends it), a free-size query that was answered ("WT_FREE_SIZE"), a
+     * port scan that found nothing (a progress block of status 0), and a put or get dropped
+     * because the link was down (nothing at all). */
+    void (*post)(void *context, unsigned message, unsigned command_id, int is_progress,
+                 const void *block);
 } RavhelmSink;
 
 /* ------------------------------------------------------------------------------------------

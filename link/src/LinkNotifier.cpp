@@ -54,7 +54,7 @@ void LinkNotifier::setText(const char* text) const {
     if (sink.set_text != nullptr) sink.set_text(sink.context, text ? text : "");
 }
 
-void LinkNotifier::postResult(int status, int error, const std::string& text) const {
+void LinkNotifier::postResult(uint16_t commandId, int status, int error, const std::string& text) const {
     RavhelmSink sink = snapshot();
     if (sink.post == nullptr) return;
     RavhelmLinkResult block{};
@@ -63,10 +63,11 @@ void LinkNotifier::postResult(int status, int error, const std::string& text) co
     size_t length = fittingLength(text, sizeof(block.text) - 1);
     std::memcpy(block.text, text.data(), length);
     block.text[length] = '\0';
-    sink.post(sink.context, RAVHELM_WM_LINK_RESULT, 0, &block);
+    sink.post(sink.context, RAVHELM_WM_LINK_RESULT, commandId, 0, &block);
 }
 
-void LinkNotifier::postProgress(int status, int error, long long done, long long total) const {
+void LinkNotifier::postProgress(uint16_t commandId, int status, int error, long long done,
+                                long long total) const {
     RavhelmSink sink = snapshot();
     if (sink.post == nullptr) return;
     RavhelmLinkProgress block{};
@@ -74,12 +75,12 @@ void LinkNotifier::postProgress(int status, int error, long long done, long long
     block.error = error;
     block.done = clampCount(done);
     block.total = clampCount(total);
-    sink.post(sink.context, RAVHELM_WM_LINK_RESULT, 1, &block);
+    sink.post(sink.context, RAVHELM_WM_LINK_RESULT, commandId, 1, &block);
 }
 
-void LinkNotifier::postLinkLost() const {
+void LinkNotifier::postLinkLost(uint16_t commandId) const {
     RavhelmSink sink = snapshot();
-    if (sink.post != nullptr) sink.post(sink.context, RAVHELM_WM_LINK_LOST, 0, nullptr);
+    if (sink.post != nullptr) sink.post(sink.context, RAVHELM_WM_LINK_LOST, commandId, 0, nullptr);
 }
 
 LinkNotifier& linkNotifier() {

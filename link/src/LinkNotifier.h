@@ -1,6 +1,7 @@
 // LinkNotifier.h - the program's sink: notification texts and result/progress blocks.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -20,13 +21,14 @@ public:
     void setText(const char* text) const;
     void setText(const std::string& text) const { setText(text.c_str()); }
 
+    // Each post carries the command id of the request it reports on (kIdleCommand: none).
     // post(RAVHELM_WM_LINK_RESULT, ...) with a result block; text cut to 399 bytes at a
     // character boundary.
-    void postResult(int status, int error, const std::string& text) const;
+    void postResult(uint16_t commandId, int status, int error, const std::string& text) const;
     // post(RAVHELM_WM_LINK_RESULT, is_progress = 1, ...) with a progress block.
-    void postProgress(int status, int error, long long done, long long total) const;
+    void postProgress(uint16_t commandId, int status, int error, long long done, long long total) const;
     // post(RAVHELM_WM_LINK_LOST, 0, NULL).
-    void postLinkLost() const;
+    void postLinkLost(uint16_t commandId) const;
 
 private:
     RavhelmSink snapshot() const;

@@ -8,29 +8,31 @@
 #include <cstdint>
 #include <string>
 
+#include "ravhelm.h"
+
 namespace ravhelm {
 
 enum LinkCommandId : uint16_t {
-    CMD_SYPH = 93,             // plain, 20 s answer time-out
-    CMD_AT = 95,               // plain AT command
-    CMD_SYFILE = 96,           // plain, picture slot commands
-    CMD_GETVER = 98,
-    CMD_DWLOAD_FILE = 200,     // put: PC file -> handset
-    CMD_UPLOAD_FILE = 201,     // get: handset file -> PC
-    CMD_REMOVE = 202,
-    CMD_FILE_INFO = 203,       // plain, "*FILEINFO" answers; no export posts it
-    CMD_CONNECT = 204,
-    CMD_GET_SIM_PHONEBOOK = 205,
-    CMD_GET_SIM_SMS = 206,
-    CMD_SEND_SMS = 207,
+    CMD_SYPH = RAVHELM_CMD_SYPH,                // plain, 20 s answer time-out
+    CMD_AT = RAVHELM_CMD_AT,                    // plain AT command
+    CMD_SYFILE = RAVHELM_CMD_SYFILE,            // plain, picture slot commands
+    CMD_GETVER = RAVHELM_CMD_GETVER,
+    CMD_DWLOAD_FILE = RAVHELM_CMD_DWLOAD_FILE,  // put: PC file -> handset
+    CMD_UPLOAD_FILE = RAVHELM_CMD_UPLOAD_FILE,  // get: handset file -> PC
+    CMD_REMOVE = RAVHELM_CMD_REMOVE,
+    CMD_FILE_INFO = 203,                        // plain, "*FILEINFO" answers; no export posts it
+    CMD_CONNECT = RAVHELM_CMD_CONNECT,
+    CMD_GET_SIM_PHONEBOOK = RAVHELM_CMD_GET_SIM_PHONEBOOK,
+    CMD_GET_SIM_SMS = RAVHELM_CMD_GET_SIM_SMS,
+    CMD_SEND_SMS = RAVHELM_CMD_SEND_SMS,
     // No export posts 208 to 211: they switch the multi-request flag and keep the indication
     // list, which nothing reads.
     CMD_MULTI_CMD = 208,
     CMD_SINGLE_CMD = 209,
     CMD_REG_INDICATION = 210,
     CMD_DEL_INDICATION = 211,
-    CMD_GET_DIR_LIST = 212,
-    CMD_FREE_SIZE = 213,
+    CMD_GET_DIR_LIST = RAVHELM_CMD_GET_DIR_LIST,
+    CMD_FREE_SIZE = RAVHELM_CMD_FREE_SIZE,
 };
 
 struct LinkRequest {

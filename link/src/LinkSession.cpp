@@ -324,14 +324,14 @@ bool CLinkSession::CountAnswerLine(size_t bytes) {
 // ---------------------------------------------------------------- reports
 
 void CLinkSession::PostResult(int status, int error, const std::string& text) const {
-    m_notifier.postResult(status, error, text);
+    m_notifier.postResult(m_commandId, status, error, text);
 }
 
 void CLinkSession::PostProgress(int status, int error, long long done, long long total) const {
-    m_notifier.postProgress(status, error, done, total);
+    m_notifier.postProgress(m_commandId, status, error, done, total);
 }
 
-void CLinkSession::PostLinkLost() const { m_notifier.postLinkLost(); }
+void CLinkSession::PostLinkLost() const { m_notifier.postLinkLost(m_commandId); }
 
 void CLinkSession::SetText(const char* text) const { m_notifier.setText(text); }
 

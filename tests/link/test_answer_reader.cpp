@@ -457,9 +457,9 @@ TEST(LinkNotifierTest, ResultTextIsCutAtACharacterBoundary) {
     testsupport::RecordingSink sink;
     LinkNotifier notifier;
     notifier.setSink(*sink.sink());
-    notifier.postResult(2, 0, std::string(398, 'a') + "\xE5\xA4\xA9tail");
-    notifier.postResult(2, 0, std::string(500, 'b'));
-    notifier.postResult(2, 0, std::string(396, 'c') + "\xE5\xA4\xA9");
+    notifier.postResult(RAVHELM_CMD_AT, 2, 0, std::string(398, 'a') + "\xE5\xA4\xA9tail");
+    notifier.postResult(RAVHELM_CMD_AT, 2, 0, std::string(500, 'b'));
+    notifier.postResult(RAVHELM_CMD_AT, 2, 0, std::string(396, 'c') + "\xE5\xA4\xA9");
     auto results = sink.results();
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0].text, std::string(398, 'a'));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "LinkHarness.h"
@@ -238,6 +239,64 @@ TEST_F(RequestTest, QuitServesEarlierRequestsThenEnds) {
     ravhelm::LinkRequest late;
     late.id = ravhelm::CMD_FREE_SIZE;
     EXPECT_FALSE(ravhelm::postRequest(std::move(late))) << "no thread after the quit";
+}
+
+// Every block names the kind of request it answers: requests queued back to back, one of each
+// kind the program waits on, each ending with its own final block in the order they were
+// queued; a transfer's progress blocks carry its id too, and a listing that succeeded posts
+// none (its completion text ends it).
+TEST_F(RequestTest, EveryBlockCarriesTheCommandIdOfItsRequest) {
+    testsupport::writeFileBytes(handset.rootPath() + "/a/f.txt", "hello");
+    testsupport::writeFileBytes(link.pcFolder() + "/up.txt", std::string(700, 'u'));
+    testsupport::writeFileBytes(handset.rootPath() + "/a/old.txt", "x");
+    ASSERT_TRUE(handset.failNext("AT*LIST", 1, "ERROR"));
+    struct Row {
+        const char* request;
+        std::function<void()> queue;
+        unsigned commandId;  // of its final block; 0: it posts none
+        int status;
+    };
+    const std::string pc = link.pcFolder();
+    const Row rows[] = {
+        {"mask call", [] { VBMaskCall(); }, RAVHELM_CMD_AT, 1},
+        {"get", [pc] { VBGetFile("/a/f.txt", "f.txt", pc.c_str()); }, RAVHELM_CMD_UPLOAD_FILE, 1},
+        {"put", [pc] { VBPutFile("/a/up.txt", (pc + "/up.txt").c_str()); }, RAVHELM_CMD_DWLOAD_FILE, 1},
+        {"listing refused", [] { VBGetList(0, "/a"); }, RAVHELM_CMD_GET_DIR_LIST, 0},
+        {"listing answered", [] { VBGetList(0, "/a"); }, 0, 0},
+        {"SMS", [] { VBSendSMS("hi", "10086", 0); }, RAVHELM_CMD_SEND_SMS, 1},
+        {"message delete, no such message", [] { VBDELSMS("", 1, 3); }, RAVHELM_CMD_SYPH, 0},
+        {"file removal", [] { VBDeleteFile("/a/old.txt"); }, RAVHELM_CMD_REMOVE, 1},
+    };
+    const size_t before = link.sink().resultCount();  // the connect's own
+    const size_t progressBefore = link.sink().progressCommandIds().size();
+    std::vector<unsigned> expected;
+    for (const Row& row : rows) {
+        row.queue();
+        if (row.commandId != 0) expected.push_back(row.commandId);
+    }
+    ASSERT_TRUE(link.sink().waitForResults(before + expected.size(), 30000));
+    const std::vector<RecordedResult> results = link.sink().results();
+    std::vector<unsigned> ids;
+    std::vector<int> statuses;
+    for (size_t i = before; i < results.size(); ++i) {
+        const RecordedResult& r = results[i];
+        if (r.status == 2) continue;
+        ids.push_back(r.commandId);
+        statuses.push_back(r.status);
+    }
+    EXPECT_EQ(ids, expected);
+    size_t mark = 0;
+    for (const Row& row : rows) {
+        if (row.commandId == 0) continue;
+        SCOPED_TRACE(row.request);
+        ASSERT_LT(mark, statuses.size());
+        EXPECT_EQ(statuses[mark++], row.status);
+    }
+    std::vector<unsigned> progressIds = link.sink().progressCommandIds();
+    progressIds.erase(progressIds.begin(), progressIds.begin() + static_cast<long>(progressBefore));
+    EXPECT_FALSE(progressIds.empty());
+    for (unsigned id : progressIds)
+        EXPECT_TRUE(id == RAVHELM_CMD_UPLOAD_FILE || id == RAVHELM_CMD_DWLOAD_FILE) << id;
 }
 
 TEST(ClosedLinkTest, TransfersAreDroppedSilentlyOtherRequestsFail) {

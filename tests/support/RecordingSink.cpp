@@ -19,7 +19,8 @@ void RecordingSink::onText(void* context, const char* text) {
     self->m_changed.notify_all();
 }
 
-void RecordingSink::onPost(void* context, unsigned message, int isProgress, const void* block) {
+void RecordingSink::onPost(void* context, unsigned message, unsigned commandId, int isProgress,
+                           const void* block) {
     auto* self = static_cast<RecordingSink*>(context);
     std::lock_guard lock(self->m_mutex);
     if (message == RAVHELM_WM_LINK_LOST) {
@@ -27,9 +28,10 @@ void RecordingSink::onPost(void* context, unsigned message, int isProgress, cons
     } else if (message == RAVHELM_WM_LINK_RESULT && block != nullptr) {
         if (isProgress) {
             self->m_progress.push_back(*static_cast<const RavhelmLinkProgress*>(block));
+            self->m_progressIds.push_back(commandId);
         } else {
             const auto* r = static_cast<const RavhelmLinkResult*>(block);
-            self->m_results.push_back({r->status, r->error, r->text});
+            self->m_results.push_back({r->status, r->error, r->text, commandId});
         }
     }
     self->m_changed.notify_all();
@@ -66,6 +68,11 @@ std::vector<RavhelmLinkProgress> RecordingSink::progress() const {
     return m_progress;
 }
 
+std::vector<unsigned> RecordingSink::progressCommandIds() const {
+    std::lock_guard lock(m_mutex);
+    return m_progressIds;
+}
+
 int RecordingSink::linkLostCount() const {
     std::lock_guard lock(m_mutex);
     return m_linkLost;
@@ -81,6 +88,7 @@ void RecordingSink::clear() {
     m_texts.clear();
     m_results.clear();
     m_progress.clear();
+    m_progressIds.clear();
     m_linkLost = 0;
 }
 

@@ -16,6 +16,7 @@ struct RecordedResult {
     int status = 0;
     int error = 0;
     std::string text;
+    unsigned commandId = 0;  // the command id the post carried
 };
 
 class RecordingSink {
@@ -31,6 +32,8 @@ public:
     std::vector<RecordedResult> results() const;
     std::vector<RavhelmLinkProgress> progress() const;
     int linkLostCount() const;
+    // The command id of every progress block, in order (beside progress()).
+    std::vector<unsigned> progressCommandIds() const;
     // Texts from index on (with index = a size taken earlier: what came since).
     std::vector<std::string> textsFrom(size_t index) const;
     size_t textCount() const;
@@ -52,7 +55,7 @@ public:
 
 private:
     static void onText(void* context, const char* text);
-    static void onPost(void* context, unsigned message, int isProgress, const void* block);
+    static void onPost(void* context, unsigned message, unsigned commandId, int isProgress, const void* block);
 
     RavhelmSink m_sink{};
     mutable std::mutex m_mutex;
@@ -60,6 +63,7 @@ private:
     std::vector<std::string> m_texts;
     std::vector<RecordedResult> m_results;
     std::vector<RavhelmLinkProgress> m_progress;
+    std::vector<unsigned> m_progressIds;
     int m_linkLost = 0;
 };
 

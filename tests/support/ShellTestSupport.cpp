@@ -54,6 +54,7 @@ void resetProgramState() {
     corvane::resetRecordEditors();
     corvane::runningOperations().reset();
     corvane::resetFilePagesState();
+    corvane::linkResultRouter().reset();  // no request of an earlier run waits
 }
 
 ScriptedMessageBox::ScriptedMessageBox() { corvane::setMessageBox(this); }

@@ -1,5 +1,7 @@
 #include "picture/editor/PictureDownload.h"
 
+#include "ravhelm.h"
+
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkTexts.h"
@@ -147,7 +149,7 @@ void endPut(EndReason reason) {
     // The handset may hold a part of the file in place of the old one: the row keeps the new
     // name (its size is not known), the list is to be read again before the next send, and
     // the room the put took is not given back.
-    if (putMayHaveLeftPart()) {
+    if (putMayHaveLeftPart(g_put.request)) {
         filePages().listUnknown = true;
         pictureList().setRow(g_put.row, PictureListRow{g_put.name, captions().CapUsed, QString()});
         if (reason == EndReason::Finished)
@@ -164,7 +166,8 @@ void endPut(EndReason reason) {
     if (reason == EndReason::Finished) connection().dispatcher().window().showMessage(picturetext::sendFailed());
 }
 
-bool putActive(const StepContext&) { return g_put.active; }
+bool putActive(const StepContext&) { return g_put.active && g_put.request.inService(); }
+bool putCompleting(const StepContext&) { return g_put.active && g_put.request.ownsCompletion(); }
 
 // Every tick restarts the window's idle count, so the window lasts the whole put.
 StepEnd putStep(StepContext& ctx) {
@@ -267,9 +270,9 @@ PictureSendResult sendPicture(const PictureSendRequest& request, const std::func
     runningOperations().begin(OperationKind::FilePut, endPut, OperationOptions{.maskOffAtEnd = true});
     const QString handsetPath = handsetPicturePath(s.handsetRoot, named->name);
     runningOperations().setDetail(OperationKind::FilePut, [handsetPath] { return handsetPath; });
-    beginPut();
     linkApi().maskCall();
     linkApi().putFile(handsetPath, *file);
+    g_put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
     if (road != PictureRoad::Gif) s.opPhase = 6;
 
     ProgressModel& progress = progressWindow();
@@ -288,7 +291,7 @@ void registerPictureSteps(StepRegistry& steps) {
     // Ahead of any general step for these texts while a picture put is under way.
     steps.add(notify::Count, Step{"picture put progress", putActive, putStep, -1});
     steps.add(notify::CountOk, Step{"picture put confirmed", putActive, putConfirmed, -1});
-    steps.add(notify::DownloadFile, Step{"picture put ended", putActive, putEnded, -1});
+    steps.add(notify::DownloadFile, Step{"picture put ended", putCompleting, putEnded, -1});
 }
 
 }  // namespace corvane

@@ -9,6 +9,8 @@
 // and says so. Everything runs on the user-interface thread.
 #pragma once
 
+#include "shell/LinkResultRouter.h"
+
 #include "files/PageSeams.h"
 
 #include <QString>
@@ -61,6 +63,7 @@ struct PicturePut {
     PictureListRow before;          // the row as it was
     long long bytes = 0;            // taken from FreeSize
     QString name;                   // the picture's name on the handset
+    QueuedRequest request;          // the put the library runs
 };
 const PicturePut& picturePut();
 

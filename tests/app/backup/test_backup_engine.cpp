@@ -173,13 +173,20 @@ protected:
         pump();
     }
 
+    // The request whose completion text this is; a remove ends with its result block alone.
+    static int commandIdOf(const QString& text) {
+        if (text == notify::GetDirList) return RAVHELM_CMD_GET_DIR_LIST;
+        if (text == notify::UploadFile) return RAVHELM_CMD_UPLOAD_FILE;
+        if (text == notify::DownloadFile) return RAVHELM_CMD_DWLOAD_FILE;
+        return RAVHELM_CMD_REMOVE;
+    }
     // Hands the queued answers to the dispatcher, each text after the one before it was handled,
     // until the handset has nothing more to say (bounded).
     void pump(int texts = 10000) {
         for (int guard = 0; guard < texts && !handset.queue.empty(); ++guard) {
             auto [status, text] = handset.queue.front();
             handset.queue.pop_front();
-            if (status >= 0) noteBackupLinkResult(*engine, state(), status);
+            if (status >= 0) linkResultRouter().deliver(commandIdOf(text), LinkResultBlock{status, status == 1 ? 0 : 52});
             if (!text.isEmpty()) deliver(text);
             deliver(QString());
             if (handset.queue.empty() && view.restoreTimerRunning) {

@@ -12,6 +12,9 @@
 #include "connection/RunningOperations.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "shell/LinkResultRouter.h"
+
+#include "ravhelm.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +24,7 @@ protected:
     void SetUp() override {
         testsupport::ensurePrivateDataHome();  // a captured message is kept there
         corvane::appState() = corvane::AppState{};
+        corvane::linkResultRouter().reset();  // no request of an earlier test waits
         window = testsupport::RecordingLinkWindow{};
         api.clear();
         api.modemLinkOn = false;

@@ -313,7 +313,7 @@ TEST_F(OperationEndsTest, ExitEndsWhatRunsWithoutAMessage) {
 // the model check refused gets no "W_DISCONNECT" at all).
 TEST_F(OperationEndsTest, LinkLossNoticeEndsWhatRuns) {
     operations()[7].start(*this);
-    onLibraryPost(RAVHELM_WM_LINK_LOST, 0, nullptr);
+    onLibraryPost(RAVHELM_WM_LINK_LOST, RAVHELM_CMD_GET_DIR_LIST, 0, nullptr);
     expectNothingLeftRunning("after the notice");
     EXPECT_TRUE(window.actions.contains("message:" + interruptedMessage(OperationKind::Listing, EndReason::LinkLost)));
 }

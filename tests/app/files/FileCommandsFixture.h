@@ -94,7 +94,6 @@ protected:
         testsupport::ensureQtApp();
         testsupport::resetProgramState();
         corvane::resetFilePagesState();
-        corvane::clearLinkResult();
         corvane::pageSeams() = corvane::PageSeams{};  // the program's own routines
         corvane::appState().uiLanguage = 1;
         corvane::InitCaptions();

@@ -153,7 +153,7 @@ protected:
     // of the delete.
     void answer(std::optional<LinkResultBlock> block) {
         notify("W_CMD_SYPH");
-        if (block) recordLinkResult(*block);
+        if (block) linkResultRouter().deliver(RAVHELM_CMD_SYPH, *block);
         QCoreApplication::processEvents();
     }
     QStringList names() {
@@ -200,9 +200,10 @@ TEST_F(EntryDeleteTest, PhonebookRowGoesOnlyWhenTheHandsetSaysOk) {
 // A request queued before the delete (here the mask-off of a read) answers first: its block is
 // not the delete's answer.
 TEST_F(EntryDeleteTest, AnEarlierRequestsAnswerIsNotTheDeletes) {
+    corvane::linkApi().disMaskCall();
     selectContact(1);
     procDelItem();
-    recordLinkResult(LinkResultBlock{1, 0, "OK"});
+    linkResultRouter().deliver(RAVHELM_CMD_AT, LinkResultBlock{1, 0, "OK"});
     QCoreApplication::processEvents();
     EXPECT_TRUE(handsetDeleteWaiting());
     EXPECT_EQ(names().size(), 3);
@@ -212,24 +213,29 @@ TEST_F(EntryDeleteTest, AnEarlierRequestsAnswerIsNotTheDeletes) {
     EXPECT_EQ(messages.texts, (QStringList{kQuestion, kRefused}));
 }
 
-// A send started while the delete waits: each takes its own block, in whichever order they come,
-// and neither listener replaces the other.
+// A send queued just before or just after the delete: each takes its own block, which the
+// library posts in the order the two were queued.
 TEST_F(EntryDeleteTest, ASendAndADeleteTakeTheirOwnBlocks) {
     for (bool sendFirst : {true, false}) {
-        SCOPED_TRACE(sendFirst ? "the send's block first" : "the delete's block first");
+        SCOPED_TRACE(sendFirst ? "the send queued first" : "the delete queued first");
         SetUp();
         messages.texts.clear();
+        std::optional<LinkResultBlock> sendAnswer;
+        const auto queueSend = [&] {
+            corvane::linkApi().sendSms("hi", "10086");
+            lastQueuedRequest(RAVHELM_CMD_SEND_SMS).onEnd([&](const QueuedRequest& r) { sendAnswer = r.block(); });
+        };
+        if (sendFirst) queueSend();
         selectContact(1);
         procDelItem();
-        notify("W_CMD_SYPH");
-        std::optional<LinkResultBlock> sendAnswer;
-        onNextLinkResult([&](const LinkResultBlock& b) { sendAnswer = b; });
+        if (!sendFirst) queueSend();
         const LinkResultBlock sendBlock{0, 0}, deleteBlock{1, 0, "OK"};
-        recordLinkResult(sendFirst ? sendBlock : deleteBlock);
-        recordLinkResult(sendFirst ? deleteBlock : sendBlock);
+        const int firstId = sendFirst ? RAVHELM_CMD_SEND_SMS : RAVHELM_CMD_SYPH;
+        linkResultRouter().deliver(firstId, sendFirst ? sendBlock : deleteBlock);
+        linkResultRouter().deliver(sendFirst ? RAVHELM_CMD_SYPH : RAVHELM_CMD_SEND_SMS, sendFirst ? deleteBlock : sendBlock);
         QCoreApplication::processEvents();
         ASSERT_TRUE(sendAnswer.has_value());
-        EXPECT_EQ(sendAnswer->text, "");
+        EXPECT_EQ(sendAnswer->status, 0);
         EXPECT_FALSE(handsetDeleteWaiting());
         EXPECT_EQ(names(), (QStringList{"Ann", ""}));
     }
@@ -250,8 +256,8 @@ TEST_F(EntryDeleteTest, PhonebookRefusalsBeforeTheQuestion) {
     EXPECT_FALSE(state().itemSelected);
     EXPECT_EQ(names().size(), 3);
 
-    // A second delete while the first waits for its answer is refused: the answer could not be
-    // told apart.
+    // A second delete while the first waits for its answer is refused: each answer is told
+    // before the next question.
     selectContact(0);
     procDelItem();
     selectContact(1);

@@ -127,7 +127,7 @@ TEST_F(FileCommandsTest, MissingOrFailedListingShowsAnEmptyFolder) {
         if (stale) {
             // The library could not list the folder; an older List.temp must not be taken for it.
             writeListing(kPictures);
-            recordLinkResult({0, 52});
+            linkResultRouter().deliver(RAVHELM_CMD_GET_DIR_LIST, LinkResultBlock{0, 52});
         }
         notify("W_CMD_GET_DIR_LIST");
         EXPECT_EQ(list.items.size(), 41u) << stale;
@@ -157,7 +157,7 @@ protected:
     // then the completion text.
     void libraryAnswers(const QByteArray& bytes, int status) {
         writeFile(pcFolder.path() + "/" + requestedName(), bytes);
-        recordLinkResult({status, status == 1 ? 0 : 52});
+        linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{status, status == 1 ? 0 : 52});
         notify("W_CMD_UPLOAD_FILE");
         notify("");
         window.runPosted();
@@ -333,7 +333,8 @@ TEST_F(FetchTest, DeleteAsksThenRemovesOnHandsetAndInList) {
     EXPECT_EQ(list.items.size(), 40u);
     notify("W_DEFAULT_PROCESS"); // written, not yet answered: nothing judged
     EXPECT_EQ(state().freeSize, 1000);
-    recordLinkResult({1, 0});    // the handset's "OK": the file's room is free again
+    // The handset's "OK": the file's room is free again.
+    linkResultRouter().deliver(RAVHELM_CMD_REMOVE, LinkResultBlock{1, 0});
     EXPECT_EQ(state().freeSize, 1000 + 12345);
     EXPECT_FALSE(runningOperations().anyRunning());
 }
@@ -345,7 +346,7 @@ TEST_F(FetchTest, RefusedDeleteBringsTheRowBack) {
     list.click("b.jpg");
     procDelItem();
     EXPECT_EQ(list.names(), QStringList{"a.jpg"});
-    recordLinkResult({0, 2});
+    linkResultRouter().deliver(RAVHELM_CMD_REMOVE, LinkResultBlock{0, 2});
     EXPECT_EQ(list.names(), (QStringList{"b.jpg", "a.jpg"}));
     EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Delete failed, the file is still on the handset."});
     EXPECT_EQ(state().freeSize, 1000);

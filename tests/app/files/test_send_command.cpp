@@ -85,6 +85,7 @@ TEST_F(SendCommandTest, ExistingGameIsRenamedUntilTheNameIsPlain) {
 
     // The handset refuses the package: no index request, the free size back, the list as it was.
     notify(notify::Count);
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{0, 56});
     notify(notify::DownloadFile);
     EXPECT_TRUE(window.actions.contains("message:Download failed, the game list in the handset was not changed."));
     EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
@@ -137,26 +138,34 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     procDownPic();
     EXPECT_EQ(api().callsNamed("putFile"), QStringList{"putFile(/app3/melody/tone.wav," + send.path + ")"});
     EXPECT_EQ(state().freeSize, 5'000'000 - 3000);
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{0, 56});  // refused before it began
     notify(notify::DownloadFile); // no "W_CountOK"
     EXPECT_TRUE(window.actions.contains("message:Download file failed, the handset did not take the file."));
     EXPECT_EQ(state().freeSize, 5'000'000);
     EXPECT_TRUE(list.items[1].isFiller());
 
-    // "W_CountOK" alone does not make a put: the result block must say done as well.
+    // "W_CountOK" alone does not make a put: the result block must say done as well. The
+    // handset took every chunk, so it may hold the file, whole or not.
     send.typed = {"tone"};
     messages.texts.clear();
     window.actions.clear();
     procDownPic();
     notify(notify::CountOk);
-    recordLinkResult({0, 52});
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{0, 52});
     notify(notify::DownloadFile);
-    EXPECT_TRUE(window.actions.contains("message:Download file failed, the handset did not take the file."));
-    EXPECT_TRUE(list.items[1].isFiller());
+    EXPECT_TRUE(window.actions.contains(
+        "message:The transfer did not finish, the file tone.wav on the handset may be incomplete."));
+    EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, ""}));
+    EXPECT_EQ(state().freeSize, 5'000'000 - 3000);
+    EXPECT_TRUE(filePages().listUnknown);
+    // The folder read again: the list is the handset's once more.
+    state().freeSize = 5'000'000;
+    filePages().listUnknown = false;
 
     send.typed = {"tone"};
     procDownPic();
     notify(notify::CountOk);
-    recordLinkResult({1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::DownloadFile);
     EXPECT_TRUE(window.actions.contains("message:Download file completed."));
     EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "3000"}));
@@ -168,7 +177,7 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     send.typed = {"tone"};
     procDownPic();
     notify(notify::CountOk);
-    recordLinkResult({1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::DownloadFile);
     EXPECT_EQ(list.items[1], (FileListRow{"tone.wav", captions().CapUsed, "1000"}));
     EXPECT_EQ(state().freeSize, 5'000'000 - 1000);
@@ -184,7 +193,7 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     procDownPic();
     EXPECT_EQ(state().freeSize, 500 - 1200);
     notify(notify::CountOk);
-    recordLinkResult({1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::DownloadFile);
     EXPECT_EQ(state().freeSize, 300);
 }
@@ -242,18 +251,17 @@ TEST_F(SendCommandTest, CutShortAddIsRemovedAndTheIndexRepairedAtTheNextConnect)
     notify(freeSize);
     EXPECT_EQ(api().callsNamed("getList"), QStringList{"getList(/app3/java_dl)"});
     writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,blocks.jar,500\r\n0,worm.jar,10\r\n0,jaridx.txt,40\r\nOK\r\n");
-    recordLinkResult({1, 0});
     notify(notify::GetDirList);
     writeFile(work.path() + "/jaridx.txt", kSnakeIndex + "\r\n\xE4\xBF");
-    recordLinkResult({1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::UploadFile);
     writeFile(work.path() + "/jaridxcopy.txt", kSnakeIndex);
-    recordLinkResult({1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::UploadFile);
     // The package goes first; the handset says it is gone.
     EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/worm.jar)"});
     EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
-    recordLinkResult({1, 0, "OK"});
+    linkResultRouter().deliver(RAVHELM_CMD_REMOVE, LinkResultBlock{1, 0, "OK"});
     QCoreApplication::processEvents();
     EXPECT_TRUE(pendingGameAdds().isEmpty());
     // Asked before the index is written.
@@ -269,7 +277,7 @@ TEST_F(SendCommandTest, CutShortAddIsRemovedAndTheIndexRepairedAtTheNextConnect)
     EXPECT_EQ(api().callsNamed("putFile"), (QStringList{put.arg("jaridx.bak"), put.arg("jaridx.txt")}));
     EXPECT_EQ(readFile(work.path() + "/jaridxrepair.txt"), kSnakeIndex);
     for (int answer = 0; answer < 2; ++answer) {
-        recordLinkResult({1, 0});
+        linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
         notify(notify::DownloadFile);
     }
     EXPECT_TRUE(window.actions.contains("message:The Java game list in the handset was incomplete and has been "
@@ -315,11 +323,11 @@ TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
     procDelItem();
     EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
     ASSERT_EQ(api().callsNamed("putFile"), QStringList{indexPut + work.path() + "/0newjaridx.txt)"});
-    recordLinkResult({0, 52});
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{0, 52});
     notify(notify::DownloadFile);
     EXPECT_EQ(api().callsNamed("putFile").last(), indexPut + work.path() + "/0jaridx.txt)");
     notify(notify::CountOk);
-    recordLinkResult({1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::DownloadFile);
     EXPECT_TRUE(window.actions.contains("message:Delete failed, the game list in the handset was not changed."));
     EXPECT_EQ(list.names(), (QStringList{"Snake", "Blocks", "Broken"}));
@@ -332,7 +340,7 @@ TEST_F(SendCommandTest, JavaDeleteCommitsOnlyWhatTheHandsetTook) {
     procDelItem();
     for (int put = 0; put < 2; ++put) { // the index, then its copy
         notify(notify::CountOk);
-        recordLinkResult({1, 0});
+        linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
         notify(notify::DownloadFile);
     }
     EXPECT_EQ(api().callsNamed("putFile").last(),

@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         corvane::appState() = corvane::AppState{};
         corvane::runningOperations().reset();
+        corvane::linkResultRouter().reset();
         corvane::composeProgram();  // the program's commands and dispatcher steps
         store = std::make_unique<outlooktest::ScratchContacts>(1);
         corvane::setLinkApi(&api);
@@ -60,7 +61,8 @@ protected:
     }
     // The record's put has ended; the library's result block comes before the text.
     void storedPut(bool accepted = true) {
-        corvane::recordLinkResult(corvane::LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
+        corvane::linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE,
+                                            corvane::LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
         deliver("W_CMD_DWLOAD_FILE");
     }
     // Completes records until the run ends (bounded).

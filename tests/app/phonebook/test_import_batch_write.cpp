@@ -13,6 +13,7 @@
 #include "phonebook/ImportCommand.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookState.h"
+#include "phonebook/RecordWrite.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -93,12 +94,14 @@ protected:
         return write(name, toGbk(QString::fromUtf8(kCsvHeaderEn) + QString::fromUtf8(records)));
     }
     void deliver(const QString& text) {
+        // The library posts a get's result block before its completion text.
+        if (text == "W_CMD_UPLOAD_FILE") linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
         window.text1 = text;
         connection().onText(text);
     }
     // The put of the current row ended; accepted tells the result block the library posted.
     void putEnded(bool accepted) {
-        recordLinkResult(LinkResultBlock{accepted ? 1 : 0, 0});
+        linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
         deliver("W_CMD_DWLOAD_FILE");
     }
     void onPhonebookPage(bool connected) {
@@ -323,6 +326,10 @@ TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndNamesIt) {
     setBatchRowWriter([&](const PbListRow& row) {
         if (row.name == "Refused") return false;
         written << row.name;
+        // The library took the row's put, as the record editors' write queues it.
+        linkResultRouter().beginCall();
+        linkResultRouter().registerQueued(RAVHELM_CMD_DWLOAD_FILE);
+        noteRecordPutQueued();
         return true;
     });
     procDownPic();
@@ -332,18 +339,18 @@ TEST_F(ImportBatchWriteTest, WriteSkipsWhatCannotBeWrittenAndNamesIt) {
     EXPECT_EQ(written, QStringList{"Row One"});
     putEnded(true);
     EXPECT_EQ(written, QStringList{"Row One"});  // the next row waits for the take-in's answer
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(written, (QStringList{"Row One", "Row Four"}));
     EXPECT_EQ(appState().selectedRow, 3);
     EXPECT_EQ(batchSkippedRows(), 1);
     putEnded(false);  // the handset did not take row four's file: no take-in
     EXPECT_EQ(written, (QStringList{"Row One", "Row Four", "Row Five"}));
     putEnded(true);
-    recordLinkResult(LinkResultBlock{0, 4});  // the handset refused to take row five in
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 4});  // the handset refused to take row five in
     putEnded(true);
-    recordLinkResult(LinkResultBlock{0, 53});  // row six's take-in went out and got no answer
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 53});  // row six's take-in went out and got no answer
     putEnded(true);
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(written, (QStringList{"Row One", "Row Four", "Row Five", "Row Six", "Row Seven"}));
     EXPECT_EQ(api.calls(), (QStringList{"getFlashPbFileSum", "syph(0)", "syph(0)", "syph(0)", "syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("procPBdelall"));
@@ -409,11 +416,11 @@ TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     EXPECT_TRUE(messages->texts.isEmpty());
     api.clear();
     putEnded(true);
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "addPbItem(Sim B,999,3)"}));
     api.clear();
     putEnded(true);
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     const QStringList calls = api.calls();
     ASSERT_GE(calls.size(), 2);
     EXPECT_EQ(calls[0], "syph(0)");
@@ -422,7 +429,7 @@ TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     EXPECT_TRUE(messages->texts.isEmpty());
     api.clear();
     putEnded(true);
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
     window.runPosted();
     EXPECT_EQ(messages->texts, QStringList{"Import phonebook completed"});

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "connection/Connection.h"
+#include "connection/LinkResults.h"
 #include "phonebook/ListViewEvents.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookState.h"
@@ -55,6 +56,8 @@ protected:
     }
     bool exists(const QString& name) const { return QFile::exists(folder.path() + "/" + name); }
     void deliver(const QString& text) {
+        // The library posts a get's result block before its completion text.
+        if (text == "W_CMD_UPLOAD_FILE") linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
         window.text1 = text;
         connection().onText(text);
     }
@@ -338,6 +341,9 @@ TEST_F(PhonebookCommandsTest, BatchWriteStartsAtTheIndexFetchWithoutReadingFiles
     appState().batchMode = true;
     appState().importWriteRunning = true;  // as the save-to-handset command leaves it
     phonebook().pbFilesFetched = 0;
+    corvane::linkApi().readPbIndexFlash();
+    phonebook().fetch = lastQueuedRequest(RAVHELM_CMD_UPLOAD_FILE);
+    api.clear();
     api.flashPbFileSum = 3;
     deliver("W_CMD_UPLOAD_FILE");
     EXPECT_EQ(written, 1);

@@ -62,7 +62,7 @@ protected:
     }
     // The put of the record file ends: with the library's done block, or without.
     void putEnds(bool accepted) {
-        recordLinkResult(LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
+        linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{accepted ? 1 : 0, accepted ? 0 : 52});
         window.text1 = "W_CMD_DWLOAD_FILE";
         connection().onText("W_CMD_DWLOAD_FILE");
     }
@@ -272,15 +272,15 @@ TEST_F(RecordEditorTest, SimEntryMovedInIsAddedAndItsSimEntryWaitsForTheTakeIn) 
     api.clear();
     putEnds(true);
     EXPECT_EQ(api.calls(), QStringList{"syph(0)"});
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)"}));
     EXPECT_TRUE(window.actions.filter("message:").isEmpty()) << "no message before the write is whole";
     // The delete answered: the write is done, with one message.
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(0,4)", "disMaskCall"}));
     EXPECT_EQ(window.actions.filter("message:"), QStringList{"message:Phone list update completed"});
     EXPECT_FALSE(appState().pbUpdateNotice);
-    recordLinkResult(LinkResultBlock{1, 0});  // later answers delete nothing more
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});  // later answers delete nothing more
     EXPECT_EQ(api.calls().size(), 3);
 }
 
@@ -291,7 +291,7 @@ TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
     writeEditorRecord({"Wang", "Default", {"Mobile phone:555"}});
     api.clear();
     putEnds(true);
-    recordLinkResult(LinkResultBlock{0, 4});  // "+CME ERROR: 4"
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 4});  // "+CME ERROR: 4"
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "disMaskCall"}));
     EXPECT_TRUE(window.actions.contains("message:The handset did not take the new entry in; the old one is kept"));
     EXPECT_EQ(phonebook().list1[0].storage, "SIM card");  // the list shows what the handset kept
@@ -303,7 +303,7 @@ TEST_F(RecordEditorTest, RefusedTakeInOfAMoveKeepsTheOldEntry) {
     writeEditorRecord({"New", "Default", {"Mobile phone:1"}});
     EXPECT_EQ(phonebook().list1.size(), 2u);
     putEnds(true);
-    recordLinkResult(LinkResultBlock{0, 4});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 4});
     EXPECT_EQ(phonebook().list1.size(), 1u);
     EXPECT_TRUE(window.actions.contains("message:Phone list update failed, the handset's records are unchanged"));
 }
@@ -411,7 +411,7 @@ TEST_F(RecordEditorTest, UnansweredTakeInKeepsTheRowAndNewReadsTheHandsetFirst) 
     edit.setNumber("139");
     ASSERT_EQ(edit.nstepClick(), FrmEditModel::Next::Closed);
     putEnds(true);
-    recordLinkResult(LinkResultBlock{0, 53});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{0, 53});
     EXPECT_EQ(window.actions.filter("message:"),
               QStringList{"message:The handset did not answer: it is not known whether \"Lost\" was saved. The list keeps "
                           "the entry; the next read, new entry or edit first reads the phonebook from the handset to "
@@ -442,13 +442,14 @@ TEST_F(RecordEditorTest, LinkLostWhileTheTakeInIsOutLeavesItUnconfirmed) {
     for (const bool takeInOut : {false, true}) {
         SCOPED_TRACE(takeInOut ? "take-in out" : "put out");
         resetRecordEditors();
+        linkResultRouter().reset();  // each case on a new link: the last one's cut request is gone
         window.actions.clear();
         phonebook().list1 = {handsetRow("Wang", "Mobile phone:1;", "7")};
         appState().editingExisting = true;
         appState().selectedRow = 1;
         ASSERT_TRUE(writeEditorRecord({"Wang", "Friend", {"Mobile phone:2"}}));
         if (takeInOut) putEnds(true);
-        onLibraryPost(RAVHELM_WM_LINK_LOST, 0, nullptr);
+        onLibraryPost(RAVHELM_WM_LINK_LOST, 0, 0, nullptr);
         const QStringList shown = window.actions.filter("message:");
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].startsWith("message:The link was lost while writing the contact"));
@@ -654,7 +655,7 @@ TEST_F(RecordEditorTest, HandsetRecordMovedToSimAsksAndDeletesOnlyAfterTheTakeIn
 
     api.clear();
     putEnds(true);
-    recordLinkResult(LinkResultBlock{1, 0});
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
     EXPECT_EQ(api.calls(), (QStringList{"syph(0)", "del(1,7)"}));
 }
 

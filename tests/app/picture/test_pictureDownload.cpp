@@ -6,6 +6,7 @@
 #include "RecordingLinkApi.h"
 #include "ShellTestSupport.h"
 #include "connection/Dispatcher.h"
+#include "connection/LinkResults.h"
 #include "picture/editor/PictureDownload.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
@@ -222,6 +223,7 @@ TEST_F(PictureDownloadTest, KeyPicksTheFileAndTheRoadsBookTheirPut) {
         EXPECT_TRUE(progressWindow().isOpen());
         // A put that ends without "W_CountOK" gives the row and the free space back.
         Text1_Change("W_Count");
+        linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{0, 56});  // refused before it began
         Text1_Change("W_CMD_DWLOAD_FILE");
         EXPECT_FALSE(progressWindow().isOpen());
         EXPECT_EQ(list.rows[1], (PictureListRow{"", "", ""}));
@@ -239,6 +241,7 @@ TEST_F(PictureDownloadTest, WholePutKeepsTheRowAndTheFreeSize) {
     const long long size = QFileInfo(dir.path() + "/morv_jpeg.jpg").size();
     Text1_Change("W_Count");
     Text1_Change("W_CountOK");
+    linkResultRouter().deliver(RAVHELM_CMD_DWLOAD_FILE, LinkResultBlock{1, 0});
     Text1_Change("W_CMD_DWLOAD_FILE");
     EXPECT_FALSE(progressWindow().isOpen());
     ASSERT_EQ(list.rows.size(), 4u);

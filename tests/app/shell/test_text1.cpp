@@ -76,21 +76,24 @@ TEST_F(Text1Test, ALibraryThreadWaitsUntilTheHandlerRanOnTheUiThread) {
 
 TEST_F(Text1Test, PostedMessagesReachTheHandlerWithTheirBlock) {
     unsigned message = 0;
+    unsigned commandId = 0;
     int status = -1;
-    box.setPostHandler([&](unsigned m, int, const void* block) {
+    box.setPostHandler([&](unsigned m, unsigned id, int, const void* block) {
         message = m;
+        commandId = id;
         status = static_cast<const RavhelmLinkResult*>(block)->status;
     });
     RavhelmLinkResult result{};
     result.status = 1;
     std::atomic<bool> returned{false};
     std::thread library([&] {
-        box.sink()->post(box.sink()->context, RAVHELM_WM_LINK_RESULT, 0, &result);
+        box.sink()->post(box.sink()->context, RAVHELM_WM_LINK_RESULT, RAVHELM_CMD_SEND_SMS, 0, &result);
         returned.store(true);
     });
     ASSERT_TRUE(serveUntil([&] { return returned.load(); }));
     library.join();
     EXPECT_EQ(message, unsigned(RAVHELM_WM_LINK_RESULT));
+    EXPECT_EQ(commandId, unsigned(RAVHELM_CMD_SEND_SMS));
     EXPECT_EQ(status, 1);
 }
 
@@ -99,7 +102,7 @@ TEST_F(Text1Test, AfterExitBeginsSetsReturnAtOnce) {
     // The user-interface thread serves no events here: an accepted set would block.
     auto library = std::async(std::launch::async, [this] {
         setFromLibrary("W_DISCONNECT");
-        box.sink()->post(box.sink()->context, RAVHELM_WM_LINK_LOST, 0, nullptr);
+        box.sink()->post(box.sink()->context, RAVHELM_WM_LINK_LOST, RAVHELM_CMD_IDLE, 0, nullptr);
     });
     ASSERT_EQ(library.wait_for(std::chrono::seconds(2)), std::future_status::ready);
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "shell/CaptionTable.h"
 #include "sms/SmsCommands.h"
 #include "sms/SmsPage.h"
+#include "sms/SmsRead.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,19 +71,17 @@ TEST_F(SmsReadSteps, SlotsFetchedOneByOneThenTheInboxFilled) {
         "message:The messages were not read in full; the lists show only the messages read. Please read again.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state().opPhase = 0;
-        state().smsReadState = 0;
-        state().smsLoaded = true;
+        state().smsLoaded = false;
         openProgress("read");
-        // As the Read command registers it: its end unmasks the calls.
-        runningOperations().begin(OperationKind::SmsRead, nullptr, OperationOptions{true, true});
-        smsPage().readHole = false;
+        // The Read command queues the SIM card's list; its end unmasks the calls.
+        procUploadSms();
         useSlots(c.usedSlots, c.whenNone);
         forget();
         // Each part's result block comes before its text.
         int part = 0;
         auto answer = [&](const QString& text) {
-            recordLinkResult(LinkResultBlock{part++ == c.failedPart ? 0 : 1, 0});
+            const int id = text == "W_CMD_GET_SIM_SMS" ? RAVHELM_CMD_GET_SIM_SMS : RAVHELM_CMD_UPLOAD_FILE;
+            linkResultRouter().deliver(id, LinkResultBlock{part++ == c.failedPart ? 0 : 1, 0});
             deliver(text);
         };
         answer("W_CMD_GET_SIM_SMS");

@@ -50,9 +50,9 @@ protected:
         start(recipients);
     }
     // The library's final result block for the send in progress (1 done, 0 failed).
-    static void block(int status) { recordLinkResult(LinkResultBlock{status, 0}); }
+    static void block(int status) { linkResultRouter().deliver(RAVHELM_CMD_SEND_SMS, LinkResultBlock{status, 0}); }
     // The block of a plain command (a mask call): it carries the handset's answer line.
-    static void plainBlock(const char* line) { recordLinkResult(LinkResultBlock{1, 0, line}); }
+    static void plainBlock(const char* line) { linkResultRouter().deliver(RAVHELM_CMD_AT, LinkResultBlock{1, 0, line}); }
     QStringList sentTo() const {
         QStringList numbers;
         for (const QString& call : api.callsNamed("sendSms")) numbers << call.section(',', 1).chopped(1);
@@ -127,7 +127,7 @@ TEST_F(SmsSendTest, EachRecipientIsJudgedByItsResultBlock) {
 TEST_F(SmsSendTest, ATextHandedOverWithoutAnAnswerIsUnknown) {
     start({"111", "222"});
     plainBlock("OK");
-    recordLinkResult(LinkResultBlock{0, kSmsUnansweredError});
+    linkResultRouter().deliver(RAVHELM_CMD_SEND_SMS, LinkResultBlock{0, kSmsUnansweredError});
     block(1);
     EXPECT_EQ(rows, QStringList{"7=111:Unknown,222:Sent"});
     EXPECT_EQ(messages(), QStringList{"message:Not known whether the SMS was sent: 111"});
