@@ -161,6 +161,13 @@ inline bool readPhonebook(Program& program) {
     return waitUntil([&] { return program.state().pbLoaded && !program.progressShown(); }, kEventMs);
 }
 
+// SMS, then Read from handset: answers whether the read ended and its progress window closed.
+inline bool readSms(Program& program) {
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    corvane::shell().PictureButtons_Click(8);
+    return waitUntil([&] { return program.state().smsReadState == 9 && !program.progressShown(); }, kEventMs);
+}
+
 // The page's list view of that name (ListView1 is the list of every page).
 inline QTreeWidget* listView(Program& program, const char* name = "ListView1") {
     return qobject_cast<QTreeWidget*>(program.window->control(QString::fromLatin1(name)));

@@ -30,12 +30,6 @@ const QString kUnanswered =
     "The handset did not answer the delete; the entry stays in the list and the page reads the handset again when "
     "next shown";
 
-bool readSms(e2e::Program& p) {
-    shell().menuItemClick(QStringLiteral("mnusms"));
-    shell().PictureButtons_Click(8);
-    return e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs);
-}
-
 // The senders of the rows the inbox list shows.
 QStringList shownSenders(e2e::Program& p) {
     QStringList senders;
@@ -124,7 +118,7 @@ TEST_F(AnswerRoutingE2e, ADeleteAndASendEachTakeTheirOwnAnswer) {
         ASSERT_NO_FATAL_FAILURE(start());
         e2e::Program& p = *program;
         ASSERT_TRUE(e2e::readPhonebook(p)) << p.trace();  // senders show by their contact names
-        ASSERT_TRUE(readSms(p)) << p.trace();
+        ASSERT_TRUE(e2e::readSms(p)) << p.trace();
         ASSERT_TRUE(shownSenders(p).contains("Service"));
         ASSERT_TRUE(handset->delayNext("AT*SYSM", 1, 4000));
         if (*c.deleteAnswer) {
@@ -158,7 +152,7 @@ TEST_F(AnswerRoutingE2e, ADeleteAndASendEachTakeTheirOwnAnswer) {
         EXPECT_FALSE(p.messages.texts.contains(kRefused));
 
         // Read again: the handset holds what the page showed.
-        ASSERT_TRUE(readSms(p)) << p.trace();
+        ASSERT_TRUE(e2e::readSms(p)) << p.trace();
         shell().ActiveBar21_ToolEvent(QStringLiteral("inbox"));
         EXPECT_EQ(shownSenders(p).contains("Service"), !deleted);
         EXPECT_FALSE(shownSenders(p).contains(QStringLiteral("张伟")));

@@ -66,10 +66,7 @@ TEST(SmsCharactersE2e, ShownAndExportedAsTheHandsetHoldsThem) {
     corvane::InitCaptions();
     ASSERT_TRUE(e2e::connect(p)) << p.trace();
 
-    // SMS page, Read from handset.
-    shell().menuItemClick(QStringLiteral("mnusms"));
-    shell().PictureButtons_Click(8);
-    ASSERT_TRUE(e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs))
+    ASSERT_TRUE(e2e::readSms(p))
         << p.trace();
     const QString shown = QString::fromUtf8(kText);
     EXPECT_EQ(rowOf(p, "ListView1", 4), QString("%1|%2|Read|26/12/01 09:30").arg(kNumber, shown));

@@ -78,10 +78,7 @@ protected:
     }
     // SMS page, Read from handset.
     bool readSms() {
-        shell().menuItemClick(QStringLiteral("mnusms"));
-        shell().PictureButtons_Click(8);
-        e2e::Program& p = *program;
-        return e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs);
+        return e2e::readSms(*program);
     }
     void showOutbox() { shell().ActiveBar21_ToolEvent(QStringLiteral("outbox")); }
     bool messageShown(const QString& start) {

@@ -67,10 +67,7 @@ protected:
     }
     // SMS page, Read from handset, then the outbox.
     bool readSms() {
-        shell().menuItemClick(QStringLiteral("mnusms"));
-        shell().PictureButtons_Click(8);
-        e2e::Program& p = *program;
-        const bool read = e2e::waitUntil([&] { return p.state().smsReadState == 9 && !p.progressShown(); }, e2e::kEventMs);
+        const bool read = e2e::readSms(*program);
         showOutbox();
         return read;
     }
