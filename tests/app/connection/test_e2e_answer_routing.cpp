@@ -233,14 +233,16 @@ TEST_F(AnswerRoutingE2e, AfterALostLinkEveryPageShowsOnlyItsOwnListing) {
     EXPECT_EQ(p.state().curPage, corvane::PagePictures);
     EXPECT_EQ(sorted(filese2e::fileNames(p)), handsetFiles(*handset, "/app3/picture"));
 
-    // The ringtones page lists its two folders again, the part the cut put left among them.
+    // The ringtones page lists its two folders again (one listing each), the part the cut put
+    // left among them.
+    const QStringList expected =
+        sorted(handsetFiles(*handset, "/app3/melody") + handsetFiles(*handset, "/app3/mp3"));
+    ASSERT_TRUE(expected.contains(ringtones.first()));
     shell().navPictureClick(2);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !p.state().operationBusy && !p.progressShown() &&
-                                            filese2e::fileNames(p).contains(ringtones.first()); },
-                               e2e::kEventMs))
-        << p.trace();
-    QStringList expected = handsetFiles(*handset, "/app3/melody") + handsetFiles(*handset, "/app3/mp3");
-    EXPECT_EQ(sorted(filese2e::fileNames(p)), sorted(expected));
+    e2e::waitUntil([&] { return !p.state().operationBusy && !p.progressShown() &&
+                                sorted(filese2e::fileNames(p)) == expected; },
+                   e2e::kEventMs);
+    EXPECT_EQ(sorted(filese2e::fileNames(p)), expected) << p.trace();
 }
 
 // A backup asked for while the game index check that follows a connect still waits for the
