@@ -8,6 +8,7 @@
 #include "../connection/E2eProgram.h"
 #include "HandsetProcess.h"
 
+#include "connection/RunningOperations.h"
 #include "phonebook/PhonebookState.h"
 #include "shell/CaptionTable.h"
 
@@ -95,16 +96,23 @@ inline bool freshRead(e2e::Program& program) {
         e2e::kEventMs);
 }
 
-// The write of a record is over once the handset received every command the write queued and
-// the program has shown the write's one closing message (a move's question comes before it).
+// The write of a record is over once the handset received every command the write queued, the
+// write has ended and the program has shown the write's one closing message. Messages reach the
+// screen a moment after the write asks for them, and a number rule's text or a move's question
+// may come before, so the wait is for the closing message itself: the last message the link
+// window asked for, shown as the last message box.
 inline bool waitForCommandsDone(e2e::Program& program, const testsupport::HandsetProcess& handset,
                                 const std::vector<std::string>& prefixes) {
+    auto* linkWindow = dynamic_cast<corvane::QtLinkWindow*>(&corvane::connection().dispatcher().window());
     return e2e::waitUntil(
         [&] {
             for (const std::string& p : prefixes)
                 if (!sawCommand(handset, p)) return false;
+            if (corvane::runningOperations().running(corvane::OperationKind::RecordWrite)) return false;
             const QStringList& shown = program.messages.texts;
-            return !shown.isEmpty() && !shown.back().startsWith(QStringLiteral("Some info may be lost"));
+            if (shown.isEmpty() || shown.back().startsWith(QStringLiteral("Some info may be lost"))) return false;
+            return !linkWindow || (!linkWindow->shownMessages().isEmpty() &&
+                                   linkWindow->shownMessages().back() == shown.back());
         },
         e2e::kEventMs);
 }
