@@ -419,8 +419,9 @@ TEST_F(E2eBackup, CutOffBackupLeavesTheOlderBackupByteIdentical) {
     EXPECT_FALSE(program->state().checkSmsAndPbMode);
     EXPECT_FALSE(program->state().modalOpen);
     EXPECT_FALSE(program->state().linkConnected);
-    e2e::waitUntil([] { return false; }, 100);  // the window goes at the next turn of the loop
-    EXPECT_EQ(program->window->findChild<QWidget*>("FormBakupProcess"), nullptr);
+    // The window goes at a later turn of the loop.
+    EXPECT_TRUE(e2e::waitUntil([&] { return !program->window->findChild<QWidget*>("FormBakupProcess"); },
+                               e2e::kEventMs));
     EXPECT_FALSE(program->messages.texts.contains("Backup completed!"));
     EXPECT_TRUE(e2e::waitUntil([&] { return lastMessage().contains("no new backup was written"); }, e2e::kEventMs))
         << program->messages.texts.join("|").toStdString();

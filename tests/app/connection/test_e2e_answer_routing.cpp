@@ -132,8 +132,13 @@ TEST_F(AnswerRoutingE2e, ADeleteAndASendEachTakeTheirOwnAnswer) {
         sendSms("10086", "answers apart");
         ASSERT_TRUE(shown(c.sendMessage)) << p.messages.texts.join("|").toStdString() << "\n" << p.trace();
         ASSERT_TRUE(e2e::waitUntil([] { return !corvane::handsetDeleteWaiting(); }, e2e::kEventMs));
-        e2e::waitUntil([] { return false; }, 0);  // the delete's list work runs from the event loop
         const bool deleted = !*c.deleteAnswer;
+        // The delete's list work and its message run from the event loop after its answer.
+        if (!deleted) {
+            ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.contains(kRefused); }, e2e::kEventMs))
+                << p.messages.texts.join("|").toStdString();
+        }
+        e2e::waitUntil([] { return false; }, 0);
         EXPECT_EQ(p.messages.texts.contains(kRefused), !deleted) << p.messages.texts.join("|").toStdString();
         EXPECT_FALSE(p.messages.texts.contains(kUnanswered));
         EXPECT_EQ(p.messages.texts.count(c.sendMessage), 1);
