@@ -56,8 +56,9 @@ TEST(FieldMap, PBStringToContactWritesTheItemsItFinds) {
     const Row rows[] = {
         {"plain item", "Mobile phone:138;Email:a@b.c;", ContactField::Email1, "a@b.c"},
         {"first of two mobile items", "Mobile phone:1;Mobile phone:2;", ContactField::Mobile, "1"},
-        {"a label inside an earlier value is found there", "Notes:see Email:x;Email:real@b.c;",
-         ContactField::Email1, "x"},
+        {"a label inside the note is the note's text", "Mobile phone:1;Notes:see Email:x; Mobile phone:2;",
+         ContactField::Notes, "see Email:x; Mobile phone:2"},
+        {"so it gives no e-mail", "Mobile phone:1;Notes:see Email:x;", ContactField::Email1, ""},
         {"an item without its \";\" runs to the end", "Mobile phone:1;Notes:last words", ContactField::Notes,
          "last words"},
         {"a missing label keeps the old value", "Mobile phone:1;", ContactField::Pager, "old pager"},
