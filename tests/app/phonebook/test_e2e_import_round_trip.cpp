@@ -4,6 +4,7 @@
 // default number kept.
 #include "RecordE2e.h"
 
+#include "PhonebookStore.h"
 #include "phonebook/ExchangeFiles.h"
 #include "shell/MessageBox.h"
 
@@ -165,20 +166,34 @@ TEST(E2eImportRoundTrip, NamesWhoseGbkReadsAsUtf8ComeBackFromTheEnglishExport) {
     QTemporaryDir seed;
     ASSERT_TRUE(seed.isValid());
     std::filesystem::copy(sampleFolder(), seed.path().toStdString(), std::filesystem::copy_options::recursive);
+    // Only these three names and ASCII ones: no other name's bytes make the file GBK-only.
     {
         QFile sim(seed.path() + "/sim/phonebook.txt");
-        ASSERT_TRUE(sim.open(QIODevice::Append));
-        sim.write(QString::fromUtf8("6\t13911110006\t叶元\n7\t13911110007\t卢同\n8\t13911110008\t小些\n").toUtf8());
+        ASSERT_TRUE(sim.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        sim.write(QString::fromUtf8("capacity 250\n1\t13911110006\t叶元\n2\t13911110007\t卢同\n3\t13911110008\t小些\n"
+                                    "4\t10086\tService\n").toUtf8());
+        QFile index(seed.path() + "/app/dir/smpbtab");  // no handset records
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string empty = handset::buildPbIndex({});
+        index.write(empty.data(), static_cast<qint64>(empty.size()));
     }
     testsupport::HandsetOptions options;
     options.root = seed.path().toStdString();
     testsupport::HandsetProcess handset(options);
     e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
-    ASSERT_TRUE(connectAndRead(program)) << program.trace();
+    corvane::InitCaptions();
+    program.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && corvane::javaIndexCheckDone(); }, e2e::kEventMs));
+    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && rowOf(program, QString::fromUtf8("小些")) >= 0; },
+                               e2e::kEventMs))
+        << program.trace();
     ASSERT_EQ(program.state().uiLanguage, 1);
     const std::vector<corvane::PbListRow> before = contactRows();
-    ASSERT_EQ(before.size(), 13u);
+    ASSERT_EQ(before.size(), 4u);
 
     QTemporaryDir work;
     e2e::OneFileDialog dialog;
