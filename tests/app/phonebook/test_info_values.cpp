@@ -112,6 +112,7 @@ TEST_F(InfoValuesTest, ASemicolonBeforeAnItemWordOrALineBreakIsCarriedWholeOrRef
         ASSERT_EQ(back.rows.size(), 1u);
         EXPECT_EQ(back.rows[0].info, row.info);
         const QString entryInfo = ContactToPBString(contact);
+        EXPECT_TRUE(editorLinesFromInfo(entryInfo).contains(label + ":" + k.value)) << "the record the sync writes";
         ContactItem fromEntry{QString()};
         PBStringToContact(entryInfo, fromEntry);
         EXPECT_EQ(fromEntry.get(k.item.contactField), k.value);
