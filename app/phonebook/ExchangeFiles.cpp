@@ -154,8 +154,8 @@ bool isUtf8(const QByteArray& bytes);
 // A message file's text: UTF-8 when it begins with the byte-order mark and is UTF-8 after it,
 // else GBK (GBK text can begin with the mark's bytes).
 QString messageFileText(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Mark) && isUtf8(bytes.mid(kUtf8Mark.size()))) return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
-    return fromGbk(bytes);
+    const QByteArray afterMark = bytes.mid(kUtf8Mark.size());
+    return bytes.startsWith(kUtf8Mark) && isUtf8(afterMark) ? QString::fromUtf8(afterMark) : fromGbk(bytes);
 }
 
 QString csvFileText(const QByteArray& bytes) { return pbCsvText(bytes).text; }
@@ -163,9 +163,8 @@ QString csvFileText(const QByteArray& bytes) { return pbCsvText(bytes).text; }
 // A message file holds one value a line, as it stands. A line break or a zero character in a
 // value is written as the symbol that pictures it, "␊" (U+240A, LF), "␍" (U+240D, CR) or "␀"
 // (U+2400, zero), and one of these symbols, or "␛" (U+241B), standing in a value is written
-// with "␛" before it. GBK has none of these symbols, so a file of plain GBK lines (as other programs and
-// earlier exports write them) holds none of them and reads exactly as it stands, backslashes
-// included.
+// with "␛" before it. GBK has none of these symbols, so a file of plain GBK lines (as other
+// programs write them) holds none of them and reads exactly as it stands, backslashes included.
 const QChar kPicturedLf(0x240A);
 const QChar kPicturedCr(0x240D);
 const QChar kPicturedZero(0x2400);
@@ -520,9 +519,12 @@ QString csvRowFault(const QStringList& fields) {
         return tr2(QStringLiteral("存储位置代码不是0或1"), QStringLiteral("the storage code is neither 0 nor 1"));
     const bool sim = storage == QLatin1String("0");
     if (const QString fault = controlFault(fields, keptFields(fields, sim)); !fault.isEmpty()) return fault;
-    if (!sim)
-        for (const auto& [field, code] : {std::pair{Email, CodeEmail}, {Notes, CodeNotes}, {Address, CodeAddress}, {Postal, CodePostalCode}})
-            if (const std::optional<TextPair> fault = infoValueFault(code, fields[field])) return tr2(fault->chinese, fault->english);
+    if (!sim) {
+        const std::pair<int, int> items[] = {{Email, CodeEmail}, {Notes, CodeNotes}, {Address, CodeAddress}, {Postal, CodePostalCode}};
+        for (const auto& [field, code] : items)
+            if (const std::optional<TextPair> fault = infoValueFault(code, fields[field]))
+                return tr2(fault->chinese, fault->english);
+    }
     bool anyNumber = false;
     for (int field = Mobile; field <= Pager; ++field) {
         if (fields[field].isEmpty()) continue;
