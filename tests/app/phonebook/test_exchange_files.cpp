@@ -468,7 +468,9 @@ TEST_F(ExchangeFilesTest, FilesReadBackAsWrittenAndPlainMessageFilesAsTheyStand)
         SCOPED_TRACE(k.what);
         const std::vector<MessageFileRow> inbox = {{k.sender, k.text, u("已读"), u("t")}, {u("李四"), u("二"), u("未读"), u("u")}};
         const QByteArray in = inboxFileBytes(inbox);
-        if (k.marked) EXPECT_EQ(in.startsWith(mark), *k.marked);
+        if (k.marked) {
+            EXPECT_EQ(in.startsWith(mark), *k.marked);
+        }
         EXPECT_EQ(parseInboxFile(in).rows, inbox);
         const std::vector<MessageFileRow> outbox = {{k.sender, k.text, u("已发送"), {}}};
         EXPECT_EQ(parseOutboxFile(outboxFileBytes(outbox)).rows, outbox);
