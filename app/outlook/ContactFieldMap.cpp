@@ -46,7 +46,6 @@ QString phonebookSafe(const QString& value) {
     QString out = value;
     for (QChar& c : out) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-        else if (c == ';') c = QChar(0xFF0C);
     }
     return out;
 }
@@ -100,17 +99,16 @@ QString ContactToPBString(const ContactItem& contact, NumbersOfAKind numbers) {
 
 void PBStringToContact(const QString& info, ContactItem& contact) {
     const CaptionTable& cap = captions();
-    QString s = info;
+    // The info's own items: a label word inside a value (a note's "; Email:x") is no item.
+    const std::vector<PbInfoItem> items = splitInfoItems(info);
     for (const InfoField& f : infoFields()) {
         const QString& label = cap.*f.label;
         if (label.isEmpty()) continue;
         QStringList values;
-        for (int at = s.indexOf(label); at >= 0; at = f.number ? s.indexOf(label, at) : -1) {
-            const int semi = s.indexOf(';', at);  // an item without its ";" runs to the end
-            const QString item = semi < 0 ? s.mid(at) : s.mid(at, semi - at);
-            s = s.left(at) + (semi < 0 ? QString() : s.mid(semi + 1));
-            const int colon = item.indexOf(':');
-            values << (colon < 0 ? item : item.mid(colon + 1));
+        for (const PbInfoItem& item : items) {
+            if (item.label.trimmed() != label) continue;
+            values << item.value;
+            if (!f.number) break;  // a value takes its label's first item
         }
         if (values.isEmpty()) continue;
         if (values.size() > 1) {
@@ -171,6 +169,16 @@ bool furtherNumbersDiffer(const QString& entryInfo, const QString& contactEveryI
         if (held.size() > 1 && held.mid(0, contact.size()) != contact) return true;
     }
     return false;
+}
+
+QString contactValueFault(const ContactItem& contact) {
+    for (const InfoField& f : infoFields()) {
+        if (f.number) continue;  // a number with a line break is no number the handset takes
+        const QString value = contact.get(f.field);
+        const int code = itemCodeOfAnyLabel(captions().*f.label);
+        if (const std::optional<TextPair> fault = infoValueFault(code, value)) return tr2(fault->chinese, fault->english);
+    }
+    return {};
 }
 
 QString ContactToPBName(const ContactItem& contact) {

@@ -12,8 +12,10 @@
 
 namespace corvane {
 
-// A store value made fit for an info string: line breaks and tabs become blanks and ";" (which
-// ends an item) becomes "，".
+// A store value as the handset's phonebook gives it back: line breaks and tabs become blanks.
+// The sync compares contacts and entries in this form; a contact whose value holds a line
+// break (or a ";" that would begin another item) is not written to the handset
+// (contactValueFault).
 QString phonebookSafe(const QString& value);
 
 // Blanks only (a tab or a line break is not trimmed).
@@ -45,6 +47,10 @@ bool holdsSecondNumberOfAKind(const QString& info);
 // that kind (an EveryNumber info string) are no leading part of the entry's: a change to a
 // further number that a rewrite could not carry.
 bool furtherNumbersDiffer(const QString& entryInfo, const QString& contactEveryInfo);
+// Why a value of the contact's handset entry would not come back whole from the handset (a line
+// break, a ";" that begins another item in a value other than the note), with the value named
+// in the UI language; empty when every value would.
+QString contactValueFault(const ContactItem& contact);
 // The phonebook name of a contact; empty when the contact is to be skipped.
 QString ContactToPBName(const ContactItem& contact);
 // True when the text holds no double-byte (non-ASCII) character.

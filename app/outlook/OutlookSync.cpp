@@ -195,6 +195,7 @@ std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {
         } else {
             tested = numberBlanksRemoved(ContactToPBString(c));
             row.info = tested;
+            row.notWhole = contactValueFault(c);
             row.everyNumberInfo = numberBlanksRemoved(ContactToPBString(c, NumbersOfAKind::Every));
         }
         if (row.everyNumberInfo == row.info) row.everyNumberInfo = row.info;  // one text for both, most often

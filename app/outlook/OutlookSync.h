@@ -36,6 +36,9 @@ struct SyncRow {
     // A contact's row of the sync to the handset: its numbers the entry will not hold after
     // the run (a second number of a kind), "label:number" each.
     QStringList numbersLeftOff = {};
+    // A contact's row of the sync to the handset: why a value of it would not come back whole
+    // from the handset (contactValueFault), empty when every value would.
+    QString notWhole = {};
 };
 
 // Sorted by name, descending, as the working list sorts itself.

@@ -151,6 +151,10 @@ OutlookSyncSession& outlookSyncSession() {
 void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows) {
     std::erase_if(rows, [&session](const SyncRow& row) {
         if (row.mark == MarkUnchanged) return false;
+        if (!row.notWhole.isEmpty()) {
+            session.notWhole << namedWith(row.name, row.notWhole);
+            return true;
+        }
         const QString ch = firstCharNotCarried(row.name, row.info);
         if (ch.isEmpty()) return false;
         session.notCarried << namedWith(row.name, quotedChar(ch));
@@ -279,6 +283,7 @@ QString syncEndNotes(const ContactItems* items) {
     };
     add(kNumberTooLong, session.refused);
     add(kCharNotCarried, session.notCarried);
+    add(kValueNotWhole, session.notWhole);
     add(kValuesCut, session.cut);
     add(kNumbersLeftOff, session.numbersLeftOff);
     add(kSecondNumberKept, session.keptAsTheyAre);
@@ -293,6 +298,7 @@ QString syncEndNotes(const ContactItems* items) {
     }
     session.refused.clear();
     session.notCarried.clear();
+    session.notWhole.clear();
     session.cut.clear();
     session.numbersLeftOff.clear();
     session.keptAsTheyAre.clear();

@@ -44,6 +44,7 @@ struct OutlookSyncSession {
     bool writing = false;       // the first record went out: the end empties the phonebook list
     QStringList refused;        // contacts with a number longer than the handset takes, not written
     QStringList notCarried;     // contacts holding a character the handset cannot store, not written
+    QStringList notWhole;       // contacts with a value the handset would not give back whole, not written
     QStringList cut;            // contacts written with a value cut to the handset's field
     QStringList numbersLeftOff; // contacts whose further numbers of a kind the handset does not hold
     QStringList keptAsTheyAre;  // entries with two numbers of a kind, not rewritten
@@ -61,7 +62,8 @@ enum class RecordSent { Sent, Nothing };
 // named in the session.
 RecordSent UpdatedPBFromList2(OutlookSyncSession& session, AppState& state, LinkApi& link);
 // Takes the marked rows holding a character the handset cannot store (it would reach the
-// handset as "?") out of the working list, naming each contact with the character.
+// handset as "?"), or a value the handset would not give back whole, out of the working list,
+// naming each contact with the character or the value.
 void dropRowsNotCarried(OutlookSyncSession& session, std::vector<SyncRow>& rows);
 // Notes the numbers a row leaves off the handset (once the row is written or found in sync).
 void noteNumbersLeftOff(OutlookSyncSession& session, const SyncRow& row);

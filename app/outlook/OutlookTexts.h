@@ -35,6 +35,8 @@ inline constexpr Pair kToOutlookFailed{"Outlook从手机同步失败：", "Outlo
 inline constexpr Pair kNumberTooLong{"号码超过40个字符，没有写入手机：", "Not written, a number is longer than 40 characters: "};
 inline constexpr Pair kCharNotCarried{"这些联系人含有手机不能保存的字符，没有写入手机：",
                                       "Not written, the handset cannot store a character of: "};
+inline constexpr Pair kValueNotWhole{"这些联系人的内容从手机读回时不会保持原样，没有写入手机：",
+                                     "Not written, the handset would not give a value back whole: "};
 inline constexpr Pair kValuesCut{"这些联系人的内容超出手机能保存的长度，已截短写入手机（电脑上的卡片保持原样）：",
                                  "Cut to what the handset holds (the cards on the PC keep the whole text): "};
 inline constexpr Pair kNumbersLeftOff{"手机记录每类号码只保存一个，这些号码没有写入手机：",

@@ -138,60 +138,63 @@ QStringList textLines(const QString& text) {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-// The bytes of a whole file: GBK, as every reader of these files expects; when the text holds a
-// character GBK has no place for (which would be written as "?"), UTF-8 behind the byte-order
-// mark, which the readers here and spreadsheets take.
-QByteArray fileBytes(const QString& text) {
+// The bytes of a whole file: GBK, as every reader of these files expects, when the file's own
+// reader takes those bytes back as the same text. GBK bytes can also be UTF-8 (a CSV file in
+// the English UI holding "叶元" is) or begin like the byte-order mark ("锘可"), and a character
+// GBK has no place for would be written as "?": such a text is written as UTF-8 behind the
+// byte-order mark, which the readers here and spreadsheets take.
+QByteArray fileBytes(const QString& text, QString (*readBack)(const QByteArray&)) {
     QByteArray gbk = toGbk(text);
-    if (fromGbk(gbk) == text) return gbk;
+    if (readBack(gbk) == text) return gbk;
     return kUtf8Mark + text.toUtf8();
 }
 
-// A message file's text: UTF-8 behind the byte-order mark, else GBK.
+bool isUtf8(const QByteArray& bytes);
+
+// A message file's text: UTF-8 when it begins with the byte-order mark and is UTF-8 after it,
+// else GBK (GBK text can begin with the mark's bytes).
 QString messageFileText(const QByteArray& bytes) {
-    return bytes.startsWith(kUtf8Mark) ? QString::fromUtf8(bytes.mid(kUtf8Mark.size())) : fromGbk(bytes);
+    const QByteArray afterMark = bytes.mid(kUtf8Mark.size());
+    return bytes.startsWith(kUtf8Mark) && isUtf8(afterMark) ? QString::fromUtf8(afterMark) : fromGbk(bytes);
 }
 
-// A message file holds one value a line. A line break or a zero character in a value is
-// written as "\n", "\r" or "\0", and a backslash that would read as the start of one is
-// doubled; every other backslash stands as it is, so a text like "C:\temp" reads the same in
-// any program.
-bool startsAnEscape(QChar c) {
-    return c == QLatin1Char('\\') || c == QLatin1Char('n') || c == QLatin1Char('r') || c == QLatin1Char('0') ||
-           c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0);
-}
+QString csvFileText(const QByteArray& bytes) { return pbCsvText(bytes).text; }
+
+// A message file holds one value a line, as it stands. A line break or a zero character in a
+// value is written as the symbol that pictures it, "␊" (U+240A, LF), "␍" (U+240D, CR) or "␀"
+// (U+2400, zero), and one of these symbols, or "␛" (U+241B), standing in a value is written
+// with "␛" before it. GBK has none of these symbols, so a file of plain GBK lines (as other
+// programs write them) holds none of them and reads exactly as it stands, backslashes included.
+const QChar kPicturedLf(0x240A);
+const QChar kPicturedCr(0x240D);
+const QChar kPicturedZero(0x2400);
+const QChar kPictureEscape(0x241B);
+
+bool isPicture(QChar c) { return c == kPicturedLf || c == kPicturedCr || c == kPicturedZero || c == kPictureEscape; }
 
 QString escapedValue(const QString& value) {
     QString out;
     out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
-        else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
-        else if (c == QChar(0)) out += QLatin1String("\\0");
-        else if (c == QLatin1Char('\\') && i + 1 < value.size() && startsAnEscape(value[i + 1])) out += QLatin1String("\\\\");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\n')) out += kPicturedLf;
+        else if (c == QLatin1Char('\r')) out += kPicturedCr;
+        else if (c == QChar(0)) out += kPicturedZero;
+        else if (isPicture(c)) out += QString(kPictureEscape) + c;
         else out += c;
     }
     return out;
-}
-
-// The character that a backslash followed by c stands for; none when the backslash stands for itself.
-std::optional<QChar> escapedChar(QChar c) {
-    if (c == QLatin1Char('\\')) return QLatin1Char('\\');
-    if (c == QLatin1Char('n')) return QLatin1Char('\n');
-    if (c == QLatin1Char('r')) return QLatin1Char('\r');
-    if (c == QLatin1Char('0')) return QChar(0);
-    return std::nullopt;
 }
 
 QString unescapedValue(const QString& line) {
     QString out;
     out.reserve(line.size());
     for (qsizetype i = 0; i < line.size(); ++i) {
-        const std::optional<QChar> meant =
-            line[i] == QLatin1Char('\\') && i + 1 < line.size() ? escapedChar(line[i + 1]) : std::nullopt;
-        out += meant.value_or(line[i]);
-        if (meant) ++i;
+        const QChar c = line[i];
+        if (c == kPictureEscape && i + 1 < line.size() && isPicture(line[i + 1])) out += line[++i];
+        else if (c == kPicturedLf) out += QLatin1Char('\n');
+        else if (c == kPicturedCr) out += QLatin1Char('\r');
+        else if (c == kPicturedZero) out += QChar(0);
+        else out += c;
     }
     return out;
 }
@@ -216,7 +219,7 @@ QByteArray messageBytes(const std::vector<MessageFileRow>& rows, bool inbox) {
         text += escapedValue(row.party) + kCrLf + escapedValue(row.text) + kCrLf + escapedValue(row.status) + kCrLf;
         if (inbox) text += escapedValue(row.time) + kCrLf;
     }
-    return fileBytes(text);
+    return fileBytes(text, messageFileText);
 }
 
 // One record of the CSV text: where it begins and ends in the text (without the line end that
@@ -371,7 +374,8 @@ QString widthFault(const QStringList& fields, bool sim) {
 
 // What a record hands the library travels as 0-ended texts, so a zero character would cut the
 // rest of its field; and a name is one line in every list, store and hand-off file. Other
-// control characters of a value (a tab, a line break in a note) reach the handset as they are.
+// control characters of a value (a tab, an escape) reach the handset as they are; a line break
+// in a value is refused with the value (infoValueFault).
 QString controlFault(const QStringList& fields, const std::vector<int>& kept) {
     for (const int field : kept)
         if (fields[field].contains(QChar(0)))
@@ -444,7 +448,7 @@ QByteArray pbCsvBytes(const std::vector<PbListRow>& rows) {
     QString text = pbCsvHeader() + kCrLf;
     for (const PbListRow& row : rows)
         if (const std::optional<QStringList> fields = pbCsvFields(row)) text += csvLine(*fields) + kCrLf;
-    return fileBytes(text);
+    return fileBytes(text, csvFileText);
 }
 
 QString visibleText(const QString& text) {
@@ -515,6 +519,12 @@ QString csvRowFault(const QStringList& fields) {
         return tr2(QStringLiteral("存储位置代码不是0或1"), QStringLiteral("the storage code is neither 0 nor 1"));
     const bool sim = storage == QLatin1String("0");
     if (const QString fault = controlFault(fields, keptFields(fields, sim)); !fault.isEmpty()) return fault;
+    if (!sim) {
+        const std::pair<int, int> items[] = {{Email, CodeEmail}, {Notes, CodeNotes}, {Address, CodeAddress}, {Postal, CodePostalCode}};
+        for (const auto& [field, code] : items)
+            if (const std::optional<TextPair> fault = infoValueFault(code, fields[field]))
+                return tr2(fault->chinese, fault->english);
+    }
     bool anyNumber = false;
     for (int field = Mobile; field <= Pager; ++field) {
         if (fields[field].isEmpty()) continue;

@@ -3,16 +3,20 @@
 //
 // All three are written as GBK text whose every line ends with CR LF; the readers take lines
 // ended by CR LF, LF or a CR alone. Every character of a value is written, a zero character
-// included; a file whose text holds a character GBK has no place for is written as UTF-8 behind
-// the byte-order mark instead, and the message reader takes such a file. The CSV reader takes a
-// file saved as UTF-8 as well (by a spreadsheet or an editor): a file that is UTF-8 throughout,
-// with or without the byte-order mark, is read as UTF-8, any other as GBK. The CSV file opens
-// with the header of the UI language and holds 14 fields a contact; a field that holds a comma,
-// a double quote or a line break is quoted the standard way, and the reader takes standard
-// quoting in every field (the files of earlier exports, never quoted, read the same). The
-// message files hold 4 lines an inbox row and 3 an outbox row, with no header; a line break or
-// a zero character inside a value is written as "\n", "\r" or "\0" (a backslash that would read
-// as one of these doubled), so the groups stay aligned and the text comes back whole.
+// included. A file is written as GBK only when its own reader takes the bytes back as the same
+// text; otherwise (a character GBK has no place for, GBK bytes that also read as UTF-8, or that
+// begin like the byte-order mark) it is written as UTF-8 behind the byte-order mark. The CSV
+// reader takes a file saved as UTF-8 as well (by a spreadsheet or an editor): a file that is
+// UTF-8 throughout, with or without the byte-order mark, is read as UTF-8, any other as GBK.
+// The message reader reads a file that begins with the mark and is UTF-8 after it as UTF-8,
+// any other as GBK. The CSV file opens with the header of the UI language and holds 14 fields
+// a contact; a field that holds a comma, a double quote or a line break is quoted the standard
+// way, and the reader takes standard quoting in every field (the files of earlier exports,
+// never quoted, read the same). The message files hold 4 lines an inbox row and 3 an outbox
+// row, with no header, each value as it stands; a line break or a zero character inside a
+// value is written as a symbol GBK has no place for ("␊", "␍", "␀"; "␛" before such a symbol
+// standing in the text), so the groups stay aligned, the text comes back whole, and a file of
+// plain GBK lines reads exactly as it stands.
 #pragma once
 
 #include "phonebook/PbListRow.h"

@@ -171,10 +171,16 @@ bool FrmEdit2Model::lineHasCategory(const QString& word, int except) const {
     return false;
 }
 
-// A number too long for the handset, or a character the handset cannot store, is refused
-// with its message; the value box keeps what was typed.
+// A number too long for the handset, a character the handset cannot store, or a value the
+// record's info would not give back whole (a line break, a ";" that begins another item) is
+// refused with its message; the value box keeps what was typed.
 bool FrmEdit2Model::valueRefused(const QString& value) const {
-    if (isNumberCode(categories()[static_cast<size_t>(m_category)].code)) {
+    const int code = categories()[static_cast<size_t>(m_category)].code;
+    if (const std::optional<TextPair> fault = infoValueFault(code, value)) {
+        showMessage(fault->chinese, fault->english);
+        return true;
+    }
+    if (isNumberCode(code)) {
         if (value.size() > kMaxNumberLength) {
             showNumberTooLong();
             return true;

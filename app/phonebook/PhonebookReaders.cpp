@@ -152,12 +152,12 @@ QString TransPBString2Eng(const QString& text) {
     const std::vector<QString>& chinese = libraryItemLabels();
     QStringList pieces = text.split(QLatin1Char(';'));
     for (QString& piece : pieces) {
-        for (size_t k = 0; k < chinese.size(); ++k) {
-            if (piece.startsWith(chinese[k] + QLatin1Char(':'))) {
-                piece = english[k] + piece.mid(chinese[k].size());
-                break;
-            }
-        }
+        size_t k = 0;
+        while (k < chinese.size() && !piece.startsWith(chinese[k] + QLatin1Char(':'))) ++k;
+        if (k == chinese.size()) continue;
+        piece = english[k] + piece.mid(chinese[k].size());
+        // The note is the last item: the rest of the text is its own, words like labels included.
+        if (chinese[k] == QStringLiteral("记事")) break;
     }
     return pieces.join(QLatin1Char(';'));
 }

@@ -60,7 +60,7 @@ FpbContents parseFpbText(const QByteArray& bytes);
 const std::vector<QString>& libraryItemLabels();
 
 // English forms of the library's words in the English UI; unchanged in the Chinese UI.
-// Labels are replaced where an item starts, every occurrence.
+// Labels are replaced where an item starts, up to the note (the last item, whose text is its own).
 QString TransPBString2Eng(const QString& text);
 QString TransPBGroup2Eng(const QString& word);   // unknown words give ""
 QString TransPBStorageLoc(const QString& word);  // "手机", "Sim卡"; others give ""

@@ -177,4 +177,38 @@ QString cutToUtf8Bytes(const QString& text, int maxBytes) {
     return out;
 }
 
+namespace {
+
+// The ";", label and ":" in value that would begin another item, or an empty text.
+QString itemBeginningInside(const QString& value) {
+    for (qsizetype at = value.indexOf(QLatin1Char(';')); at >= 0; at = value.indexOf(QLatin1Char(';'), at + 1)) {
+        const qsizetype end = value.indexOf(QLatin1Char(';'), at + 1);
+        const QString piece = value.mid(at + 1, end < 0 ? -1 : end - at - 1);
+        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && itemCodeOfAnyLabel(piece.left(colon).trimmed()) >= 0) return value.mid(at, colon + 2);
+    }
+    return {};
+}
+
+// A value as a message names it: line breaks, which a box would show as breaks, by their codes.
+QString namedValue(const QString& value) {
+    QString out = value;
+    out.replace(QLatin1Char('\r'), QStringLiteral("<U+000D>")).replace(QLatin1Char('\n'), QStringLiteral("<U+000A>"));
+    return out;
+}
+
+}  // namespace
+
+std::optional<TextPair> infoValueFault(int code, const QString& value) {
+    const QString shown = namedValue(value);
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+        return TextPair{QStringLiteral("“%1”含有换行，手机的电话簿读回时换行会变成空格").arg(shown),
+                        QStringLiteral("\"%1\" holds a line break, which the handset's phonebook reads back as a blank").arg(shown)};
+    if (code == CodeNotes) return std::nullopt;
+    const QString inside = itemBeginningInside(value);
+    if (inside.isEmpty()) return std::nullopt;
+    return TextPair{QStringLiteral("“%1”中的“%2”会被读成另一项").arg(shown, inside),
+                    QStringLiteral("\"%1\": its \"%2\" would read as another item").arg(shown, inside)};
+}
+
 }  // namespace corvane

@@ -81,6 +81,13 @@ bool hasDoubleByte(const QString& text);
 // hold, or an empty text when it holds them all.
 QString firstUnholdableChar(const QString& text);
 
+// Why value cannot be the value of an item of code (a PbFieldCode) of a handset record, with the
+// value named; nothing when it can. An info text ends an item at a ";" followed by an item label
+// (of either language) and ":", so such a ";" would split any value but the note's (the last
+// item, whose text runs to the end of the info); and the handset's phonebook file holds a
+// record on one line, so a line break would come back as a blank.
+std::optional<TextPair> infoValueFault(int code, const QString& value);
+
 // Widths of the handset record file's text fields, in UTF-8 bytes without the ending zero:
 // the name, and the item values that are no numbers (0 for any other code: no width of its own).
 inline constexpr int kHandsetNameBytes = 60;

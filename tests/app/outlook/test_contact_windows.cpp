@@ -35,7 +35,7 @@ TEST_F(ContactWindows, ListsDeletesAddsAndCopiesForTheHandset) {
     window.DownPB_Click();
     setBrowserBatchWrite(nullptr);
     ASSERT_EQ(copied.size(), 2u);
-    EXPECT_EQ(copied[0].info, QString::fromUtf8("Mobile phone:1;Email:a@x.org;Address:Road 1， B;Postal code:100080;"));
+    EXPECT_EQ(copied[0].info, QString::fromUtf8("Mobile phone:1;Email:a@x.org;Address:Road 1; B;Postal code:100080;"));
     EXPECT_EQ(copied[1].info, "Pager number:9;");
     EXPECT_EQ(copied[1].storage, "Handset");
     EXPECT_EQ(copied[1].group, "Default");

@@ -300,7 +300,8 @@ TEST(SyncFromStoreRules, MatchingAndCapacityPasses) {
 // What the handset keeps of a contact, in both languages: a note or a name longer than its
 // field goes cut and is named, and the entry holding the cut form is in sync with the card; a
 // character outside the handset's code page keeps the contact off the handset, named with the
-// character; a second number of a kind is named, whether its entry is written now or was in
+// character, and so does a line break, which the handset would give back as a blank, named with
+// its value; a second number of a kind is named, whether its entry is written now or was in
 // sync already.
 TEST_F(SyncFromStore, WhatTheHandsetCannotKeepIsNamedAndItsCutFormIsNoChange) {
     const QString note = QString::fromUtf8("周一上午十点在三楼会议室讨论新产品发布计划，请带上材料 and the ASCII text after it");
@@ -312,10 +313,14 @@ TEST_F(SyncFromStore, WhatTheHandsetCannotKeepIsNamedAndItsCutFormIsNoChange) {
     const Language languages[] = {
         {1, "message:Handset update from outlook completed.\n"
             "Not written, the handset cannot store a character of: MüllerJürgen (\"ö\")\n"
+            "Not written, the handset would not give a value back whole: Kim Ray (\"line one<U+000A>line two\" holds a "
+            "line break, which the handset's phonebook reads back as a blank)\n"
             "Cut to what the handset holds (the cards on the PC keep the whole text): %1 (name, Notes)\n"
             "Not on the handset, whose entry keeps one number of a kind: Ann Lee (Mobile phone:222), %1 (Mobile phone:02)"},
         {0, "message:手机从outlook更新完成\n"
             "这些联系人含有手机不能保存的字符，没有写入手机：MüllerJürgen（“ö”）\n"
+            "这些联系人的内容从手机读回时不会保持原样，没有写入手机：Kim Ray（“line one<U+000A>line two”含有换行，"
+            "手机的电话簿读回时换行会变成空格）\n"
             "这些联系人的内容超出手机能保存的长度，已截短写入手机（电脑上的卡片保持原样）：%1（名字、记事）\n"
             "手机记录每类号码只保存一个，这些号码没有写入手机：Ann Lee（移动电话:222）, %1（移动电话:02）"},
     };
@@ -334,6 +339,7 @@ TEST_F(SyncFromStore, WhatTheHandsetCannotKeepIsNamedAndItsCutFormIsNoChange) {
                                            QString("NOTE:" + note).toUtf8().constData()}));
         store->writeCard("j.vcf", card({"FN:Jürgen Müller", "N:Müller;Jürgen;;;", "TEL;TYPE=CELL:1",
                                         "ADR;TYPE=HOME:;;Königstraße 5;;;;"}));
+        store->writeCard("kim.vcf", card({"FN:Kim Ray", "N:Ray;Kim;;;", "TEL;TYPE=CELL:5", "NOTE:line one\\nline two"}));
         store->writeCard("ann.vcf", card({"FN:Ann Lee", "N:Lee;Ann;;;", "TEL;TYPE=CELL:111", "TEL;TYPE=CELL:222"}));
         store->writeCard("long.vcf", card({QString("FN:" + longName).toUtf8().constData(),
                                            "N:Montgomery-Fitzgerald of Kent;Maximilian Alexander Christopher;;;", "TEL;TYPE=CELL:01",

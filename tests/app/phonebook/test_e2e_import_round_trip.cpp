@@ -4,10 +4,12 @@
 // default number kept.
 #include "RecordE2e.h"
 
+#include "PhonebookStore.h"
 #include "phonebook/ExchangeFiles.h"
 #include "shell/MessageBox.h"
 
 #include <QTemporaryDir>
+#include <filesystem>
 
 namespace {
 
@@ -156,6 +158,63 @@ TEST(E2eImportRoundTrip, NumbersAndANoteHoldingLabelsSurviveExportAndImport) {
     ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.contains(unchanged); }, 3 * e2e::kEventMs))
         << program.trace() << program.messages.texts.join("|").toStdString();
     EXPECT_EQ(stores(handset), storesBefore);
+}
+
+// The English UI's export of names whose GBK bytes are UTF-8 too (叶元, 卢同, 小些) is written so
+// that the import cannot take it for other text: the same file imported gives every row back.
+TEST(E2eImportRoundTrip, NamesWhoseGbkReadsAsUtf8ComeBackFromTheEnglishExport) {
+    QTemporaryDir seed;
+    ASSERT_TRUE(seed.isValid());
+    std::filesystem::copy(sampleFolder(), seed.path().toStdString(), std::filesystem::copy_options::recursive);
+    // Only these three names and ASCII ones: no other name's bytes make the file GBK-only.
+    {
+        QFile sim(seed.path() + "/sim/phonebook.txt");
+        ASSERT_TRUE(sim.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        sim.write(QString::fromUtf8("capacity 250\n1\t13911110006\t叶元\n2\t13911110007\t卢同\n3\t13911110008\t小些\n"
+                                    "4\t10086\tService\n").toUtf8());
+        QFile index(seed.path() + "/app/dir/smpbtab");  // no handset records
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string empty = handset::buildPbIndex({});
+        index.write(empty.data(), static_cast<qint64>(empty.size()));
+    }
+    testsupport::HandsetOptions options;
+    options.root = seed.path().toStdString();
+    testsupport::HandsetProcess handset(options);
+    e2e::Program program(g_e2eFolder, handset);
+    ASSERT_TRUE(program.started);
+    corvane::InitCaptions();
+    program.pressConnect();
+    ASSERT_TRUE(e2e::waitUntil([&] { return program.state().linkConnected; }, e2e::kScanMs)) << program.trace();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && corvane::javaIndexCheckDone(); }, e2e::kEventMs));
+    corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
+    corvane::shell().PictureButtons_Click(8);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.progressShown() && rowOf(program, QString::fromUtf8("小些")) >= 0; },
+                               e2e::kEventMs))
+        << program.trace();
+    ASSERT_EQ(program.state().uiLanguage, 1);
+    const std::vector<corvane::PbListRow> before = contactRows();
+    ASSERT_EQ(before.size(), 4u);
+
+    QTemporaryDir work;
+    e2e::OneFileDialog dialog;
+    dialog.name = work.path() + "/phonebook.csv";
+    corvane::shell().PictureButtons_Click(7);  // export
+    const QByteArray exported = fileBytes(dialog.name.toStdString());
+    EXPECT_TRUE(exported.startsWith("\xEF\xBB\xBF" "Name,Mobile phone,")) << exported.left(40).toHex().toStdString();
+
+    program.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(4);  // import the same file
+    ASSERT_TRUE(program.state().batchMode) << program.messages.texts.join("|").toStdString();
+    EXPECT_TRUE(program.messages.texts.isEmpty()) << program.messages.texts.join("|").toStdString();
+    const std::vector<corvane::PbListRow> back = contactRows();
+    ASSERT_EQ(back.size(), before.size());
+    for (const char* name : {"叶元", "卢同", "小些"}) {
+        SCOPED_TRACE(name);
+        const QStringList texts = rowTexts(program, QString::fromUtf8(name));
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.value(1).startsWith("Mobile phone:1391111000")) << texts.value(1).toStdString();
+        EXPECT_EQ(texts.value(3), "SIM card");
+    }
 }
 
 // 王芳's default number is her fax, 张伟's his mobile, Tom Miller's his office number: each is

@@ -58,6 +58,49 @@ TEST(E2eRecordEditor, NewHandsetContactIsWrittenAndReadBack) {
     EXPECT_EQ(corvane::phonebook().handsetPbUsed, 7);
 }
 
+// An address holding ";" before an item word would read back as two items: the editor refuses
+// it, naming it, and keeps the box as typed. A note may hold it (its text runs to the end of the
+// info) and comes back from the handset whole.
+TEST(E2eRecordEditor, AValueThatWouldSplitIsRefusedAndANoteKeepsItWhole) {
+    testsupport::HandsetProcess handset(sampleOptions());
+    setenv("RAVHELM_PORTS", handset.devicePath().c_str(), 1);
+    e2e::Program program(g_e2eFolder);
+    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(connectAndRead(program)) << program.trace();
+    const QString name = "Semi Colon";
+    const QString note = "call first; Email:none; Postal code:1";
+    QString boxAfterRefusal;
+
+    whenShown(program, "FrmEdit", [&](QDialog* edit) {
+        choose(edit, "Combo1", 0);  // handset
+        type(edit, "Text1", name);
+        whenShown(program, "FrmEdit2", [&](QDialog* items) {
+            choose(items, "Combo1", 0);
+            type(items, "Text1", "13900001111");
+            press(items, "AddBn");
+            choose(items, "Combo1", 7);  // address
+            type(items, "Text1", "Road 1;Postal code:999");
+            press(items, "AddBn");
+            boxAfterRefusal = control<QLineEdit>(items, "Text1")->text();
+            choose(items, "Combo1", 6);  // notes
+            type(items, "Text1", note);
+            press(items, "AddBn");
+            press(items, "OKBn");
+        });
+        press(edit, "Nstep");
+    });
+    corvane::shell().PictureButtons_Click(2);  // new record
+    EXPECT_EQ(program.messages.texts,
+              QStringList{"\"Road 1;Postal code:999\": its \";Postal code:\" would read as another item"});
+    EXPECT_EQ(boxAfterRefusal, "Road 1;Postal code:999");
+    const QString info = "Mobile phone:13900001111;Notes:" + note + ";";
+    EXPECT_EQ(rowTexts(program, name).value(1), info);
+    ASSERT_TRUE(waitForCommandsDone(program, handset, {"AT*SYPH=0,1,"})) << program.trace();
+
+    ASSERT_TRUE(freshRead(program)) << program.trace();
+    EXPECT_EQ(rowTexts(program, name).value(1), info);
+}
+
 }  // namespace
 
 CORVANE_E2E_MAIN()

@@ -159,7 +159,7 @@ TEST_F(ExchangeFilesTest, ReaderTakesEitherHeaderAndStopsAtAMalformedLine) {
         {{"a short record stops; the rows before stay", 0, nullptr, true, false, 1, 3},
          zh + a + "Beta Two,>2,,,,,\r\n" + a},
         {{"an unclosed quote stops", 0, nullptr, true, false, 1, 3}, zh + a + "\"Beta Two,>2,,,,,,,,,,,,0\r\n"},
-        {{"a quoted line break joins two lines", 0, nullptr, true, true, 2, 0},
+        {{"a quoted line break joins two lines (a record the handset cannot give back)", 0, nullptr, true, true, 1, 0},
          zh + "Gamma,,,,,,,\"one\r\ntwo\",,,,, 0,1\r\n" + a},
         {{"LF line ends read the same", 0, nullptr, true, true, 2, 0}, zh.substr(0, zh.size() - 2) + "\n" + a + a},
     };
@@ -174,9 +174,12 @@ TEST_F(ExchangeFilesTest, ReaderTakesEitherHeaderAndStopsAtAMalformedLine) {
     }
     setLanguage(0);
     const PbCsvContents joined =
-        parsePbCsv(toGbk(QString::fromStdString(zh + "Gamma,,,,,,,\"one\r\ntwo\",,,,, 0,1\r\n")));
+        parsePbCsv(toGbk(QString::fromStdString(zh + "Gamma,,,,,,,\"one\r\ntwo\",,,,, 0,1\r\n" + a)));
+    ASSERT_EQ(joined.refused.size(), 1u);
+    EXPECT_EQ(joined.refused[0].line, 2);
+    EXPECT_EQ(joined.refused[0].reason, u("“one<U+000D><U+000A>two”含有换行，手机的电话簿读回时换行会变成空格"));
     ASSERT_EQ(joined.rows.size(), 1u);
-    EXPECT_EQ(joined.rows[0].info, u("记事:one\r\ntwo;"));
+    EXPECT_EQ(joined.rows[0].name, "Alpha One");
 }
 
 // Records that cannot go to the handset are left out with their line and the reason; the
@@ -325,8 +328,10 @@ TEST_F(ExchangeFilesTest, MessageFilesHoldGroupsOfLinesAndComeBackRowForRow) {
         {u("10086"), u("line\rbreak\nand more"), u("未读"), u("t")},
     };
     const QByteArray in = inboxFileBytes(inbox);
-    EXPECT_EQ(in, gbk("张三\r\n你好\\r\\n明天见\r\n已读\r\n2026-12-01 10:00\r\n\r\n\r\n\r\n\r\n10086\r\nline\\rbreak\\nand more\r\n"
-                      "未读\r\nt\r\n"));
+    // The line breaks are pictured by symbols GBK lacks (the file is UTF-8 behind the mark).
+    const QString inText = in.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(in.mid(3)) : fromGbk(in);
+    EXPECT_EQ(inText, u("张三\r\n你好␍␊明天见\r\n已读\r\n2026-12-01 10:00\r\n\r\n\r\n\r\n\r\n"
+                        "10086\r\nline␍break␊and more\r\n未读\r\nt\r\n"));
     const MessageFileContents inBack = parseInboxFile(in);
     EXPECT_TRUE(inBack.complete);
     EXPECT_EQ(inBack.rows, inbox);
@@ -368,29 +373,27 @@ TEST_F(ExchangeFilesTest, MessageFilesHoldGroupsOfLinesAndComeBackRowForRow) {
 }
 
 // Every character of a message value comes back, whatever it is: line breaks and zero
-// characters written as escapes (so every row stays its group of lines), other control
-// characters as they are, backslashes that could be read as an escape doubled, and a text GBK
-// cannot hold in a UTF-8 file.
+// characters written as the symbols that picture them (so every row stays its group of lines),
+// those symbols standing in a text marked, and every other character (control characters and
+// backslashes included) as it is.
 TEST_F(ExchangeFilesTest, MessageValuesComeBackCharacterForCharacter) {
     struct Case {
         const char* what;
         QString value;
-        QByteArray line;  // the value's line in the file; empty: not checked
+        QString line;  // the value's line in the file; empty: not checked
     };
     const QString nul(QChar(0));
     const std::vector<Case> cases = {
-        {"a zero character inside", "a" + nul + "b", "a\\0b"},
-        {"a zero character alone", nul, "\\0"},
-        {"LF", "one\ntwo", "one\\ntwo"},
-        {"CR LF", "one\r\ntwo", "one\\r\\ntwo"},
-        {"CR alone", "one\rtwo", "one\\rtwo"},
+        {"a zero character inside", "a" + nul + "b", u("a␀b")},
+        {"a zero character alone", nul, u("␀")},
+        {"LF", "one\ntwo", u("one␊two")},
+        {"CR LF", "one\r\ntwo", u("one␍␊two")},
+        {"CR alone", "one\rtwo", u("one␍two")},
         {"other control characters stay", QString::fromUtf8("\x01\x07\x1b\t\x7f") + QChar(0x85), {}},
-        {"a backslash before other text stays", "C:\\temp", "C:\\temp"},
-        {"a backslash that would read as an escape is doubled", "C:\\new\\0\\r", "C:\\\\new\\\\0\\\\r"},
-        {"backslashes in a row", "\\\\", "\\\\\\"},
-        {"a backslash at the end", "end\\", "end\\"},
-        {"a backslash before a line break", "a\\\nb", "a\\\\\\nb"},
-        {"Chinese", u("你好，明天见"), gbk("你好，明天见")},
+        {"backslashes stand as they are", "C:\\new\\0\\r\\", "C:\\new\\0\\r\\"},
+        {"the symbols themselves are marked", u("␊␍␀␛x␛"), u("␛␊␛␍␛␀␛␛x␛␛")},
+        {"a backslash before a line break", "a\\\nb", u("a\\␊b")},
+        {"Chinese", u("你好，明天见"), u("你好，明天见")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -398,7 +401,9 @@ TEST_F(ExchangeFilesTest, MessageValuesComeBackCharacterForCharacter) {
         const QByteArray in = inboxFileBytes(inbox);
         EXPECT_EQ(in.count("\r\n"), 8);
         if (!c.line.isEmpty()) {
-            EXPECT_TRUE(in.startsWith(c.line + "\r\n" + c.line + "\r\n")) << in.toStdString();
+            const QString lines = c.line + "\r\n" + c.line + "\r\n";
+            const QByteArray expected = in.startsWith("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" + lines.toUtf8() : toGbk(lines);
+            EXPECT_TRUE(in.startsWith(expected)) << in.toStdString();
         }
         const MessageFileContents inBack = parseInboxFile(in);
         EXPECT_TRUE(inBack.complete);
@@ -413,6 +418,84 @@ TEST_F(ExchangeFilesTest, MessageValuesComeBackCharacterForCharacter) {
     EXPECT_EQ(parseInboxFile(in).rows, wide);
 }
 
+// Every file the program writes reads back through its own reader as it was written, in
+// whichever encoding the writer chose; a message file in the plain format (values as they
+// stand, as other programs and earlier exports write them) reads as it stands.
+TEST_F(ExchangeFilesTest, FilesReadBackAsWrittenAndPlainMessageFilesAsTheyStand) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    struct CsvCase {
+        const char* what;
+        int language;
+        std::vector<const char*> names;
+        bool marked;  // GBK bytes the reader would take for other text: UTF-8 behind the mark
+    };
+    for (const CsvCase& k : std::vector<CsvCase>{
+             {"GBK bytes that are UTF-8 too, English UI", 1, {"叶元", "卢同", "小些"}, true},
+             {"the same names in the Chinese UI (its header is no UTF-8)", 0, {"叶元", "卢同", "小些"}, false},
+             {"GBK bytes that are no UTF-8, English UI", 1, {"张三", "李四"}, false},
+             {"ASCII only", 1, {"Ann", "Bob"}, false},
+         }) {
+        SCOPED_TRACE(k.what);
+        setLanguage(k.language);
+        const CaptionTable& c = captions();
+        std::vector<PbListRow> rows;
+        for (const char* name : k.names)
+            rows.push_back(PbListRow{u(name), c.CapMobilePhone + u(":139;"), c.CapFriend, c.CapHandset, u("1"), u(""), false});
+        const QByteArray bytes = pbCsvBytes(rows);
+        EXPECT_EQ(bytes.startsWith(mark), k.marked);
+        const PbCsvContents back = parsePbCsv(bytes);
+        EXPECT_TRUE(back.complete);
+        EXPECT_TRUE(back.refused.empty());
+        ASSERT_EQ(back.rows.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(back.rows[i].name, rows[i].name);
+            EXPECT_EQ(back.rows[i].info, rows[i].info);
+        }
+    }
+
+    struct MessageCase {
+        const char* what;
+        QString sender;
+        QString text;
+        std::optional<bool> marked;  // nothing: either encoding reads back
+    };
+    for (const MessageCase& k : std::vector<MessageCase>{
+             {"a first sender whose GBK begins like the mark", u("锘可"), u("你好"), true},
+             {"the same characters the other way round", u("可锘"), u("你好"), false},
+             {"backslashes in the program's own format", u("10086"), u("C:\\new\\reports\\"), false},
+             {"a line break in the program's own format", u("10086"), u("第一行\n第二行"), std::nullopt},
+         }) {
+        SCOPED_TRACE(k.what);
+        const std::vector<MessageFileRow> inbox = {{k.sender, k.text, u("已读"), u("t")}, {u("李四"), u("二"), u("未读"), u("u")}};
+        const QByteArray in = inboxFileBytes(inbox);
+        if (k.marked) {
+            EXPECT_EQ(in.startsWith(mark), *k.marked);
+        }
+        EXPECT_EQ(parseInboxFile(in).rows, inbox);
+        const std::vector<MessageFileRow> outbox = {{k.sender, k.text, u("已发送"), {}}};
+        EXPECT_EQ(parseOutboxFile(outboxFileBytes(outbox)).rows, outbox);
+    }
+
+    // Plain files: each line is the value, whatever it holds.
+    struct PlainCase {
+        const char* what;
+        QByteArray file;
+        MessageFileRow first;
+    };
+    for (const PlainCase& k : std::vector<PlainCase>{
+             {"backslashes", gbk("10086\r\nC:\\new\\reports\r\n已读\r\nt\r\n"), {u("10086"), u("C:\\new\\reports"), u("已读"), u("t")}},
+             {"an escape of the earlier exports", gbk("10086\r\na\\nb\\\\c\\0\r\n已读\r\nt\r\n"),
+              {u("10086"), u("a\\nb\\\\c\\0"), u("已读"), u("t")}},
+             {"GBK that begins with the mark's bytes", gbk("锘可\r\n你好\r\n已读\r\nt\r\n"), {u("锘可"), u("你好"), u("已读"), u("t")}},
+         }) {
+        SCOPED_TRACE(k.what);
+        const MessageFileContents got = parseInboxFile(k.file);
+        EXPECT_TRUE(got.complete);
+        ASSERT_EQ(got.rows.size(), 1u);
+        EXPECT_EQ(got.rows[0], k.first);
+    }
+}
+
 // Lines end with CR LF, LF or a CR alone, in both kinds of file; a CR alone or a line end
 // inside a quoted CSV value is part of the value.
 TEST_F(ExchangeFilesTest, LinesEndWithCrLfLfOrACrAlone) {
@@ -424,14 +507,16 @@ TEST_F(ExchangeFilesTest, LinesEndWithCrLfLfOrACrAlone) {
         const QString csv = header + end + records[0] + end + records[1] + end + records[2] + end + records[3] + end;
         const PbCsvContents got = parsePbCsv(toGbk(csv));
         EXPECT_TRUE(got.complete);
-        ASSERT_EQ(got.rows.size(), 3u);
-        EXPECT_EQ(got.rows[1].info, u("移动电话:2;记事:a\rb;"));
-        EXPECT_EQ(got.rows[2].name, "Gamma");
+        // The quoted CR is the note's; a line break is no value the handset gives back.
+        ASSERT_EQ(got.rows.size(), 2u);
+        ASSERT_EQ(got.refused.size(), 1u);
+        EXPECT_EQ(got.refused[0].reason, u("“a<U+000D>b”含有换行，手机的电话簿读回时换行会变成空格"));
+        EXPECT_EQ(got.rows[1].name, "Gamma");
         // A short record stops the reader at its line, counted by the same line ends.
         const PbCsvContents cut = parsePbCsv(toGbk(header + end + records[0] + end + "Beta Two,>2,,,," + end));
         EXPECT_EQ(cut.badLine, 3);
         const PbCsvContents utf8 = parsePbCsv(("\xEF\xBB\xBF" + csv).toUtf8());
-        EXPECT_EQ(utf8.rows.size(), 3u);
+        EXPECT_EQ(utf8.rows.size(), 2u);
 
         const MessageFileContents in = parseInboxFile(toGbk(messages.join(QString::fromLatin1(end))));
         EXPECT_TRUE(in.complete);
@@ -442,7 +527,7 @@ TEST_F(ExchangeFilesTest, LinesEndWithCrLfLfOrACrAlone) {
 
 // A zero character or another control character in a contact's fields is written into the
 // CSV file with everything after it; the import keeps what the handset keeps as it is and
-// refuses, naming the line, what would not reach the handset whole.
+// refuses, naming the line, what would not reach the handset, or come back from it, whole.
 TEST_F(ExchangeFilesTest, ControlCharactersInContactsAreExportedWholeAndKeptOrRefusedByLine) {
     setLanguage(1);
     const CaptionTable& c = captions();
@@ -464,7 +549,9 @@ TEST_F(ExchangeFilesTest, ControlCharactersInContactsAreExportedWholeAndKeptOrRe
         {"a line break in a SIM name", "Two\nLines", c.CapPhone + ":1", true, "the name holds the control character U+000A"},
         {"a control character in a number", "Bad Number", c.CapMobilePhone + ":1\x01" "2;", false,
          "a number holds \"U+0001\""},
-        {"a tab and a line break in a note stay", "Tabbed", c.CapMobilePhone + ":1;" + c.CapNotes + ":a\tb\r\nc\x1b;", false, ""},
+        {"a tab and an escape character in a note stay", "Tabbed", c.CapMobilePhone + ":1;" + c.CapNotes + ":a\tb\x1b;", false, ""},
+        {"a line break in a note", "Broken", c.CapMobilePhone + ":1;" + c.CapNotes + ":a\r\nc;", false,
+         "\"a<U+000D><U+000A>c\" holds a line break, which the handset's phonebook reads back as a blank"},
         {"an escape character in an address stays", "Esc", c.CapAddress + ":Road\x1b 1;", false, ""},
     };
     std::vector<PbListRow> rows;

@@ -9,6 +9,7 @@
 #include "files/JavaIndexCheck.h"
 #include "phonebook/ListViewEvents.h"
 #include "shell/CaptionTable.h"
+#include "shell/LinkApi.h"
 #include "phonebook/ExchangeFiles.h"
 #include "sms/DeliveredSms.h"
 #include "sms/FrmAddSMS.h"
@@ -400,6 +401,43 @@ TEST_F(SmsE2e, DoubleClicksWithoutAHandsetSaySo) {
         EXPECT_EQ(p.messages.texts.last(), "Handset is not connected to PC！");
         EXPECT_FALSE(corvane::frmAddSMSExists() && corvane::frmAddSMS().isVisible());
     }
+}
+
+// Message files in the plain format (a value a line, as it stands: backslashes are text, a GBK
+// first sender may begin like the byte-order mark) are imported as they are; exported again
+// and imported, every row comes back unchanged.
+TEST_F(SmsE2e, PlainMessageFilesReadAsTheyStandAndComeBackFromTheExport) {
+    ASSERT_TRUE(program->started);
+    corvane::InitCaptions();
+    e2e::Program& p = *program;
+    QTemporaryDir work;
+    e2e::OneFileDialog dialog;
+    auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    dialog.name = work.path() + "/plain.in";
+    ASSERT_TRUE(writeFile(dialog.name, corvane::toGbk(QString::fromUtf8("锘可\r\nC:\\new\\reports\r\nRead\r\n26/12/01 09:30\r\n"
+                                                                         "10086\r\n第一行\\n第二行\r\nUnread\r\nt\r\n"))));
+    ASSERT_TRUE(writeFile(work.path() + "/plain.out", corvane::toGbk(QString::fromUtf8("10010\r\na\\0b\\\\\r\nUnsent\r\n"))));
+    corvane::shell().menuItemClick(QStringLiteral("mnusms"));
+    corvane::shell().PictureButtons_Click(4);  // import
+    ASSERT_TRUE(p.state().smsImported) << p.messages.texts.join("|").toStdString();
+    const QStringList inbox = listRows(p, "ListView1", 4);
+    const QStringList outbox = outboxRows();
+    EXPECT_EQ(inbox, (QStringList{QString::fromUtf8("锘可|C:\\new\\reports|Read|26/12/01 09:30"),
+                                  QString::fromUtf8("10086|第一行\\n第二行|Unread|t")}));
+    EXPECT_EQ(outbox, QStringList{"10010|a\\0b\\\\|Unsent"});
+
+    dialog.name = work.path() + "/again.in";
+    corvane::shell().PictureButtons_Click(7);  // export
+    QFile again(dialog.name);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly)) << p.messages.texts.join("|").toStdString();
+    EXPECT_TRUE(again.readAll().startsWith("\xEF\xBB\xBF")) << "the first sender's GBK would read as the mark";
+    corvane::shell().PictureButtons_Click(4);  // import the export
+    ASSERT_TRUE(p.state().smsImported);
+    EXPECT_EQ(listRows(p, "ListView1", 4), inbox);
+    EXPECT_EQ(outboxRows(), outbox);
 }
 
 }  // namespace
