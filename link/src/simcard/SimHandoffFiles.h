@@ -2,10 +2,12 @@
 //
 // pb.sim (GBK, CR LF lines):
 //   <total>,<used>
-//   <index>,<number>,<name>          one line per SIM entry, in the handset's order
+//   <index>,<number>,<name>          one line per SIM entry, in the handset's order (a
+//                                    dialling pause in the number as "p")
 // sms.sim (GBK):
 //   <total>,<used>                   no line end of its own
 //   CR LF <index>,<status>,<number>,[<yy/MM/dd>,<hh:mm>,]<body>   per message
+//   CR LF <index>,                   per message whose header could not be read whole
 //   CR LF                            at the end, only when a message was listed
 // Messages come list by list in the order of kSmsListOrder; a stored message (STO ...) has
 // no time stamp fields; a body sent over several lines is joined without separator.
