@@ -13,7 +13,7 @@ bool isPhoneNumberLabel(const QString& label, bool pagerToo) {
         QStringLiteral("移动电话"),      QStringLiteral("办公电话"),     QStringLiteral("家庭号码"),
         QStringLiteral("传真号码"),      QStringLiteral("电话"),         QStringLiteral("Phone"),
         QStringLiteral("Mobile phone"), QStringLiteral("Office number"), QStringLiteral("Family number"),
-        QStringLiteral("Fax number")};
+        QStringLiteral("Fax number"),   QStringLiteral("默认号码类型"), QStringLiteral("Default number type")};
     for (const QString& word : sms)
         if (label == word) return true;
     if (!pagerToo) return false;

@@ -136,7 +136,10 @@ FpbContents readFpbTextFile(const QString& path) {
 }
 
 const std::vector<QString>& libraryItemLabels() {
+    // The first is the library's word for a number whose type byte is 0 or beyond the five
+    // types: a number all the same.
     static const std::vector<QString> labels{
+        QStringLiteral("默认号码类型"),
         QStringLiteral("移动电话"), QStringLiteral("办公电话"), QStringLiteral("家庭号码"),
         QStringLiteral("传真号码"), QStringLiteral("传呼机号码"), QStringLiteral("电子邮件"),
         QStringLiteral("地址"),     QStringLiteral("邮编"),     QStringLiteral("记事")};
@@ -146,7 +149,7 @@ const std::vector<QString>& libraryItemLabels() {
 QString TransPBString2Eng(const QString& text) {
     if (appState().uiLanguage == 0) return text;
     const CaptionTable& c = captions();
-    const QString english[] = {c.CapMobilePhone, c.CapOfficeNumber, c.CapFamilyNumber,
+    const QString english[] = {c.CapDefaultNumberType, c.CapMobilePhone, c.CapOfficeNumber, c.CapFamilyNumber,
                                c.CapFaxNumber,   c.CapPagerNumber,  c.CapEmail,
                                c.CapAddress,     c.CapPostalCode,   c.CapNotes};
     const std::vector<QString>& chinese = libraryItemLabels();

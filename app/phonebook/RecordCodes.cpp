@@ -54,7 +54,7 @@ int itemCodeOfAnyLabel(const QString& label) {
         for (const CaptionEntry& e : captionEntries()) {
             const QLatin1String name(e.name);
             int code = name == QLatin1String("CapPhone") ? CodeMobile : -1;
-            for (int i = 1; i < 12; ++i)
+            for (int i = 0; i < 12; ++i)
                 if (name == QLatin1String(names[i])) code = i;
             if (code < 0) continue;
             out.insert(QString::fromUtf8(e.chinese), code);

@@ -34,8 +34,10 @@ enum PbStorageCode : int { StorageSim = 0, StorageHandset = 1 };
 // language); -1 for a label that is no category word.
 int pbFieldCode(const QString& label);
 // The code of an item label in either UI language, as the lists, the library's FPB.txt and
-// the CSV import write it; the SIM label ("电话" / "Phone") counts as a mobile number. -1 for
-// any other text.
+// the CSV import write it; the SIM label ("电话" / "Phone") counts as a mobile number, and the
+// library's label of a number whose type is none of the five ("默认号码类型") gives
+// CodeDefaultNumberType: an item of its own, though no number slot of a write. -1 for any
+// other text.
 int itemCodeOfAnyLabel(const QString& label);
 // The category word of a code 1..11 (empty for another code).
 QString pbFieldWord(int code);

@@ -333,6 +333,8 @@ void ReadSMSFromFile(int box, ProgressModel& progress) {
     s.simSmsTotal = result.simSmsTotal;
     s.simSmsUsed = result.simSmsUsed;
     s.handsetSmsUsed = result.handsetSmsUsed;
+    // A message the files name but that no row can show leaves the read's lists incomplete.
+    if (!result.skippedLines.isEmpty()) page.readHole = true;
     page.inbox.insert(page.inbox.end(), result.inbox.begin(), result.inbox.end());
     if (box == 0)
         for (const DeliveredMessage& m : deliveredSms().messages()) page.inbox.push_back(inboxRowOf(m));

@@ -71,39 +71,40 @@ void SmsReader::readLines(const QByteArray& file, Source source, SmsBox box, Sms
     for (const QByteArray& raw : splitLines(file)) {
         ++lineNumber;
         if (raw.isEmpty()) continue;
+        // Every line the library writes into sms.temp stands for one used slot, readable or not.
+        if (source == Source::Handset) ++result.handsetSmsUsed;
         const QString line = fromGbk(raw);
         const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.size() < 2) continue;  // a body alone without commas, or the counts line
-        const QString& status = fields[1];
+        const QString status = fields.value(1);
         const bool stored = status == kStoSent || status == kStoUnsent;
         const bool received = status == kRecRead || status == kRecUnread;
-        if (source == Source::Handset && (stored || received)) ++result.handsetSmsUsed;
-        auto skip = [&] { result.skippedLines << fileName + QLatin1Char(':') + QString::number(lineNumber); };
-        if (stored && box == SmsBox::Outbox) {
+        // Lines of both boxes are checked whichever box is asked for, so that a read learns
+        // of every message it cannot show.
+        bool whole = false;
+        if (stored) {
             OutboxRow row;
-            if (!restAfterField(line, 3, row.text)) {
-                skip();
-                continue;
+            whole = restAfterField(line, 3, row.text);
+            if (whole && box == SmsBox::Outbox) {
+                row.recipient = nameOrNumber(fields[2], row.index);
+                row.number = fields[2];
+                row.status = status == kStoUnsent ? m_words.unsent : m_words.sent;
+                row.storage = storageWord + QLatin1Char(',') + fields[0];
+                result.outbox.push_back(row);
             }
-            row.recipient = nameOrNumber(fields[2], row.index);
-            row.number = fields[2];
-            row.status = status == kStoUnsent ? m_words.unsent : m_words.sent;
-            row.storage = storageWord + QLatin1Char(',') + fields[0];
-            result.outbox.push_back(row);
-        } else if (received && box == SmsBox::Inbox) {
+        } else if (received) {
             InboxRow row;
             const int fixedFields = source == Source::Sim ? 5 : 4;
-            if (!restAfterField(line, fixedFields, row.text)) {
-                skip();
-                continue;
+            whole = restAfterField(line, fixedFields, row.text);
+            if (whole && box == SmsBox::Inbox) {
+                row.number = fields[2];
+                row.sender = nameOrNumber(fields[2], row.index);
+                row.status = status == kRecUnread ? m_words.unread : m_words.read;
+                row.time = source == Source::Sim ? fields[3] + QLatin1Char(' ') + fields[4] : fields[3];
+                row.storage = storageWord + QLatin1Char(',') + fields[0];
+                result.inbox.push_back(row);
             }
-            row.number = fields[2];
-            row.sender = nameOrNumber(fields[2], row.index);
-            row.status = status == kRecUnread ? m_words.unread : m_words.read;
-            row.time = source == Source::Sim ? fields[3] + QLatin1Char(' ') + fields[4] : fields[3];
-            row.storage = storageWord + QLatin1Char(',') + fields[0];
-            result.inbox.push_back(row);
         }
+        if (!whole) result.skippedLines << fileName + QLatin1Char(':') + QString::number(lineNumber);
     }
 }
 

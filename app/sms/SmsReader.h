@@ -5,10 +5,10 @@
 // and time as two fields). sms.temp (the handset memory) has one line per used slot ("REC"
 // lines with date and time as one field). A line whose status field is exactly one of the four
 // words is a message: received ("REC READ", "REC UNREAD") lines become inbox rows, stored
-// ("STO SENT", "STO UNSENT") lines outbox rows; any other line (a body the library wrote
-// alone, for a status it did not know) is no message, whatever its text holds. A message line
-// that lacks a field its row needs is skipped and reported; the lines after it are read as
-// usual.
+// ("STO SENT", "STO UNSENT") lines outbox rows. Any other line (the index alone, which the
+// library writes for a message it could not read) and a message line that lacks a field its
+// row needs are no message, whatever their text holds: each is skipped and reported, in
+// either box's read; the lines after it are read as usual.
 #pragma once
 
 #include "sms/SmsRows.h"
@@ -28,7 +28,7 @@ struct SmsReadResult {
     int simSmsUsed = 0;
     int handsetSmsUsed = 0;
     bool simFileRead = false;     // sms.sim was there and its first line held two counts
-    QStringList skippedLines;     // "file:line number" of each malformed line
+    QStringList skippedLines;     // "file:line number" of each line that is no whole message
 };
 
 struct SmsStorageWords {

@@ -19,13 +19,20 @@ inline std::string oneLineText(std::string_view text) {
     return out;
 }
 
-// A number without commas, line ends and other control bytes (a comma, the dialling pause,
-// has no place in a stored number the program shows).
-inline std::string oneLineNumber(std::string_view number) {
+// A number without commas, line ends and other control bytes. pauseAs: what a comma becomes;
+// 0 drops it (a sender's number or a name-like field), 'p' keeps a dialling pause of a number
+// that is dialled (the handset writes the pause as ",", the program and the handset's own
+// phonebook as "p").
+inline std::string oneLineNumber(std::string_view number, char pauseAs = 0) {
     std::string out;
     out.reserve(number.size());
-    for (char c : number)
-        if (c != ',' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+    for (char c : number) {
+        if (c == ',') {
+            if (pauseAs) out += pauseAs;
+        } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            out += c;
+        }
+    }
     return out;
 }
 

@@ -29,7 +29,7 @@ void CheckLink(CLinkSession& session, LinkCheckPlace place);
 bool ProbeAnswer(CLinkSession& session);
 
 // The SMS set-up run by every connect (and every SMS operation): five commands, each
-// answered "OK". The first failure posts result (0, 0) and answers false.
+// answered "OK". The first failure answers false; the caller posts its request's result.
 bool InitSmsMode(CLinkSession& session);
 
 }  // namespace ravhelm

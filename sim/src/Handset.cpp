@@ -2,6 +2,9 @@
 
 #include "Answers.h"
 #include "SimCard.h"
+#include "PhonebookRecord.h"
+#include "PhonebookStore.h"
+#include "SmsStore.h"
 #include "StoreCommands.h"
 #include "TextCodec.h"
 
@@ -47,6 +50,8 @@ bool Handset::setAnswerVariant(const std::string& name, bool on) {
     else if (name == "ucs2-numbers") v.ucs2Numbers = on;
     else if (name == "no-details") v.noDetails = on;
     else if (name == "udh-parts") v.udhParts = on;
+    else if (name == "comma-pauses") v.commaPauses = on;
+    else if (name == "cut-list-headers") v.cutListHeaders = on;
     else if (name == "single-framing") answer::singleFraming() = on;
     else if (name == "partial-puts") m_transfer.setWriteAsItComes(on);
     else return false;
@@ -54,6 +59,23 @@ bool Handset::setAnswerVariant(const std::string& name, bool on) {
 }
 
 void Handset::setInterjection(std::string line) { m_sim->variants().interject = std::move(line); }
+
+bool Handset::setPbNumberType(int id, int slot, std::uint8_t type) {
+    PhonebookStore book(m_fs);
+    auto bytes = book.contains(id) ? book.record(id) : std::nullopt;
+    auto record = bytes ? parseHandsetPbRecord(*bytes) : std::nullopt;
+    if (!record || slot < 1 || slot > int(record->numbers.size())) return false;
+    record->numbers[std::size_t(slot - 1)].type = type;
+    return book.put(id, buildHandsetPbRecord(*record));
+}
+
+bool Handset::setSmsStatus(int slot, std::uint8_t status) {
+    SmsStore store(m_fs);
+    auto message = store.isUsed(slot) ? store.message(slot) : std::nullopt;
+    if (!message) return false;
+    message->status = status;
+    return store.put(slot, *message);
+}
 
 std::size_t Handset::consume(std::string_view bytes, std::vector<Reply>& out) {
     bool delayed = false;

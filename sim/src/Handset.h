@@ -10,6 +10,7 @@
 #include "FileTransfer.h"
 #include "HandsetFileSystem.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,6 +50,11 @@ public:
     // name is one of them.
     bool setAnswerVariant(const std::string& name, bool on);
     void setInterjection(std::string line);
+    // Store contents only a real handset's own menus make: a number type byte outside 1 to 5 in
+    // slot 1..5 of phonebook record id, a status byte outside the four in a used message slot.
+    // False when there is no such record.
+    bool setPbNumberType(int id, int slot, std::uint8_t type);
+    bool setSmsStatus(int slot, std::uint8_t status);
     void setModel(std::string model) { m_model = std::move(model); }
 
     // Waiting for the text of an SMS after the "> " prompt.

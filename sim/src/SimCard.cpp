@@ -113,7 +113,8 @@ std::string SimCard::messageList(const std::string& status) {
         if (m_variants.udhParts && !isStoredStatus(m.status)) body = kPartHeader8 + body;
         std::string header = "+CMGL: " + std::to_string(index) + "," + quoted(m.status) + "," +
                              quoted(messageNumber(m.number)) + "," + emptyField() + "," + stamp;
-        if (!m_variants.noDetails)
+        if (m_variants.cutListHeaders) header = "+CMGL: " + std::to_string(index) + "," + quoted(m.status);
+        else if (!m_variants.noDetails)
             header += "," + std::to_string(numberType(m.number)) + "," + std::to_string(body.size() / 2);
         reply += answer::line(header) + bodyHexLines(body, m_splitBodies);
     }
@@ -167,7 +168,9 @@ std::string SimCard::messageNumber(const std::string& number) const {
 }
 
 std::string SimCard::phonebookNumber(const std::string& number) const {
-    return m_variants.ucs2Numbers ? utf8ToUcs2Hex(number) : number;
+    std::string dialled = number;
+    if (m_variants.commaPauses) std::replace_if(dialled.begin(), dialled.end(), [](char c) { return c == 'p' || c == 'P'; }, ',');
+    return m_variants.ucs2Numbers ? utf8ToUcs2Hex(dialled) : dialled;
 }
 
 // The interjected line after every information line ("+..."), so that it lands between a

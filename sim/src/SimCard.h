@@ -69,6 +69,8 @@ public:
         bool ucs2Numbers = false;    // phonebook numbers in UCS-2 hex, not plain digits
         bool noDetails = false;      // "+CMT:"/"+CMGL:" without the fields after the stamp
         bool udhParts = false;       // received messages as the first part of two, with header
+        bool commaPauses = false;    // a dialling pause "p" of a phonebook number sent as ","
+        bool cutListHeaders = false; // "+CMGL:" headers that end after their status word
         std::string interject;       // a line sent between the lines of every SIM answer
     };
     AnswerVariants& variants() { return m_variants; }

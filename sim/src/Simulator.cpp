@@ -254,6 +254,17 @@ std::string Simulator::control(const std::string& line) {
         if (value != "on" && value != "off") return "error usage: variant NAME on|off";
         return m_handset.setAnswerVariant(a, value == "on") ? "ok" : "error unknown variant " + a;
     }
+    if (command == "pb-number-type" || command == "sms-status") {
+        long long first = 0, second = 0, third = 0;
+        std::string c, d;
+        in >> c >> d;
+        const bool pb = command == "pb-number-type";
+        bool ok = parseInt(a, 0, 1000, first) && parseInt(c, 0, 255, second) && (!pb || parseInt(d, 0, 255, third));
+        if (!ok) return pb ? "error usage: pb-number-type ID SLOT TYPE" : "error usage: sms-status SLOT STATUS";
+        ok = pb ? m_handset.setPbNumberType(int(first), int(second), std::uint8_t(third))
+                : m_handset.setSmsStatus(int(first), std::uint8_t(second));
+        return ok ? "ok" : "error no such record";
+    }
     if (command == "interject") {
         std::string text = line.size() > 10 ? line.substr(10) : "";
         if (text.empty()) return "error usage: interject LINE|off";

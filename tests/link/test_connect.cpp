@@ -131,6 +131,25 @@ TEST(ConnectTest, UnansweredEchoOffClosesThePortWithoutText) {
         << "no heartbeat and no text on a link that never came up";
 }
 
+// A connect whose SMS set-up is refused ends with one final block, as every request does. A
+// second connect, queued behind it and answered in full, ends with its own: every block of the
+// first came before it.
+TEST(ConnectTest, RefusedSmsSetUpEndsTheConnectWithOneFinalBlock) {
+    for (const char* refused : {"AT+CMGF", "AT+CSCS", "AT+CNMI"}) {
+        SCOPED_TRACE(refused);
+        HandsetProcess handset;
+        ASSERT_TRUE(handset.failNext(refused, 1, "ERROR"));
+        LinkHarness link({handset.devicePath()});
+        ConnectInit();
+        ConnectInit();
+        ASSERT_TRUE(link.sink().waitForText("W_FOUND_MOBILE", 30000));
+        std::vector<int> finals;
+        for (const auto& r : link.sink().results())
+            if (r.commandId == RAVHELM_CMD_CONNECT && (r.status == 0 || r.status == 1)) finals.push_back(r.status);
+        EXPECT_EQ(finals, (std::vector<int>{0, 1}));
+    }
+}
+
 TEST(ConnectTest, ScanWhileConnectedStartsOver) {
     HandsetProcess handset;
     LinkHarness link({handset.devicePath()});

@@ -177,7 +177,7 @@ std::string throughReader(const VariantCase& c) {
         auto header = parseCmglLine(c.lines[0]);
         if (!header) return "<none>";
         std::string out = smsSimMessageStart(*header);
-        for (size_t i = 1; i < c.lines.size(); ++i)
+        for (size_t i = 1; wholeCmglHeader(*header) && i < c.lines.size(); ++i)
             out += smsSimBodyPart(i == 1 ? withoutUserDataHeader(c.lines[i], false) : c.lines[i]);
         return out;
     }
@@ -232,6 +232,15 @@ const VariantCase kVariantCases[] = {
      {"+CMGL: 2,\"STO UNSENT\",\"10086\",,,129,4", "00480069"}, "\r\n 2,STO UNSENT,10086,Hi"},
     {"list: stored, details left out", Reader::Message,
      {"+CMGL: 2,\"STO UNSENT\",\"10086\",", "00480069"}, "\r\n 2,STO UNSENT,10086,Hi"},
+    // A header cut short: its index alone, its body left out, so that no body text can pass
+    // for the fields it lacks.
+    {"list: received, cut after its status", Reader::Message,
+     {"+CMGL: 4,\"REC READ\"", "0031002C0032002C0033002C0078"}, "\r\n 4,"},
+    {"list: received, cut after its number", Reader::Message,
+     {"+CMGL: 4,\"REC READ\",\"10086\"", "00480069"}, "\r\n 4,"},
+    {"list: stored, cut after its status", Reader::Message, {"+CMGL: 2,\"STO SENT\"", "00480069"}, "\r\n 2,"},
+    {"list: status word it was not asked for", Reader::Message,
+     {"+CMGL: 9,\"DRAFT\",\"10086\",,", "00480069"}, "\r\n 9,"},
     // A SIM phonebook entry.
     {"entry: plain number", Reader::Entry, {"+CPBR: 1,\"+8613600136000\",145,\"00480069\""},
      " 1,+8613600136000,Hi\r\n"},
@@ -239,7 +248,13 @@ const VariantCase kVariantCases[] = {
      " 1,+8613600136000,Hi\r\n"},
     {"entry: unquoted empty name", Reader::Entry, {"+CPBR: 1,\"10086\",129,"}, " 1,10086,\r\n"},
     {"entry: CR LF and comma in name and number", Reader::Entry,
-     {"+CPBR: 1,\"100,86\",129,\"0048000D000A002C0069\""}, " 1,10086,H  ,i\r\n"},
+     {"+CPBR: 1,\"100,86\",129,\"0048000D000A002C0069\""}, " 1,100p86,H  ,i\r\n"},
+    // A dialling pause: "," on the wire (as many handsets give it), "p" in the file, so the
+    // number dials the same and keeps its one field.
+    {"entry: pause as comma", Reader::Entry, {"+CPBR: 1,\"10086,1\",129,\"00480069\""}, " 1,10086p1,Hi\r\n"},
+    {"entry: pause as comma, number in UCS-2 hex", Reader::Entry,
+     {"+CPBR: 1,\"" + kShortNumberHex + "002C0031\",129,\"00480069\""}, " 1,10086p1,Hi\r\n"},
+    {"entry: pause as p", Reader::Entry, {"+CPBR: 1,\"10086p1\",129,\"00480069\""}, " 1,10086p1,Hi\r\n"},
     // A new-message report.
     {"report: quoted empty name, details", Reader::NewMessage,
      {"+CMT: \"" + kShortNumberHex + "\",\"\",\"26/12/17,09:30:00+32\",129,4,0,8,\"0031\",145,4", "00480069"},

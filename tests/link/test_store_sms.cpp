@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "40,REC READ,+86,09/11/02 08:00,a   b\r\n"},
         LineCase{"sent", {0, 5, packTime(2005, 3, 7, 14, 5), "10086", "x"}, 7, "7,STO SENT,10086,x\r\n"},
         LineCase{"unsent", {0, 7, 0, "1", "\xE4\xBD\xA0\xE5\xA5\xBD"}, 8, "8,STO UNSENT,1,\xC4\xE3\xBA\xC3\r\n"},
-        LineCase{"unknown status", {0, 9, 0, "1", "body"}, 1, "body\r\n"},
+        // A status it does not know: the slot alone, never the body, which may look like
+        // another slot's message line.
+        LineCase{"unknown status", {0, 9, 0, "1", "body"}, 1, "1,\r\n"},
+        LineCase{"status 4, a body that looks like a message line",
+                 {0, 4, packTime(2005, 3, 7, 14, 5), "10086", "3,REC READ,1,05/03/07 14:05,x"}, 6, "6,\r\n"},
+        LineCase{"status 0", {0, 0, 0, "", "5,STO SENT,1,x"}, 11, "11,\r\n"},
         // The handset keeps a sender that is a name in UTF-8, like its other texts.
         LineCase{"a sender named in Chinese", {0, 1, packTime(2009, 11, 2, 8, 0), "\xE4\xB8\xAD\xE5\x9B\xBD", "x"}, 4,
                  "4,REC READ,\xD6\xD0\xB9\xFA,09/11/02 08:00,x\r\n"},

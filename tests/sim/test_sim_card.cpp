@@ -121,6 +121,21 @@ TEST_F(SimCardTest, AnswerVariantsOnTheWire) {
     EXPECT_FALSE(m_handset->control("variant sloppy on"));
 }
 
+// Two more forms of real handsets: a dialling pause sent as ",", and list headers that end
+// after their status word.
+TEST_F(SimCardTest, CommaPausesAndCutListHeadersOnTheirSwitches) {
+    std::ofstream(m_handset->rootPath() + "/sim/phonebook.txt", std::ios::app) << "9\t10086p1\tP\n";
+    EXPECT_EQ(send("AT+CPBR=9,9"), "\r\n+CPBR: 9,\"10086p1\",129,\"0050\"\r\n" + OK);
+    ASSERT_TRUE(m_handset->control("variant comma-pauses on"));
+    EXPECT_EQ(send("AT+CPBR=9,9"), "\r\n+CPBR: 9,\"10086,1\",129,\"0050\"\r\n" + OK);
+    ASSERT_TRUE(m_handset->control("variant cut-list-headers on"));
+    EXPECT_EQ(send("AT+CMGL=\"STO SENT\""), "\r\n+CMGL: 6,\"STO SENT\"\r\n00790065\r\n" + OK);
+    EXPECT_EQ(send("AT+CMGL=\"REC READ\""), "\r\n+CMGL: 1,\"REC READ\"\r\n00480069\r\n" + OK);
+    // The store switches need a record to change: this card-only handset has none.
+    EXPECT_FALSE(m_handset->control("sms-status 1 4"));
+    EXPECT_FALSE(m_handset->control("pb-number-type 1 1 0"));
+}
+
 TEST_F(SimCardTest, SplitsBodiesOverTwoLinesWhenAsked) {
     ASSERT_TRUE(m_handset->control("split-bodies on"));
     EXPECT_EQ(send("AT+CMGL=\"REC UNREAD\""),

@@ -12,7 +12,8 @@
 namespace ravhelm::simcard {
 
 // Text mode, UCS-2 texts, all header fields, new messages straight to the PC. Each command
-// must be answered "OK"; the first that is not ends with result 0 and false.
+// must be answered "OK"; the first that is not gives false. It posts no result: the request
+// that runs it (a connect, a SIM message read, a send) ends with its own one result.
 bool initSmsMode(SimLink& link);
 
 // Reads the SIM phonebook into pb.sim at path (UTF-8). True when every used entry was read.

@@ -16,17 +16,21 @@ std::string countsText(const StoreCount& count) {
 std::string pbSimHeader(const StoreCount& count) { return countsText(count) + "\r\n"; }
 
 std::string pbSimEntryLine(const CpbrEntry& entry) {
-    return oneLineNumber(entry.index) + "," + oneLineNumber(numberText(entry.number)) + "," +
+    return oneLineNumber(entry.index) + "," + oneLineNumber(numberText(entry.number), 'p') + "," +
            oneLineText(gbkFromUcs2Hex(entry.nameHex)) + "\r\n";
 }
 
 std::string smsSimHeader(const StoreCount& count) { return countsText(count); }
 
+bool wholeCmglHeader(const CmglHeader& header) {
+    const bool stored = header.status.starts_with("STO");
+    return header.knownStatus && header.hasNumber && (stored || header.hasStamp);
+}
+
 std::string smsSimMessageStart(const CmglHeader& header) {
     std::string out = "\r\n" + oneLineNumber(header.index) + ",";
-    if (!header.knownStatus) return out;
+    if (!wholeCmglHeader(header)) return out;
     out += header.status + ",";
-    if (!header.hasNumber) return out;
     out += oneLineNumber(numberText(header.number)) + ",";
     if (header.hasStamp) out += header.date + "," + header.time + ",";
     return out;

@@ -40,15 +40,15 @@ struct ListReader {
     }
 
     void take(const std::string& line) {
-        if (auto header = isCmglLine(line) ? parseCmglLine(line) : std::nullopt) {
+        if (isCmglLine(line)) {
+            // Every header is counted and leaves a line; one that is not whole (without even
+            // its index, at worst) leaves a line the program counts as unreadable, and its
+            // body is dropped.
             link.postProgress(++read, used);
-            file.write(smsSimMessageStart(*header));
-            inMessage = true;
+            const CmglHeader header = parseCmglLine(line).value_or(CmglHeader{});
+            file.write(smsSimMessageStart(header));
+            inMessage = wholeCmglHeader(header);
             firstBodyLine = true;
-        } else if (isCmglLine(line)) {
-            // A "+CMGL:" line without even its index: counted, its body dropped.
-            link.postProgress(++read, used);
-            inMessage = false;
         } else if (inMessage) {
             // A message part sent as one of several starts with its user-data header.
             std::string_view hex = line;
@@ -91,6 +91,7 @@ bool ReadSimSmsList(SimLink& link, const std::string& path) {
 bool readSimSms(SimLink& link, const std::string& path) {
     if (!initSmsMode(link)) {
         markUnread(path);
+        link.postResult(0);
         return false;
     }
     bool done = ReadSimSmsList(link, path);

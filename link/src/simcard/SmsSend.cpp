@@ -21,7 +21,10 @@ bool refuse(SimLink& link) {
 }  // namespace
 
 bool sendSms(SimLink& link, std::string_view number, std::string_view text) {
-    if (!initSmsMode(link)) return false;
+    if (!initSmsMode(link)) {
+        link.postResult(0);
+        return false;
+    }
     // The whole text or nothing: one the handset cannot take whole is refused before anything
     // is sent, and the program is told it failed.
     auto body = smsBodyPayload(text);

@@ -15,10 +15,7 @@ bool initSmsMode(SimLink& link) {
         "AT+CNMI=2,2,0,0\r",    // new messages straight to the PC as "+CMT:"
     };
     for (auto command : kSetup) {
-        if (!commandAnsweredOk(link, command)) {
-            link.postResult(0);
-            return false;
-        }
+        if (!commandAnsweredOk(link, command)) return false;
     }
     return true;
 }

@@ -56,16 +56,18 @@ std::string smsTempLine(int slot, const uint8_t* record) {
     const std::string number = oneLineNumber(utf8ToAnsi(fieldText(record + kNumberAt, kNumberWidth)));
     const std::string body = oneLineText(utf8ToAnsi(fieldText(record + kBodyAt, kBodyWidth)));
 
-    std::string line;
     const std::string head = std::to_string(slot) + ",";
     switch (status) {
-        case 1: line = head + "REC READ," + number + "," + FormatSmsTime(packed) + ","; break;
-        case 3: line = head + "REC UNREAD," + number + "," + FormatSmsTime(packed) + ","; break;
-        case 5: line = head + "STO SENT," + number + ","; break;
-        case 7: line = head + "STO UNSENT," + number + ","; break;
-        default: break;  // an unknown status gives the body alone
+        case 1: return head + "REC READ," + number + "," + FormatSmsTime(packed) + "," + body + "\r\n";
+        case 3: return head + "REC UNREAD," + number + "," + FormatSmsTime(packed) + "," + body + "\r\n";
+        case 5: return head + "STO SENT," + number + "," + body + "\r\n";
+        case 7: return head + "STO UNSENT," + number + "," + body + "\r\n";
+        default:
+            // A status the library does not know: the slot alone, which the program counts as
+            // a message it could not read. The body stays out, so that a body that looks like
+            // a message line can never pass for another slot's message.
+            return head + "\r\n";
     }
-    return line + body + "\r\n";
 }
 
 bool writeSmsTempFile(const std::string& folder, const SmsSlotMap& map) {

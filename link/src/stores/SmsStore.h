@@ -45,7 +45,8 @@ int LoadSmsSlotMap(const std::string& path, SmsSlotMap& map, std::chrono::millis
 std::string smsBlockName(int slot);
 
 // The sms.temp line (with CR LF) of one record (at least 350 bytes) in slot: GBK, the number
-// and the body converted from the handset's UTF-8.
+// and the body converted from the handset's UTF-8. A record whose status is none of the four
+// gives "<slot>," alone: a message the program cannot show.
 std::string smsTempLine(int slot, const uint8_t* record);
 
 // Writes folder + "sms.temp" from the fetched blocks of the used slots; a block that is

@@ -291,6 +291,13 @@ TEST_F(ExchangeFilesTest, ANoteHoldingItemLabelsSurvivesExportAndImportAsOneNote
     }
     // The library's words in FPB.txt split the same way in the English UI.
     EXPECT_EQ(splitInfoItems(u("移动电话:1;记事:a;b;")).size(), 2u);
+    // A number of no known type is an item of its own, in either language's label.
+    for (const char* info : {"默认号码类型:1;默认号码类型:2;地址:x;", "Default number type:1;Default number type:2;地址:x;"}) {
+        const std::vector<PbInfoItem> items = splitInfoItems(u(info));
+        ASSERT_EQ(items.size(), 3u) << info;
+        EXPECT_EQ(items[0].value, "1");
+        EXPECT_EQ(items[1].value, "2");
+    }
 }
 
 TEST_F(ExchangeFilesTest, CsvRoundTripKeepsEveryRowInBothLanguages) {

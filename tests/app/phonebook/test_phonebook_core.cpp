@@ -71,6 +71,11 @@ TEST_F(PhonebookCoreTest, HandsetFileFieldsStayInPlaceAroundCommas) {
         {"comma in the notes", "3,李四,移动电话:2;记事:a, b;,家庭,移动电话,手机", "李四", "移动电话:2;记事:a, b;"},
         {"commas in both", "4,A,B,办公电话:3;地址:x,y;,家庭,移动电话,手机", "A,B", "办公电话:3;地址:x,y;"},
         {"no info, comma in name", "5,A,B,,家庭,移动电话,手机", "A,B", ""},
+        // The library's word for a number of type 0 or above 5 is a number label like the others.
+        {"number of no known type, comma in the address", "6,王五,默认号码类型:10086;地址:x, y;,家庭,移动电话,手机",
+         "王五", "默认号码类型:10086;地址:x, y;"},
+        {"number of no known type after a comma in the name", "7,A,B,默认号码类型:1;记事:c,d;,家庭,移动电话,手机",
+         "A,B", "默认号码类型:1;记事:c,d;"},
     };
     for (const FpbCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -65,21 +65,48 @@ TEST(SmsReader, InboxRowsFromBothFiles) {
     }
 }
 
-// A line whose status field is not exactly one of the four words is a body the library wrote
-// alone (a record status it did not know): never a message, whatever words its text holds.
 TEST(SmsReader, OutboxRowsCountersAndMalformedLines) {
     const SmsReadResult result =
         readBoth("50,3\r\n1,STO UNSENT,13800000001,draft, with comma\r\n2,STO SENT\r\n3,REC READ,9,26/12/01,09:30,x\r\n"
                  "4,STOP to quit,REC\r\n",
-                 "4,STO SENT,777,\r\n5,REC READ,1,26/12/01 09:30,y\r\n6,STO\r\nbody alone\r\nSend STOP,STORE it\r\n",
-                 SmsBox::Outbox);
+                 "4,STO SENT,777,\r\n5,REC READ,1,26/12/01 09:30,y\r\n6,\r\n7,STO\r\n", SmsBox::Outbox);
     ASSERT_EQ(result.outbox.size(), 2u);
     EXPECT_EQ(result.outbox[0], (OutboxRow{"Ann", "draft, with comma", "Unsent", "SIM card,1", "1"}));
     EXPECT_EQ(result.outbox[1], (OutboxRow{"777", "", "Sent", "Handset,4", "0"}));
     EXPECT_EQ(result.simSmsTotal, 50);
     EXPECT_EQ(result.simSmsUsed, 3);
-    EXPECT_EQ(result.handsetSmsUsed, 2);  // every message line of the handset counts
-    EXPECT_EQ(result.skippedLines, (QStringList{"sms.sim:3"}));
+    EXPECT_EQ(result.handsetSmsUsed, 4);  // every line of sms.temp is a used slot, readable or not
+    EXPECT_EQ(result.skippedLines, (QStringList{"sms.sim:3", "sms.sim:5", "sms.temp:3", "sms.temp:4"}));
+}
+
+// A line that is no whole message is never a row, whatever words its text holds, and the read
+// of either box reports it (the lines are those the library writes for a message it could not
+// read, and broken ones).
+TEST(SmsReader, LinesThatAreNoWholeMessageAreReportedInEitherBox) {
+    struct Case {
+        const char* name;
+        QByteArray sim;   // after the counts line
+        QByteArray temp;
+        QStringList skipped;
+    };
+    const std::vector<Case> cases = {
+        {"an index alone: a message the library could not read", "\r\n 3,\r\n", "12,\r\n",
+         {"sms.sim:2", "sms.temp:1"}},
+        {"no index either", "\r\n,\r\n", "", {"sms.sim:2"}},
+        {"a received line cut after its status", "\r\n1,REC READ,\r\n", "", {"sms.sim:2"}},
+        {"a stored line cut after its status", "", "5,STO SENT\r\n", {"sms.temp:1"}},
+        {"a status word with other words around it", "\r\n1,REC READ ,1,2,3,x\r\n", "2,STOP,STO SENT,1,x\r\n",
+         {"sms.sim:2", "sms.temp:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SmsBox box : {SmsBox::Inbox, SmsBox::Outbox}) {
+            const SmsReadResult r = readBoth("30,1" + c.sim, c.temp, box);
+            EXPECT_TRUE(r.inbox.empty());
+            EXPECT_TRUE(r.outbox.empty());
+            EXPECT_EQ(r.skippedLines, c.skipped);
+        }
+    }
 }
 
 TEST(SmsReader, EmptySimAndMissingOrDamagedFiles) {
