@@ -364,7 +364,10 @@ TEST_F(SmsRowsE2e, AnUnreadableDeliveredEntryLeavesTheOthersInTheInboxAndTheirTe
     QFile in(dialog.name);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray inBytes = in.readAll();
-    EXPECT_TRUE(inBytes.contains("\r\nline one\\nline two\\\\0 C:\\\\new \\0 tail\r\n")) << inBytes.toStdString();
+    // The line break and the zero character as the file's marks, the backslashes as they stand.
+    EXPECT_TRUE(QString::fromUtf8(inBytes).contains(
+        QString::fromUtf16(u"\r\nline one\u240Aline two\\0 C:\\new \u2400 tail\r\n")))
+        << inBytes.toStdString();
     shell().PictureButtons_Click(0);  // the lists emptied
     EXPECT_TRUE(shownRows(p, "ListView1", 4).isEmpty());
     shell().PictureButtons_Click(4);
