@@ -65,7 +65,7 @@ protected:
     QString lastMessage() const { return program->messages.texts.isEmpty() ? QString() : program->messages.texts.last(); }
     BakupContent readBack(const QString& file) const {
         BakupContent content;
-        EXPECT_EQ(readBakupFile(file, bakKindFolders(kAll, "/app3/", "/app/"), &content), BakupCheck::Ok);
+        EXPECT_EQ(readBakupFile(file, &content), BakupCheck::Ok);
         return content;
     }
     // The handset commands that touch its files.
@@ -362,6 +362,36 @@ TEST_F(E2eBackup, RestoreLeavesAndNamesFilesWhoseNamesMayNotBeSent) {
     EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/keep.gif"), "GIF89a keep");
     EXPECT_FALSE(fs::exists(root() + "/app3/picture/b,c.gif"));
     EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/smstab"), "the message store");
+}
+
+// A sound, sealed backup of another handset model, whose pictures and ringtones lie in folders
+// this handset does not have: the restore of its messages puts them, passes over the rest and
+// names it, and sends no command naming a folder this handset does not have.
+TEST_F(E2eBackup, BackupOfAnotherModelRestoresWhatThisHandsetHolds) {
+    const QList<QByteArray> paths{"/app2/picture/sun.jpg", "/app2/melody/ring.mid", "/app/sms/smstab",
+                                  "/app/sms/dt/sms0000"};
+    const QByteArray smstab = backupe2e::fileBytes(root() + "/app/sms/smstab");
+    const QList<QByteArray> contents{"a picture of another model", "a ringtone of another model", smstab,
+                                     "a message of another model"};
+    BakupFileWriter writer;
+    ASSERT_TRUE(writer.create(bakFile, paths));
+    for (const QByteArray& content : contents) ASSERT_TRUE(writer.appendRecord(content));
+    ASSERT_TRUE(writer.writeTrailer());
+    const QByteArray sunBefore = backupe2e::fileBytes(root() + "/app3/picture/sun.jpg");
+    ASSERT_TRUE(fs::exists(root() + "/app/sms/dt/sms0001"));
+
+    restore(BakKinds{false, false, true, false}, bakFile);
+    const QString expected = baktext::restoreCompleted() + "\r\n" + baktext::restoreRemoved({"/app/sms/dt/sms0001"}) +
+                             "\r\n" + baktext::restoreNotThisHandset({"/app2/picture/sun.jpg", "/app2/melody/ring.mid"});
+    ASSERT_TRUE(backupe2e::shown(*program, expected, kRunMs)) << program->trace() << lastMessage().toStdString();
+    EXPECT_FALSE(program->messages.texts.contains(baktext::corruptFile()));
+    EXPECT_FALSE(program->state().restoreFileMode);
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/dt/sms0000"), "a message of another model");
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/smstab"), smstab);
+    EXPECT_FALSE(fs::exists(root() + "/app/sms/dt/sms0001"));
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/sun.jpg"), sunBefore);
+    EXPECT_FALSE(fs::exists(root() + "/app2"));
+    for (const std::string& c : handset->receivedCommands()) EXPECT_EQ(c.find("/app2"), std::string::npos) << c;
 }
 
 // The restore command's questions: a missing file, kinds the file does not hold.
