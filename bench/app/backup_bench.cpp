@@ -8,7 +8,8 @@
 // between the ticks of a 2 ms timer, less the interval) and the growth of the process's resident
 // memory during the backup: its peak (VmHWM, reset just before the backup) less its size just
 // before. The fetched file goes into the backup file a block at a time off the window's thread,
-// so neither grows with the file's size.
+// so neither grows with the file's size. For comparison it first reports the longest gap of the
+// same timer over three seconds with the program idle: what the machine's load alone costs.
 #include "../../tests/app/backup/BackupE2e.h"
 #include "TestPaths.h"
 
@@ -105,6 +106,13 @@ TEST(BackupBench, TenMegabyteBackup) {
         if (gaps.size() > 3) gaps.pop_back();
     });
 
+    pulse.start();
+    ticker.start();
+    e2e::waitUntil([] { return false; }, 3000);
+    ticker.stop();
+    const long idleMs = gaps.empty() ? 0 : long(std::max<qint64>(0, gaps.front().first - kTickMs));
+    gaps.clear();
+
     const long rssBefore = statusKb("VmRSS");
     ASSERT_TRUE(resetPeak());
     program.messages.answers.push_back(corvane::MessageAnswer::Ok);
@@ -127,7 +135,7 @@ TEST(BackupBench, TenMegabyteBackup) {
     EXPECT_EQ(content.entries[0].size, fileBytes);
     const long stallMs = gaps.empty() ? 0 : long(std::max<qint64>(0, gaps.front().first - kTickMs));
     std::printf("backup of one %d MiB file: %.1f s\n", g_megabytes, seconds);
-    std::printf("longest stall of the window's event loop: %ld ms\n", stallMs);
+    std::printf("longest stall of the window's event loop: %ld ms (idle, over 3 s: %ld ms)\n", stallMs, idleMs);
     for (const auto& [gap, label] : gaps)
         std::printf("  gap of %lld ms, progress window: \"%s\"\n", gap, label.toUtf8().constData());
     std::printf("resident memory: %.1f MB before, peak during the backup +%.1f MB\n", rssBefore / 1024.0,

@@ -42,11 +42,18 @@ public:
     void stopRestoreTimer() override { restoreTimerRunning = false; }
     void armWatchdog() override { watchdogArmed = true; }
     void disarmWatchdog() override { watchdogArmed = false; }
-    // In place: each record's copy is done when its put is asked for.
+    // In place: each record's copy is done when its put is asked for, each fetched file's
+    // append when it is fetched. Held back, the jobs wait for the test to run them.
     void runInBackground(std::function<void()> job, std::function<void()> done) override {
+        if (holdJobs) {
+            held.emplace_back(std::move(job), std::move(done));
+            return;
+        }
         job();
         done();
     }
+    bool holdJobs = false;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> held;
     QStringList messages;
 };
 
@@ -537,6 +544,38 @@ TEST_F(BackupEngineTest, CutOffBackupLeavesTheOlderFileAsItWas) {
     pump();
     EXPECT_EQ(fileBytes(bakFile), "older backup");
     EXPECT_EQ(view.messages.size(), 1);
+}
+
+// The link is lost while a fetched file is being appended off the window's thread: the backup
+// ends at once through its one end, the append then stops without going on to another fetch,
+// and neither the unfinished file nor anything else of the new backup is left.
+TEST_F(BackupEngineTest, LinkLostDuringAnAppendLeavesNoPartialFile) {
+    handset.files["/app3/picture/big.jpg"] = QByteArray(3 * 1024 * 1024, 'b');
+    handset.files["/app3/picture/next.jpg"] = "next";
+    QFile old(bakFile);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older backup");
+    old.close();
+    view.holdJobs = true;
+    engine->startBackup(BakKinds{true, false, false, false}, bakFile);
+    pump();
+    ASSERT_EQ(view.held.size(), 1u);  // the append of big.jpg
+    deliver(notify::Disconnect);
+    EXPECT_FALSE(state().bakupFileMode);
+    EXPECT_FALSE(view.formOpen);
+    EXPECT_FALSE(runningOperations().anyRunning());
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].contains("no new backup was written")) << view.messages[0].toStdString();
+
+    auto [job, done] = std::move(view.held.front());
+    view.held.clear();
+    job();
+    done();
+    job = nullptr;  // the last hold on the unfinished file
+    EXPECT_EQ(api.callsNamed("getFile").size(), 1);
+    EXPECT_EQ(view.messages.size(), 1);
+    EXPECT_EQ(fileBytes(bakFile), "older backup");
+    EXPECT_EQ(QDir(m_work.path()).entryList({"phone.bak*"}, QDir::Files), QStringList{"phone.bak"});
 }
 
 TEST_F(BackupEngineTest, RestoreOfOneKindPassesOverTheOtherRecords) {
