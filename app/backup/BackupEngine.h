@@ -83,9 +83,9 @@ public:
     BackupEngine(const BackupEngine&) = delete;
     BackupEngine& operator=(const BackupEngine&) = delete;
 
-    // The restore command's check of the chosen file (readBakupFile), off the user-interface thread behind FormBakupProcess; done gets the outcome
-    // once the window has closed. A lost link or the program closing meanwhile drops the check
-    // (done never runs).
+    // The restore command's check of the chosen file (readBakupFile), off the user-interface
+    // thread behind FormBakupProcess; done gets the outcome once the window has closed. A lost
+    // link or the program closing meanwhile drops the check (done never runs).
     using CheckDone = std::function<void(BakupCheck, const BakupContent&)>;
     void checkRestoreFile(const QString& path, CheckDone done);
 
