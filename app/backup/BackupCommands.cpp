@@ -160,7 +160,11 @@ bool IsValidBakupFile(BakupCheck check) {
 
 QStringList procReadBakHeader(const BakupContent& content) {
     QStringList paths;
-    for (const BakupEntry& e : content.entries) paths.append(fromGbk(e.path));
+    for (const BakupEntry& e : content.entries) {
+        bool exact = false;
+        const QString path = bakPathText(e.path, &exact);
+        if (exact) paths.append(path);
+    }
     return paths;
 }
 

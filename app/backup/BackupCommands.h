@@ -12,11 +12,11 @@ void mnuBakup_Click();
 void mnuRestore_Click();
 
 // The restore's test of the chosen file, from the outcome of its check (BackupEngine::
-// checkRestoreFile: the name, then the digest, the structure and the stored paths): shows the
+// checkRestoreFile: the name, then the digest and the structure): shows the
 // invalid-name or corrupt-file message itself; true for a file that may be restored.
 bool IsValidBakupFile(BakupCheck check);
 
-// The stored paths of a checked file, in table order.
+// The stored paths of a checked file, in table order (those whose bytes read back as a path).
 QStringList procReadBakHeader(const BakupContent& content);
 
 }  // namespace corvane

@@ -111,8 +111,8 @@ void BackupEngine::operationEnded(EndReason reason) {
     m_view.closeBakProgress();
     m_view.disarmWatchdog();
     m_state.modalOpen = false;
-    m_writer.cancel();
     dropJob();
+    m_writer.reset();
     QFile::remove(workFile(kRestoreCopy));
     m_prePass.clear();
     m_content = {};
@@ -138,7 +138,7 @@ QString BackupEngine::cutShortDetail() const {
     if (m_putOutstanding) begun << m_entryPaths[m_recordIndex];
     QStringList notBegun;
     for (int i = m_recordIndex + (m_putOutstanding ? 1 : 0); i < m_entryPaths.size(); ++i) {
-        if (IsRestoreItem(m_entryPaths[i], m_walkFolders)) notBegun << m_entryPaths[i];
+        if (recordUse(i) == StoredPathUse::Write) notBegun << m_entryPaths[i];
     }
     const int total = int(m_written.size() + begun.size() + notBegun.size());
     return baktext::restoreCutWhileWriting(int(m_written.size()), total, begun, notBegun);
@@ -343,7 +343,8 @@ void BackupEngine::walkDone() {
 void BackupEngine::procWriteBakHeader() {
     QList<QByteArray> paths;
     for (const ListedFile& f : m_files) paths.append(toGbk(f.path));
-    if (!m_writer.create(m_bakupFile, paths)) {
+    m_writer = std::make_shared<BakupFileWriter>();
+    if (!m_writer->create(m_bakupFile, paths)) {
         failBackup(baktext::backupWriteFailed(m_bakupFile));
         return;
     }
@@ -387,8 +388,28 @@ void BackupEngine::fileFetched() {
         return;
     }
     m_retried = false;
-    if (!procAppendBakRecord()) {
+    procAppendBakRecord();
+}
+
+// The fetched copy goes into the backup file off this thread, a block at a time; the next fetch
+// follows once it is there.
+void BackupEngine::procAppendBakRecord() {
+    auto append = std::make_shared<RecordAppend>(RecordAppend::Cancelled);
+    startJob([writer = m_writer, copy = workFile(kFetchCopy), append](const BakupCancel* cancel) {
+                 *append = writer->appendRecordFrom(copy, cancel);
+             },
+             [this, append] { recordAppended(*append); });
+}
+
+void BackupEngine::recordAppended(RecordAppend append) {
+    switch (append) {
+    case RecordAppend::Appended:
+        break;
+    case RecordAppend::SourceFailed:
+    case RecordAppend::WriteFailed:
         failBackup(baktext::backupWriteFailed(m_bakupFile));
+        return;
+    case RecordAppend::Cancelled:
         return;
     }
     if (m_fileIndex + 1 < m_files.size()) {
@@ -398,15 +419,11 @@ void BackupEngine::fileFetched() {
     procWriteBakTrailer();
 }
 
-bool BackupEngine::procAppendBakRecord() {
-    bool ok = false;
-    const QByteArray copy = readWhole(workFile(kFetchCopy), &ok);
-    return ok && m_writer.appendRecord(copy);
-}
-
 // The closing marker and the digest; only then does the file take the chosen name.
 void BackupEngine::procWriteBakTrailer() {
-    if (!m_writer.writeTrailer()) {
+    const bool written = m_writer->writeTrailer();
+    m_writer.reset();
+    if (!written) {
         failBackup(baktext::backupWriteFailed(m_bakupFile));
         return;
     }
@@ -420,7 +437,8 @@ QString BackupEngine::withLeftOut(const QString& message) const {
 
 // Nothing of the new backup is kept; an older file of that name is left as it was.
 void BackupEngine::failBackup(const QString& message) {
-    m_writer.cancel();
+    dropJob();
+    m_writer.reset();
     endOperation(message);
 }
 
@@ -458,15 +476,14 @@ void BackupEngine::dropJob() {
 // ---- restore --------------------------------------------------------------------------------
 
 void BackupEngine::checkRestoreFile(const QString& path, CheckDone done) {
-    const QStringList folders = bakKindFolders(BakKinds{true, true, true, true}, m_state.handsetRoot, m_state.pbSmsRoot);
     struct Outcome {
         BakupCheck check = BakupCheck::Unreadable;
         BakupContent content;
     };
     auto outcome = std::make_shared<Outcome>();
     m_view.openBakProgress(baktext::checking());
-    startJob([path, folders, outcome](const BakupCancel* cancel) {
-                 outcome->check = readBakupFile(path, folders, &outcome->content, cancel);
+    startJob([path, outcome](const BakupCancel* cancel) {
+                 outcome->check = readBakupFile(path, &outcome->content, cancel);
              },
              [this, outcome, done = std::move(done)] {
                  m_view.closeBakProgress();
@@ -479,10 +496,16 @@ void BackupEngine::procRestoreKinds(const BakKinds& kinds, const BakupContent& c
     m_kinds = kinds;
     m_content = content;
     m_entryPaths.clear();
-    for (const BakupEntry& e : content.entries) m_entryPaths.append(fromGbk(e.path));
+    m_entryExact.clear();
+    for (const BakupEntry& e : content.entries) {
+        bool exact = false;
+        m_entryPaths.append(bakPathText(e.path, &exact));
+        m_entryExact.append(exact);
+    }
     m_written.clear();
     m_failedPuts.clear();
     m_passedOver.clear();
+    m_notThisHandset.clear();
     m_toDelete.clear();
     m_notDeleted.clear();
     m_leftUnsent.clear();
@@ -499,19 +522,30 @@ void BackupEngine::procStartRestore() {
     putNextRecord(0);
 }
 
+StoredPathUse BackupEngine::recordUse(int index) const {
+    const QStringList handsetFolders =
+        bakKindFolders(BakKinds{true, true, true, true}, m_state.handsetRoot, m_state.pbSmsRoot);
+    return storedPathUse(m_entryPaths[index], m_entryExact[index], handsetFolders, m_walkFolders);
+}
+
 // Records that are not restored are passed over in this loop, never by a nested step.
 void BackupEngine::putNextRecord(int from) {
     for (int i = from; i < m_content.entries.size(); ++i) {
         m_recordIndex = i;
-        const QString& path = m_entryPaths[i];
-        if (!m_walkFolders.contains(path.left(path.lastIndexOf(QLatin1Char('/'))))) continue;
-        if (!IsRestoreItem(path, m_walkFolders)) {
-            m_passedOver << path;
-            continue;
+        switch (recordUse(i)) {
+        case StoredPathUse::Write:
+            m_retried = false;
+            procRestoreItem(i);
+            return;
+        case StoredPathUse::OtherKind:
+            break;
+        case StoredPathUse::NotSendable:
+            m_passedOver << m_entryPaths[i];
+            break;
+        case StoredPathUse::NotThisHandset:
+            m_notThisHandset << m_entryPaths[i];
+            break;
         }
-        m_retried = false;
-        procRestoreItem(i);
-        return;
     }
     m_recordIndex = m_content.entries.size();
     if (m_failedPuts.isEmpty()) startDeletions();
@@ -626,6 +660,7 @@ void BackupEngine::finishRestore() {
     if (!removedFiles().isEmpty()) message += QStringLiteral("\r\n") + baktext::restoreRemoved(removedFiles());
     if (!m_leftUnsent.isEmpty()) message += QStringLiteral("\r\n") + baktext::restoreLeftUnsent(m_leftUnsent);
     if (!m_passedOver.isEmpty()) message += QStringLiteral("\r\n") + baktext::restorePassedOver(m_passedOver);
+    if (!m_notThisHandset.isEmpty()) message += QStringLiteral("\r\n") + baktext::restoreNotThisHandset(m_notThisHandset);
     endOperation(message);
 }
 

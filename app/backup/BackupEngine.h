@@ -10,9 +10,11 @@
 // and record per file -> trailer. Restore: the whole file is checked first; then the folder
 // walk of the chosen kinds -> one put per record of a walked folder (a put replaces the handset
 // file) -> once every put succeeded, deletion of the files the backup does not hold, which the
-// end message names. Reading the backup file (its check, and the copy of each record into
-// "restore.tmp") runs off the user-interface thread, a block at a time: the program stays
-// responsive and holds no more of the file than a block. A stored or listed name that may not
+// end message names. Reading and writing the backup file (its check, the copy of each record
+// into "restore.tmp", and in a backup the append of each fetched file) runs off the
+// user-interface thread, a block at a time: the program stays responsive and holds no more of
+// a file than a block. A backup of another handset model restores what lies in this handset's
+// folders and passes over, and names, the rest. A stored or listed name that may not
 // go into a command is never sent: it is passed over or left on the handset and named. A cut-off
 // backup leaves any older backup file as it was; a cut-off restore leaves every handset file in
 // place. A walked folder that is not on the handset (its parent does not list it) is an empty
@@ -81,10 +83,9 @@ public:
     BackupEngine(const BackupEngine&) = delete;
     BackupEngine& operator=(const BackupEngine&) = delete;
 
-    // The restore command's check of the chosen file (readBakupFile against every folder a
-    // backup walks), off the user-interface thread behind FormBakupProcess; done gets the outcome
-    // once the window has closed. A lost link or the program closing meanwhile drops the check
-    // (done never runs).
+    // The restore command's check of the chosen file (readBakupFile), off the user-interface
+    // thread behind FormBakupProcess; done gets the outcome once the window has closed. A lost
+    // link or the program closing meanwhile drops the check (done never runs).
     using CheckDone = std::function<void(BakupCheck, const BakupContent&)>;
     void checkRestoreFile(const QString& path, CheckDone done);
 
@@ -151,7 +152,8 @@ private:
     void procWriteBakHeader();
     void fetchFile(int index);
     bool fetchedCopyComplete(const ListedFile& file) const;
-    bool procAppendBakRecord();
+    void procAppendBakRecord();
+    void recordAppended(RecordAppend append);
     void procWriteBakTrailer();
     void failBackup(const QString& message);
     QString withLeftOut(const QString& message) const;
@@ -162,6 +164,7 @@ private:
     void startJob(std::function<void(const BakupCancel*)> job, std::function<void()> done);
     void dropJob();
 
+    StoredPathUse recordUse(int index) const;
     void putNextRecord(int from);
     void procRestoreItem(int index);
     void recordCopied(int index, RecordCopy copy);
@@ -177,7 +180,9 @@ private:
     QString m_endMessage;
     BakKinds m_kinds;
     QString m_bakupFile;
-    BakupFileWriter m_writer;
+    // Shared with the job that appends a record: a backup that ends meanwhile lets its writer go,
+    // and the job's end then removes the unfinished file.
+    std::shared_ptr<BakupFileWriter> m_writer;
 
     QList<PrePassRow> m_prePass;
     int m_prePassIndex = 0;
@@ -196,12 +201,14 @@ private:
     Stage m_stage = Stage::Idle;
     BakupContent m_content;      // restore: the checked file
     QStringList m_entryPaths;
+    QList<bool> m_entryExact;    // the stored bytes read back as the path
     int m_recordIndex = 0;
     bool m_countOkSeen = false;
     bool m_putOutstanding = false;  // the put of the current record has begun and not ended
     QStringList m_written;
     QStringList m_failedPuts;
     QStringList m_passedOver;
+    QStringList m_notThisHandset; // records in folders this handset does not have
     QStringList m_toDelete;
     int m_deletionsAnswered = 0;
     QStringList m_notDeleted;

@@ -55,6 +55,16 @@ bool IsRestoreItem(const QString& path, const QStringList& walkedFolders) {
     return slash >= 0 && walkedFolders.contains(path.left(slash)) && isPlainFileName(path.mid(slash + 1));
 }
 
+StoredPathUse storedPathUse(const QString& path, bool exact, const QStringList& handsetFolders,
+                            const QStringList& walkedFolders) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : path.left(slash);
+    if (!handsetFolders.contains(folder)) return StoredPathUse::NotThisHandset;
+    if (!walkedFolders.contains(folder)) return StoredPathUse::OtherKind;
+    if (!exact || !IsRestoreItem(path, walkedFolders)) return StoredPathUse::NotSendable;
+    return StoredPathUse::Write;
+}
+
 bool isRemovableListedFile(const ListedFile& file, const QStringList& walkedFolders) {
     return walkedFolders.contains(file.folder) && isPlainFileName(file.name);
 }
@@ -82,20 +92,16 @@ bool pbTableHasEntry(const QByteArray& table) {
     return false;
 }
 
-bool IsPathExisting(const QString& folder, const QStringList& storedPaths) {
-    for (const QString& p : storedPaths) {
-        if (p.contains(folder)) return true;
-    }
-    return false;
-}
-
 BakKinds kindsInBackup(const QStringList& paths, const QString& handsetRoot, const QString& pbSmsRoot) {
-    auto held = [&paths](const QString& folder) { return IsPathExisting(folder, paths); };
+    auto held = [&](const BakKinds& kind) {
+        const QStringList folders = bakKindFolders(kind, handsetRoot, pbSmsRoot);
+        return std::any_of(paths.begin(), paths.end(), [&folders](const QString& p) { return IsRestoreItem(p, folders); });
+    };
     BakKinds k;
-    k.wallpaper = held(handsetRoot + "picture");
-    k.midi = held(handsetRoot + "melody") || held(handsetRoot + "mp3");
-    k.sms = held(pbSmsRoot + "sms");
-    k.phonebook = held(pbSmsRoot + "dir");
+    k.wallpaper = held(BakKinds{true, false, false, false});
+    k.midi = held(BakKinds{false, true, false, false});
+    k.sms = held(BakKinds{false, false, true, false});
+    k.phonebook = held(BakKinds{false, false, false, true});
     return k;
 }
 

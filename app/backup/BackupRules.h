@@ -47,6 +47,15 @@ int GetPackNum(qint64 size, bool restoring);
 // (isPlainFileName).
 bool IsRestoreItem(const QString& path, const QStringList& walkedFolders);
 
+// What a restore does with the record of a stored path. handsetFolders: every folder a backup of
+// this handset walks; walkedFolders: those of the kinds being restored; exact: the stored bytes
+// read back as path. A path outside this handset's folders (a backup of another model, or a
+// path that climbs with "..") is passed over and named; one of a kind not being restored is
+// passed over; one whose name may not go into a command is passed over and named.
+enum class StoredPathUse { Write, OtherKind, NotSendable, NotThisHandset };
+StoredPathUse storedPathUse(const QString& path, bool exact, const QStringList& handsetFolders,
+                            const QStringList& walkedFolders);
+
 // True when a file a restore's walk listed may be named in a remove: its listing's folder is
 // one of the walked folders and its name passes the handset name check. Any other is left on
 // the handset.
@@ -61,10 +70,9 @@ QString parentFolder(const QString& folder);
 // The phonebook character table holds an entry when any byte is not 0xFF.
 bool pbTableHasEntry(const QByteArray& table);
 
-// True when folder occurs in one of the stored paths (the restore's kind check).
-bool IsPathExisting(const QString& folder, const QStringList& storedPaths);
-
-// The kinds that a backup file holds, judged from its stored paths.
+// The kinds that a backup file holds, judged from its stored paths: a kind is held when a path
+// would be written back into one of its folders (IsRestoreItem), so that a restore never clears
+// a kind from the handset for records it would only pass over.
 BakKinds kindsInBackup(const QStringList& storedPaths, const QString& handsetRoot, const QString& pbSmsRoot);
 
 }  // namespace corvane

@@ -107,6 +107,13 @@ inline QString restorePassedOver(const QStringList& paths) {
     return tr2("以下文件名不能写入手机，已跳过：\r\n", "These file names cannot be written to the handset and "
                "were passed over:\r\n") + nameList(paths);
 }
+// Records of a backup of another handset model (or of a path that climbs out of its folder):
+// this handset has no such folder.
+inline QString restoreNotThisHandset(const QStringList& paths) {
+    return tr2("以下文件所在的文件夹不是本手机的文件夹，未恢复，已跳过：\r\n",
+               "These files are in folders this handset does not have; they were passed over:\r\n") +
+           nameList(paths);
+}
 inline QString restoreRemoved(const QStringList& paths) {
     return tr2("以下手机文件不在备份中，已从手机删除：\r\n", "These handset files, which the backup does not hold, "
                "were deleted from the handset:\r\n") + nameList(paths);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace corvane {
 
@@ -26,6 +27,8 @@ const QByteArray& magic() {
 }
 
 bool cancelled(const BakupCancel* cancel) { return cancel && cancel->load(); }
+
+qint64 nanoseconds(const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
 // Reads a source from its start, block by block, up to limit. Every byte it loads goes through
 // the digest, when one is kept, exactly once and in order, so that once the reader has come to
@@ -59,17 +62,26 @@ public:
         return true;
     }
 
-    bool skip(qint64 count) {
+    // Passes over count bytes, each through hash when one is given. Without a file digest or
+    // a hash, the bytes are not read at all.
+    bool consume(qint64 count, QCryptographicHash* hash) {
         if (count < 0 || m_position + count > m_limit) return false;
-        m_position += count;
-        if (!m_digest && m_loaded < m_position) {
-            m_buffer.clear();
-            m_bufferAt = m_loaded = m_position;
+        if (!m_digest && !hash) {
+            m_position += count;
+            if (m_loaded < m_position) {
+                m_buffer.clear();
+                m_bufferAt = m_loaded = m_position;
+            }
+            dropConsumed();
+            return true;
         }
-        while (m_loaded < m_position) {
-            m_buffer.clear();
-            m_bufferAt = m_loaded;
-            if (!loadBlock()) return false;
+        while (count > 0) {
+            dropConsumed();
+            if (m_loaded == m_position && !loadBlock()) return false;
+            const qint64 part = std::min(count, m_loaded - m_position);
+            if (hash) hash->addData(QByteArrayView(m_buffer.constData() + (m_position - m_bufferAt), part));
+            m_position += part;
+            count -= part;
         }
         dropConsumed();
         return true;
@@ -156,17 +168,6 @@ bool readTail(const BakupSource& source, Tail* tail) {
     return source.readAt(tail->at, tail->bytes.data(), count);
 }
 
-// A name a backup file may store: one path component without control characters. The same
-// bytes may still be a name the handset must not be sent; the restore passes those over.
-bool isOneStoredName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) return false;
-        if (c.category() == QChar::Other_Control) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QByteArray int32Le(qint32 value) {
@@ -188,7 +189,7 @@ std::shared_ptr<BakupSource> BakupSource::openFile(const QString& path) {
     source->m_path = path;
     source->m_fd = fd;
     source->m_size = info.st_size;
-    source->m_modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    source->m_modifiedNs = nanoseconds(info.st_mtim);
     return source;
 }
 
@@ -223,21 +224,21 @@ bool BakupSource::readAt(qint64 position, char* out, qint64 length) const {
 bool BakupSource::unchanged() const {
     if (m_fd < 0) return true;
     struct stat info {};
-    return ::fstat(m_fd, &info) == 0 && info.st_size == m_size &&
-           qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec == m_modifiedNs;
+    return ::fstat(m_fd, &info) == 0 && info.st_size == m_size && nanoseconds(info.st_mtim) == m_modifiedNs;
 }
 
 bool isBakFileName(const QString& path) {
     return path.endsWith(QLatin1String(".bak")) && QFileInfo(path).isFile();
 }
 
-bool isStorableBakPath(const QString& path, const QStringList& folders) {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 && folders.contains(path.left(slash)) && isOneStoredName(path.mid(slash + 1));
+QString bakPathText(const QByteArray& stored, bool* exact) {
+    const QString text = fromGbk(stored);
+    if (exact) *exact = toGbk(text) == stored;
+    return text;
 }
 
-BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, const QStringList& folders,
-                            BakupContent* content, const BakupCancel* cancel) {
+BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, BakupContent* content,
+                            const BakupCancel* cancel) {
     if (!source) return BakupCheck::Unreadable;
     if (source->size() > kMaxBakFileBytes) return BakupCheck::Corrupt;
     Tail tail;
@@ -268,8 +269,6 @@ BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, co
             return BakupCheck::Corrupt;
         BakupEntry entry;
         if (!reader.take(pathLength, &entry.path)) return refused();
-        const QString text = fromGbk(entry.path);
-        if (toGbk(text) != entry.path || !isStorableBakPath(text, folders)) return BakupCheck::Corrupt;
         found.append(entry);
     }
     for (BakupEntry& entry : found) {
@@ -278,12 +277,14 @@ BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, co
         if (size < 0 || reader.position() + size > trailerAt) return BakupCheck::Corrupt;
         entry.dataOffset = reader.position();
         entry.size = size;
-        if (!reader.skip(size)) return refused();
+        QCryptographicHash recordDigest(QCryptographicHash::Sha256);
+        if (!reader.consume(size, &recordDigest)) return refused();
+        entry.digest = recordDigest.result();
     }
     // The records must end exactly where the closing marker begins.
     if (reader.position() != trailerAt) return BakupCheck::Corrupt;
     if (form.sealed) {
-        if (!reader.skip(kBakupMagicSize)) return refused();
+        if (!reader.consume(kBakupMagicSize, nullptr)) return refused();
         if (digest.result() != form.digest) return BakupCheck::Corrupt;
     }
     if (content) {
@@ -294,14 +295,13 @@ BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, co
     return BakupCheck::Ok;
 }
 
-BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content) {
-    return checkBakupSource(BakupSource::fromBytes(bytes), folders, content);
+BakupCheck checkBakupBytes(const QByteArray& bytes, BakupContent* content) {
+    return checkBakupSource(BakupSource::fromBytes(bytes), content);
 }
 
-BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content,
-                         const BakupCancel* cancel) {
+BakupCheck readBakupFile(const QString& path, BakupContent* content, const BakupCancel* cancel) {
     if (!isBakFileName(path)) return BakupCheck::BadName;
-    return checkBakupSource(BakupSource::openFile(path), folders, content, cancel);
+    return checkBakupSource(BakupSource::openFile(path), content, cancel);
 }
 
 QByteArray bakupRecord(const BakupContent& content, const BakupEntry& entry) {
@@ -317,17 +317,21 @@ RecordCopy copyBakupRecord(const BakupContent& content, const BakupEntry& entry,
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return RecordCopy::TargetFailed;
     QByteArray block(std::min(kBlockBytes, entry.size), '\0');
+    QCryptographicHash digest(QCryptographicHash::Sha256);
     for (qint64 done = 0; done < entry.size;) {
         if (cancelled(cancel)) return RecordCopy::Cancelled;
         const qint64 count = std::min(kBlockBytes, entry.size - done);
         if (!source->readAt(entry.dataOffset + done, block.data(), count)) return RecordCopy::SourceChanged;
+        digest.addData(QByteArrayView(block.constData(), count));
         if (out.write(block.constData(), count) != count) return RecordCopy::TargetFailed;
         done += count;
     }
     if (!out.flush()) return RecordCopy::TargetFailed;
     out.close();
-    // Changed while it was read: what was copied may be neither the old bytes nor the new.
-    return source->unchanged() ? RecordCopy::Copied : RecordCopy::SourceChanged;
+    // Changed since the check, or while it was read: what was copied may be neither the old
+    // bytes nor the new. The digest finds a change whatever was done to the file's times.
+    const bool asChecked = digest.result() == entry.digest && source->unchanged();
+    return asChecked ? RecordCopy::Copied : RecordCopy::SourceChanged;
 }
 
 BakupFileWriter::BakupFileWriter() : m_digest(QCryptographicHash::Sha256) {}
@@ -342,6 +346,7 @@ bool BakupFileWriter::create(const QString& path, const QList<QByteArray>& paths
         return false;
     }
     m_digest.reset();
+    m_unsynced = 0;
     QByteArray header = magic();
     header += int32Le(static_cast<qint32>(paths.size()));
     for (const QByteArray& p : paths) {
@@ -355,6 +360,30 @@ bool BakupFileWriter::appendRecord(const QByteArray& content) {
     return append(int32Le(static_cast<qint32>(content.size())) + content);
 }
 
+RecordAppend BakupFileWriter::appendRecordFrom(const QString& source, const BakupCancel* cancel) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return RecordAppend::SourceFailed;
+    const qint64 size = in.size();
+    if (size > std::numeric_limits<qint32>::max()) return RecordAppend::SourceFailed;
+    if (!append(int32Le(static_cast<qint32>(size)))) return RecordAppend::WriteFailed;
+    QByteArray block(std::min(kBlockBytes, size), '\0');
+    for (qint64 done = 0; done < size;) {
+        if (cancelled(cancel)) return RecordAppend::Cancelled;
+        const qint64 count = in.read(block.data(), std::min(kBlockBytes, size - done));
+        if (count <= 0) return RecordAppend::SourceFailed;
+        if (!append(block.constData(), count)) return RecordAppend::WriteFailed;
+        done += count;
+    }
+    // What was written is put on the disk a block's worth at a time, here off the window's
+    // thread, so that the sync of the trailer is short.
+    m_unsynced += 4 + size;
+    if (m_unsynced >= kBlockBytes) {
+        if (!m_file->flush() || ::fdatasync(m_file->handle()) != 0) return RecordAppend::WriteFailed;
+        m_unsynced = 0;
+    }
+    return RecordAppend::Appended;
+}
+
 bool BakupFileWriter::writeTrailer() {
     if (!append(magic())) return false;
     const QByteArray seal = m_digest.result() + magic();
@@ -366,10 +395,12 @@ bool BakupFileWriter::writeTrailer() {
 // The temporary file goes with its QSaveFile when that was never committed.
 void BakupFileWriter::cancel() { m_file.reset(); }
 
-bool BakupFileWriter::append(const QByteArray& bytes) {
+bool BakupFileWriter::append(const QByteArray& bytes) { return append(bytes.constData(), bytes.size()); }
+
+bool BakupFileWriter::append(const char* bytes, qint64 count) {
     if (!m_file || !m_file->isOpen()) return false;
-    m_digest.addData(bytes);
-    return m_file->write(bytes) == bytes.size();
+    m_digest.addData(QByteArrayView(bytes, count));
+    return m_file->write(bytes, count) == count;
 }
 
 }  // namespace corvane

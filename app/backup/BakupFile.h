@@ -12,12 +12,14 @@
 // first sealed form) is read as sealed.
 //
 // The reader checks the whole file before anything is restored: the seal when there is one,
-// then a count, path lengths and record sizes that add up exactly to the file's length, and
-// stored paths that are single names in one of the folders a backup walks. A damaged sealed
-// file is found out before a single command reaches the handset; an unsealed one can only be
-// checked for its structure. It reads the file once, front to back, a block at a time (the
-// digest taken as it goes), and keeps only the path table: the records stay in the file, which
-// stays open, and a restore reads each when it puts it.
+// then a count, path lengths and record sizes that add up exactly to the file's length. A
+// damaged sealed file is found out before a single command reaches the handset; an unsealed one
+// can only be checked for its structure. The stored paths are the restore's business, not the
+// reader's: a sound backup of another handset holds folders this one does not have, and the
+// restore passes those records over and names them. The reader reads the file once, front to
+// back, a block at a time (the digests taken as it goes), and keeps only the path table and a
+// digest of each record: the records stay in the file, which stays open, and a restore reads
+// each when it puts it, and puts it only when it still has the digest it had when checked.
 #pragma once
 
 #include <QByteArray>
@@ -46,6 +48,7 @@ struct BakupEntry {
     QByteArray path;       // GBK bytes as stored
     qint64 dataOffset = 0; // position of the content bytes (after S)
     qint64 size = 0;       // S
+    QByteArray digest;     // SHA-256 of the content bytes as the check read them
 };
 
 enum class BakupCheck { Ok, BadName, Corrupt, Unreadable };
@@ -54,9 +57,11 @@ enum class BakupCheck { Ok, BadName, Corrupt, Unreadable };
 using BakupCancel = std::atomic_bool;
 
 // The bytes of a backup file, read by position. A file is held open from its check to the end
-// of the restore that reads it: a file put in its place meanwhile changes nothing, and a change
-// written into it (its size or its modification time) shows in unchanged(). Bytes in memory
-// stand in for a file in tests. One thread at a time may use it.
+// of the restore that reads it: a file put in its place (or the file renamed) meanwhile changes
+// nothing, and a change written into it shows in unchanged() by its size or its modification
+// time. A change whose times were put back does not show there: the digest of each record,
+// taken at the check and compared when the record is copied, finds it. Bytes in memory stand in
+// for a file in tests. One thread at a time may use it.
 class BakupSource {
 public:
     static std::shared_ptr<BakupSource> openFile(const QString& path); // nullptr: cannot be opened
@@ -92,37 +97,35 @@ struct BakupContent {
 // The name test: an existing file whose name ends in ".bak" (case-sensitive).
 bool isBakFileName(const QString& path);
 
-// True when path is a stored path a backup file may hold: a single name (not empty, not "." or
-// "..", no "/" or "\\", no C0 or C1 control character) directly inside one of folders. Whether
-// the name may also be sent to the handset is the restore's question (IsRestoreItem): a file
-// that holds a name it may not is still whole, and its other records are restored.
-bool isStorableBakPath(const QString& path, const QStringList& folders);
+// The text of a stored path (GBK). exact: the text gives the stored bytes back; when it does
+// not, the text only stands for the path in messages, and the path is never sent.
+QString bakPathText(const QByteArray& stored, bool* exact = nullptr);
 
-// Checks a backup file in one pass: the digest when present, the structure, and every stored
-// path (GBK, read back exactly) against folders. On Ok fills content. Unreadable: a read failed
-// or cancel was set.
-BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, const QStringList& folders,
-                            BakupContent* content, const BakupCancel* cancel = nullptr);
-BakupCheck checkBakupBytes(const QByteArray& bytes, const QStringList& folders, BakupContent* content);
+// Checks a backup file in one pass: the digest when present and the structure. On Ok fills
+// content. Unreadable: a read failed or cancel was set.
+BakupCheck checkBakupSource(const std::shared_ptr<const BakupSource>& source, BakupContent* content,
+                            const BakupCancel* cancel = nullptr);
+BakupCheck checkBakupBytes(const QByteArray& bytes, BakupContent* content);
 
 // The name test, then the file opened and checked.
-BakupCheck readBakupFile(const QString& path, const QStringList& folders, BakupContent* content,
-                         const BakupCancel* cancel = nullptr);
+BakupCheck readBakupFile(const QString& path, BakupContent* content, const BakupCancel* cancel = nullptr);
 
 // The content of one record, whole; empty when it cannot be read.
 QByteArray bakupRecord(const BakupContent& content, const BakupEntry& entry);
 
 // Copies one record into target (created or emptied), a block at a time. SourceChanged: the
-// backup file is no longer as it was checked (changed, or a read failed); TargetFailed: target
-// could not be written.
+// backup file is no longer as it was checked (changed, the bytes read are not those checked, or
+// a read failed); TargetFailed: target could not be written.
 enum class RecordCopy { Copied, SourceChanged, TargetFailed, Cancelled };
 RecordCopy copyBakupRecord(const BakupContent& content, const BakupEntry& entry, const QString& target,
                            const BakupCancel* cancel = nullptr);
 
 // Writes a backup file in its three stages into a temporary file beside the target, which
 // takes the target's name only when the closing marker and the digest are written: until
-// then an older file of that name stays as it was, and a write that is given up leaves
-// nothing behind. Every call answers false when the file could not be created or written.
+// then an older file of that name stays as it was, and a write that is given up (or a writer
+// destroyed before its trailer) leaves nothing behind. Every call answers false when the file
+// could not be created or written. One thread at a time may use a writer.
+enum class RecordAppend { Appended, SourceFailed, WriteFailed, Cancelled };
 class BakupFileWriter {
 public:
     BakupFileWriter();
@@ -130,6 +133,10 @@ public:
     // Starts the temporary file and writes the head marker and the path table.
     bool create(const QString& path, const QList<QByteArray>& paths);
     bool appendRecord(const QByteArray& content);
+    // Appends one record whose content is the file at source, read a block at a time, and puts
+    // what was written on the disk once a block's worth has gathered. SourceFailed: source could not be read whole; the backup
+    // file then holds part of a record and must be given up, as after WriteFailed or Cancelled.
+    RecordAppend appendRecordFrom(const QString& source, const BakupCancel* cancel = nullptr);
     // Appends the closing marker and the seal and renames the file over the target.
     bool writeTrailer();
     // Gives the write up: the temporary file is removed, the target left as it was.
@@ -137,8 +144,10 @@ public:
 
 private:
     bool append(const QByteArray& bytes);
+    bool append(const char* bytes, qint64 count);
     std::unique_ptr<QSaveFile> m_file;
     QCryptographicHash m_digest;
+    qint64 m_unsynced = 0;  // bytes written since the last sync
 };
 
 // Little-endian 32-bit integer as the file stores it.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <map>
 #include <set>
 
@@ -40,11 +42,18 @@ public:
     void stopRestoreTimer() override { restoreTimerRunning = false; }
     void armWatchdog() override { watchdogArmed = true; }
     void disarmWatchdog() override { watchdogArmed = false; }
-    // In place: each record's copy is done when its put is asked for.
+    // In place: each record's copy is done when its put is asked for, each fetched file's
+    // append when it is fetched. Held back, the jobs wait for the test to run them.
     void runInBackground(std::function<void()> job, std::function<void()> done) override {
+        if (holdJobs) {
+            held.emplace_back(std::move(job), std::move(done));
+            return;
+        }
         job();
         done();
     }
+    bool holdJobs = false;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> held;
     QStringList messages;
 };
 
@@ -140,8 +149,6 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-const QStringList kAllFolders = bakKindFolders(BakKinds{true, true, true, true}, "/app3/", "/app/");
-
 class BackupEngineTest : public ConnectionFixture {
 protected:
     void SetUp() override {
@@ -165,7 +172,7 @@ protected:
 
     BakupContent readBack() {
         BakupContent content;
-        EXPECT_EQ(readBakupFile(bakFile, kAllFolders, &content), BakupCheck::Ok);
+        EXPECT_EQ(readBakupFile(bakFile, &content), BakupCheck::Ok);
         return content;
     }
     void restore(const BakKinds& kinds) {
@@ -447,17 +454,21 @@ TEST_F(BackupEngineTest, DeletionStepLeavesAndNamesFilesItMayNotName) {
 }
 
 // The records are read from the file as it was checked. A file put in its place meanwhile
-// changes nothing; a change written into it stops the restore before the next record, with
-// nothing removed and the message saying what was written.
+// changes nothing; a change written into it, even one whose times were put back, stops the
+// restore before the next record, with nothing removed and the message saying what was written.
 TEST_F(BackupEngineTest, BackupFileChangedDuringTheRestore) {
     handset.files["/app3/picture/a.jpg"] = "a";
     handset.files["/app3/picture/b.jpg"] = "b";
     backUp(BakKinds{true, false, false, false});
     const QByteArray checked = fileBytes(bakFile);
+    enum class Change { Renamed, Appended, TimesPutBack };
     struct Case {
         const char* what;
+        Change change;
         bool inPlace;  // written into the file, else a new file renamed over it
-    } cases[] = {{"replaced by a rename", false}, {"written into", true}};
+    } cases[] = {{"replaced by a rename", Change::Renamed, false},
+                 {"written into", Change::Appended, true},
+                 {"a byte changed, its times put back", Change::TimesPutBack, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         handset.files["/app3/picture/a.jpg"] = "older";
@@ -465,10 +476,21 @@ TEST_F(BackupEngineTest, BackupFileChangedDuringTheRestore) {
         view.messages.clear();
         api.clear();
         BakupContent content = readBack();
-        if (c.inPlace) {
+        if (c.change == Change::Appended) {
             QFile file(bakFile);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
             file.write("more");
+        } else if (c.change == Change::TimesPutBack) {
+            const QByteArray name = QFile::encodeName(bakFile);
+            struct stat before {};
+            ASSERT_EQ(::stat(name.constData(), &before), 0);
+            QFile file(bakFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(content.entries[0].dataOffset));
+            ASSERT_EQ(file.write("z"), 1);
+            file.close();
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
         } else {
             QFile other(bakFile + ".new");
             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
@@ -524,6 +546,38 @@ TEST_F(BackupEngineTest, CutOffBackupLeavesTheOlderFileAsItWas) {
     EXPECT_EQ(view.messages.size(), 1);
 }
 
+// The link is lost while a fetched file is being appended off the window's thread: the backup
+// ends at once through its one end, the append then stops without going on to another fetch,
+// and neither the unfinished file nor anything else of the new backup is left.
+TEST_F(BackupEngineTest, LinkLostDuringAnAppendLeavesNoPartialFile) {
+    handset.files["/app3/picture/big.jpg"] = QByteArray(3 * 1024 * 1024, 'b');
+    handset.files["/app3/picture/next.jpg"] = "next";
+    QFile old(bakFile);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older backup");
+    old.close();
+    view.holdJobs = true;
+    engine->startBackup(BakKinds{true, false, false, false}, bakFile);
+    pump();
+    ASSERT_EQ(view.held.size(), 1u);  // the append of big.jpg
+    deliver(notify::Disconnect);
+    EXPECT_FALSE(state().bakupFileMode);
+    EXPECT_FALSE(view.formOpen);
+    EXPECT_FALSE(runningOperations().anyRunning());
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].contains("no new backup was written")) << view.messages[0].toStdString();
+
+    auto [job, done] = std::move(view.held.front());
+    view.held.clear();
+    job();
+    done();
+    job = nullptr;  // the last hold on the unfinished file
+    EXPECT_EQ(api.callsNamed("getFile").size(), 1);
+    EXPECT_EQ(view.messages.size(), 1);
+    EXPECT_EQ(fileBytes(bakFile), "older backup");
+    EXPECT_EQ(QDir(m_work.path()).entryList({"phone.bak*"}, QDir::Files), QStringList{"phone.bak"});
+}
+
 TEST_F(BackupEngineTest, RestoreOfOneKindPassesOverTheOtherRecords) {
     sampleHandset();
     api.smsNumInFlash = 1;
@@ -564,6 +618,35 @@ TEST_F(BackupEngineTest, PassedOverRecordsAreALoopAndUnsendableNamesAreNamed) {
     EXPECT_EQ(handset.files["/app/dir/a..b"], "r3001");
     EXPECT_EQ(view.messages, QStringList{baktext::restoreCompleted() + "\r\n" +
                                          baktext::restorePassedOver({"/app/dir/a;+CFUN=0", "/app/dir/q\"t", "/app/dir/.."})});
+}
+
+// A sound backup of another handset model: the records in this handset's folders of the chosen
+// kind are put, the others are passed over; those in folders this handset does not have (or
+// that climb out of their folder) are named, as are names the handset cannot take.
+TEST_F(BackupEngineTest, RecordsOfAnotherModelArePassedOverAndNamed) {
+    const QList<QByteArray> paths{"/app2/picture/sun.jpg", "/app2/melody/tune.mid", "/app/sms/smstab",
+                                  "/app/sms/dt/sms0001",   "/app/sms/../dir/smpb0", "/app/sms/..",
+                                  "/app3/picture/a.jpg",   "/app/sms/dt/\x81"};
+    BakupFileWriter writer;
+    ASSERT_TRUE(writer.create(bakFile, paths));
+    for (const QByteArray& p : paths) ASSERT_TRUE(writer.appendRecord("content of " + p));
+    ASSERT_TRUE(writer.writeTrailer());
+    handset.files["/app/sms/dt/sms0009"] = "not in the backup";
+    handset.files["/app/dir/smpb0"] = "phonebook";
+
+    restore(BakKinds{false, false, true, false});
+    EXPECT_EQ(api.callsNamed("putFile").size(), 2);
+    EXPECT_EQ(handset.files["/app/sms/smstab"], "content of /app/sms/smstab");
+    EXPECT_EQ(handset.files["/app/sms/dt/sms0001"], "content of /app/sms/dt/sms0001");
+    EXPECT_EQ(handset.files["/app/dir/smpb0"], "phonebook");
+    EXPECT_EQ(handset.files.count("/app3/picture/a.jpg"), 0u);
+    EXPECT_EQ(view.messages,
+              QStringList{baktext::restoreCompleted() + "\r\n" + baktext::restoreRemoved({"/app/sms/dt/sms0009"}) +
+                          "\r\n" + baktext::restorePassedOver({"/app/sms/..", fromGbk("/app/sms/dt/\x81")}) + "\r\n" +
+                          baktext::restoreNotThisHandset({"/app2/picture/sun.jpg", "/app2/melody/tune.mid",
+                                                          "/app/sms/../dir/smpb0"})});
+    EXPECT_FALSE(state().restoreFileMode);
+    EXPECT_FALSE(runningOperations().anyRunning());
 }
 
 // A put that fails twice is named; nothing is removed from the handset then.

@@ -100,9 +100,44 @@ TEST(BackupRules, PhonebookTableHoldsAnEntryWhenAnyByteIsNotFF) {
     EXPECT_TRUE(pbTableHasEntry(lastByte));
 }
 
-TEST(BackupRules, KindsInBackupAcceptEitherRingtoneFolder) {
-    const BakKinds held = kindsInBackup({"/app3/mp3/a.mp3", "/app/sms/smstab"}, "/app3/", "/app/");
-    EXPECT_EQ(held, (BakKinds{false, true, true, false}));
+// A kind is held only by a record that would be written back into one of its folders: a path
+// that merely contains the folder's text, or a name the handset cannot take, holds none.
+TEST(BackupRules, KindsInBackupAcceptEitherRingtoneFolderAndOnlyRecordsTheRestoreWrites) {
+    EXPECT_EQ(kindsInBackup({"/app3/mp3/a.mp3", "/app/sms/smstab"}, "/app3/", "/app/"), (BakKinds{false, true, true, false}));
+    EXPECT_EQ(kindsInBackup({"/app3/melody/a.mid", "/app/dir/dt/x"}, "/app3/", "/app/"), (BakKinds{false, true, false, true}));
+    EXPECT_EQ(kindsInBackup({"/app2/picture/a.jpg", "/x/app/sms/smstab", "/app/dir/..", "/app/sms/../dir/smpb0",
+                             "/app3/picture/a;b"}, "/app3/", "/app/"),
+              BakKinds{});
+}
+
+// What a restore of SMS does with each stored path of a file from this or another handset.
+TEST(BackupRules, StoredPathsOutsideThisHandsetsFoldersAreNamedAndOthersPassedOver) {
+    const QStringList handset = bakKindFolders(BakKinds{true, true, true, true}, "/app3/", "/app/");
+    const QStringList walked = bakKindFolders(BakKinds{false, false, true, false}, "/app3/", "/app/");
+    using U = StoredPathUse;
+    struct Case {
+        const char* path;
+        bool exact;
+        U use;
+    } cases[] = {
+        {"/app/sms/smstab", true, U::Write},           {"/app/sms/dt/sms0001", true, U::Write},
+        {"/app/sms/smstab", false, U::NotSendable},    {"/app/sms/..", true, U::NotSendable},
+        {"/app/sms/a;b", true, U::NotSendable},        {"/app/sms/a\tb", true, U::NotSendable},
+        {"/app/sms/x\\y", true, U::NotSendable},       {"/app/sms/", true, U::NotSendable},
+        {"/app3/picture/a.jpg", true, U::OtherKind},   {"/app/dir/smpb0", true, U::OtherKind},
+        {"/app2/picture/a.jpg", true, U::NotThisHandset}, {"/app2/melody/b.mid", true, U::NotThisHandset},
+        {"/app/sms/../dir/smpb0", true, U::NotThisHandset}, {"/app/smsx/a", true, U::NotThisHandset},
+        {"/app/sms/dt/sub/a", true, U::NotThisHandset}, {"smstab", true, U::NotThisHandset},
+        {"/app3//picture/a", true, U::NotThisHandset},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(storedPathUse(QString::fromUtf8(c.path), c.exact, handset, walked), c.use) << c.path << " " << c.exact;
+    }
+    // Control characters C0 and C1 never go into a command.
+    for (char16_t c : {u'\x01', u'\x1F', u'\x7F', u'\x80', u'\x85', u'\x9F'}) {
+        const QString path = QStringLiteral("/app/sms/a") + QChar(c) + "b";
+        EXPECT_EQ(storedPathUse(path, true, handset, walked), U::NotSendable) << int(c);
+    }
 }
 
 TEST(BackupRules, ProgressLabelAndBarWidth) {

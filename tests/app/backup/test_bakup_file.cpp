@@ -1,6 +1,7 @@
-// The backup file: its layout byte by byte, its seal, and the strict reader against every
-// truncation, every one-byte damage, every count or length that runs past the file and every
-// stored path a restore must not write.
+// The backup file: its layout byte by byte, its seal, the strict reader against every
+// truncation, every one-byte damage and every count or length that runs past the file, its
+// acceptance of a sound file whatever paths it stores, and the check that a record is still the
+// one that was checked when it is copied.
 #include "backup/BakupFile.h"
 #include "backup/BackupRules.h"
 #include "shell/LinkApi.h"
@@ -11,12 +12,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace corvane;
 
 namespace {
 
 const QByteArray kMagic("$MORV-Lintora-BackupAndRestore-2000$");
-const QStringList kFolders = bakKindFolders(BakKinds{true, true, true, true}, "/app3/", "/app/");
 
 QByteArray le(qint32 v) { return int32Le(v); }
 QByteArray digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
@@ -41,7 +44,7 @@ QByteArray zeroRunFile() {
 }
 
 BakupCheck check(const QByteArray& bytes, BakupContent* content = nullptr) {
-    return checkBakupBytes(bytes, kFolders, content);
+    return checkBakupBytes(bytes, content);
 }
 
 class BakupFileTest : public ::testing::Test {
@@ -94,7 +97,7 @@ TEST_F(BakupFileTest, ChinesePathLengthCountsGbkBytes) {
     ASSERT_TRUE(writer.appendRecord("x"));
     ASSERT_TRUE(writer.writeTrailer());
     BakupContent content;
-    ASSERT_EQ(readBakupFile(path("cn.bak"), kFolders, &content), BakupCheck::Ok);
+    ASSERT_EQ(readBakupFile(path("cn.bak"), &content), BakupCheck::Ok);
     EXPECT_EQ(fromGbk(content.entries[0].path), QStringLiteral("/app3/picture/图.jpg"));
 }
 
@@ -175,43 +178,40 @@ TEST_F(BakupFileTest, CountsAndLengthsOutsideTheFileAreCorrupt) {
     EXPECT_EQ(check(kMagic + le(1) + table + le(3) + "ABC" + kMagic), BakupCheck::Ok);
 }
 
-// Only a plain file name directly inside a folder that a backup walks is accepted.
-TEST_F(BakupFileTest, StoredPathsOutsideTheWalkedFoldersOrNotPlainNamesAreCorrupt) {
+// A sound file is read whatever paths it stores: those of another handset model, names the
+// handset cannot take, paths that climb with "..", bytes that are no GBK text. What a restore
+// writes of them is its own question; the reader gives every path back byte for byte and says
+// whether its text reads back to the stored bytes.
+TEST_F(BakupFileTest, EveryStoredPathOfASoundFileIsReadAsStored) {
     struct Case {
         QByteArray path;
-        bool accepted;
+        bool exact;
     } cases[] = {
-        {"/app3/picture/a..b.jpg", true},  {"/app/sms/dt/sms0001", true},     {"/app3/mp3/x y.mp3", true},
-        {"/app3/picture/..", false},       {"/app3/picture/.", false},        {"/app3/picture/", false},
-        {"/app3/photo/a.jpg", false},      {"/app/dirx/smpb0", false},        {"/app/dir/sub/x", false},
-        {"/app/dir/../sms/smstab", false}, {"/app3/picture/a\tb", false},     {"app3/picture/a.jpg", false},
-        {"/app3/picture/\x81", false},     {"/app3/picturf/a.jpg", false},    {"/app3//picture/a", false},
-        {"/app3/picture/a\\b.jpg", false},
+        {"/app3/picture/a.jpg", true},   {"/app2/picture/a.jpg", true},    {"/app2/melody/b.mid", true},
+        {"/app3/picture/..", true},      {"/app/dir/../sms/smstab", true}, {"/app3/picture/a\tb", true},
+        {"/app3/picture/a\\b.jpg", true}, {"smpb0", true},                 {"/app3/picture/\x81", false},
+        {toGbk(QStringLiteral("/app3/picture/山.gif")), true},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = sealed(kMagic + le(1) + le(c.path.size()) + c.path + le(1) + "x" + kMagic);
-        EXPECT_EQ(check(bytes) == BakupCheck::Ok, c.accepted) << c.path.constData();
+        BakupContent content;
+        ASSERT_EQ(check(bytes, &content), BakupCheck::Ok) << c.path.constData();
+        ASSERT_EQ(content.entries.size(), 1);
+        EXPECT_EQ(content.entries[0].path, c.path);
+        bool exact = !c.exact;
+        bakPathText(c.path, &exact);
+        EXPECT_EQ(exact, c.exact) << c.path.constData();
     }
-    const QByteArray gbkName = toGbk(QStringLiteral("/app3/picture/山.gif"));
-    EXPECT_EQ(check(sealed(kMagic + le(1) + le(gbkName.size()) + gbkName + le(0) + kMagic)), BakupCheck::Ok);
-}
-
-// Names are refused as the file pages refuse them: "\\" and every C0 and C1 control character.
-TEST_F(BakupFileTest, StorablePathsRefuseBackslashAndControlCharacters) {
-    for (char16_t c : {u'\\', u'\x01', u'\x1F', u'\x7F', u'\x80', u'\x85', u'\x9F'}) {
-        EXPECT_FALSE(isStorableBakPath(QStringLiteral("/app3/picture/a") + QChar(c) + "b", kFolders)) << int(c);
-    }
-    EXPECT_TRUE(isStorableBakPath(QStringLiteral("/app3/picture/a\u00A0b"), kFolders));
 }
 
 TEST_F(BakupFileTest, NameMustEndInLowerCaseBakAndExist) {
     write("upper.BAK", exampleFile());
     write("lower.bak", exampleFile());
     write("short.bak", QByteArray(20, 'a'));
-    EXPECT_EQ(readBakupFile(path("upper.BAK"), kFolders, nullptr), BakupCheck::BadName);
-    EXPECT_EQ(readBakupFile(path("missing.bak"), kFolders, nullptr), BakupCheck::BadName);
-    EXPECT_EQ(readBakupFile(path("lower.bak"), kFolders, nullptr), BakupCheck::Ok);
-    EXPECT_EQ(readBakupFile(path("short.bak"), kFolders, nullptr), BakupCheck::Corrupt);
+    EXPECT_EQ(readBakupFile(path("upper.BAK"), nullptr), BakupCheck::BadName);
+    EXPECT_EQ(readBakupFile(path("missing.bak"), nullptr), BakupCheck::BadName);
+    EXPECT_EQ(readBakupFile(path("lower.bak"), nullptr), BakupCheck::Ok);
+    EXPECT_EQ(readBakupFile(path("short.bak"), nullptr), BakupCheck::Corrupt);
 }
 
 // Until the trailer, an older file of the name is untouched; a write given up (or a writer
@@ -230,6 +230,66 @@ TEST_F(BakupFileTest, OlderFileSurvivesUntilTheNewOneIsWhole) {
     }
     EXPECT_EQ(read("keep.bak"), "older backup");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"keep.bak"});
+}
+
+// A fetched copy is appended a block at a time: the record is the copy byte for byte, larger
+// than a block or empty; a copy that is not there, or a cancel, gives the write up.
+TEST_F(BakupFileTest, RecordsAppendedFromFilesAreTheFilesByteForByte) {
+    QByteArray big(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char((i * 7919) >> 3);
+    write("big.tmp", big);
+    write("empty.tmp", QByteArray());
+    BakupFileWriter writer;
+    ASSERT_TRUE(writer.create(path("files.bak"), {"/app3/picture/big.jpg", "/app3/picture/empty.jpg"}));
+    ASSERT_EQ(writer.appendRecordFrom(path("big.tmp")), RecordAppend::Appended);
+    ASSERT_EQ(writer.appendRecordFrom(path("empty.tmp")), RecordAppend::Appended);
+    ASSERT_TRUE(writer.writeTrailer());
+    BakupContent content;
+    ASSERT_EQ(readBakupFile(path("files.bak"), &content), BakupCheck::Ok);
+    EXPECT_TRUE(content.sealed);
+    ASSERT_EQ(content.entries.size(), 2);
+    EXPECT_TRUE(bakupRecord(content, content.entries[0]) == big);
+    EXPECT_EQ(content.entries[1].size, 0);
+
+    for (const bool cancelled : {false, true}) {
+        BakupFileWriter cut;
+        ASSERT_TRUE(cut.create(path("cut.bak"), {"/app3/picture/a.jpg"}));
+        BakupCancel cancel(cancelled);
+        EXPECT_EQ(cut.appendRecordFrom(path(cancelled ? "big.tmp" : "missing.tmp"), &cancel),
+                  cancelled ? RecordAppend::Cancelled : RecordAppend::SourceFailed);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.bak*"}, QDir::Files), QStringList{"files.bak"});
+}
+
+// A record is copied only as it was checked. A change written into the backup file with its
+// size and modification time as they were, as a program may leave it, is found by the record's
+// digest when that record is copied; a record that was not changed is still copied.
+TEST_F(BakupFileTest, ChangeWithTheTimesPutBackIsFound) {
+    BakupFileWriter writer;
+    ASSERT_TRUE(writer.create(path("times.bak"), {"/app3/picture/a.jpg", "/app3/picture/b.jpg"}));
+    ASSERT_TRUE(writer.appendRecord("first record"));
+    ASSERT_TRUE(writer.appendRecord("other record"));
+    ASSERT_TRUE(writer.writeTrailer());
+    const QByteArray name = QFile::encodeName(path("times.bak"));
+    const QString target = path("restore.tmp");
+    BakupContent content;
+    ASSERT_EQ(readBakupFile(path("times.bak"), &content), BakupCheck::Ok);
+    ASSERT_EQ(copyBakupRecord(content, content.entries[1], target), RecordCopy::Copied);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    QFile file(path("times.bak"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(content.entries[1].dataOffset));
+    ASSERT_EQ(file.write("#"), 1);
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    ASSERT_TRUE(content.source->unchanged());  // size and modification time as they were
+
+    EXPECT_EQ(copyBakupRecord(content, content.entries[0], target), RecordCopy::Copied);
+    EXPECT_EQ(read("restore.tmp"), "first record");
+    EXPECT_EQ(copyBakupRecord(content, content.entries[1], target), RecordCopy::SourceChanged);
 }
 
 TEST_F(BakupFileTest, WriterReportsAFileItCannotCreate) {

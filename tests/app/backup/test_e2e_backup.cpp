@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 extern std::string g_e2eFolder;
 
 namespace fs = std::filesystem;
@@ -65,7 +68,7 @@ protected:
     QString lastMessage() const { return program->messages.texts.isEmpty() ? QString() : program->messages.texts.last(); }
     BakupContent readBack(const QString& file) const {
         BakupContent content;
-        EXPECT_EQ(readBakupFile(file, bakKindFolders(kAll, "/app3/", "/app/"), &content), BakupCheck::Ok);
+        EXPECT_EQ(readBakupFile(file, &content), BakupCheck::Ok);
         return content;
     }
     // The handset commands that touch its files.
@@ -364,6 +367,36 @@ TEST_F(E2eBackup, RestoreLeavesAndNamesFilesWhoseNamesMayNotBeSent) {
     EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/smstab"), "the message store");
 }
 
+// A sound, sealed backup of another handset model, whose pictures and ringtones lie in folders
+// this handset does not have: the restore of its messages puts them, passes over the rest and
+// names it, and sends no command naming a folder this handset does not have.
+TEST_F(E2eBackup, BackupOfAnotherModelRestoresWhatThisHandsetHolds) {
+    const QList<QByteArray> paths{"/app2/picture/sun.jpg", "/app2/melody/ring.mid", "/app/sms/smstab",
+                                  "/app/sms/dt/sms0000"};
+    const QByteArray smstab = backupe2e::fileBytes(root() + "/app/sms/smstab");
+    const QList<QByteArray> contents{"a picture of another model", "a ringtone of another model", smstab,
+                                     "a message of another model"};
+    BakupFileWriter writer;
+    ASSERT_TRUE(writer.create(bakFile, paths));
+    for (const QByteArray& content : contents) ASSERT_TRUE(writer.appendRecord(content));
+    ASSERT_TRUE(writer.writeTrailer());
+    const QByteArray sunBefore = backupe2e::fileBytes(root() + "/app3/picture/sun.jpg");
+    ASSERT_TRUE(fs::exists(root() + "/app/sms/dt/sms0001"));
+
+    restore(BakKinds{false, false, true, false}, bakFile);
+    const QString expected = baktext::restoreCompleted() + "\r\n" + baktext::restoreRemoved({"/app/sms/dt/sms0001"}) +
+                             "\r\n" + baktext::restoreNotThisHandset({"/app2/picture/sun.jpg", "/app2/melody/ring.mid"});
+    ASSERT_TRUE(backupe2e::shown(*program, expected, kRunMs)) << program->trace() << lastMessage().toStdString();
+    EXPECT_FALSE(program->messages.texts.contains(baktext::corruptFile()));
+    EXPECT_FALSE(program->state().restoreFileMode);
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/dt/sms0000"), "a message of another model");
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app/sms/smstab"), smstab);
+    EXPECT_FALSE(fs::exists(root() + "/app/sms/dt/sms0001"));
+    EXPECT_EQ(backupe2e::fileBytes(root() + "/app3/picture/sun.jpg"), sunBefore);
+    EXPECT_FALSE(fs::exists(root() + "/app2"));
+    for (const std::string& c : handset->receivedCommands()) EXPECT_EQ(c.find("/app2"), std::string::npos) << c;
+}
+
 // The restore command's questions: a missing file, kinds the file does not hold.
 TEST_F(E2eBackup, RestoreAsksAboutMissingFilesAndKindsBeforeTouchingTheHandset) {
     backUp(BakKinds{false, false, true, false}, bakFile);
@@ -457,6 +490,50 @@ TEST_F(E2eBackup, CutOffRestoreLeavesEveryHandsetFilePresent) {
     EXPECT_TRUE(lastMessage().contains("No file was deleted from the handset."));
     EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
     for (const std::string& path : present) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+// The backup file is changed while the restore puts its records, one byte of a later record,
+// with the file's times put back: that record is not put, the restore stops with nothing
+// removed from the handset and says that the file was changed.
+TEST_F(E2eBackup, BackupFileChangedDuringTheRestoreStopsIt) {
+    const BakKinds wallpapers{true, false, false, false};
+    backUp(wallpapers, bakFile);
+    ASSERT_TRUE(backupe2e::shown(*program, "Backup completed!", kRunMs)) << program->trace();
+    const BakupContent content = readBack(bakFile);
+    ASSERT_GE(content.entries.size(), 3);
+    const BakupEntry last = content.entries.last();
+    const std::string lastPath = fromGbk(last.path).toStdString();
+    std::ofstream(root() + lastPath, std::ios::binary) << "changed on the handset";
+    std::ofstream(root() + "/app3/picture/stranger.dat") << "not in the backup";
+    program->messages.texts.clear();
+    ASSERT_TRUE(handset->setBaud(115200));
+    restore(wallpapers, bakFile);
+    // The restore's steps run on this thread: it cannot have come to the last record yet.
+    ASSERT_TRUE(e2e::waitUntil([&] { return commandsStartingWith("AT*STARTDL") >= 1; }, kRunMs))
+        << program->trace() << program->messages.texts.join("|").toStdString();
+    const QByteArray name = QFile::encodeName(bakFile);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    {
+        QFile file(bakFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(last.dataOffset));
+        char byte = 0;
+        ASSERT_TRUE(file.getChar(&byte));
+        ASSERT_TRUE(file.seek(last.dataOffset));
+        ASSERT_TRUE(file.putChar(char(byte ^ 0x01)));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+
+    ASSERT_TRUE(shownStarting(baktext::restoreSourceChanged(bakFile), kRunMs))
+        << program->trace() << program->messages.texts.join("|").toStdString();
+    EXPECT_TRUE(lastMessage().contains("No file was deleted from the handset.")) << lastMessage().toStdString();
+    EXPECT_FALSE(program->state().restoreFileMode);
+    EXPECT_EQ(commandsStartingWith("AT*REMOVE"), 0);
+    EXPECT_EQ(commandsStartingWith("AT*STARTDL=" + lastPath), 0);
+    EXPECT_EQ(backupe2e::fileBytes(root() + lastPath), "changed on the handset");
+    EXPECT_TRUE(fs::exists(root() + "/app3/picture/stranger.dat"));
 }
 
 // A handset that writes a put as its chunks come, cut inside a file: the restore names that

@@ -79,7 +79,7 @@ TEST(E2eBackupBench, DISABLED_TwoMegabytesAt115200Baud) {
     ASSERT_TRUE(backupe2e::shown(program, "Backup completed!", 900000)) << program.trace();
     const double seconds = clock.elapsed() / 1000.0;
     setBackupDialogs(nullptr);
-    ASSERT_EQ(readBakupFile(file, bakKindFolders(BakKinds{true, true, true, true}, "/app3/", "/app/"), nullptr),
+    ASSERT_EQ(readBakupFile(file, nullptr),
               BakupCheck::Ok);
 
     const double lineSeconds = lineBytes * 10.0 / kBaud;
