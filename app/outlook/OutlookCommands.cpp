@@ -1,11 +1,13 @@
-// The two contact-sync commands of the File menu. Both run inside the menu event: the first
-// from its checks to its final message; the second until the first record is on its way, after
-// which each record's completion moves the run on (OutlookSyncRun).
+// The two contact-sync commands of the File menu. Both start inside the menu event. The first
+// runs to its final message there, letting the window's events in between contacts; the second
+// runs until the first record is on its way, after which each record's completion moves the
+// run on (OutlookSyncRun).
 #include "outlook/OutlookCommands.h"
 
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkWindow.h"
+#include "connection/ProgressModel.h"
 #include "connection/RunningOperations.h"
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
@@ -16,6 +18,9 @@
 #include "shell/MessageBox.h"
 #include "shell/ShellServices.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <optional>
 
 namespace corvane {
@@ -58,9 +63,9 @@ bool syncChecksPass(const std::vector<PbRow>& rows, const Pair& question) {
     return say(question, {}, MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
-ContactItems bindContacts() {
+ContactItems bindContacts(const std::function<void()>& eachFile = {}) {
     ContactApplication app = ContactApplication::create();
-    return app.getNamespace(QStringLiteral("MAPI")).getDefaultFolder(10).items();
+    return app.getNamespace(QStringLiteral("MAPI")).getDefaultFolder(10).items(eachFile);
 }
 
 // The views as they were before the run: the phonebook list, no progress.
@@ -81,6 +86,35 @@ void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
 
 }  // namespace
 
+namespace {
+
+// Thrown by the run's yield once the run was ended from outside (a lost link, the watchdog,
+// Disconnect or exit, through its end routine) while the window's events were handled.
+struct SyncStopped {};
+
+// Between two contacts, after at most kSliceMs of work, the sync to the contacts lets the
+// window's waiting events in: the window repaints, the progress window moves, Disconnect works.
+constexpr auto kSliceMs = std::chrono::milliseconds(20);
+
+class EventSlices {
+public:
+    EventSlices(ProgressModel& progress, const bool& stopped) : m_progress(progress), m_stopped(stopped) {}
+    void operator()() {
+        if (std::chrono::steady_clock::now() - m_last < kSliceMs) return;
+        m_progress.repaint();
+        QCoreApplication::processEvents();
+        m_last = std::chrono::steady_clock::now();
+        if (m_stopped) throw SyncStopped{};
+    }
+
+private:
+    ProgressModel& m_progress;
+    const bool& m_stopped;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
 void procSyncToOutlook() {
     AppState& s = appState();
     if (syncUnderWay()) return;
@@ -89,9 +123,25 @@ void procSyncToOutlook() {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
         return;
     }
-    // One end for every way the command ends: the progress window closes through it.
-    runningOperations().begin(OperationKind::ContactSync, [&s](EndReason) { s.modalOpen = false; },
-                              OperationOptions{false, true});
+    // One end for every way the command ends: its own, or a lost link, the watchdog, Disconnect
+    // or exit while the window's events are let in; the progress window closes through it. The
+    // page commands wait (OperationBusy) while the run lets the window's events in.
+    bool stopped = false;
+    SyncSteps steps;
+    std::optional<ContactItems> items;
+    runningOperations().begin(
+        OperationKind::ContactSync,
+        [&s, &stopped](EndReason reason) {
+            s.modalOpen = false;
+            s.operationBusy = false;
+            stopped = reason != EndReason::Finished;
+        },
+        OperationOptions{false, true});
+    // A run cut short says how many contacts it wrote, and what it passed over until then.
+    runningOperations().setDetail(OperationKind::ContactSync, [&steps, &items] {
+        return text(kContactsWritten) + QString::number(steps.written) + syncEndNotes(items ? &*items : nullptr);
+    });
+    s.operationBusy = true;
     ProgressModel& progress = progressWindow();
     progress.setLabel(text(kSyncingToOutlook));
     progress.setBar(1, static_cast<double>(view.rows.size()) + 1, 1);
@@ -101,30 +151,36 @@ void procSyncToOutlook() {
 
     // The one end of the command: the window closes through the running operations, then the
     // message says how it ended.
-    auto end = [&](const Pair& message, const QString& detail, bool failed) {
+    auto end = [&](const Pair& message, const QString& detail) {
         runningOperations().finish(OperationKind::ContactSync);
-        if (failed) s.operationBusy = false;
         say(message, detail);
     };
-    std::optional<ContactItems> items;
-    try {
-        items.emplace(bindContacts());
-    } catch (const std::exception& e) {
-        end(kStoreUnavailable, QString::fromUtf8(e.what()), true);
-        return;
-    }
-    auto advance = [&progress] {
+    EventSlices slices(progress, stopped);
+    steps.yield = [&slices] { slices(); };
+    steps.advance = [&progress] {
         if (progress.bar().value < progress.bar().max) progress.setBarValue(progress.bar().value + 1);
         progress.repaint();
     };
     try {
-        SyncToOutlook::run(view.rows, *items, advance);
+        items.emplace(bindContacts(steps.yield));
+        SyncToOutlook::run(view.rows, *items, steps);
+    } catch (const SyncStopped&) {
+        // Said by the end routine's message; the cards that moved out leave their files now.
+        if (items) {
+            try {
+                items->flush();
+            } catch (const ContactStoreError&) {
+                // The next read of the folder finishes the move (the move log names the cards).
+            }
+        }
+        return;
     } catch (const std::exception& e) {
         // Contacts saved before the failure stay saved.
-        end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items), true);
+        if (!items) end(kStoreUnavailable, QString::fromUtf8(e.what()));
+        else end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items));
         return;
     }
-    end(kToOutlookDone, syncEndNotes(&*items), false);
+    end(kToOutlookDone, syncEndNotes(&*items));
 }
 
 void procSyncFromOutlook() {
@@ -142,12 +198,15 @@ void procSyncFromOutlook() {
     mainview::showList(2, false);
 
     std::vector<SyncRow> rows;
-    QStringList skipped, skippedCards;
+    QStringList skipped, skippedCards, finishedMoves;
+    int unlistedCards = 0;
     try {
         ContactItems items = bindContacts();
         rows = SyncFromOutlook::readContacts(items);
         skipped = items.skippedNames();
         skippedCards = items.skippedCards();
+        finishedMoves = items.finishedMoves();
+        unlistedCards = items.skippedCardsUnlisted();
     } catch (const std::exception& e) {
         endFromOutlookEarly(kStoreUnavailable, QString::fromUtf8(e.what()));
         return;
@@ -156,6 +215,8 @@ void procSyncFromOutlook() {
     session = OutlookSyncSession{};
     session.skippedFiles = skipped;
     session.skippedCards = skippedCards;
+    session.finishedMoves = finishedMoves;
+    session.skippedCardsUnlisted = unlistedCards;
 
     const int barMax = rows.size() > 1 ? static_cast<int>(rows.size()) : 2;
     mainview::setLabel(text(kSyncingFromOutlook), true);
