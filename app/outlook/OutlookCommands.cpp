@@ -1,7 +1,7 @@
 // The two contact-sync commands of the File menu. Both start inside the menu event. The first
-// runs to its final message there, letting the window's events in between contacts; the second
-// runs until the first record is on its way, after which each record's completion moves the
-// run on (OutlookSyncRun).
+// runs to its final message there, its folder work on a thread of its own while the window
+// goes on; the second runs until the first record is on its way, after which each record's
+// completion moves the run on (OutlookSyncRun).
 #include "outlook/OutlookCommands.h"
 
 #include "connection/Connection.h"
@@ -19,9 +19,15 @@
 #include "shell/ShellServices.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace corvane {
 
@@ -88,29 +94,97 @@ void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
 
 namespace {
 
-// Thrown by the run's yield once the run was ended from outside (a lost link, the watchdog,
-// Disconnect or exit, through its end routine) while the window's events were handled.
+// Thrown by the run's yield once the run was told to stop.
 struct SyncStopped {};
 
-// Between two contacts, after at most kSliceMs of work, the sync to the contacts lets the
-// window's waiting events in: the window repaints, the progress window moves, Disconnect works.
-constexpr auto kSliceMs = std::chrono::milliseconds(20);
-
-class EventSlices {
+// The sync to the contacts reads and writes the folder on a thread of its own, while the window
+// goes on with its events in a local event loop: it repaints, the progress window moves, and a
+// lost link, the watchdog, Disconnect or exit end the run through its end routine, which tells
+// the thread to stop at its next contact. The thread touches only the folder, the rows it was
+// given and the caption words, which stay as they are while the program runs.
+class ToOutlookRun {
 public:
-    EventSlices(ProgressModel& progress, const bool& stopped) : m_progress(progress), m_stopped(stopped) {}
-    void operator()() {
-        if (std::chrono::steady_clock::now() - m_last < kSliceMs) return;
-        m_progress.repaint();
-        QCoreApplication::processEvents();
-        m_last = std::chrono::steady_clock::now();
-        if (m_stopped) throw SyncStopped{};
+    explicit ToOutlookRun(std::vector<PbRow> rows) : m_rows(std::move(rows)) {
+        m_steps.advance = [this] { ++m_advanced; };
+        m_steps.yield = [this] {
+            if (m_stop) throw SyncStopped{};
+        };
     }
+    // Runs the sync to its end or its stop; the window's events go on meanwhile.
+    void run(ProgressModel& progress) {
+        // A program without an application object has no events to go on with: the run goes
+        // on this thread.
+        if (!QCoreApplication::instance()) {
+            work();
+            showProgress(progress);
+            return;
+        }
+        m_started = true;
+        QEventLoop loop;
+        QTimer bar;
+        QObject::connect(&bar, &QTimer::timeout, [this, &progress] { showProgress(progress); });
+        bar.start(kProgressMs);
+        std::thread worker([this, &loop] {
+            work();
+            {
+                std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_doneChanged.notify_all();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        showProgress(progress);
+    }
+    void stop() { m_stop = true; }
+    // Stops the thread and waits until it has: it stops at its next contact (after that
+    // contact's write), so what it wrote is known.
+    void stopAndWait() {
+        m_stop = true;
+        std::unique_lock lock(m_mutex);
+        m_doneChanged.wait(lock, [this] { return m_done || !m_started; });
+    }
+    bool stopped() const { return m_stop; }
+    int written() const { return m_steps.written; }
+    // After run(): the contacts (when the folder could be bound) and the failure, if any.
+    std::optional<ContactItems>& items() { return m_items; }
+    const QString& failure() const { return m_failure; }
 
 private:
-    ProgressModel& m_progress;
-    const bool& m_stopped;
-    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    static constexpr int kProgressMs = 50;
+
+    void work() {
+        try {
+            m_items.emplace(bindContacts(m_steps.yield));
+            SyncToOutlook::run(m_rows, *m_items, m_steps);
+        } catch (const SyncStopped&) {
+            // The cards that moved out of a multi-card file leave it now.
+            try {
+                if (m_items) m_items->flush();
+            } catch (const ContactStoreError&) {
+                // The next read of the folder finishes the move (the move log names the cards).
+            }
+        } catch (const std::exception& e) {
+            m_failure = QString::fromUtf8(e.what());
+        }
+    }
+    void showProgress(ProgressModel& progress) {
+        const double value = std::min(1.0 + m_advanced, progress.bar().max);
+        if (value > progress.bar().value) progress.setBarValue(value);
+        progress.repaint();
+    }
+
+    const std::vector<PbRow> m_rows;
+    SyncSteps m_steps;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_advanced = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    bool m_done = false;     // under m_mutex
+    bool m_started = false;  // set before the thread starts
+    std::optional<ContactItems> m_items;  // made and used by the thread; read after it ended
+    QString m_failure;
 };
 
 }  // namespace
@@ -123,23 +197,22 @@ void procSyncToOutlook() {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
         return;
     }
+    ToOutlookRun run(view.rows);
     // One end for every way the command ends: its own, or a lost link, the watchdog, Disconnect
-    // or exit while the window's events are let in; the progress window closes through it. The
-    // page commands wait (OperationBusy) while the run lets the window's events in.
-    bool stopped = false;
-    SyncSteps steps;
-    std::optional<ContactItems> items;
+    // or exit while it runs; the progress window closes through it. The page commands wait
+    // (OperationBusy) while it runs.
     runningOperations().begin(
         OperationKind::ContactSync,
-        [&s, &stopped](EndReason reason) {
+        [&s, &run](EndReason reason) {
             s.modalOpen = false;
             s.operationBusy = false;
-            stopped = reason != EndReason::Finished;
+            if (reason != EndReason::Finished) run.stop();
         },
         OperationOptions{false, true});
-    // A run cut short says how many contacts it wrote, and what it passed over until then.
-    runningOperations().setDetail(OperationKind::ContactSync, [&steps, &items] {
-        return text(kContactsWritten) + QString::number(steps.written) + syncEndNotes(items ? &*items : nullptr);
+    // A run cut short says how many contacts it wrote (asked once it has stopped); those stay.
+    runningOperations().setDetail(OperationKind::ContactSync, [&run] {
+        run.stopAndWait();
+        return text(kContactsWritten) + QString::number(run.written());
     });
     s.operationBusy = true;
     ProgressModel& progress = progressWindow();
@@ -149,38 +222,15 @@ void procSyncToOutlook() {
     showProgressWindow();
     s.modalOpen = false;  // the window is shown without a modal wait
 
+    run.run(progress);
+    if (run.stopped()) return;  // ended, and said so, by its end routine
     // The one end of the command: the window closes through the running operations, then the
-    // message says how it ended.
-    auto end = [&](const Pair& message, const QString& detail) {
-        runningOperations().finish(OperationKind::ContactSync);
-        say(message, detail);
-    };
-    EventSlices slices(progress, stopped);
-    steps.yield = [&slices] { slices(); };
-    steps.advance = [&progress] {
-        if (progress.bar().value < progress.bar().max) progress.setBarValue(progress.bar().value + 1);
-        progress.repaint();
-    };
-    try {
-        items.emplace(bindContacts(steps.yield));
-        SyncToOutlook::run(view.rows, *items, steps);
-    } catch (const SyncStopped&) {
-        // Said by the end routine's message; the cards that moved out leave their files now.
-        if (items) {
-            try {
-                items->flush();
-            } catch (const ContactStoreError&) {
-                // The next read of the folder finishes the move (the move log names the cards).
-            }
-        }
-        return;
-    } catch (const std::exception& e) {
-        // Contacts saved before the failure stay saved.
-        if (!items) end(kStoreUnavailable, QString::fromUtf8(e.what()));
-        else end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items));
-        return;
-    }
-    end(kToOutlookDone, syncEndNotes(&*items));
+    // message says how it ended. Contacts saved before a failure stay saved.
+    runningOperations().finish(OperationKind::ContactSync);
+    std::optional<ContactItems>& items = run.items();
+    if (!items) say(kStoreUnavailable, run.failure());
+    else if (!run.failure().isEmpty()) say(kToOutlookFailed, run.failure() + syncEndNotes(&*items));
+    else say(kToOutlookDone, syncEndNotes(&*items));
 }
 
 void procSyncFromOutlook() {

@@ -6,6 +6,7 @@
 #include "outlook/ContactStore.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -42,12 +43,12 @@ struct SyncRow {
 void sortWorkingList(std::vector<SyncRow>& rows);
 
 // How a long run of the sync to the contacts goes on: advance() once a row (the progress bar),
-// yield() between any two contacts (the window's events; it may throw to stop the run), and
-// written, the contact files written so far.
+// yield() between any two contacts (it may throw to stop the run), and written, the contact
+// files written so far (read by another thread while the run goes on).
 struct SyncSteps {
     std::function<void()> advance = {};
     std::function<void()> yield = {};
-    int written = 0;
+    std::atomic<int> written = 0;
 };
 
 // Phonebook to contacts.
