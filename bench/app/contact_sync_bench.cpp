@@ -50,23 +50,28 @@ corvane::PhonebookView phonebookOf(int contacts) {
 struct SyncRun {
     double seconds = 0;
     double longestStallMs = 0;
+    double stallEndedAt = 0;  // seconds after the start
     QString message;
 };
 
 // One sync to the contacts, started from the menu as the user does, with the stall meter on.
 SyncRun syncToFolder(e2e::Program& program) {
     SyncRun run;
-    Clock::time_point last = Clock::now();
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
     QTimer meter;
     meter.setInterval(1);
     QObject::connect(&meter, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        run.longestStallMs = std::max(run.longestStallMs, std::chrono::duration<double, std::milli>(now - last).count());
+        const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+        if (gap > run.longestStallMs) {
+            run.longestStallMs = gap;
+            run.stallEndedAt = std::chrono::duration<double>(now - start).count();
+        }
         last = now;
     });
     program.messages.answers = {corvane::MessageAnswer::Ok};
     const qsizetype before = program.messages.texts.size();
-    const Clock::time_point start = Clock::now();
     QTimer::singleShot(0, [] { corvane::shell().menuItemClick(QStringLiteral("mnuToutlook")); });
     meter.start();
     last = Clock::now();
@@ -92,8 +97,9 @@ TEST(ContactSyncBench, LongestEventLoopStallOfTheSyncToTheContacts) {
             const SyncRun run = syncToFolder(program);
             EXPECT_EQ(run.message, "Outlook sync from handset completed.");
             const qsizetype cards = QDir(folder.path() + "/contacts").entryList({"*.vcf"}).size();
-            std::printf("%5d contacts into %s: %.2f s, longest event-loop stall %.0f ms, %lld cards in the folder\n",
-                        contacts, into, run.seconds, run.longestStallMs, static_cast<long long>(cards));
+            std::printf("%5d contacts into %s: %.2f s, longest event-loop stall %.0f ms (ending %.2f s in), %lld cards "
+                        "in the folder\n",
+                        contacts, into, run.seconds, run.longestStallMs, run.stallEndedAt, static_cast<long long>(cards));
             EXPECT_EQ(cards, contacts);
         }
         corvane::setPhonebookViewProvider(nullptr);
