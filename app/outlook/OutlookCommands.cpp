@@ -7,27 +7,18 @@
 #include "connection/Connection.h"
 #include "connection/Dispatcher.h"
 #include "connection/LinkWindow.h"
-#include "connection/ProgressModel.h"
 #include "connection/RunningOperations.h"
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
 #include "outlook/OutlookTexts.h"
+#include "outlook/ToOutlookRun.h"
 #include "phonebook/PhonebookCommands.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellServices.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace corvane {
 
@@ -92,103 +83,6 @@ void endFromOutlookEarly(const Pair& message, const QString& detail = {}) {
 
 }  // namespace
 
-namespace {
-
-// Thrown by the run's yield once the run was told to stop.
-struct SyncStopped {};
-
-// The sync to the contacts reads and writes the folder on a thread of its own, while the window
-// goes on with its events in a local event loop: it repaints, the progress window moves, and a
-// lost link, the watchdog, Disconnect or exit end the run through its end routine, which tells
-// the thread to stop at its next contact. The thread touches only the folder, the rows it was
-// given and the caption words, which stay as they are while the program runs.
-class ToOutlookRun {
-public:
-    explicit ToOutlookRun(std::vector<PbRow> rows) : m_rows(std::move(rows)) {
-        m_steps.advance = [this] { ++m_advanced; };
-        m_steps.yield = [this] {
-            if (m_stop) throw SyncStopped{};
-        };
-    }
-    // Runs the sync to its end or its stop; the window's events go on meanwhile.
-    void run(ProgressModel& progress) {
-        // A program without an application object has no events to go on with: the run goes
-        // on this thread.
-        if (!QCoreApplication::instance()) {
-            work();
-            showProgress(progress);
-            return;
-        }
-        m_started = true;
-        QEventLoop loop;
-        QTimer bar;
-        QObject::connect(&bar, &QTimer::timeout, [this, &progress] { showProgress(progress); });
-        bar.start(kProgressMs);
-        std::thread worker([this, &loop] {
-            work();
-            {
-                std::lock_guard lock(m_mutex);
-                m_done = true;
-            }
-            m_doneChanged.notify_all();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        loop.exec();
-        worker.join();
-        showProgress(progress);
-    }
-    void stop() { m_stop = true; }
-    // Stops the thread and waits until it has: it stops at its next contact (after that
-    // contact's write), so what it wrote is known.
-    void stopAndWait() {
-        m_stop = true;
-        std::unique_lock lock(m_mutex);
-        m_doneChanged.wait(lock, [this] { return m_done || !m_started; });
-    }
-    bool stopped() const { return m_stop; }
-    int written() const { return m_steps.written; }
-    // After run(): the contacts (when the folder could be bound) and the failure, if any.
-    std::optional<ContactItems>& items() { return m_items; }
-    const QString& failure() const { return m_failure; }
-
-private:
-    static constexpr int kProgressMs = 50;
-
-    void work() {
-        try {
-            m_items.emplace(bindContacts(m_steps.yield));
-            SyncToOutlook::run(m_rows, *m_items, m_steps);
-        } catch (const SyncStopped&) {
-            // The cards that moved out of a multi-card file leave it now.
-            try {
-                if (m_items) m_items->flush();
-            } catch (const ContactStoreError&) {
-                // The next read of the folder finishes the move (the move log names the cards).
-            }
-        } catch (const std::exception& e) {
-            m_failure = QString::fromUtf8(e.what());
-        }
-    }
-    void showProgress(ProgressModel& progress) {
-        const double value = std::min(1.0 + m_advanced, progress.bar().max);
-        if (value > progress.bar().value) progress.setBarValue(value);
-        progress.repaint();
-    }
-
-    const std::vector<PbRow> m_rows;
-    SyncSteps m_steps;
-    std::atomic<bool> m_stop = false;
-    std::atomic<int> m_advanced = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_doneChanged;
-    bool m_done = false;     // under m_mutex
-    bool m_started = false;  // set before the thread starts
-    std::optional<ContactItems> m_items;  // made and used by the thread; read after it ended
-    QString m_failure;
-};
-
-}  // namespace
-
 void procSyncToOutlook() {
     AppState& s = appState();
     if (syncUnderWay()) return;
@@ -197,7 +91,7 @@ void procSyncToOutlook() {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
         return;
     }
-    ToOutlookRun run(view.rows);
+    ToOutlookRun run(view.rows, [](const std::function<void()>& eachFile) { return bindContacts(eachFile); });
     // One end for every way the command ends: its own, or a lost link, the watchdog, Disconnect
     // or exit while it runs; the progress window closes through it. The page commands wait
     // (OperationBusy) while it runs.
