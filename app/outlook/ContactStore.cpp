@@ -1,5 +1,7 @@
 #include "outlook/ContactStore.h"
 
+#include "outlook/CardMoves.h"
+
 #include "shell/AppState.h"
 
 #include <QDir>
@@ -444,6 +446,11 @@ bool ContactItem::save() {
 // moved out). Until then the card stands in both files: a copy too many, never one too few.
 void ContactItem::moveOutOfSharedFile(const QByteArray& bytes) {
     const QString path = freshCardPath(m_folder);
+    // Noted first: a program killed before the shared file drops the card leaves a note by
+    // which the next read hides the old copy and the next rewrite drops it.
+    const VCardProperty* uid = doc().find(QStringLiteral("UID"));
+    CardMoveLog(m_folder).append(CardMove{QFileInfo(m_file->path).fileName(), m_file->digestOf(m_span),
+                                          QFileInfo(path).fileName(), uid ? uid->decoded().trimmed() : QString()});
     writeAtomically(path, bytes);
     m_file->movedOut.push_back(m_span);
     const QString name = QFileInfo(m_file->path).fileName();
@@ -456,6 +463,7 @@ void ContactItem::remove() {
     if (m_filePath.isEmpty()) return;
     if (m_file && m_file->several()) {
         // The card leaves the file it shares; its other cards stay as they are.
+        CardMoveLog(m_folder).append(CardMove{QFileInfo(m_file->path).fileName(), m_file->digestOf(m_span), {}, {}});
         m_file->movedOut.push_back(m_span);
         m_file->rewrite();
         m_file.reset();
@@ -474,8 +482,13 @@ void CardFile::rewrite() {
                                                "sync moved out of it into files of their own are still in it too")
                                     .arg(QFileInfo(path).fileName())
                                     .toStdString());
-    std::vector<VCard::CardSpan> gone = movedOut;
-    std::sort(gone.begin(), gone.end(), [](const VCard::CardSpan& a, const VCard::CardSpan& b) { return a.begin < b.begin; });
+    // A card whose cut would change how a neighbour reads stays (hidden by its note).
+    const std::vector<VCard::CardSpan> gone = spansSafeToCut(bytes, movedOut);
+    if (gone.empty()) {
+        rewritten = movedOut.size();
+        noteRewrite(gone);
+        return;
+    }
     std::vector<QByteArrayView> kept;
     qsizetype at = 0;
     for (const VCard::CardSpan& span : gone) {
@@ -498,6 +511,39 @@ void CardFile::rewrite() {
     }
     onDisk = kept;
     rewritten = movedOut.size();
+    noteRewrite(gone);
+}
+
+QByteArray CardFile::digestOf(VCard::CardSpan span) const {
+    return cardDigest(QByteArrayView(bytes).sliced(span.begin, span.end - span.begin));
+}
+
+// The notes of the cards the file dropped go; those of the cards that had to stay are marked as
+// kept, so a later read hides them without calling them a move cut short.
+void CardFile::noteRewrite(const std::vector<VCard::CardSpan>& gone) {
+    const CardMoveLog log(QFileInfo(path).absolutePath());
+    std::vector<CardMove> notes = log.read();
+    const QString name = QFileInfo(path).fileName();
+    std::vector<bool> drop(notes.size(), false);
+    for (const VCard::CardSpan& span : movedOut) {
+        const bool cut = std::any_of(gone.begin(), gone.end(), [&](const VCard::CardSpan& g) { return g.begin == span.begin; });
+        const QByteArray digest = digestOf(span);
+        for (size_t i = 0; i < notes.size(); ++i) {
+            if (drop[i] || notes[i].file != name || notes[i].digest != digest || (!cut && notes[i].kept)) continue;
+            if (cut) drop[i] = true;
+            else notes[i].kept = true;
+            break;
+        }
+    }
+    std::vector<CardMove> left;
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (!drop[i]) left.push_back(notes[i]);
+    try {
+        log.write(left);
+    } catch (const ContactStoreError&) {
+        // The file has dropped the cards: a note left over names no card of it, and the next
+        // read drops it.
+    }
 }
 
 bool CardFile::unchangedOnDisk() const {

@@ -61,6 +61,7 @@ enum class ContactField {
 
 // One file of the folder as it was read, shared by the contacts read from it.
 struct CardFile {
+public:
     QString path;
     QByteArray bytes;     // the file as it was read
     std::vector<QByteArrayView> onDisk;  // the pieces of bytes the file on disk holds (all, until rewritten)
@@ -77,6 +78,11 @@ struct CardFile {
     void rewrite();
     // True when the file still holds what the program read (or last wrote) there.
     bool unchangedOnDisk() const;
+    // The digest by which the folder's move log names the card at span (CardMoves.h).
+    QByteArray digestOf(VCard::CardSpan span) const;
+
+private:
+    void noteRewrite(const std::vector<VCard::CardSpan>& gone);
 };
 
 class ContactItem {
@@ -142,7 +148,9 @@ private:
 // order, so that a number names the same contact for a whole command.
 class ContactItems {
 public:
-    explicit ContactItems(QString folder);
+    // eachFile, when given, is called after each file is read (a long read lets the window's
+    // events in there).
+    explicit ContactItems(QString folder, const std::function<void()>& eachFile = {});
     ContactItems(ContactItems&&) noexcept = default;
     ContactItems& operator=(ContactItems&&) noexcept = default;
     // Flushes what flush() has not (quietly: a failure there has no one to tell).
@@ -158,15 +166,23 @@ public:
     int skippedFiles() const { return static_cast<int>(m_skipped.size()); }
     // The .vcf files that were not read (too large, no complete card), by name.
     const QStringList& skippedNames() const { return m_skipped; }
-    // Malformed cards passed over in files whose other cards were read: "file #n (FN)".
+    // Malformed cards passed over in files whose other cards were read: "file #n (FN)", the
+    // first kListedMalformedCards of each file; skippedCardsUnlisted() counts the others.
     const QStringList& skippedCards() const { return m_skippedCards; }
+    int skippedCardsUnlisted() const { return m_unlistedCards; }
     // Contacts that could not be saved, by name (noted by the sync that passed them over).
     const QStringList& unsaved() const { return m_unsaved; }
     void noteUnsaved(const QString& name) { m_unsaved << name; }
     // Multi-card files some of whose cards moved into files of their own, by name.
     QStringList splitFiles() const { return *m_splitLog; }
+    // Multi-card files still holding cards that an earlier sync, cut short, had moved into files
+    // of their own: the old copies are not read, and flush() drops them.
+    const QStringList& finishedMoves() const { return m_finishedMoves; }
 
 private:
+    struct MoveNotes;
+    void addCards(const std::shared_ptr<CardFile>& file, const std::vector<VCard::CardSpan>& cards, MoveNotes& moves);
+
     QString m_folder;
     std::vector<std::unique_ptr<ContactItem>> m_items;
     std::vector<std::unique_ptr<ContactItem>> m_added;
@@ -175,13 +191,15 @@ private:
     QStringList m_skipped;
     QStringList m_skippedCards;
     QStringList m_unsaved;
+    QStringList m_finishedMoves;
+    int m_unlistedCards = 0;
     std::shared_ptr<QStringList> m_splitLog = std::make_shared<QStringList>();
 };
 
 class ContactFolder {
 public:
     explicit ContactFolder(QString path) : m_path(std::move(path)) {}
-    ContactItems items() const { return ContactItems(m_path); }
+    ContactItems items(const std::function<void()>& eachFile = {}) const { return ContactItems(m_path, eachFile); }
     const QString& path() const { return m_path; }
 
 private:
@@ -212,6 +230,9 @@ private:
 
 // $CORVANE_CONTACTS_DIR, else $XDG_DATA_HOME/corvane/contacts (~/.local/share when unset).
 QString contactsFolderPath();
+
+// Malformed cards of one file named one by one; further ones are counted.
+inline constexpr size_t kListedMalformedCards = 1000;
 
 // Files larger than this are not read (a card is a few hundred bytes; an address-book export
 // of ten thousand cards with photos stays well below it).

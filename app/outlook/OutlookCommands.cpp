@@ -1,6 +1,7 @@
-// The two contact-sync commands of the File menu. Both run inside the menu event: the first
-// from its checks to its final message; the second until the first record is on its way, after
-// which each record's completion moves the run on (OutlookSyncRun).
+// The two contact-sync commands of the File menu. Both start inside the menu event. The first
+// runs to its final message there, its folder work on a thread of its own while the window
+// goes on; the second runs until the first record is on its way, after which each record's
+// completion moves the run on (OutlookSyncRun).
 #include "outlook/OutlookCommands.h"
 
 #include "connection/Connection.h"
@@ -10,6 +11,7 @@
 #include "outlook/OutlookMainView.h"
 #include "outlook/OutlookSyncRun.h"
 #include "outlook/OutlookTexts.h"
+#include "outlook/ToOutlookRun.h"
 #include "phonebook/PhonebookCommands.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
@@ -58,9 +60,9 @@ bool syncChecksPass(const std::vector<PbRow>& rows, const Pair& question) {
     return say(question, {}, MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
-ContactItems bindContacts() {
+ContactItems bindContacts(const std::function<void()>& eachFile = {}) {
     ContactApplication app = ContactApplication::create();
-    return app.getNamespace(QStringLiteral("MAPI")).getDefaultFolder(10).items();
+    return app.getNamespace(QStringLiteral("MAPI")).getDefaultFolder(10).items(eachFile);
 }
 
 // The views as they were before the run: the phonebook list, no progress.
@@ -89,9 +91,24 @@ void procSyncToOutlook() {
         if (s.curPage != PagePhonebook || !s.pbLoaded) s.operationBusy = false;
         return;
     }
-    // One end for every way the command ends: the progress window closes through it.
-    runningOperations().begin(OperationKind::ContactSync, [&s](EndReason) { s.modalOpen = false; },
-                              OperationOptions{false, true});
+    ToOutlookRun run(view.rows, [](const std::function<void()>& eachFile) { return bindContacts(eachFile); });
+    // One end for every way the command ends: its own, or a lost link, the watchdog, Disconnect
+    // or exit while it runs; the progress window closes through it. The page commands wait
+    // (OperationBusy) while it runs.
+    runningOperations().begin(
+        OperationKind::ContactSync,
+        [&s, &run](EndReason reason) {
+            s.modalOpen = false;
+            s.operationBusy = false;
+            if (reason != EndReason::Finished) run.stop();
+        },
+        OperationOptions{false, true});
+    // A run cut short says how many contacts it wrote (asked once it has stopped); those stay.
+    runningOperations().setDetail(OperationKind::ContactSync, [&run] {
+        run.stopAndWait();
+        return text(kContactsWritten) + QString::number(run.written());
+    });
+    s.operationBusy = true;
     ProgressModel& progress = progressWindow();
     progress.setLabel(text(kSyncingToOutlook));
     progress.setBar(1, static_cast<double>(view.rows.size()) + 1, 1);
@@ -99,32 +116,15 @@ void procSyncToOutlook() {
     showProgressWindow();
     s.modalOpen = false;  // the window is shown without a modal wait
 
+    run.run(progress);
+    if (run.stopped()) return;  // ended, and said so, by its end routine
     // The one end of the command: the window closes through the running operations, then the
-    // message says how it ended.
-    auto end = [&](const Pair& message, const QString& detail, bool failed) {
-        runningOperations().finish(OperationKind::ContactSync);
-        if (failed) s.operationBusy = false;
-        say(message, detail);
-    };
-    std::optional<ContactItems> items;
-    try {
-        items.emplace(bindContacts());
-    } catch (const std::exception& e) {
-        end(kStoreUnavailable, QString::fromUtf8(e.what()), true);
-        return;
-    }
-    auto advance = [&progress] {
-        if (progress.bar().value < progress.bar().max) progress.setBarValue(progress.bar().value + 1);
-        progress.repaint();
-    };
-    try {
-        SyncToOutlook::run(view.rows, *items, advance);
-    } catch (const std::exception& e) {
-        // Contacts saved before the failure stay saved.
-        end(kToOutlookFailed, QString::fromUtf8(e.what()) + syncEndNotes(&*items), true);
-        return;
-    }
-    end(kToOutlookDone, syncEndNotes(&*items), false);
+    // message says how it ended. Contacts saved before a failure stay saved.
+    runningOperations().finish(OperationKind::ContactSync);
+    std::optional<ContactItems>& items = run.items();
+    if (!items) say(kStoreUnavailable, run.failure());
+    else if (!run.failure().isEmpty()) say(kToOutlookFailed, run.failure() + syncEndNotes(&*items));
+    else say(kToOutlookDone, syncEndNotes(&*items));
 }
 
 void procSyncFromOutlook() {
@@ -142,12 +142,15 @@ void procSyncFromOutlook() {
     mainview::showList(2, false);
 
     std::vector<SyncRow> rows;
-    QStringList skipped, skippedCards;
+    QStringList skipped, skippedCards, finishedMoves;
+    int unlistedCards = 0;
     try {
         ContactItems items = bindContacts();
         rows = SyncFromOutlook::readContacts(items);
         skipped = items.skippedNames();
         skippedCards = items.skippedCards();
+        finishedMoves = items.finishedMoves();
+        unlistedCards = items.skippedCardsUnlisted();
     } catch (const std::exception& e) {
         endFromOutlookEarly(kStoreUnavailable, QString::fromUtf8(e.what()));
         return;
@@ -156,6 +159,8 @@ void procSyncFromOutlook() {
     session = OutlookSyncSession{};
     session.skippedFiles = skipped;
     session.skippedCards = skippedCards;
+    session.finishedMoves = finishedMoves;
+    session.skippedCardsUnlisted = unlistedCards;
 
     const int barMax = rows.size() > 1 ? static_cast<int>(rows.size()) : 2;
     mainview::setLabel(text(kSyncingFromOutlook), true);

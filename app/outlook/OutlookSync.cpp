@@ -61,11 +61,12 @@ void sortWorkingList(std::vector<SyncRow>& rows) {
     });
 }
 
-std::vector<SyncRow> SyncToOutlook::readContacts(ContactItems& items) {
+std::vector<SyncRow> SyncToOutlook::readContacts(ContactItems& items, const std::function<void()>& yield) {
     const CaptionTable& cap = captions();
     std::vector<SyncRow> rows;
     rows.reserve(static_cast<size_t>(items.count()));
     for (int i = 1; i <= items.count(); ++i) {
+        if (yield) yield();
         const ContactItem& c = items.item(i);
         SyncRow row{c.get(ContactField::FullName), {}, {}, {}, QString::number(i), MarkUnchanged};
         const bool sim = c.get(ContactField::Storage) == QLatin1String("1");
@@ -135,42 +136,50 @@ void SyncToOutlook::writeFields(const QString& storage, const QString& info, con
 
 namespace {
 
-// Step 8: the write pass over the marked working rows; the number of files written.
-int writeMarked(const std::vector<SyncRow>& working, ContactItems& items, const std::function<void()>& advance) {
-    int written = 0;
+// Step 8: the write pass over the marked working rows.
+void writeMarked(const std::vector<SyncRow>& working, ContactItems& items, SyncSteps& steps,
+                 const std::function<void()>& step) {
     for (const SyncRow& row : working) {
-        if (advance) advance();
+        step();
         if (row.mark == MarkUnchanged) continue;
         ContactItem& c = row.mark == MarkModify ? items.item(row.index.toInt()) : items.add();
         c.set(ContactField::FullName, row.name);
         SyncToOutlook::writeFields(row.storage, row.info, row.group, c);
-        written += saveOrNote(c, items);
+        steps.written += saveOrNote(c, items);
     }
-    return written;
 }
 
 }  // namespace
 
 int SyncToOutlook::run(const std::vector<PbRow>& phonebook, ContactItems& items, const std::function<void()>& advance) {
-    int written = 0;
-    std::vector<SyncRow> working = readContacts(items);
+    SyncSteps steps{advance};
+    return run(phonebook, items, steps);
+}
+
+int SyncToOutlook::run(const std::vector<PbRow>& phonebook, ContactItems& items, SyncSteps& steps) {
+    const int before = steps.written;
+    const auto step = [&steps] {
+        if (steps.advance) steps.advance();
+        if (steps.yield) steps.yield();
+    };
+    std::vector<SyncRow> working = readContacts(items, steps.yield);
     if (working.empty()) {
         for (const PbRow& k : phonebook) {
             if (k.name.isEmpty()) continue;
-            if (advance) advance();
+            step();
             ContactItem& c = items.add();
             c.set(ContactField::FirstName, trimBlanks(k.name));
             writeFields(k.storage, k.info, k.group, c);
-            written += saveOrNote(c, items);
+            steps.written += saveOrNote(c, items);
         }
-        return written;
+        return steps.written - before;
     }
     const auto infoOfContact = [&items](int number) { return ContactToPBString(items.item(number), NumbersOfAKind::Every); };
-    if (!match(working, phonebook, advance, infoOfContact)) return 0;
-    written += writeMarked(working, items, advance);
+    if (!match(working, phonebook, step, infoOfContact)) return 0;
+    writeMarked(working, items, steps, step);
     // Files whose cards moved into files of their own drop them, once for all of them.
     items.flush();
-    return written;
+    return steps.written - before;
 }
 
 std::vector<SyncRow> SyncFromOutlook::readContacts(ContactItems& items) {

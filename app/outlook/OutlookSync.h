@@ -6,6 +6,7 @@
 #include "outlook/ContactStore.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -44,13 +45,22 @@ struct SyncRow {
 // Sorted by name, descending, as the working list sorts itself.
 void sortWorkingList(std::vector<SyncRow>& rows);
 
+// How a long run of the sync to the contacts goes on: advance() once a row (the progress bar),
+// yield() between any two contacts (it may throw to stop the run), and written, the contact
+// files written so far (read by another thread while the run goes on).
+struct SyncSteps {
+    std::function<void()> advance = {};
+    std::function<void()> yield = {};
+    std::atomic<int> written = 0;
+};
+
 // Phonebook to contacts.
 class SyncToOutlook {
 public:
     // Step 5: every contact as a working row, sorted. A handset contact's info string is left
     // null for match() to read when an entry finds the contact, so the working list of a large
     // folder holds names rather than every contact's text.
-    static std::vector<SyncRow> readContacts(ContactItems& items);
+    static std::vector<SyncRow> readContacts(ContactItems& items, const std::function<void()>& yield = {});
     // Step 7 for every named phonebook row; returns true when anything was matched. A contact
     // is found by its own name or by its name as the handset keeps it (its handsetName), and a
     // value the handset holds cut to its field counts as the contact's whole value. A row
@@ -63,6 +73,7 @@ public:
     // ContactStoreError when a file cards moved out of cannot be rewritten (ContactItems::flush).
     static int run(const std::vector<PbRow>& phonebook, ContactItems& items,
                    const std::function<void()>& advance = {});
+    static int run(const std::vector<PbRow>& phonebook, ContactItems& items, SyncSteps& steps);
     // Step 10: storage and detail fields from a row.
     static void writeFields(const QString& storage, const QString& info, const QString& group, ContactItem& contact);
 };

@@ -19,6 +19,9 @@
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
 
+#include <QSaveFile>
+
+#include <algorithm>
 #include <exception>
 
 namespace corvane {
@@ -274,12 +277,41 @@ void beginOutlookRun(AppState& state, LinkWindow& window) {
     });
 }
 
+namespace {
+
+// The names a note of the end message shows: the first kNamesShown, then how many more (unnamed
+// ones counted in).
+QString namesShown(const QStringList& names, qsizetype unnamed) {
+    if (names.size() <= kNamesShown && unnamed == 0) return names.join(QStringLiteral(", "));
+    return names.first(std::min<qsizetype>(kNamesShown, names.size())).join(QStringLiteral(", ")) +
+           outlooktext::text(outlooktext::kAndMore).arg(std::max<qsizetype>(names.size() - kNamesShown, 0) + unnamed);
+}
+
+// Writes every note with all its names into the work folder; the file's path, or empty when
+// it could not be written.
+QString writeFullNotes(const QString& full) {
+    const QString folder = appState().appFolder;
+    if (folder.isEmpty()) return {};
+    const QString path = folder + QStringLiteral("contact-sync-notes.txt");
+    QSaveFile file(path);
+    const QByteArray bytes = full.trimmed().toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return {};
+    return path;
+}
+
+}  // namespace
+
 QString syncEndNotes(const ContactItems* items) {
     using namespace outlooktext;
     OutlookSyncSession& session = outlookSyncSession();
-    QString notes;
-    auto add = [&notes](const Pair& pair, const QStringList& names) {
-        if (!names.isEmpty()) notes += QLatin1Char('\n') + text(pair) + names.join(QStringLiteral(", "));
+    QString notes, full;
+    bool shortened = false;
+    auto add = [&](const Pair& pair, const QStringList& names, qsizetype unnamed = 0) {
+        if (names.isEmpty() && unnamed == 0) return;
+        notes += QLatin1Char('\n') + text(pair) + namesShown(names, unnamed);
+        full += QLatin1Char('\n') + text(pair) + QLatin1Char('\n') + names.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        if (unnamed > 0) full += text(kAndMore).arg(unnamed).trimmed() + QLatin1Char('\n');
+        shortened = shortened || names.size() > kNamesShown || unnamed > 0;
     };
     add(kNumberTooLong, session.refused);
     add(kCharNotCarried, session.notCarried);
@@ -290,11 +322,13 @@ QString syncEndNotes(const ContactItems* items) {
     if (items) {
         add(kCardsNotSaved, items->unsaved());
         add(kFilesSkipped, items->skippedNames());
-        add(kCardsSkipped, items->skippedCards());
+        add(kCardsSkipped, items->skippedCards(), items->skippedCardsUnlisted());
         add(kFilesSplit, items->splitFiles());
+        add(kMovesFinished, items->finishedMoves());
     } else {
         add(kFilesSkipped, session.skippedFiles);
-        add(kCardsSkipped, session.skippedCards);
+        add(kCardsSkipped, session.skippedCards, session.skippedCardsUnlisted);
+        add(kMovesFinished, session.finishedMoves);
     }
     session.refused.clear();
     session.notCarried.clear();
@@ -304,6 +338,12 @@ QString syncEndNotes(const ContactItems* items) {
     session.keptAsTheyAre.clear();
     session.skippedFiles.clear();
     session.skippedCards.clear();
+    session.skippedCardsUnlisted = 0;
+    session.finishedMoves.clear();
+    if (shortened) {
+        const QString path = writeFullNotes(full);
+        if (!path.isEmpty()) notes += QLatin1Char('\n') + text(kFullList).arg(path);
+    }
     return notes;
 }
 

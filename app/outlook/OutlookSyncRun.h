@@ -50,6 +50,8 @@ struct OutlookSyncSession {
     QStringList keptAsTheyAre;  // entries with two numbers of a kind, not rewritten
     QStringList skippedFiles;   // contact files that could not be read
     QStringList skippedCards;   // malformed cards of files whose other cards were read
+    int skippedCardsUnlisted = 0;  // further malformed cards, counted only
+    QStringList finishedMoves;  // files that still held cards an earlier, cut-short sync had moved out
     int recordsWritten = 0;     // records the handset took whole
     QString inFlight;           // the contact whose record is on its way, empty between records
 };
@@ -75,6 +77,9 @@ void continueOutlookSync(AppState& state, LinkWindow& window, ProgressModel& pro
 // Registers the run with the running operations: a lost link, the watchdog or Disconnect end
 // it through the same clean-up as its own last record.
 void beginOutlookRun(AppState& state, LinkWindow& window);
+// A note of the end message names at most this many contacts, cards or files, then says how
+// many more there are; the full lists go into a file of the work folder that it names.
+inline constexpr int kNamesShown = 10;
 // The end message's notes: contacts not written, values cut, numbers left off, entries kept as
 // they are, contacts not saved, files and malformed cards passed over (items' own, or the
 // session's when items is null) and multi-card files cards moved out of. Clears them.

@@ -60,6 +60,12 @@ inline constexpr Pair kSyncUnderWay{"联系人同步正在进行，请等它结�
 inline constexpr Pair kRecordPutFailed{"手机没有收下%1的记录", "the handset did not take the record of %1"};
 inline constexpr Pair kFromOutlookFailed{"手机从outlook更新失败，已停止：", "Handset update from outlook stopped after a failure: "};
 
+inline constexpr Pair kMovesFinished{"上次同步中断前已移入各自文件的卡片，其旧副本已从这些文件中去掉：",
+                                     "Cards that a sync cut short had moved into files of their own were taken out of these files: "};
+inline constexpr Pair kContactsWritten{"已写入电脑的联系人：", "Contacts written to the PC: "};
+inline constexpr Pair kAndMore{" ……另有%1个", " … and %1 more"};
+inline constexpr Pair kFullList{"完整列表见文件：%1", "The full lists are in %1"};
+
 inline QString text(const Pair& p) { return tr2(QString::fromUtf8(p.chinese), QString::fromUtf8(p.english)); }
 
 }  // namespace corvane::outlooktext

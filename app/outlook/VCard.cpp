@@ -222,14 +222,15 @@ QString nameOfBrokenCard(const QByteArray& bytes, qsizetype begin, qsizetype end
 
 }  // namespace
 
-VCard::FileScan VCard::scanFile(const QByteArray& bytes) {
+VCard::FileScan VCard::scanFile(const QByteArray& bytes, size_t listed) {
     FileScan out;
     bool open = false, broken = false;
     QString why;
     qsizetype openedAt = 0;
     int number = 0;
     auto close = [&](qsizetype end) {
-        if (broken) out.unreadable.push_back(Unreadable{number, nameOfBrokenCard(bytes, openedAt, end), why, {}, {openedAt, end}});
+        if (broken && out.unreadable.size() >= listed) ++out.unlisted;
+        else if (broken) out.unreadable.push_back(Unreadable{number, nameOfBrokenCard(bytes, openedAt, end), why, {}, {openedAt, end}});
         else out.cards.push_back(CardSpan{openedAt, end});
         open = false;
     };

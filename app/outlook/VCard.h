@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -88,11 +89,14 @@ public:
     // Where the cards of the text are, read or passed over as readFile() would, without building
     // them: one content line is held at a time, so the scan of an address-book export costs
     // little beyond the export itself.
+    // Past `listed` malformed cards, further ones are only counted (unlisted), so a text of
+    // millions of them costs no more than its bytes.
     struct FileScan {
         std::vector<CardSpan> cards;
         std::vector<Unreadable> unreadable;
+        qsizetype unlisted = 0;
     };
-    static FileScan scanFile(const QByteArray& bytes);
+    static FileScan scanFile(const QByteArray& bytes, size_t listed = SIZE_MAX);
     // The card at a span scanFile() found readable.
     static VCard parseSpan(const QByteArray& bytes, CardSpan span);
     QByteArray serialize() const;

@@ -447,4 +447,17 @@ TEST(ContactStore, ASavedCardOfAMultiCardFileMovesOutAndTheRestStays) {
     store.writeCard("three.vcf", edited);
     EXPECT_THROW(third.flush(), ContactStoreError);
     EXPECT_EQ(store.readCard("three.vcf"), edited);
+    // The next read lists Pia once (her own file) and drops the old copy; Ro stays.
+    {
+        ContactItems next(store.path());
+        int pia = 0;
+        for (int i = 1; i <= next.count(); ++i)
+            if (next.item(i).get(ContactField::FullName) == "Pia") {
+                ++pia;
+                EXPECT_EQ(next.item(i).get(ContactField::Mobile), "7");
+            }
+        EXPECT_EQ(pia, 1);
+        EXPECT_EQ(next.finishedMoves(), QStringList{"three.vcf"});
+    }
+    EXPECT_EQ(store.readCard("three.vcf"), card({"UID:q", "FN:Qin"}) + card({"UID:r", "FN:Ro"}));
 }
