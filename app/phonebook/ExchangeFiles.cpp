@@ -139,11 +139,11 @@ QStringList textLines(const QString& text) {
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
 // The bytes of a whole file: GBK, as every reader of these files expects; when the text holds a
-// character GBK has no place for (which would be written as "?"), UTF-8 behind the byte-order
-// mark, which the readers here and spreadsheets take.
+// character GBK has no place for (which only GB18030's four-byte form would carry, and few
+// programs read that), UTF-8 behind the byte-order mark, which the readers here and
+// spreadsheets take.
 QByteArray fileBytes(const QString& text) {
-    QByteArray gbk = toGbk(text);
-    if (fromGbk(gbk) == text) return gbk;
+    if (gbkHolds(text)) return toGbk(text);
     return kUtf8Mark + text.toUtf8();
 }
 
@@ -320,7 +320,8 @@ bool isUtf8(const QByteArray& bytes) {
 }
 
 // GBK by the library's own table, the one every GBK text of the program goes through: a byte
-// below 0x80, or a lead byte and a trail byte that make a character of the table.
+// below 0x80, a lead byte and a trail byte that make a character of the table, or the four-byte
+// form of a character the table lacks.
 bool isGbk(const QByteArray& bytes) {
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
@@ -331,6 +332,11 @@ bool isGbk(const QByteArray& bytes) {
         }
         if (lead < 0x81 || lead > 0xFE || i + 1 >= n) return false;
         const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (trail >= '0' && trail <= '9') {  // GB18030's four-byte form of a character GBK lacks
+            if (i + 4 > n || fromGbk(bytes.mid(i, 4)).contains(QLatin1Char('?'))) return false;
+            i += 4;
+            continue;
+        }
         if (trail < 0x40 || trail == 0x7F || trail > 0xFE) return false;
         if (CUcs2::Gb2Unicode(static_cast<uint16_t>(lead << 8 | trail)) == 0xFFFF) return false;
         i += 2;
