@@ -57,7 +57,8 @@ struct Run {
 void writeRuns(FILE *f, const char *comment, const std::vector<Run> &runs) {
     std::fprintf(f, "// %s\n", comment);
     for (size_t i = 0; i < runs.size(); ++i)
-        std::fprintf(f, "{0x%04X, %u, %u},%s", runs[i].unit, runs[i].linear, runs[i].count, (i % 4 == 3 || i + 1 == runs.size()) ? "\n" : " ");
+        std::fprintf(f, "{0x%04X, %u, %u},%s", runs[i].unit, runs[i].linear, runs[i].count,
+                     (i % 4 == 3 || i + 1 == runs.size()) ? "\n" : " ");
 }
 
 // The four-byte runs of the basic plane, by character. Stops the program on an inconsistency.
@@ -87,7 +88,9 @@ std::vector<Run> fourByteRuns(const std::vector<unsigned> &forward) {
             std::exit(1);
         }
         linearUsed[linear] = true;
-        if (!runs.empty() && runs.back().unit + runs.back().count == unit && runs.back().linear + runs.back().count == linear)
+        const bool continues = !runs.empty() && runs.back().unit + runs.back().count == unit &&
+                               runs.back().linear + runs.back().count == linear;
+        if (continues)
             ++runs.back().count;
         else
             runs.push_back({unit, linear, 1});

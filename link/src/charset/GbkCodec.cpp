@@ -24,12 +24,12 @@ namespace {
 constexpr char32_t kSupplementaryFirst = 0x10000, kLastCodePoint = 0x10FFFF;
 
 // The run holding key (by unit or by index, as `of` picks it), or nullptr.
-template <class Key>
-const FourByteRun *runHolding(const FourByteRun (&runs)[kFourByteRunCount], uint32_t key, Key of) {
+template <class Field>
+const FourByteRun *runHolding(const FourByteRun (&runs)[kFourByteRunCount], uint32_t key, Field of) {
     int low = 0, high = kFourByteRunCount - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        const uint32_t first = of(runs[middle]);
+        const uint32_t first = of(runs[middle]);  // a 16-bit field, widened
         if (key < first)
             high = middle - 1;
         else if (key >= first + runs[middle].count)
@@ -43,13 +43,15 @@ const FourByteRun *runHolding(const FourByteRun (&runs)[kFourByteRunCount], uint
 }  // namespace
 
 char32_t fourByteToCodePoint(const uint8_t *form) {
-    const uint32_t index = (((form[0] - 0x81u) * 10 + (form[1] - 0x30u)) * 126 + (form[2] - 0x81u)) * 10 + (form[3] - 0x30u);
+    const uint32_t index =
+        (((form[0] - 0x81u) * 10 + (form[1] - 0x30u)) * 126 + (form[2] - 0x81u)) * 10 + (form[3] - 0x30u);
     if (index < kBasicFourByteCount) {
-        const FourByteRun *run = runHolding(FourByteRunsByIndex, index, [](const FourByteRun &r) { return uint32_t{r.index}; });
+        const FourByteRun *run = runHolding(FourByteRunsByIndex, index, [](const FourByteRun &r) { return r.index; });
         return run ? run->unit + (index - run->index) : kNoCodePoint;
     }
-    if (index >= kSupplementaryFourByteIndex && index - kSupplementaryFourByteIndex <= kLastCodePoint - kSupplementaryFirst)
-        return kSupplementaryFirst + (index - kSupplementaryFourByteIndex);
+    const uint32_t beyond = index - kSupplementaryFourByteIndex;
+    if (index >= kSupplementaryFourByteIndex && beyond <= kLastCodePoint - kSupplementaryFirst)
+        return kSupplementaryFirst + beyond;
     return kNoCodePoint;
 }
 
@@ -60,7 +62,7 @@ bool codePointToFourByte(char32_t cp, uint8_t *out) {
     } else {
         if (cp >= kSupplementaryFirst)
             return false;
-        const FourByteRun *run = runHolding(FourByteRunsByUnit, cp, [](const FourByteRun &r) { return uint32_t{r.unit}; });
+        const FourByteRun *run = runHolding(FourByteRunsByUnit, cp, [](const FourByteRun &r) { return r.unit; });
         if (!run)
             return false;  // ASCII, a surrogate, or a character GBK holds
         index = run->index + (cp - run->unit);

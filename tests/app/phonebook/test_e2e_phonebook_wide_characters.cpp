@@ -75,7 +75,8 @@ TEST(E2ePhonebookWideCharacters, ListedAndExportedWhole) {
     dialog.name = work.path() + "/phonebook.csv";
     corvane::shell().PictureButtons_Click(7);
     const QByteArray csv = fileBytes(dialog.name);
-    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF")) << csv.left(80).toStdString() << program.messages.texts.join('|').toStdString();
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"))
+        << csv.left(80).toStdString() << program.messages.texts.join('|').toStdString();
     const QString text = QString::fromUtf8(csv.mid(3));
     for (const QString& whole : {simName, handsetName, note}) EXPECT_TRUE(text.contains(whole)) << whole.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("张伟")));  // the GBK names beside them
