@@ -14,8 +14,8 @@ namespace corvane {
 bool isPlainFileName(const QString& name) {
     const QByteArray gbk = toGbk(name);
     // The library sees the name up to its first 0 byte: a name holding one is not the name sent.
-    return !name.isEmpty() && !gbk.contains('\0') && fromGbk(gbk) == name &&
-           IsSendableHandsetName(gbk.constData()) == 1;
+    // A character GBK lacks is never put into a command.
+    return !name.isEmpty() && !gbk.contains('\0') && gbkHolds(name) && IsSendableHandsetName(gbk.constData()) == 1;
 }
 
 QString pageFileFolder(int page, const QString& name) {

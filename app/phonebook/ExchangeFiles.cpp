@@ -138,14 +138,17 @@ QStringList textLines(const QString& text) {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-// The bytes of a whole file: GBK, as every reader of these files expects, when the file's own
-// reader takes those bytes back as the same text. GBK bytes can also be UTF-8 (a CSV file in
-// the English UI holding "叶元" is) or begin like the byte-order mark ("锘可"), and a character
-// GBK has no place for would be written as "?": such a text is written as UTF-8 behind the
-// byte-order mark, which the readers here and spreadsheets take.
+// The bytes of a whole file: GBK, as every reader of these files expects, when GBK holds every
+// character and the file's own reader takes those bytes back as the same text. GBK bytes can
+// also be UTF-8 (a CSV file in the English UI holding "叶元" is) or begin like the byte-order
+// mark ("锘可"), and a character GBK has no place for would need GB18030's four-byte form, which
+// few programs read: such a text is written as UTF-8 behind the byte-order mark, which the
+// readers here and spreadsheets take.
 QByteArray fileBytes(const QString& text, QString (*readBack)(const QByteArray&)) {
-    QByteArray gbk = toGbk(text);
-    if (readBack(gbk) == text) return gbk;
+    if (gbkHolds(text)) {
+        QByteArray gbk = toGbk(text);
+        if (readBack(gbk) == text) return gbk;
+    }
     return kUtf8Mark + text.toUtf8();
 }
 
@@ -323,7 +326,8 @@ bool isUtf8(const QByteArray& bytes) {
 }
 
 // GBK by the library's own table, the one every GBK text of the program goes through: a byte
-// below 0x80, or a lead byte and a trail byte that make a character of the table.
+// below 0x80, a lead byte and a trail byte that make a character of the table, or the four-byte
+// form of a character the table lacks.
 bool isGbk(const QByteArray& bytes) {
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
@@ -334,6 +338,11 @@ bool isGbk(const QByteArray& bytes) {
         }
         if (lead < 0x81 || lead > 0xFE || i + 1 >= n) return false;
         const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (trail >= '0' && trail <= '9') {  // GB18030's four-byte form of a character GBK lacks
+            if (i + 4 > n || fromGbk(bytes.mid(i, 4)).contains(QLatin1Char('?'))) return false;
+            i += 4;
+            continue;
+        }
         if (trail < 0x40 || trail == 0x7F || trail > 0xFE) return false;
         if (CUcs2::Gb2Unicode(static_cast<uint16_t>(lead << 8 | trail)) == 0xFFFF) return false;
         i += 2;

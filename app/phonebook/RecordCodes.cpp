@@ -138,8 +138,7 @@ QString firstUnholdableChar(const QString& text) {
         const QString ch = text.mid(i, len);
         i += len;
         if (ch.at(0).unicode() < 0x80) continue;
-        const QByteArray gbk = toGbk(ch);
-        if (gbk.isEmpty() || fromGbk(gbk) != ch) return ch;
+        if (!gbkHolds(ch)) return ch;
     }
     return {};
 }

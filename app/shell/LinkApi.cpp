@@ -37,6 +37,20 @@ QString fromGbk(const QByteArray& bytes) {
     return out;
 }
 
+bool gbkHolds(const QString& text) {
+    const QByteArray gbk = toGbk(text);
+    if (fromGbk(gbk) != text) return false;
+    // GBK's trail bytes are 0x40 and up: a lead byte before a digit starts a four-byte form.
+    for (qsizetype i = 0; i + 1 < gbk.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(gbk[i]);
+        if (byte < 0x81 || byte > 0xFE) continue;
+        const auto next = static_cast<unsigned char>(gbk[i + 1]);
+        if (next >= '0' && next <= '9') return false;
+        ++i;
+    }
+    return true;
+}
+
 namespace {
 
 QByteArray pcPath(const QString& path) { return path.toUtf8(); }

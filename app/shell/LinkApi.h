@@ -83,8 +83,13 @@ LinkApi& linkApi();
 void setLinkApi(LinkApi* api); // nullptr puts the library back
 
 // GBK <-> QString, through the library's own tables (the one place where text changes form).
-// Every character is kept, a zero one included; one GBK has no place for becomes "?".
+// Every character is kept, a zero one included: one GBK has no place for travels in GB18030's
+// four-byte form, which fromGbk reads back; only a lone surrogate becomes "?".
 QByteArray toGbk(const QString& text);
 QString fromGbk(const QByteArray& bytes);
+
+// True when GBK itself holds every character of the text (none needs the four-byte form): what a
+// plain GBK file, or a handset that takes only GBK's characters, can carry.
+bool gbkHolds(const QString& text);
 
 }  // namespace corvane

@@ -23,24 +23,26 @@
 
 namespace handoff {
 
-// A text as the handset holds it (UTF-8) and as the program must show it.
+// A text as the handset holds it (UTF-8), as the program must show it, and whether GBK itself
+// holds every character of it.
 struct TrickyText {
     const char* name;
     std::string handset;
     QString shown;
+    bool gbk = true;
 };
 
 // ASCII punctuation that GSM 03.38 codes differently ("@", "$", "_") or whose ASCII codes are
 // GSM letters ("[" Ä, "\" Ö, "]" Ñ, "^" Ü, "`" ¿, "{" ä, "|" ö, "}" ñ, "~" ü); Chinese; the
 // euro sign, GBK's single byte 0x80, which the GSM byte form reads as "@"; GBK's own symbols;
-// and characters GBK lacks (one of the basic plane, one beyond it, and a GSM letter), each of
-// which arrives as one "?".
+// and characters GBK lacks (of the basic plane, one beyond it, and GSM letters), which travel
+// in GB18030's four-byte form and arrive whole.
 inline const std::vector<TrickyText>& trickyTexts() {
     static const std::vector<TrickyText> texts = {
         {"GSM codes differ", "Mail a@b.cn, pay $5 to x_y [ok]", QStringLiteral("Mail a@b.cn, pay $5 to x_y [ok]")},
         {"GSM letters in ASCII codes", "[a\\b]^c`d{e|f}~", QStringLiteral("[a\\b]^c`d{e|f}~")},
         {"Chinese and GBK symbols", "张伟你好 €5 ¤§°ü", QStringLiteral("张伟你好 €5 ¤§°ü")},
-        {"outside GBK", "x\xC3\x84\xED\x95\x9C\xF0\x9F\x98\x80y", QStringLiteral("x???y")},  // Ä 한 😀
+        {"outside GBK", "xÄößł한♥😀y", QStringLiteral("xÄößł한♥😀y"), false},
     };
     return texts;
 }
@@ -48,8 +50,7 @@ inline const std::vector<TrickyText>& trickyTexts() {
 // The texts the program lets a user type into a record (it refuses what GBK cannot hold).
 inline std::vector<TrickyText> holdableTexts() {
     std::vector<TrickyText> texts = trickyTexts();
-    texts.erase(std::remove_if(texts.begin(), texts.end(), [](const TrickyText& t) { return t.shown.contains('?'); }),
-                texts.end());
+    texts.erase(std::remove_if(texts.begin(), texts.end(), [](const TrickyText& t) { return !t.gbk; }), texts.end());
     return texts;
 }
 

@@ -133,6 +133,7 @@ struct BrokenCase {
 
 const std::string kOlder = "older copy of the PC file";
 const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80";  // outside GBK
+const std::string kEmojiGbk = "\x94\x39\xFC\x36";   // its four-byte form
 
 void olderPcCopy(Bench& b, const std::string& name) { writeFileBytes(b.pcFile(name), kOlder); }
 
@@ -309,16 +310,16 @@ const BrokenCase kCases[] = {
      },
      std::make_pair(0, 52),
      [](Bench& b) { EXPECT_FALSE(fileExists(b.link.appFolder() + "List.temp")); }},
-    {"a listed name outside GBK is marked, and its get refused", {},
+    {"a listed name outside GBK comes in its four-byte form, and a get by it fetches the file", {},
      [](Bench& b) {
          writeFileBytes(b.handset.rootPath() + "/app3/picture/" + kEmojiUtf8 + ".jpg", "jpeg");
          b.list("/app3/picture");
-         EXPECT_NE(readFileBytes(b.link.appFolder() + "List.temp").find("0,?.jpg,4"),
+         EXPECT_NE(readFileBytes(b.link.appFolder() + "List.temp").find("0," + kEmojiGbk + ".jpg,4"),
                    std::string::npos);
-         b.get("/app3/picture/?.jpg", "x.jpg");
+         b.get("/app3/picture/" + kEmojiGbk + ".jpg", "x.jpg");  // sent to the handset in UTF-8
      },
-     std::make_pair(0, 52),
-     [](Bench& b) { EXPECT_FALSE(fileExists(b.pcFile("x.jpg"))); }},
+     std::make_pair(1, 0),
+     [](Bench& b) { EXPECT_EQ(readFileBytes(b.pcFile("x.jpg")), "jpeg"); }},
     {"failed phonebook index fetch leaves no smpbtab: the index is unusable", {},
      [](Bench& b) {
          writeFileBytes(b.link.appFolder() + "smpbtab", "");  // an older, empty index

@@ -175,6 +175,10 @@ TEST(GB2UcsString, Cases) {
         {"lead then pair", "\xB0\xB0\xA1", {0x978D}},
         {"byte FF", "\xFF" "A", {u'A'}},
         {"lead before ascii", "\x81\x30", {u'0'}},
+        {"four-byte form", "a\x81\x30\x8B\x32" "b", {u'a', 0x00F6, u'b'}},
+        {"four-byte form beyond the basic plane", "\x94\x39\xFC\x36", {0xD83D, 0xDE00}},
+        {"four-byte form naming nothing gives nothing", "\x84\x32\x81\x30" "A", {u'A'}},
+        {"four-byte form cut by the end", "\x81\x30\x8B", {u'0'}},
         {"empty", "", {}},
     };
     for (const auto &c : kCases)

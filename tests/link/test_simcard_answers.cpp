@@ -269,7 +269,7 @@ const VariantCase kVariantCases[] = {
      "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|Hi"},
     {"report: first octet says no header", Reader::NewMessage,
      {"+CMT: \"10086\",,\"26/12/17,09:30:00+32\",129,4,0,8,\"0031\",145,6", "0500030A0201"},
-     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|???"},  // kept: its units have no GBK form
+     "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00|\x81\x30\xE4\x34\x81\x30\xBD\x36\x81\x30\xA3\x38"},  // kept whole
     {"report: empty body, next line not taken", Reader::NewMessage,
      {"+CMT: \"10086\",,\"26/12/17,09:30:00+32\"", "", "OK"},
      "W_IS_A_NEW_SMS|10086|26/12/17 09:30:00||<not taken: OK>"},

@@ -27,7 +27,8 @@ TEST(SimText, AsciiPunctuationIsItselfBothWays) {
     EXPECT_EQ(hex.units, ascii.size());
     EXPECT_EQ(hex.hex.substr(0, 12), "002000210022");
     EXPECT_EQ(gbkFromUcs2Hex(hex.hex), ascii);
-    EXPECT_EQ(gbkFromUcs2Hex("004000240E01005F005B007E"), "@$?_[~");  // GBK has no Thai letters
+    // GBK has no Thai letters: one travels in its four-byte form.
+    EXPECT_EQ(gbkFromUcs2Hex("004000240E01005F005B007E"), "@$\x81\x32\xCE\x39_[~");
 }
 
 TEST(SimText, HexReading) {
@@ -43,7 +44,7 @@ TEST(SimText, HexReading) {
         {"not hex", "00G1", 256, "?"},
         {"NUL unit dropped", "004100000042", 256, "AB"},
         {"euro sign", "20AC", 256, "\x80"},
-        {"surrogate pair is one character", "D83DDE000041", 256, "?A"},
+        {"surrogate pair is one character", "D83DDE000041", 256, "\x94\x39\xFC\x36" "A"},
         {"lone low surrogate", "DE00", 256, "?"},
         {"empty", "", 256, ""},
     };

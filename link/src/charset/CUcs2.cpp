@@ -1,7 +1,9 @@
 // CUcs2.cpp - the exported conversions between GsmGbkText, UCS-2 (units and hex) and UTF-8.
 //
 // GsmGbkText is the handset's byte form of SMS and SIM texts: a byte 0x01..0x80 is a GSM 03.38
-// character (0x80 standing for "@"), a byte 0x81..0xFE starts a GBK double-byte character.
+// character (0x80 standing for "@"), a byte 0x81..0xFE starts a GBK double-byte character or
+// GB18030's four-byte form of a character GBK lacks, which the readers here take. The writers
+// keep 0xFF 0xFF for such a unit: their callers size the output at two bytes a unit.
 // Every member is static and touches only constant tables, so both the communication thread and
 // the caller's thread may use them at once.
 #include "ravhelm.h"
@@ -58,6 +60,15 @@ void CUcs2::GB2UcsString(const char *gsm_gbk, uint16_t *out) {
         } else if (isGbkLead(byte) && isGbkTrail(in[1])) {  // in[1] is at worst the 0 byte
             *out++ = gbkPairToUnicode(byte, in[1]);
             in += 2;
+        } else if (isFourByteFormAt(in)) {  // stops at the 0 byte
+            const char32_t cp = fourByteToCodePoint(in);
+            if (cp >= 0x10000 && cp != kNoCodePoint) {
+                *out++ = static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                *out++ = static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else if (cp != kNoCodePoint) {
+                *out++ = static_cast<uint16_t>(cp);
+            }
+            in += 4;  // a form that names nothing gives nothing
         } else {
             ++in;  // 0xFF, or a lead byte without its trail byte: nothing
         }

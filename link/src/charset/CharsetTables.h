@@ -23,6 +23,22 @@ struct UnicodeToGbkArrays {
 };
 extern const UnicodeToGbkArrays UnicodeToGbkTable;
 
+// The four-byte form (GB18030's) of the basic-plane characters that the table above lacks: runs
+// of consecutive units whose four-byte indexes are consecutive too, listed by unit and again by
+// index. A four-byte index counts the forms from 81 30 81 30 (see GbkCodec.h).
+struct FourByteRun {
+    uint16_t unit;
+    uint16_t index;
+    uint16_t count;
+};
+inline constexpr int kFourByteRunCount =
+#define GBK_FOUR_BYTE_RUN_COUNT
+#include "charset/GbkTables.inc"
+#undef GBK_FOUR_BYTE_RUN_COUNT
+    ;
+extern const FourByteRun FourByteRunsByUnit[kFourByteRunCount];
+extern const FourByteRun FourByteRunsByIndex[kFourByteRunCount];
+
 // Unicode of a GsmGbkText single byte 0..128: GSM 03.38 default alphabet for 1..127, 0 for 0,
 // "@" for 128 (0x80 stands for GSM "@" because 0 ends a text).
 inline constexpr int kGsmTableSize = 129;

@@ -1,4 +1,4 @@
-// GbkTables.cpp - GBK <-> Unicode tables, from the generated GbkTables.inc.
+// GbkTables.cpp - GBK <-> Unicode tables and the four-byte runs, from the generated GbkTables.inc.
 // Regenerate with tools/gen_gbk_tables.cpp (see its header comment).
 #include "charset/CharsetTables.h"
 
@@ -26,6 +26,18 @@ const UnicodeToGbkArrays UnicodeToGbkTable = {
 #include "charset/GbkTables.inc"
 #undef GBK_TABLE_INVERSE_GBK
     },
+};
+
+const FourByteRun FourByteRunsByUnit[kFourByteRunCount] = {
+#define GBK_FOUR_BYTE_RUNS_BY_UNIT
+#include "charset/GbkTables.inc"
+#undef GBK_FOUR_BYTE_RUNS_BY_UNIT
+};
+
+const FourByteRun FourByteRunsByIndex[kFourByteRunCount] = {
+#define GBK_FOUR_BYTE_RUNS_BY_INDEX
+#include "charset/GbkTables.inc"
+#undef GBK_FOUR_BYTE_RUNS_BY_INDEX
 };
 
 }  // namespace ravhelm::charset

@@ -12,42 +12,50 @@ namespace {
 
 constexpr uint16_t kEuro = 0x20AC;
 constexpr uint8_t kEuroByte = 0x80;
-constexpr char16_t kNoUnit = 0xFFFF;        // marks a GBK byte sequence with no character
 
-// One ANSI character starting at text[i]: its unit (kNoUnit when malformed) and its length.
+// One ANSI character starting at text[i]: its code point (kNoCodePoint when malformed) and its
+// length. A four-byte form whose index names nothing is one malformed character of four bytes.
 struct Decoded {
-    char16_t unit;
+    char32_t cp;
     std::size_t length;
 };
 
 inline Decoded decodeGbkAt(std::string_view text, std::size_t i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
+    const auto *p = reinterpret_cast<const uint8_t *>(text.data()) + i;
+    const uint8_t byte = *p;
     if (byte < 0x80)
         return {byte, 1};
     if (byte == kEuroByte)
         return {kEuro, 1};
-    if (isGbkLead(byte) && i + 1 < text.size() && isGbkTrail(static_cast<uint8_t>(text[i + 1])))
-        return {gbkPairToUnicode(byte, static_cast<uint8_t>(text[i + 1])), 2};
-    return {kNoUnit, 1};
+    if (isGbkLead(byte) && i + 1 < text.size() && isGbkTrail(p[1]))
+        return {gbkPairToUnicode(byte, p[1]), 2};
+    if (isFourByteForm(p, text.size() - i))
+        return {fourByteToCodePoint(p), 4};
+    return {kNoCodePoint, 1};
 }
 
-// Appends the ANSI form of one BMP unit.
-inline void appendGbk(std::string &out, char32_t unit) {
-    if (unit < 0x80) {
-        out.push_back(static_cast<char>(unit));
+// Appends the ANSI form of one code point: ASCII, the euro byte, GBK's two bytes, or the
+// four-byte form of a character GBK lacks. Only a surrogate has none and gives "?".
+inline void appendGbk(std::string &out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
         return;
     }
-    if (unit == kEuro) {
+    if (cp == kEuro) {
         out.push_back(static_cast<char>(kEuroByte));
         return;
     }
-    const uint16_t code = unit < 0x10000 ? unicodeToGbk(static_cast<uint16_t>(unit)) : kNoMapping;
-    if (code == kNoMapping) {
-        out.push_back(kReplacement);
+    const uint16_t code = cp < 0x10000 ? unicodeToGbk(static_cast<uint16_t>(cp)) : kNoMapping;
+    if (code != kNoMapping) {
+        out.push_back(static_cast<char>(code >> 8));
+        out.push_back(static_cast<char>(code & 0xFF));
         return;
     }
-    out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
+    uint8_t form[4];
+    if (codePointToFourByte(cp, form))
+        out.append(reinterpret_cast<const char *>(form), 4);
+    else
+        out.push_back(kReplacement);
 }
 
 inline void appendUtf8(std::string &out, char32_t cp) {
@@ -138,10 +146,10 @@ std::string gbkToUtf8(std::string_view gbk) {
     out.reserve(gbk.size() + gbk.size() / 2);
     for (std::size_t i = 0; i < gbk.size();) {
         const Decoded d = decodeGbkAt(gbk, i);
-        if (d.unit == kNoUnit)
+        if (d.cp == kNoCodePoint)
             out.push_back(kReplacement);
         else
-            appendUtf8(out, d.unit);
+            appendUtf8(out, d.cp);
         i += d.length;
     }
     return out;
@@ -182,10 +190,19 @@ std::string utf16ToUtf8(std::u16string_view units) {
     return out;
 }
 
+inline void appendUtf16(char16_t *&o, char32_t cp) {
+    if (cp < 0x10000) {
+        *o++ = static_cast<char16_t>(cp);
+    } else {
+        *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+}
+
 // The two bulk loops below carry the SMS and phonebook traffic; they write through raw pointers
 // into buffers sized for the worst case and trim once.
 std::u16string gbkToUcs2(std::string_view gbk) {
-    std::u16string out(gbk.size(), u'\0');
+    std::u16string out(gbk.size(), u'\0');  // no form gives more units than it has bytes
     char16_t *o = out.data();
     const auto *p = reinterpret_cast<const uint8_t *>(gbk.data());
     const uint8_t *const end = p + gbk.size();
@@ -197,6 +214,13 @@ std::u16string gbkToUcs2(std::string_view gbk) {
         } else if (isGbkLead(byte) && end - p > 1 && isGbkTrail(p[1])) {
             *o++ = gbkPairToUnicode(byte, p[1]);
             p += 2;
+        } else if (isFourByteForm(p, static_cast<std::size_t>(end - p))) {
+            const char32_t cp = fourByteToCodePoint(p);
+            if (cp == kNoCodePoint)
+                *o++ = char16_t{kReplacement};
+            else
+                appendUtf16(o, cp);
+            p += 4;
         } else {
             *o++ = byte == kEuroByte ? kEuro : char16_t{kReplacement};
             ++p;
@@ -207,7 +231,7 @@ std::u16string gbkToUcs2(std::string_view gbk) {
 }
 
 std::string ucs2ToGbk(std::u16string_view units) {
-    std::string out(units.size() * 2, '\0');
+    std::string out(units.size() * 4, '\0');
     auto *o = reinterpret_cast<uint8_t *>(out.data());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
@@ -217,16 +241,20 @@ std::string ucs2ToGbk(std::u16string_view units) {
             continue;
         }
         const uint16_t code = unit == kEuro ? kEuroByte : unicodeToGbk(unit);
-        if (code == kNoMapping) {
-            // One "?" for a character outside the BMP, given as a surrogate pair.
-            if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
-                ++i;
-            *o++ = kReplacement;
-        } else if (code == kEuroByte) {
+        if (code == kEuroByte) {
             *o++ = kEuroByte;
-        } else {
+        } else if (code != kNoMapping) {
             *o++ = static_cast<uint8_t>(code >> 8);
             *o++ = static_cast<uint8_t>(code);
+        } else {
+            // A character GBK lacks: its four-byte form; a surrogate pair is one character.
+            char32_t cp = unit;
+            if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
+                cp = 0x10000 + ((unit - 0xD800u) << 10) + (units[++i] - 0xDC00u);
+            if (codePointToFourByte(cp, o))
+                o += 4;
+            else
+                *o++ = kReplacement;  // a lone surrogate
         }
     }
     out.resize(static_cast<std::size_t>(o - reinterpret_cast<uint8_t *>(out.data())));
@@ -236,7 +264,9 @@ std::string ucs2ToGbk(std::u16string_view units) {
 std::string gbkToUcs2Hex(std::string_view gbk, std::size_t maxHexDigits) {
     static constexpr char kDigits[] = "0123456789abcdef";
     const std::u16string units = gbkToUcs2(gbk);
-    const std::size_t count = std::min(units.size(), maxHexDigits / 4);
+    std::size_t count = std::min(units.size(), maxHexDigits / 4);
+    if (count > 0 && count < units.size() && isHighSurrogate(units[count - 1]))
+        --count;  // a cut never parts a surrogate pair
     std::string out(count * 4, '0');
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "charset/GbkCodec.h"
 #include "charset/TextCodec.h"
 
 namespace ravhelm::stores {
@@ -25,8 +26,7 @@ std::string cutUtf8(std::string_view text, size_t maxBytes) {
 std::string cutGbk(std::string_view text, size_t maxBytes) {
     size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        const size_t width = (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+        const size_t width = charset::gbkCharWidth(text, i);
         if (i + width > maxBytes) break;
         i += width;
     }

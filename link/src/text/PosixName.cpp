@@ -5,6 +5,7 @@
 // symbol of a remainder holding the leftover low bits unshifted (4 bits, or 2).
 #include "ravhelm.h"
 
+#include "charset/GbkCodec.h"
 #include "charset/TextCodec.h"
 
 #include <cstdlib>
@@ -133,7 +134,7 @@ extern "C" RAVHELM_API void PosixToString(char *text) {
     // The decoded name is never longer than its unit count; cut at a character boundary.
     std::size_t keep = 0;
     while (keep < ansi.size()) {
-        const std::size_t width = static_cast<uint8_t>(ansi[keep]) >= 0x81 ? 2 : 1;
+        const std::size_t width = ravhelm::charset::gbkCharWidth(ansi, keep);
         if (keep + width > units.size())
             break;
         keep += width;

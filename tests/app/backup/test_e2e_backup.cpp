@@ -290,15 +290,15 @@ TEST_F(E2eBackup, FailedBackupKeepsTheOlderFileAndMissingFoldersAreEmpty) {
     QFile::remove(ringers);
 }
 
-// A ringtone whose name holds a character outside GBK cannot be carried over the link: the
-// backup stores every other file and names it, the restore puts every stored file back byte
-// for byte and leaves it on the handset, named: the link would send another name.
+// A ringtone whose name holds a character outside GBK is never put into a command: the backup
+// stores every other file and names it whole, the restore puts every stored file back byte for
+// byte and leaves it on the handset, named.
 TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
     const std::string senor = root() + "/app3/mp3/Se\xC3\xB1or.mp3";
     std::ofstream(senor, std::ios::binary) << "a song with a Spanish name";
     const BakKinds ringtones{false, true, false, false};
     backUp(ringtones, bakFile);
-    const QString leftOut = baktext::backupLeftOut({"/app3/mp3/Se?or.mp3"});
+    const QString leftOut = baktext::backupLeftOut({QStringLiteral("/app3/mp3/Señor.mp3")});
     ASSERT_TRUE(backupe2e::shown(*program, baktext::backupCompleted() + "\r\n" + leftOut, kRunMs))
         << program->trace() << lastMessage().toStdString();
     const BakupContent content = readBack(bakFile);
@@ -307,7 +307,7 @@ TEST_F(E2eBackup, NameOutsideGbkIsLeftOutAndTheRestRoundTrips) {
     for (const BakupEntry& e : content.entries) std::ofstream(root() + fromGbk(e.path).toStdString()) << "changed";
     restore(ringtones, bakFile);
     ASSERT_TRUE(backupe2e::shown(
-        *program, baktext::restoreCompleted() + "\r\n" + baktext::restoreLeftUnsent({"/app3/mp3/Se?or.mp3"}), kRunMs))
+        *program, baktext::restoreCompleted() + "\r\n" + baktext::restoreLeftUnsent({QStringLiteral("/app3/mp3/Señor.mp3")}), kRunMs))
         << program->trace() << lastMessage().toStdString();
     for (const BakupEntry& e : content.entries) {
         const std::string path = fromGbk(e.path).toStdString();

@@ -42,7 +42,7 @@ std::vector<std::string> fileCommands(const testsupport::HandsetProcess& handset
 
 struct Picture {
     const char* onHandset;  // the file's name in the handset's folder (UTF-8)
-    QString onPage;         // as the page lists it (a character outside GBK comes as "?")
+    QString onPage;         // as the page lists it
     bool sendable;
 };
 
@@ -53,7 +53,7 @@ const std::vector<Picture>& pictures() {
         {"ring;+CFUN=0.gif", "ring;+CFUN=0.gif", false},
         {"q\"t.gif", "q\"t.gif", false},
         {"st*r.gif", "st*r.gif", false},
-        {"Se\xC3\xB1or.gif", "Se?or.gif", false},
+        {"Se\xC3\xB1or.gif", QStringLiteral("Señor.gif"), false},  // a character outside GBK
     };
     return table;
 }

@@ -1,7 +1,7 @@
 // The listing hand-off file across the boundary: the library writes List.temp from the
 // handset's answer to a folder listing, and the program's listing readers (the file pages' and
 // the game index check's, the backup's) read it. Every name arrives whole, whatever bytes GSM
-// 03.38, GBK and UTF-8 give its characters; a character GBK lacks shows as "?".
+// 03.38, GBK and UTF-8 give its characters, a character GBK lacks included.
 #include "../HandoffKit.h"
 #include "QtPrinters.h"
 

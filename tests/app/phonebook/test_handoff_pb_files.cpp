@@ -9,6 +9,7 @@
 #include "PhonebookRecord.h"
 #include "PhonebookStore.h"
 #include "SimCard.h"
+#include "phonebook/ExchangeFiles.h"
 #include "phonebook/PhonebookReaders.h"
 #include "phonebook/RecordCodes.h"
 #include "phonebook/RecordWrite.h"
@@ -119,7 +120,7 @@ TEST(PbHandoffFiles, HandsetPhonebookThroughFpbText) {
 TEST(PbHandoffFiles, RecordWritesThroughTheWorkFile) {
     corvane::InitCaptions();
     for (const handoff::TrickyText& t : handoff::trickyTexts())
-        EXPECT_EQ(corvane::firstUnholdableChar(QString::fromStdString(t.handset)).isEmpty(), !t.shown.contains('?'))
+        EXPECT_EQ(corvane::firstUnholdableChar(QString::fromStdString(t.handset)).isEmpty(), t.gbk)
             << t.name;
 
     // A SIM entry's name holds at most 12 characters, 6 when one is double-byte.
@@ -191,6 +192,44 @@ TEST(PbHandoffFiles, RecordWritesThroughTheWorkFile) {
         EXPECT_EQ(sim.entries[i].name, simNames[i].shown);
         EXPECT_EQ(sim.entries[i].number, QStringLiteral("10086"));
     }
+}
+
+// The list rows of both phonebooks, as the readers give them, go into the CSV export whole: a
+// text GBK cannot hold makes the file UTF-8 behind the byte-order mark, which the reader takes.
+TEST(PbHandoffFiles, RowsReadFromBothPhonebooksExportWhole) {
+    corvane::InitCaptions();
+    handoff::HandsetFolder folder;
+    const auto& texts = handoff::trickyTexts();
+    std::string phonebook = "capacity 250\n";
+    handset::PhonebookStore store(folder.files());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        phonebook += std::to_string(i + 1) + "\t+8613800138" + std::to_string(i) + "\t" + texts[i].handset + "\n";
+        handset::HandsetPbRecord record;
+        record.name = record.notes = texts[i].handset;
+        record.numbers[0] = {"13800138000", 1};
+        record.defaultItem = 1;
+        record.defaultType = 1;
+        ASSERT_TRUE(store.put(int(i + 1), handset::buildHandsetPbRecord(record)));
+    }
+    folder.setSimCard(phonebook, "capacity 50\n");
+    handoff::Link link(folder);
+    ASSERT_TRUE(link.connected());
+    const corvane::FpbContents fpb = readHandsetPhonebook(link);
+    const corvane::SimPbContents sim = readSimPhonebook(link);
+
+    std::vector<corvane::PbListRow> rows;
+    for (const corvane::PbListRow& row : corvane::displayRows(sim, fpb))
+        if (!row.filler) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 2 * texts.size());
+    const QByteArray csv = corvane::pbCsvBytes(rows);
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const corvane::PbCsvText back = corvane::pbCsvText(csv);
+    EXPECT_EQ(back.badLine, 0);
+    QString expected = corvane::pbCsvHeader() + "\r\n";
+    for (const corvane::PbListRow& row : rows) expected += corvane::csvLine(*corvane::pbCsvFields(row)) + "\r\n";
+    EXPECT_EQ(back.text, expected);
+    // Each text three times: the SIM entry's name, the handset record's name and its note.
+    for (const handoff::TrickyText& t : texts) EXPECT_EQ(back.text.count(t.shown), 3) << t.name;
 }
 
 }  // namespace
