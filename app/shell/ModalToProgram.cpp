@@ -66,6 +66,8 @@ protected:
         QWidget* window = widget->window();
         QWidget* held = holding();
         if (event->type() == QEvent::KeyPress && isCloseWindowKey(*static_cast<QKeyEvent*>(event))) {
+            // A held key repeats: the first press closes, the repeats do nothing more.
+            if (static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
             if (window == mainWindow || (held && window == held)) {
                 requestProgramExit();
                 return true;

@@ -1,9 +1,10 @@
 // End to end, with the program as a process of its own on the offscreen platform (no window
-// manager): while a put, a fetch or a restore runs on a slow handset, or while nothing runs,
-// every way of closing the program - its close picture, Alt+F4 on the main window, Alt+F4 on
-// the progress window - ends the process soon after the user's Yes, and leaves no temporary
-// file of a fetch in the user's folder. The quit question names the handset file a cut put or
-// restore may leave incomplete. Alt+F4 on the help window closes that window only.
+// manager): while a put, a fetch, a restore or a connect runs on a slow handset, or while
+// nothing runs, every way of closing the program - its close picture, Alt+F4 held on the main
+// window, Alt+F4 held on the progress window - ends the process soon after the user's Yes, and
+// leaves no temporary file of a fetch in the user's folder. The quit question names the
+// handset file a cut put or restore may leave incomplete. Alt+F4 on the help window closes
+// that window only.
 //
 // The test starts its own executable again as the program (CORVANE_EXIT_CHILD names the
 // operation and the way of closing). The child runs the real main window on the real library
@@ -20,8 +21,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -68,7 +71,7 @@ QWidget* helpWindow() {
 // Makes ready what the operation needs, before the line is slowed down.
 bool prepare(e2e::Program& program, const std::string& op, filese2e::ScriptedSendDialogs& send,
              backupe2e::ScriptedBackupDialogs& backup) {
-    if (op == "help") return true;
+    if (op == "help" || op == "connect") return true;
     if (!filese2e::connect(program)) return false;
     if (op == "put") {
         send.paths = {filese2e::writePcFile("slow.wav", filese2e::filler(1500, 'a'))};
@@ -100,6 +103,10 @@ bool startOperation(e2e::Program& program, const std::string& op, backupe2e::Scr
         corvane::shell().menuItemClick("mnuRestore");
         return e2e::waitUntil(putUnderWay, kChildStepMs);
     }
+    if (op == "connect") {
+        program.pressConnect();
+        return e2e::waitUntil([&] { return program.progressShown(); }, e2e::kEventMs);
+    }
     if (op == "help") {
         program.window->findChild<QAction*>("mnuBook")->trigger();
         // The window system gives the keyboard to the window the program activates.
@@ -113,10 +120,29 @@ bool startOperation(e2e::Program& program, const std::string& op, backupe2e::Scr
     return true;
 }
 
+// Alt+F4 pressed on window and held, as a user's hand may: the window system repeats the press
+// every 30 ms (to the main window once window has gone) until the release, which comes long
+// after the process should have ended.
+void holdAltF4(QWindow* window, QWidget* mainWindow) {
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, QString(), false, 1);
+    auto* repeat = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QPointer<QWindow> first = window;
+    QObject::connect(repeat, &QTimer::timeout, [=] {
+        QWindow* target = first && first->isVisible() ? first.data() : mainWindow->windowHandle();
+        const bool release = clock->elapsed() > 3 * kEndMs;
+        qt_handleKeyEvent(target, release ? QEvent::KeyRelease : QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier,
+                          QString(), !release, 1);
+        if (release) repeat->stop();
+    });
+    repeat->start(30);
+}
+
 void closeTheWay(e2e::Program& program, const std::string& way) {
     if (way == "picture") testsupport::windowSystemClick(program.window->control("PictureClose"));
-    if (way == "alt-f4-main") testsupport::windowSystemKey(program.window.get(), Qt::Key_F4, Qt::AltModifier);
-    if (way == "alt-f4-progress") testsupport::windowSystemKey(corvane::windowHoldingProgram(), Qt::Key_F4, Qt::AltModifier);
+    if (way == "alt-f4-main") holdAltF4(program.window->windowHandle(), program.window.get());
+    if (way == "alt-f4-progress") holdAltF4(corvane::windowHoldingProgram()->windowHandle(), program.window.get());
     if (way == "alt-f4-focus") {
         // The key goes to the window that has the keyboard, as the window system sends it.
         QWindow* focus = QGuiApplication::focusWindow();
@@ -237,6 +263,10 @@ TEST(E2eExitProcess, EveryWayOfClosingEndsTheProcessSoonAndLeavesNoTemporaryFile
         {"restore", "picture", "/app3/picture/"},
         {"restore", "alt-f4-main", "/app3/picture/"},
         {"restore", "alt-f4-progress", "/app3/picture/"},
+        // The connect is no operation that ends at the exit: its progress window stays open.
+        {"connect", "picture", ""},
+        {"connect", "alt-f4-main", ""},
+        {"connect", "alt-f4-progress", ""},
         {"nothing", "picture", ""},
         {"nothing", "alt-f4-main", ""},
     };
