@@ -6,14 +6,11 @@
 // message naming the library, and exit status 127.
 #include "Program.h"
 #include "shell/MainWindow.h"
-#include "shell/ShellCore.h"
-#include "shell/ShellServices.h"
-#include "shell/TerminationSignals.h"
+#include "shell/ProgramRun.h"
 
 #include <QApplication>
 #include <QFont>
 
-#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,10 +23,5 @@ int main(int argc, char** argv) {
     corvane::composeProgram();
     corvane::mainWindow window;
     if (!window.Form_Load()) return window.failed() ? 1 : 0;
-    corvane::routeTerminationSignals([] { corvane::requestProgramExit(); });
-    const int status = app.exec();
-    // The unload waited its bound for the communication thread; one that is still stuck is
-    // left to the system rather than torn down under it.
-    if (corvane::shell().quitRunner.started() && !corvane::shell().quitRunner.finished()) std::_Exit(status);
-    return status;
+    return corvane::runUntilExit();
 }

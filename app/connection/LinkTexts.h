@@ -33,11 +33,15 @@ inline QString handsetFileMayBeIncomplete(const QString& name) {
     return tr2(QStringLiteral("传送没有完成，手机上的文件%1可能不完整").arg(name),
                QStringLiteral("The transfer did not finish, the file %1 on the handset may be incomplete.").arg(name));
 }
-// Quitting while a transfer runs.
-inline QString quitDuringTransfer(const QString& doingChinese, const QString& doingEnglish) {
-    return tr2(QStringLiteral("正在%1，现在退出，手机上的文件可能不完整。是否退出？").arg(doingChinese),
-               QStringLiteral("The program is %1; if it quits now, the file on the handset may be left "
-                              "incomplete. Quit anyway?").arg(doingEnglish));
+// Quitting while a transfer runs; file: the handset path of the file being written, when known.
+inline QString quitDuringTransfer(const QString& doingChinese, const QString& doingEnglish, const QString& file = {}) {
+    if (file.isEmpty())
+        return tr2(QStringLiteral("正在%1，现在退出，手机上的文件可能不完整。是否退出？").arg(doingChinese),
+                   QStringLiteral("The program is %1; if it quits now, the file on the handset may be left "
+                                  "incomplete. Quit anyway?").arg(doingEnglish));
+    return tr2(QStringLiteral("正在%1，现在退出，手机上的文件%2可能不完整。是否退出？").arg(doingChinese, file),
+               QStringLiteral("The program is %1; if it quits now, the file %2 on the handset may be left "
+                              "incomplete. Quit anyway?").arg(doingEnglish, file));
 }
 inline QString processing() { return tr2(QStringLiteral("正在进行中"), QStringLiteral("Processing...")); }
 

@@ -5,6 +5,9 @@
 #include "connection/LinkWindow.h"
 #include "shell/AppState.h"
 #include "shell/LinkApi.h"
+#include "shell/LinkResultRouter.h"
+
+#include "ravhelm.h"
 
 #include <algorithm>
 
@@ -126,7 +129,9 @@ QString RunningOperations::quitQuestion() const {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if (it->kind != OperationKind::FilePut && it->kind != OperationKind::Restore) continue;
         const OperationWords w = words(it->kind);
-        return linktext::quitDuringTransfer(text(w.chineseDoing), text(w.englishDoing));
+        // The put the library runs (or runs next) is the file a quit may leave incomplete.
+        const QString file = linkResultRouter().inService(RAVHELM_CMD_DWLOAD_FILE).subject();
+        return linktext::quitDuringTransfer(text(w.chineseDoing), text(w.englishDoing), file);
     }
     return {};
 }

@@ -12,6 +12,7 @@
 #include "files/FileTexts.h"
 #include "files/FileTransfers.h"
 #include "shell/AppState.h"
+#include "shell/ExitCleanup.h"
 #include "shell/LinkApi.h"
 #include "shell/MessageBox.h"
 #include "shell/SharedRoutines.h"
@@ -27,14 +28,19 @@ namespace corvane {
 
 namespace {
 
-// A name of our own beside the target that no handset listing gave us.
+// A name of our own beside the target that no handset listing gave us. The library writes its
+// copy under it followed by ".part-" and six characters; the name is listed for the exit and
+// the next start until the fetch has settled.
 QString freshTempName(const QString& folder) {
     static int counter = 0;
     for (;;) {
-        const QString name = QStringLiteral(".corvane-fetch-%1-%2.part")
+        const QString name = QStringLiteral(".corvane-fetch-%1-%2")
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(++counter);
-        if (!QFileInfo::exists(pcFilePath(folder, name))) return name;
+        const QString path = pcFilePath(folder, name);
+        if (QFileInfo::exists(path)) continue;
+        noteOutsideTemp(appState().appFolder, path);
+        return name;
     }
 }
 
@@ -159,7 +165,7 @@ void abandonFetch() {
     if (!f.fetchActive) return;
     f.fetchActive = false;
     f.fetchFailed = false;
-    QFile::remove(pcFilePath(f.fetch.folder, f.fetch.tempName));
+    removeOutsideTemp(pcFilePath(f.fetch.folder, f.fetch.tempName));
 }
 
 bool settleFetch() {
@@ -174,7 +180,8 @@ bool settleFetch() {
     if (whole && sizeKnown) whole = QFileInfo(tempPath).size() == listed;
     // rename() replaces the old file in one step: the name never points at a partial file.
     if (whole) whole = std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(finalPath).constData()) == 0;
-    if (!whole) QFile::remove(tempPath);
+    if (whole) forgetOutsideTemp(appState().appFolder, tempPath);
+    else removeOutsideTemp(tempPath);
     return whole;
 }
 

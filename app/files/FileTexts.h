@@ -180,11 +180,27 @@ inline TextPair gameIndexRepairQuestion(const QList<DroppedLine>& dropped, const
     }
     return pair;
 }
-// The game index was rebuilt and put back.
-inline TextPair gameIndexRepaired(const QList<DroppedLine>& dropped) {
-    TextPair pair{QStringLiteral("手机中的Java游戏列表不完整，已按手机中的文件修复。"),
-                  QStringLiteral("The Java game list in the handset was incomplete and has been repaired from the "
-                                 "files the handset holds.")};
+// The game index was rebuilt and put back. fromCopy: the games whose line came from the
+// program's copy; replaced: the damaged lines those lines took the place of; dropped: the
+// damaged lines left out without a line in their place.
+inline TextPair gameIndexRepaired(const QList<DroppedLine>& dropped, const QStringList& fromCopy = {},
+                                  const QList<DroppedLine>& replaced = {}) {
+    TextPair pair = fromCopy.isEmpty()
+                        ? TextPair{QStringLiteral("手机中的Java游戏列表不完整，已按手机中的文件修复。"),
+                                   QStringLiteral("The Java game list in the handset was incomplete and has been "
+                                                  "repaired from the files the handset holds.")}
+                        : TextPair{QStringLiteral("手机中的Java游戏列表不完整，已按手机中的文件和程序保存的副本修复。"),
+                                   QStringLiteral("The Java game list in the handset was incomplete and has been "
+                                                  "repaired from the files the handset holds and the copy the "
+                                                  "program keeps.")};
+    if (!fromCopy.isEmpty()) {
+        pair.chinese += QStringLiteral("\r\n从副本恢复的游戏：") + listed(fromCopy);
+        pair.english += QStringLiteral("\r\nGames taken from the copy: ") + listed(fromCopy);
+    }
+    if (!replaced.isEmpty()) {
+        pair.chinese += QStringLiteral("\r\n由副本中的行替换的损坏行：") + listed(replaced).chinese;
+        pair.english += QStringLiteral("\r\nDamaged lines replaced by the copy's line: ") + listed(replaced).english;
+    }
     if (!dropped.isEmpty()) {
         pair.chinese += QStringLiteral("\r\n去掉的损坏行：") + listed(dropped).chinese;
         pair.english += QStringLiteral("\r\nDamaged lines dropped: ") + listed(dropped).english;

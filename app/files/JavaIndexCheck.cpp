@@ -20,6 +20,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -102,6 +104,22 @@ filetext::TextPair withNotes(filetext::TextPair message) {
     return message;
 }
 
+// The repaired index's message: a damaged line whose package got the copy's line back is named
+// as replaced, not as dropped.
+filetext::TextPair repairedMessage(const IndexCheck& c) {
+    QStringList copiedJars;
+    for (const QString& line : indexLines(decodeIndexBytes(c.rebuilt)))
+        if (c.fromCopy.contains(GetGameFileName(line, false))) copiedJars << GetGameFileName(line, true);
+    QList<DroppedLine> replaced, dropped;
+    for (const DroppedLine& line : c.dropped) {
+        const QString jar = line.text.isEmpty() ? QString() : GetGameFileName(line.text, true);
+        const bool byCopy = !jar.isEmpty() && std::any_of(copiedJars.begin(), copiedJars.end(),
+                                                          [&](const QString& j) { return sameFileName(j, jar); });
+        (byCopy ? replaced : dropped) << line;
+    }
+    return filetext::gameIndexRepaired(dropped, c.fromCopy, replaced);
+}
+
 // The list and the messages once the check is over.
 void finishCheck(LinkWindow& window, bool putFailed) {
     IndexCheck& c = check();
@@ -124,7 +142,7 @@ void finishCheck(LinkWindow& window, bool putFailed) {
     filetext::TextPair message;
     if (putFailed) message = filetext::gameIndexWriteFailed();
     else if (c.declined) message = filetext::gameIndexNotRepaired();
-    else if (c.repairing) message = filetext::gameIndexRepaired(c.dropped);
+    else if (c.repairing) message = repairedMessage(c);
     else if (!c.dropped.isEmpty()) message = filetext::gameIndexLinesDropped(c.dropped);
     else if (!java.indexValid && onPage) message = filetext::gameIndexUnread();
     message = withNotes(message);

@@ -159,10 +159,10 @@ class RoutedLinkApi final : public LinkApi {
     static bool isTrue(bool queued) { return queued; }
 
     template <typename Call>
-    static void queued(int commandId, Call call) {
+    static void queued(int commandId, Call call, const QString& subject = {}) {
         linkResultRouter().beginCall();
         call();
-        linkResultRouter().registerQueued(commandId);
+        linkResultRouter().registerQueued(commandId, subject);
     }
     template <typename Call, typename Queued>
     static auto queuedIf(int commandId, Call call, Queued wasQueued) {
@@ -188,7 +188,7 @@ public:
         queued(RAVHELM_CMD_UPLOAD_FILE, [&] { target().getFile(handsetPath, fileName, pcFolder); });
     }
     void putFile(const QString& handsetPath, const QString& pcPath) override {
-        queued(RAVHELM_CMD_DWLOAD_FILE, [&] { target().putFile(handsetPath, pcPath); });
+        queued(RAVHELM_CMD_DWLOAD_FILE, [&] { target().putFile(handsetPath, pcPath); }, handsetPath);
     }
     void getList(const QString& handsetFolder) override {
         queued(RAVHELM_CMD_GET_DIR_LIST, [&] { target().getList(handsetFolder); });

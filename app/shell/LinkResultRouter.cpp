@@ -15,6 +15,7 @@ struct QueuedRequest::Entry {
     bool cut = false;
     std::optional<LinkResultBlock> block;
     long long progressDone = 0;
+    QString subject;
     std::function<void(const QueuedRequest&)> handler;
 };
 
@@ -38,6 +39,7 @@ std::optional<LinkResultBlock> QueuedRequest::block() const {
     return m_entry ? m_entry->block : std::nullopt;
 }
 long long QueuedRequest::progressDone() const { return m_entry ? m_entry->progressDone : 0; }
+QString QueuedRequest::subject() const { return m_entry ? m_entry->subject : QString(); }
 
 bool QueuedRequest::ownsCompletion() const {
     if (!m_entry || !m_entry->ended) return false;
@@ -66,17 +68,26 @@ void QueuedRequest::forget() const {
     if (m_entry) m_entry->handler = nullptr;
 }
 
-QueuedRequest LinkResultRouter::registerQueued(int commandId) {
+QueuedRequest LinkResultRouter::registerQueued(int commandId, const QString& subject) {
     auto entry = std::make_shared<QueuedRequest::Entry>();
     entry->router = this;
     entry->sequence = ++m_sequence;
     entry->commandId = commandId;
+    entry->subject = subject;
     m_line[commandId].push_back(entry);
     m_lastCall.push_back(entry);
     return QueuedRequest(entry);
 }
 
 void LinkResultRouter::beginCall() { m_lastCall.clear(); }
+
+QueuedRequest LinkResultRouter::inService(int commandId) const {
+    const auto it = m_line.find(commandId);
+    if (it == m_line.end()) return {};
+    for (const EntryPtr& entry : it->second)
+        if (!entry->ended) return QueuedRequest(entry);
+    return {};
+}
 
 QueuedRequest LinkResultRouter::lastQueued(int commandId) const {
     for (auto it = m_lastCall.rbegin(); it != m_lastCall.rend(); ++it)

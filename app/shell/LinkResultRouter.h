@@ -62,6 +62,8 @@ public:
     bool failed() const { return cut() || (block() && block()->status == 0); }
     // The largest byte count of its progress blocks (bytes the handset took of a put).
     long long progressDone() const;
+    // What the request names, when the door recorded it: the handset path of a put.
+    QString subject() const;
     // The latest request of its id to end: the completion text being handled now is its own.
     bool ownsCompletion() const;
     // Waiting, with no older request of its id waiting: a text set while a request of that id
@@ -82,11 +84,14 @@ private:
 
 class LinkResultRouter {
 public:
-    // A request of commandId has been queued.
-    QueuedRequest registerQueued(int commandId);
+    // A request of commandId has been queued; subject: what it names (see QueuedRequest).
+    QueuedRequest registerQueued(int commandId, const QString& subject = {});
     // The door starts a call to the library; lastQueued answers what that call queued.
     void beginCall();
     QueuedRequest lastQueued(int commandId) const;
+    // The request of commandId that the library runs now or runs next of its id: the oldest
+    // one still waiting; none when none waits.
+    QueuedRequest inService(int commandId) const;
 
     // A result block of the library (status 2 is no outcome and is passed by).
     void deliver(int commandId, const LinkResultBlock& block);

@@ -5,6 +5,7 @@
 #include "shell/CaptionTable.h"
 #include "shell/DialogPlacement.h"
 #include "shell/EditionTable.h"
+#include "shell/ExitCleanup.h"
 #include "shell/HelpFrame.h"
 #include "shell/LinkApi.h"
 #include "shell/MainLayout.h"
@@ -94,6 +95,8 @@ bool mainWindow::Form_Load() {
         step("no work folder");
         return false;
     }
+    // What a fetch cut by the end of the last run left beside its target goes now.
+    sweepOutsideTemps(appState().appFolder);
     measureScale();
     fixWindowSize();
     createControls();

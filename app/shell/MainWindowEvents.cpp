@@ -4,6 +4,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/DialogPlacement.h"
+#include "shell/ExitCleanup.h"
 #include "shell/HelpFrame.h"
 #include "shell/MainLayout.h"
 #include "shell/ShellDialogs.h"
@@ -23,9 +24,10 @@
 namespace corvane {
 
 namespace {
-// How long the unload waits for the communication thread after VBQuit; the user-interface
-// thread keeps serving notifications meanwhile.
-constexpr int kQuitWaitMs = 5000;
+// How long the unload waits for the communication thread after VBQuit (which lets a running
+// transfer go on for half a second before it cuts it); the user-interface thread keeps
+// serving notifications meanwhile. A thread still stuck after that is left to the system.
+constexpr int kQuitWaitMs = 1500;
 }  // namespace
 
 void mainWindow::timer1Changed() {
@@ -57,12 +59,18 @@ void mainWindow::unloadMainWindow() {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     m_unloaded = true;
-    // Form_Unload: every other window of the program goes with the main window.
+    // A fetch cut short may have left its copies beside its target until the thread ended.
+    sweepOutsideTemps(appState().appFolder);
+    // Form_Unload: every other window of the program goes with the main window; one that
+    // will not close (a progress window whose operation is still open) is hidden.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible()) w->close();
+        if (w == this || !w->isVisible()) continue;
+        if (!w->close()) w->hide();
     }
     close();
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close and is given up when one
+    // refuses, which would leave the program running without its link.
+    QCoreApplication::exit(0);
 }
 
 void mainWindow::showAbout() {
@@ -82,6 +90,9 @@ void mainWindow::showHelp() {
     // main window, inside the main window's screen, like them.
     if (opening) placeDialog(m_help);
     m_help->raise();
+    // The keyboard goes to it (without a window manager nobody else gives it the focus), so
+    // Alt+F4 over it closes it, not the main window.
+    m_help->activateWindow();
     m_help->openAddress(resource(helpPageFile(appState().uiLanguage)));
 }
 

@@ -65,10 +65,20 @@ protected:
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* window = widget->window();
         QWidget* held = holding();
-        if (event->type() == QEvent::KeyPress && isCloseWindowKey(*static_cast<QKeyEvent*>(event)) &&
-            (window == mainWindow || (held && window == held))) {
-            requestProgramExit();
-            return true;
+        if (event->type() == QEvent::KeyPress && isCloseWindowKey(*static_cast<QKeyEvent*>(event))) {
+            // A held key repeats: the first press closes, the repeats do nothing more.
+            if (static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
+            if (window == mainWindow || (held && window == held)) {
+                requestProgramExit();
+                return true;
+            }
+            // Any other window closes alone, as a window manager's close would; a Qt-modal
+            // window keeps the key from the windows below it.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || window == modal) {
+                window->close();
+                return true;
+            }
         }
         // A Qt-modal window (a question, a file dialog) takes the input by Qt's own rules.
         if (!held || QApplication::activeModalWidget()) return false;

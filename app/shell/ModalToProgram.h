@@ -8,7 +8,8 @@
 // taking the user's input while it is visible, but lets through the ways of quitting - a click
 // on the main window's close picture, the window system's close of the main window (its close
 // box, the task bar), and Alt+F4 - which take the road of the exit command, whose question
-// comes first. A window shown while a Qt-modal window is up is shown application-modal, as
+// comes first. Alt+F4 on any other window of the program closes that window alone (without a
+// window manager the program sees the key itself). A window shown while a Qt-modal window is up is shown application-modal, as
 // before, so that it stays above that window. User-interface thread only.
 #pragma once
 

@@ -243,6 +243,9 @@ void ShellCore::HideBorder() {
 
 bool ShellCore::PictureClose_Click() {
     AppState& s = appState();
+    // The exit is under way: a further close (a held Alt+F4 repeats its key, a signal after a
+    // click) must not start its countdown again, or the unload would never come.
+    if (s.exitCountdown != 0) return true;
     if (s.frmSelectPathOpen) {
         showMessage(QStringLiteral("请先关闭路浏览文件夹窗口，然后退出程序."),
                     QStringLiteral("Close the folder browser dialog first, then exit Lintora!"));

@@ -127,7 +127,9 @@ RAVHELM_API uint8_t SendAppPath(const char *folder, uint8_t *out);
 RAVHELM_API uint8_t ConnectInit(void);
 
 /* Queues the quit after every request queued before it, then waits (bounded) for the thread
- * to end. Answers 1. */
+ * to end. A file transfer does not hold the quit: one that runs is cut short after half a
+ * second (a cut get leaves no file; a cut put may leave a part of its file on the handset),
+ * and one not yet begun is dropped. Answers 1. */
 RAVHELM_API uint8_t VBQuit(void);
 
 /* Selects the handset platform (1 or 2) for the picture-slot functions. Answers 0. */

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int kTickMs = 1000;
 constexpr int kAbortJoinMs = 3000;
+
+bool isTransfer(const LinkRequest& request) {
+    return request.id == CMD_DWLOAD_FILE || request.id == CMD_UPLOAD_FILE;
+}
 
 void signal(int fd) {
     uint64_t one = 1;
@@ -81,7 +86,8 @@ bool CommThread::waitEnded(int ms) {
     return m_endedCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_ended; });
 }
 
-bool CommThread::quitAndJoin(int graceMs) {
+bool CommThread::quitAndJoin(int graceMs, int transferGraceMs) {
+    bool transfer = false;
     {
         std::lock_guard lock(m_mutex);
         if (!m_started) return true;
@@ -89,12 +95,13 @@ bool CommThread::quitAndJoin(int graceMs) {
             m_quitQueued = true;
             m_queue.push_back(Item{true, {}});
         }
+        transfer = m_transferRunning;
     }
     signal(m_wakeFd);
     // From a sink callback on the thread itself: the quit is queued; the thread ends after it
     // returns to its loop, and nobody can wait for that here.
     if (std::this_thread::get_id() == m_thread.get_id()) return false;
-    bool ended = waitEnded(graceMs);
+    bool ended = waitEnded(transfer ? std::min(graceMs, transferGraceMs) : graceMs);
     if (!ended) {
         {
             std::lock_guard lock(m_mutex);
@@ -146,7 +153,7 @@ void CommThread::serveLoop(CLinkSession& session) {
         if (!session.busy() || session.multiRequest()) {
             if (takeItem(item)) {
                 if (item.quit) return;
-                DispatchRequest(session, item.request);
+                serve(session, item.request);
                 continue;
             }
         }
@@ -160,6 +167,19 @@ void CommThread::serveLoop(CLinkSession& session) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - now);
         waitIdle(session, static_cast<int>(left.count()) + 1);
     }
+}
+
+// Runs one request; a transfer taken once the quit is queued is dropped unbegun.
+void CommThread::serve(CLinkSession& session, const LinkRequest& request) {
+    const bool transfer = isTransfer(request);
+    {
+        std::lock_guard lock(m_mutex);
+        if (transfer && m_quitQueued) return;
+        m_transferRunning = transfer;
+    }
+    DispatchRequest(session, request);
+    std::lock_guard lock(m_mutex);
+    m_transferRunning = false;
 }
 
 void CommThread::CommThreadProc() {

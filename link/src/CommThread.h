@@ -28,9 +28,13 @@ public:
     // Queues a request; false once a quit has been queued (the request is dropped).
     bool post(LinkRequest request);
     // Queues the quit behind every request posted before it and waits up to graceMs for the
-    // thread to serve them and end. Past that, every wait of the thread is cut short and the
-    // queue dropped; after a further short wait the thread is let go. True when it ended.
-    bool quitAndJoin(int graceMs);
+    // thread to serve them and end. A file transfer (a put or a get, which may need minutes
+    // of line time) does not hold the quit: one that runs gets transferGraceMs to end, and
+    // one not yet begun is dropped. Past the grace, every wait of the thread is cut short and
+    // the queue dropped (a cut get removes its partial copy; a cut put may leave a part of the
+    // file on the handset); after a further short wait the thread is let go. True when it
+    // ended.
+    bool quitAndJoin(int graceMs, int transferGraceMs);
     bool running() const;
 
 private:
@@ -42,6 +46,7 @@ private:
     // The thread: serves the queue until the quit, then closes the port.
     void CommThreadProc();
     bool takeItem(Item& item);
+    void serve(CLinkSession& session, const LinkRequest& request);
     void waitIdle(CLinkSession& session, int ms);
     void serveLoop(CLinkSession& session);
     bool waitEnded(int ms);
@@ -55,6 +60,7 @@ private:
     std::condition_variable m_endedCv;
     std::deque<Item> m_queue;
     bool m_quitQueued = false;
+    bool m_transferRunning = false;
     bool m_started = false;
     bool m_ended = false;
 };

@@ -42,7 +42,7 @@ void quitCommThread() {
         std::lock_guard lock(g_threadMutex);
         thread = std::move(g_thread);
     }
-    if (thread) thread->quitAndJoin(kQuitGraceMs);
+    if (thread) thread->quitAndJoin(kQuitGraceMs, kQuitTransferGraceMs);
 }
 
 void setAppFolder(const std::string& folder) {

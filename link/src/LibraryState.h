@@ -24,5 +24,7 @@ void setHandsetPlatform(int platform);
 
 // How long VBQuit lets queued requests finish before it cuts every wait short.
 constexpr int kQuitGraceMs = 10000;
+// How long VBQuit lets a file transfer that runs go on before it cuts it short.
+constexpr int kQuitTransferGraceMs = 500;
 
 }  // namespace ravhelm

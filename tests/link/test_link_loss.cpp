@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -86,6 +87,48 @@ TEST(LinkLossTest, QuitIsBoundedWhileRequestsWait) {
     ravhelm::LinkRequest late;
     late.id = ravhelm::CMD_AT;
     EXPECT_FALSE(ravhelm::postRequest(std::move(late)));
+}
+
+// A file transfer does not hold the quit: a get or a put under way on a slow line is cut short
+// within its half second (the quit would otherwise wait for minutes of line time), a cut get
+// leaves no temporary file beside its target, and the transfer queued behind it never begins.
+TEST(LinkLossTest, QuitCutsATransferUnderWayAndDropsTheOneQueuedBehindIt) {
+    struct Case {
+        const char* what;
+        bool get;
+    };
+    const std::string bytes(20000, 'x');  // about 80 s of a 2400 baud line
+    for (const Case& c : {Case{"a get", true}, Case{"a put", false}}) {
+        SCOPED_TRACE(c.what);
+        HandsetProcess handset;
+        std::filesystem::create_directories(handset.rootPath() + "/a");
+        testsupport::writeFileBytes(handset.rootPath() + "/a/big.bin", bytes);
+        LinkHarness link({handset.devicePath()});
+        ASSERT_TRUE(link.connect());
+        ASSERT_TRUE(handset.setBaud(2400));
+        const std::string source = link.pcFolder() + "/source.bin";
+        testsupport::writeFileBytes(source, bytes);
+        if (c.get) {
+            VBGetFile("/a/big.bin", "first.bin", link.pcFolder().c_str());
+            VBGetFile("/a/big.bin", "second.bin", link.pcFolder().c_str());
+        } else {
+            VBPutFile("/a/first.bin", source.c_str());
+            VBPutFile("/a/second.bin", source.c_str());
+        }
+        ASSERT_TRUE(handset.waitForCommand(c.get ? "AT*GET" : "AT*PUT", 30000));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(VBQuit(), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(link.pcFolder()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"source.bin"});
+        const auto commands = handset.receivedCommands();
+        EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                                [](const std::string& line) { return line.rfind("AT*START", 0) == 0; }),
+                  1)
+            << "the second transfer was begun";
+    }
 }
 
 // A scan over a port that answers nothing, a connect, a transfer and the quit: every port,

@@ -126,13 +126,16 @@ std::optional<Named> askName(PictureRoad road, const QString& sourcePath) {
     }
 }
 
-// The file to send for the edited road: temp.bmp itself, or its JPEG.
+// The file to send: for the edited road temp.bmp itself or its JPEG; for the full road the
+// chosen file, or the JPEG of the whole picture when the handset is not sent its format.
 std::optional<QString> preparedFile(PictureRoad road, const QString& name, const PictureSendRequest& request) {
-    if (road != PictureRoad::Edited) return request.sourcePath;
+    if (road == PictureRoad::Gif) return request.sourcePath;
+    if (road == PictureRoad::Full && !fullPictureConverted(request.sourcePath)) return request.sourcePath;
     const QString bmp = request.workFolder + QStringLiteral("temp.bmp");
-    if (editedPictureName(name, request.sourcePath).key == QLatin1String("bmp")) return bmp;
+    if (road == PictureRoad::Edited && editedPictureName(name, request.sourcePath).key == QLatin1String("bmp"))
+        return bmp;
     const QString jpg = request.workFolder + QStringLiteral("morv_jpeg.jpg");
-    if (!encodeWallpaper(bmp, jpg)) return std::nullopt;
+    if (!encodeWallpaper(road == PictureRoad::Full ? request.sourcePath : bmp, jpg)) return std::nullopt;
     return jpg;
 }
 

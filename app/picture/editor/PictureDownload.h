@@ -82,8 +82,9 @@ enum class PictureSendResult { Refused, Cancelled, Sent };
 // made, before the progress window shows.
 PictureSendResult sendPicture(const PictureSendRequest& request, const std::function<void()>& hideEditor = {});
 
-// Encodes the wallpaper bitmap `bmpPath` as the JPEG `jpgPath` (quality 75, 2 x 2 sampling);
-// false with the reason when the bitmap cannot be read or the file cannot be written.
+// Encodes the picture `bmpPath` (the wallpaper bitmap, or a full picture of a format the
+// handset is not sent) as the JPEG `jpgPath` (quality 75, 2 x 2 sampling); false with the
+// reason when the picture cannot be read or the file cannot be written.
 bool encodeWallpaper(const QString& bmpPath, const QString& jpgPath, QString* error = nullptr);
 
 // The steps that follow a picture put: "W_Count", "W_CountOK", "W_CMD_DWLOAD_FILE".

@@ -21,21 +21,35 @@ QString withoutExtension(const QString& name) {
     return dot < 0 ? name : name.left(dot);
 }
 
+bool isSentKind(const QString& ext) { return ext == QLatin1String("jpg") || ext == QLatin1String("bmp"); }
+
+// Extensions of picture formats other than the two the editor sends.
+bool isOtherPictureExtension(const QString& ext) {
+    static const QStringList others{QStringLiteral("png"), QStringLiteral("gif"),  QStringLiteral("tif"),
+                                    QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("ico"),
+                                    QStringLiteral("xpm"), QStringLiteral("ppm"),  QStringLiteral("pgm"),
+                                    QStringLiteral("pbm"), QStringLiteral("svg")};
+    return others.contains(ext);
+}
+
 }  // namespace
 
 EditedName editedPictureName(const QString& typed, const QString& sourcePath) {
     const QString sourceKey = pictureExtension(sourcePath) == QLatin1String("bmp") ? QStringLiteral("bmp")
                                                                                    : QStringLiteral("jpg");
     const QString own = pictureExtension(typed);
-    if (own == QLatin1String("jpg") || own == QLatin1String("bmp")) return EditedName{typed, own};
-    return EditedName{typed + QLatin1Char('.') + sourceKey, sourceKey};
+    if (isSentKind(own)) return EditedName{typed, own};
+    const QString stem = isOtherPictureExtension(own) ? withoutExtension(typed) : typed;
+    return EditedName{stem + QLatin1Char('.') + sourceKey, sourceKey};
 }
 
+bool fullPictureConverted(const QString& sourcePath) { return !isSentKind(pictureExtension(sourcePath)); }
+
 QString fullPictureName(const QString& typed, const QString& sourcePath) {
-    const QString sourceExt = pictureExtension(sourcePath);
+    const QString kind = fullPictureConverted(sourcePath) ? QStringLiteral("jpg") : pictureExtension(sourcePath);
     const QString named = editedPictureName(typed, sourcePath).name;
-    if (sourceExt.isEmpty() || pictureExtension(named) == sourceExt) return named;
-    return withoutExtension(named) + QLatin1Char('.') + sourceExt;
+    if (pictureExtension(named) == kind) return named;
+    return withoutExtension(named) + QLatin1Char('.') + kind;
 }
 
 QString gifPictureName(const QString& typed, const QString& sourcePath) {

@@ -4,8 +4,11 @@
 // Extensions are the text after the last "." of the last path component, lower-cased, with
 // "jpeg" and "jpe" taken as "jpg". The edited picture is sent as a BMP (temp.bmp itself) when
 // its name ends in ".bmp" and as a JPEG otherwise; a name that ends in neither gets the kind of
-// the chosen file appended. The full picture and a GIF are sent unchanged, so their names end
-// in the chosen file's own extension.
+// the chosen file appended, or, when it ends in the extension of another picture format
+// (".png", ".gif", ...), that extension replaced: a name never carries two. The full picture
+// and a GIF are sent unchanged, so their names end in the chosen file's own extension; a full
+// picture that is neither a BMP nor a JPEG (a file of another format typed into the open
+// dialog) is sent as a JPEG of the whole picture, under a name ending in ".jpg".
 #pragma once
 
 #include <QString>
@@ -30,8 +33,12 @@ struct EditedName {
 };
 // typed: the name from the prompt, or the chosen file's name when nothing was typed.
 EditedName editedPictureName(const QString& typed, const QString& sourcePath);
-// The full picture keeps its bytes, so its name ends in the chosen file's own extension.
+// The full picture keeps its bytes, so its name ends in the chosen file's own extension;
+// converted (fullPictureConverted), it ends in ".jpg".
 QString fullPictureName(const QString& typed, const QString& sourcePath);
+// True when the full picture is not sent as it is but encoded as a JPEG first: the chosen
+// file is neither a BMP nor a JPEG.
+bool fullPictureConverted(const QString& sourcePath);
 // A GIF's name: the file's own when nothing was typed, else the typed one ending in ".gif".
 QString gifPictureName(const QString& typed, const QString& sourcePath);
 

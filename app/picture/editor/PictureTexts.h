@@ -10,7 +10,7 @@ inline QString notFound() { return tr2(QStringLiteral("该文件不存在！"), 
 inline QString openTitle() { return tr2(QStringLiteral("打开文件"), QStringLiteral("Open a file")); }
 inline QString openFilter() {
     return tr2(QStringLiteral("所有支持的格式"), QStringLiteral("All supported formats")) +
-           QStringLiteral(" (*.bmp *.jpg *.jpeg *.jpe *.png *.gif)");
+           QStringLiteral(" (*.bmp *.jpg *.jpeg *.jpe *.gif)");
 }
 inline QString caption() { return tr2(QStringLiteral("图片预览"), QStringLiteral("Picture preview")); }
 inline QString fullPicture() { return tr2(QStringLiteral("全图下传"), QStringLiteral("Full picture download")); }

@@ -125,7 +125,7 @@ TEST(E2eJavaRepair, UnfinishedAddIsRemovedAtTheNextConnect) {
 
 // The connect's check finds the handset's index damaged and asks before it writes it: a jar
 // name in another letter case keeps its line, a package that no line names stays out and is
-// named, a line without a main class is dropped (or replaced by the copy's), a line cut inside
+// named, a line without a main class is dropped (or replaced by the copy's, and named so), a line cut inside
 // a character is named by its position. Declined, the index stays as it was and no game can be
 // added until it is repaired.
 TEST(E2eJavaRepair, DamagedIndexIsRepairedFromWhatIsKnownOnceAsked) {
@@ -159,7 +159,9 @@ TEST(E2eJavaRepair, DamagedIndexIsRepairedFromWhatIsKnownOnceAsked) {
          kSampleIndex + "\r\n" + pongLine, true, true,
          QStringLiteral("\r\nLines dropped: pong,pong,pong.jar,\r\nGames taken from the copy: 乒乓"),
          kSampleIndex + "\r\n" + pongLine, {kSnake, "Blocks", QStringLiteral("乒乓")},
-         repaired + "\r\nDamaged lines dropped: pong,pong,pong.jar,"},
+         QStringLiteral("The Java game list in the handset was incomplete and has been repaired from the files the "
+                        "handset holds and the copy the program keeps.\r\nGames taken from the copy: 乒乓\r\n"
+                        "Damaged lines replaced by the copy's line: pong,pong,pong.jar,")},
         {"declined", kSampleIndex + "\r\npong,pong,pong.jar,", {}, true, false, "\r\nLines dropped: pong,pong,pong.jar,",
          kSampleIndex + "\r\npong,pong,pong.jar,", {kSnake, "Blocks"},
          "The Java game list in the handset was not repaired; no game can be added or deleted until it is. Open the "

@@ -142,7 +142,8 @@ TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
             "keeps, and write it back to the handset?"))
             << program.messages.texts.join(" / ").toStdString();
         EXPECT_TRUE(program.messages.texts.value(1).startsWith(
-            "The Java game list in the handset was incomplete and has been repaired from the files the handset holds."))
+            "The Java game list in the handset was incomplete and has been repaired from the files the handset holds "
+            "and the copy the program keeps."))
             << program.messages.texts.join(" / ").toStdString();
         EXPECT_EQ(program.messages.texts.value(1).endsWith(
                       "Packages whose download did not finish were removed from the handset: worm.jar"),

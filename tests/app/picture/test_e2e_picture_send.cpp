@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <deque>
+#include <filesystem>
 
 extern std::string g_e2eFolder;
 
@@ -198,7 +199,7 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
     }
 
     // 2. The same picture as a PNG, fitted in edition 1: the whole picture at 176 x 220, its
-    //    four quarters in their places, under its own name with the rules applied.
+    //    four quarters in their places, under its own name with ".jpg" in place of ".png".
     {
         f.program.state().editionCode = 1;
         f.picker.path = writeQuartersPhoto(f.folder + "/quarters.png", "PNG");
@@ -207,7 +208,8 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
         pressEditorButton(driver, 4);
         typeName(driver, "");
         EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
-        const QImage decoded = djpeg(f.handsetFile("quarters.png.jpg"));
+        EXPECT_FALSE(std::filesystem::exists(f.handsetFile("quarters.png.jpg")));
+        const QImage decoded = djpeg(f.handsetFile("quarters.jpg"));
         ASSERT_FALSE(decoded.isNull());
         EXPECT_EQ(decoded.size(), QSize(176, 220));
         auto near = [](QColor c, int r, int g, int b) {
@@ -256,24 +258,47 @@ TEST(E2ePictureSend, CropFitGifDamagedAndFailedPut) {
         EXPECT_EQ(filese2e::fileNames(f.program), namesBefore);
     }
 
-    // 5. "Full picture download" ticked: the PNG goes byte for byte, without a crop, under the
-    //    typed name with its own extension.
+    // 5. "Full picture download" ticked: a JPEG goes byte for byte, without a crop, under the
+    //    typed name with its own extension; a PNG (typed into the open dialog, which offers
+    //    BMP, JPEG and GIF) goes as a JPEG of the whole picture under its name with ".jpg",
+    //    never as "small.png.png".
     {
-        const QString png = f.folder + "/small.png";
-        ASSERT_TRUE(QImage(f.folder + "/quarters.png").scaled(160, 120).save(png, "PNG"));
-        f.picker.path = png;
-        QFile::remove(f.folder + "/temp.bmp");  // the full road never reads it
-        ModalDriver driver;
-        driver.then("frmZoom", [](QWidget* w) {
-            auto* editor = static_cast<frmZoom*>(w);
-            editor->Check1->click();
-            editor->Picture5_Click(4);
-        });
-        typeName(driver, "whole");
-        EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
-        EXPECT_EQ(bytesOf(f.handsetFile("whole.png")), bytesOf(png.toStdString()));
-        EXPECT_EQ(f.rowStatus("whole.png"), used + "|" + QString::number(QFileInfo(png).size()));
-        corvane::pictureEditor().Check1->click();  // back to the edited picture
+        struct Case {
+            const char* what;
+            QString file;
+            const char* format;
+            QString typed;
+            std::string handsetName;
+            bool sameBytes;
+        };
+        const Case cases[] = {
+            {"a JPEG", f.folder + "/whole.jpeg", "JPG", "whole", "whole.jpg", true},
+            {"a PNG, no name typed", f.folder + "/small.png", "PNG", "", "small.jpg", false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(QImage(f.folder + "/quarters.png").scaled(160, 120).save(c.file, c.format));
+            f.picker.path = c.file;
+            QFile::remove(f.folder + "/temp.bmp");  // the full road never reads it
+            ModalDriver driver;
+            driver.then("frmZoom", [](QWidget* w) {
+                auto* editor = static_cast<frmZoom*>(w);
+                editor->Check1->click();
+                editor->Picture5_Click(4);
+            });
+            typeName(driver, c.typed);
+            EXPECT_EQ(f.sendAndWait(), QStringList{"Download file completed."}) << f.program.trace();
+            const QByteArray sent = bytesOf(f.handsetFile(c.handsetName));
+            if (c.sameBytes) {
+                EXPECT_EQ(sent, bytesOf(c.file.toStdString()));
+            } else {
+                EXPECT_EQ(djpeg(f.handsetFile(c.handsetName)).size(), QSize(160, 120));
+                EXPECT_FALSE(std::filesystem::exists(f.handsetFile("small.png.png")));
+                EXPECT_FALSE(std::filesystem::exists(f.handsetFile("small.png")));
+            }
+            EXPECT_EQ(f.rowStatus(QString::fromStdString(c.handsetName)), used + "|" + QString::number(sent.size()));
+            corvane::pictureEditor().Check1->click();  // back to the edited picture
+        }
     }
 
     // 6. A put the handset refuses: the row and the free space come back, and it is said.

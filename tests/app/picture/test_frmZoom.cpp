@@ -79,6 +79,8 @@ TEST_F(FrmZoomTest, CropCutsTheFrameOutOfTheViewIntoA24BitTempBmp) {
     ASSERT_FALSE(pictureEditorFlags().skipEditor);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(picker.titles.value(0), "Open a file");
+    // The dialog offers the formats the handset is sent: BMP, JPEG and GIF.
+    EXPECT_EQ(picker.titles.value(1), "All supported formats (*.bmp *.jpg *.jpeg *.jpe *.gif)");
     EXPECT_EQ(editor->frameRect(), QRect(80, 70, 128, 160));
     editor->Picture1_MouseDown(QPoint(300, -4));  // clamped to (180, 0)
     editor->Picture1_MouseUp();

@@ -131,10 +131,16 @@ TEST(PictureDownloadRules, NamesOfTheThreeRoads) {
         {"ab", "/p/x.jpg", "ab.jpg", "jpg", "ab.jpg"},
         {"photo.BMP", "/p/x.jpg", "photo.BMP", "bmp", "photo.jpg"},
         {"photo", "/p/a.bmp", "photo.bmp", "bmp", "photo.bmp"},
-        {"wall.png", "/p/a.jpg", "wall.png.jpg", "jpg", "wall.png.jpg"},
+        // Another picture format's extension is replaced, never followed by a second one.
+        {"wall.png", "/p/a.jpg", "wall.jpg", "jpg", "wall.jpg"},
+        {"shot.png", "/p/shot.png", "shot.jpg", "jpg", "shot.jpg"},
+        {"logo.GIF", "/p/a.bmp", "logo.bmp", "bmp", "logo.bmp"},
+        {"my.pic", "/p/x.jpg", "my.pic.jpg", "jpg", "my.pic.jpg"},
         {"mypic.jpg", "/p/x.jpeg", "mypic.jpg", "jpg", "mypic.jpg"},
         {"myjpg", "/p/x.jpg", "myjpg.jpg", "jpg", "myjpg.jpg"},
-        {"sky", "/p/s.png", "sky.jpg", "jpg", "sky.png"},
+        // A full picture of another format goes as a JPEG of the whole picture.
+        {"sky", "/p/s.png", "sky.jpg", "jpg", "sky.jpg"},
+        {"", "/p/noext", ".jpg", "jpg", ".jpg"},
         {"x.jpeg", "/p/a.bmp", "x.jpeg", "jpg", "x.bmp"},
     };
     for (const Case& c : cases) {
@@ -144,6 +150,9 @@ TEST(PictureDownloadRules, NamesOfTheThreeRoads) {
         EXPECT_EQ(fullPictureName(QString::fromUtf8(c.typed), QString::fromUtf8(c.source)), QString::fromUtf8(c.full))
             << c.typed;
     }
+    for (const char* sent : {"/p/a.jpg", "/p/a.JPEG", "/p/a.jpe", "/p/a.bmp"}) EXPECT_FALSE(fullPictureConverted(sent)) << sent;
+    for (const char* other : {"/p/a.png", "/p/a.tif", "/p/noext", "/p/a.jpg.png"})
+        EXPECT_TRUE(fullPictureConverted(other)) << other;
     EXPECT_EQ(gifPictureName("logo", "/p/a.gif"), "logo.gif");
     EXPECT_EQ(gifPictureName("logo.GIF", "/p/a.gif"), "logo.GIF.gif");
     EXPECT_EQ(gifPictureName("", "/p/anim.gif"), "anim.gif");

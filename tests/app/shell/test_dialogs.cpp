@@ -228,6 +228,34 @@ TEST_F(DialogsTest, HelpPageByLanguageOnly) {
     EXPECT_EQ(helpPageFile(2), "Lintora.HTM");
 }
 
+// The guide says of the pictures what the page's buttons do: upload is handset to PC, download
+// is PC to handset, in the words of the toolbar's tips.
+TEST_F(DialogsTest, HelpPagesNameTheTransferDirectionsAsTheToolbarDoes) {
+    struct Case {
+        const char* page;
+        const char* row;  // the start of the pictures row
+        QStringList said;
+        QStringList never;
+    };
+    const Case cases[] = {
+        {"Lintora使用说明.HTM", "<tr><td><b>墙纸</b></td><td>", {"上传到电脑", "下载到手机"}, {"下载到电脑", "上传到手机"}},
+        {"Lintora.HTM", "<tr><td><b>Picture</b></td><td>", {"upload them to the PC", "download a picture from the PC to the handset"},
+         {"download to the PC", "upload to the handset", "fetch", "put into"}},
+    };
+    const QString res = qEnvironmentVariable("CORVANE_BIN_DIR", ".") + "/res/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        QFile file(res + QString::fromUtf8(c.page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        const qsizetype at = page.indexOf(QString::fromUtf8(c.row));
+        ASSERT_GE(at, 0);
+        const QString row = page.mid(at, page.indexOf(QStringLiteral("</tr>"), at) - at);
+        for (const QString& words : c.said) EXPECT_TRUE(row.contains(words)) << row.toStdString();
+        for (const QString& words : c.never) EXPECT_FALSE(row.contains(words)) << row.toStdString();
+    }
+}
+
 TEST_F(DialogsTest, HelpBrowserShowsThePageTitleAndNavigatesOnEnter) {
     const QString res = qEnvironmentVariable("CORVANE_BIN_DIR", ".") + "/res/";
     HelpFrame frame;

@@ -1,7 +1,7 @@
 // End to end with the real program, the real library and a slow handset: while a ringtone's put
 // runs behind its progress window, every way of closing the program, as the window system
-// delivers it, asks the quit question (No the default); No keeps the program and the put, which
-// completes.
+// delivers it, asks the quit question (No the default), which names the handset file; No
+// keeps the program and the put, which completes.
 #include "../files/FilePagesE2e.h"
 
 #include "WindowSystemEvents.h"
@@ -51,9 +51,11 @@ TEST(E2eQuitDuringPut, EveryWayOfClosingAsksAndNoKeepsThePut) {
         ASSERT_TRUE(corvane::runningOperations().running(corvane::OperationKind::FilePut));
         program.messages.answers = {corvane::MessageAnswer::Cancel};
         c.close(program);
+        // The question names the handset file the put writes.
         EXPECT_EQ(program.messages.texts,
-                  QStringList{"The program is sending the file to the handset; if it quits now, the file on the "
-                              "handset may be left incomplete. Quit anyway?"});
+                  QStringList{QString("The program is sending the file to the handset; if it quits now, the file "
+                                      "/app3/melody/%1 on the handset may be left incomplete. Quit anyway?")
+                                  .arg(name)});
         EXPECT_EQ(program.messages.buttons, std::vector<corvane::MessageButtons>{corvane::MessageButtons::YesNo});
         EXPECT_TRUE(program.window->isVisible());
         EXPECT_TRUE(program.progressShown());

@@ -96,6 +96,34 @@ TEST_F(ExitTest, DeletesOnlyTheExactNamesAsRegularFiles) {
     EXPECT_TRUE(deleteExitCleanupFiles(QString()).isEmpty());
 }
 
+// A fetch's temporary file and the library's copies under its name, in a folder outside the
+// work folder: a sweep (the exit's, the next start's) removes exactly those of listed names,
+// never through a link; a name settled into its target leaves the list.
+TEST_F(ExitTest, OutsideTemporaryFilesOfListedNamesAreSwept) {
+    const QString cut = outside.filePath(".corvane-fetch-1-1");
+    const QString settled = outside.filePath(".corvane-fetch-1-2");
+    noteOutsideTemp(work.path(), cut);
+    noteOutsideTemp(work.path(), settled);
+    noteOutsideTemp(work.path(), cut);  // listed once
+    touch(cut + ".part-Ab3xY9");
+    touch(cut + ".part-Ab3xY");          // not the library's name
+    touch(cut + ".part-Ab3xY9.bak");
+    touch(outside.filePath(".corvane-fetch-1-10.part-Ab3xY9"));  // another, unlisted name
+    touch(outside.filePath("sun.jpg"));
+    ASSERT_TRUE(QFile::link(outside.filePath("sun.jpg"), cut));  // a link is never followed
+    forgetOutsideTemp(work.path(), settled);
+    touch(settled);                      // became a target's content: not the program's to remove
+
+    EXPECT_EQ(sweepOutsideTemps(work.path()), QStringList{cut + ".part-Ab3xY9"});
+    const QStringList left = QDir(outside.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(left, (QStringList{".corvane-fetch-1-1", ".corvane-fetch-1-1.part-Ab3xY", ".corvane-fetch-1-1.part-Ab3xY9.bak",
+                                 ".corvane-fetch-1-10.part-Ab3xY9", ".corvane-fetch-1-2", "sun.jpg"}));
+    EXPECT_TRUE(QFile::exists(outside.filePath("sun.jpg")));
+    // Nothing of the program's is left under the listed names: the list has gone.
+    EXPECT_FALSE(QFile::exists(work.filePath("OutsideTemp.lst")));
+    EXPECT_TRUE(sweepOutsideTemps(work.path()).isEmpty());
+}
+
 TEST_F(ExitTest, ExitQuitsTheLibraryAndUnloadsOnTheSecondTick) {
     Text1Box box;
     touch(work.filePath("pb.sim"));
