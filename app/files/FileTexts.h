@@ -114,6 +114,12 @@ inline TextPair gameExists(const QString& game) {
             game + QStringLiteral(" already exists in handset, continue？")};
 }
 inline TextPair renameGame() { return {QStringLiteral("请重新命名Java文件："), QStringLiteral("Please rename the file：")}; }
+// The game list's fields are separated by commas: a name in it cannot hold one.
+inline TextPair commaInGameName(const QString& name) {
+    return {QStringLiteral("Java游戏列表用逗号分隔各项，游戏名和Java文件名中不能有逗号：") + name,
+            QStringLiteral("The Java game list separates its fields with commas; a game or package name cannot hold "
+                           "one: ") + name};
+}
 inline TextPair invalidGameName() {
     return {QStringLiteral("无效的文件名，请重新命名Java文件！"), QStringLiteral("Invalid file name, please rename the file！")};
 }
@@ -212,6 +218,11 @@ inline TextPair packagesNotListed(const QStringList& packages) {
 inline TextPair unfinishedPackagesRemoved(const QStringList& packages) {
     return {QStringLiteral("下载未完成的游戏包已从手机删除：") + listed(packages),
             QStringLiteral("Packages whose download did not finish were removed from the handset: ") + listed(packages)};
+}
+// Packages a cut add left, removed once the user agrees to the repair.
+inline TextPair unfinishedPackagesToRemove(const QStringList& packages) {
+    return {QStringLiteral("并删除下载未完成的游戏包：") + listed(packages),
+            QStringLiteral("And remove the packages whose download did not finish: ") + listed(packages)};
 }
 // Packages of adds whose put did not finish that could not be removed: not listed.
 inline TextPair unfinishedPackagesLeft(const QStringList& packages) {

@@ -39,9 +39,9 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
-QString readWorkingCopy() {
+QByteArray readWorkingCopy() {
     QFile file(workFile("0jaridx.txt"));
-    return file.open(QIODevice::ReadOnly) ? decodeIndexBytes(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The handset has taken the new index: it becomes the working copy.
