@@ -236,6 +236,13 @@ inline TextPair unfinishedPackageLeft(const QString& jar) {
             QStringLiteral("The package %1 may be left incomplete on the handset; it is removed at the next connect.")
                 .arg(jar)};
 }
+// An add whose package reached the handset whole but whose game list was not written.
+inline TextPair wholePackageLeft(const QString& jar) {
+    return {QStringLiteral("游戏包%1已完整存入手机，但游戏列表中没有它，未列出").arg(jar),
+            QStringLiteral("The package %1 is on the handset whole, but the game list does not name it; it is not "
+                           "listed.")
+                .arg(jar)};
+}
 inline TextPair withLine(TextPair pair, const TextPair& line) {
     pair.chinese += QStringLiteral("\r\n") + line.chinese;
     pair.english += QStringLiteral("\r\n") + line.english;

@@ -215,7 +215,12 @@ void sendJavaGame() {
     runningOperations().begin(OperationKind::FilePut, javaOperationEnded,
                               OperationOptions{.maskOffAtEnd = true});
     runningOperations().setDetail(OperationKind::FilePut, [jar] {
-        return gameAddPending(jar) ? filetext::unfinishedPackageLeft(jar).text() : QString();
+        // Cut inside the package put: what it left goes at the next connect. Cut later, the
+        // package is whole and the next connect's check says whether the index names it.
+        const PendingPut& put = filePages().put;
+        const bool packagePut = put.kind == PutKind::JavaPackage ||
+                                (put.kind == PutKind::JavaPackageRemoval && !put.restoringAdd);
+        return packagePut && gameAddPending(jar) ? filetext::unfinishedPackageLeft(jar).text() : QString();
     });
     link.putFile(handsetPackagePath(jar), info.jarFilePath);
     filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
