@@ -251,8 +251,9 @@ IndexRead readIndex(const QByteArray& bytes) {
 QStringList listableLines(const IndexRead& read, const QStringList& pending, QList<DroppedLine>& dropped) {
     QStringList lines;
     for (const QString& line : read.lines) {
+        // The add's own line, its index put cut inside it.
         const bool cutAdd = std::any_of(pending.begin(), pending.end(), [&](const QString& p) {
-            return sameFileName(jarOf(p), jarOf(line)) && p != line;
+            return sameFileName(jarOf(p), jarOf(line)) && line.size() < p.size() && p.startsWith(line);
         });
         if (cutAdd) dropped << DroppedLine{line, 0};
         else lines << line;
@@ -261,7 +262,8 @@ QStringList listableLines(const IndexRead& read, const QStringList& pending, QLi
 }
 
 IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
-                                const QStringList& folderFiles, const QStringList& pending) {
+                                const QStringList& folderFiles, const QStringList& pending,
+                                const QStringList& recorded) {
     IndexRepairPlan plan;
     const IndexRead own = readIndex(index.value_or(QByteArray()));
     const IndexRead saved = readIndex(copy);
@@ -296,7 +298,10 @@ IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QB
     for (qsizetype i = 0; i < own.lines.size(); ++i) {
         QString line = own.lines[i];
         const QString jar = jarOf(line);
-        if (!containsName(packages, jar) || containsName(named, jar)) {
+        const bool cutCopy = std::any_of(recorded.begin(), recorded.end(), [&](const QString& r) {
+            return line.size() < r.size() && r.startsWith(line);
+        });
+        if (!containsName(packages, jar) || containsName(named, jar) || cutCopy) {
             plan.dropped << DroppedLine{line, 0};
             continue;
         }

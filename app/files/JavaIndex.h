@@ -109,11 +109,14 @@ struct IndexRepairPlan {
     QByteArray bytes;            // the rebuilt index; every line read keeps its bytes
     bool needed = false;
 };
+// recorded: the lines of every recorded add; a line of the index that is a cut copy of one (its
+// index put cut inside it) is dropped, never written with a cut main class.
 IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
-                                const QStringList& folderFiles, const QStringList& pending = {});
+                                const QStringList& folderFiles, const QStringList& pending = {},
+                                const QStringList& recorded = {});
 
-// The handset's intact lines without those of unfinished adds (the folder unknown, nothing is
-// removed or rebuilt): what the page may list. dropped gets the lines left out.
+// The handset's intact lines without cut copies of the lines of unfinished adds (an add's index
+// put cut inside its own line): what the page may list. dropped gets the lines left out.
 QStringList listableLines(const IndexRead& read, const QStringList& pending, QList<DroppedLine>& dropped);
 
 // One line of an index or a descriptor: UTF-8 when it is valid UTF-8, else GB18030 (both

@@ -201,7 +201,7 @@ void askOrPut(LinkWindow& window) {
 // compared with what its add sent): rebuild, ask, remove, put.
 void planRepair(LinkWindow& window) {
     IndexCheck& c = check();
-    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder, c.leftovers);
+    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder, c.leftovers, pendingGameAdds());
     QList<DroppedLine> ignored;
     c.handsetLines = listableLines(readIndex(c.index.value_or(QByteArray())), c.leftovers, ignored);
     c.rebuilt = plan.bytes;
@@ -234,7 +234,9 @@ void judgeRecordedAdds(LinkWindow& window) {
             continue;
         }
         const QString held = heldPackage(jar);
-        if (held.isEmpty() || namesPackageOf(own.lines, add.line) || !c.sizes.contains(held) || c.sizes.value(held) >= add.size) continue;
+        if (held.isEmpty() || namesPackageOf(own.lines, add.line) || !c.sizes.contains(held) ||
+            c.sizes.value(held) >= add.size)
+            continue;
         // An empty file, which no fetch returns, is what a put cut before its first chunk left.
         if (c.sizes.value(held) == 0) {
             if (judgeLeftover(add, QByteArray()) == LeftoverVerdict::Leftover) c.leftovers << add.line;
@@ -262,7 +264,7 @@ void decide(LinkWindow& window) {
     if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
         const IndexRead read = readIndex(c.index.value_or(QByteArray()));
         c.dropped = read.broken;
-        c.rebuilt = encodeIndexLines(read.lines, {&read});
+        c.rebuilt = encodeIndexLines(listableLines(read, pendingGameAdds(), c.dropped), {&read});
         finishCheck(window, false);
         return;
     }

@@ -241,7 +241,7 @@ TEST(JavaIndex, RepairUsesOnlyWhatIsKnown) {
         SCOPED_TRACE(c.what);
         std::optional<QByteArray> index;
         if (c.index) index = QByteArray(c.index);
-        const IndexRepairPlan plan = planIndexRepair(index, QByteArray(c.copy), c.folder, c.pending);
+        const IndexRepairPlan plan = planIndexRepair(index, QByteArray(c.copy), c.folder, c.pending, c.pending);
         EXPECT_EQ(plan.lines, c.lines);
         QStringList dropped;
         for (const DroppedLine& line : plan.dropped) dropped << (line.text.isEmpty() ? "#" + QString::number(line.number) : line.text);
@@ -253,6 +253,19 @@ TEST(JavaIndex, RepairUsesOnlyWhatIsKnown) {
         EXPECT_EQ(plan.needed, c.needed);
         for (const QString& line : plan.lines) EXPECT_TRUE(isWholeIndexLine(line)) << line.toStdString();
     }
+}
+
+// An add whose package came whole but whose index put was cut inside its own line: the cut line
+// is never written (its main class is cut), the package stays out of the list and is named.
+TEST(JavaIndex, CutCopyOfARecordedAddsLineIsDropped) {
+    const QString worm = "Worm,Worm,worm.jar,com.example.Worm";
+    const IndexRepairPlan plan = planIndexRepair(QByteArray("Snake,Snake,snake.jar,S\r\nWorm,Worm,worm.jar,com.ex"),
+                                                 QByteArray("Snake,Snake,snake.jar,S"), {"snake.jar", "worm.jar"}, {},
+                                                 {worm});
+    EXPECT_EQ(plan.lines, QStringList{"Snake,Snake,snake.jar,S"});
+    EXPECT_EQ(plan.unknown, QStringList{"worm.jar"});
+    EXPECT_TRUE(plan.needed);
+    EXPECT_EQ(plan.bytes, "Snake,Snake,snake.jar,S");
 }
 
 // Only a strict prefix of what an add sent is what its cut put left; the prefix is taken from
