@@ -55,6 +55,8 @@ OperationWords words(OperationKind kind) {
         return {u"同步联系人", u"synchronizing the contacts", u"同步没有完成", u"the sync did not finish"};
     case OperationKind::PictureIndexRead:
         return {u"读图片索引", u"reading the picture index", u"图片位置没有读出", u"the picture slots were not read"};
+    case OperationKind::GameIndexCheck:
+        return {u"检查Java游戏列表", u"checking the Java game list", u"游戏列表没有读出", u"the game list was not read"};
     }
     return {u"", u"", u"", u""};
 }

@@ -41,6 +41,7 @@ enum class OperationKind {
     Restore,
     ContactSync,
     PictureIndexRead,
+    GameIndexCheck,  // the game index checked against the handset's folder (connect, Java page)
 };
 
 enum class EndReason {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "files/JavaIndex.h"
+#include "files/PendingGameAdds.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
@@ -63,11 +66,12 @@ struct PendingPut {
 };
 
 // The check of the game index against the handset's folder (JavaIndexCheck).
-enum class IndexCheckPhase { Idle, Listing, FetchIndex, FetchCopy, Removing, Asking, PutCopy, PutIndex };
+enum class IndexCheckPhase { Idle, Listing, FetchIndex, FetchCopy, FetchPackage, Removing, Asking, PutCopy, PutIndex };
 struct IndexCheck {
     IndexCheckPhase phase = IndexCheckPhase::Idle;
     unsigned serial = 0;                // tells a late answer of an earlier check from this one's
     std::optional<QStringList> folder;  // the java_dl files; none when the listing failed
+    QHash<QString, qint64> sizes;       // their sizes, where the listing gives one
     std::optional<QByteArray> index;    // none when the fetch failed
     bool indexEmpty = false;            // the folder lists the index with no bytes
     bool indexRetried = false;
@@ -79,6 +83,10 @@ struct IndexCheck {
     QList<DroppedLine> dropped;
     QStringList fromCopy;
     QStringList unknown;                // packages no line names: not listed
+    QList<PendingGameAdd> toJudge;      // recorded adds whose package is fetched to compare
+    QStringList toJudgeFiles;           // the package each names, as the folder names it
+    qsizetype judged = 0;               // fetched and compared so far
+    QStringList leftovers;              // index lines of adds whose package is what the put left
     QStringList toRemove;               // packages of unfinished adds still to remove
     QStringList removed;
     QStringList notRemoved;

@@ -114,6 +114,12 @@ inline TextPair gameExists(const QString& game) {
             game + QStringLiteral(" already exists in handset, continue？")};
 }
 inline TextPair renameGame() { return {QStringLiteral("请重新命名Java文件："), QStringLiteral("Please rename the file：")}; }
+// The game list's fields are separated by commas: a name in it cannot hold one.
+inline TextPair commaInGameName(const QString& name) {
+    return {QStringLiteral("Java游戏列表用逗号分隔各项，游戏名和Java文件名中不能有逗号：") + name,
+            QStringLiteral("The Java game list separates its fields with commas; a game or package name cannot hold "
+                           "one: ") + name};
+}
 inline TextPair invalidGameName() {
     return {QStringLiteral("无效的文件名，请重新命名Java文件！"), QStringLiteral("Invalid file name, please rename the file！")};
 }
@@ -229,6 +235,11 @@ inline TextPair unfinishedPackagesRemoved(const QStringList& packages) {
     return {QStringLiteral("下载未完成的游戏包已从手机删除：") + listed(packages),
             QStringLiteral("Packages whose download did not finish were removed from the handset: ") + listed(packages)};
 }
+// Packages a cut add left, removed once the user agrees to the repair.
+inline TextPair unfinishedPackagesToRemove(const QStringList& packages) {
+    return {QStringLiteral("并删除下载未完成的游戏包：") + listed(packages),
+            QStringLiteral("And remove the packages whose download did not finish: ") + listed(packages)};
+}
 // Packages of adds whose put did not finish that could not be removed: not listed.
 inline TextPair unfinishedPackagesLeft(const QStringList& packages) {
     return {QStringLiteral("下载未完成的游戏包未能删除，手机上的这些文件可能不完整，未列出：") + listed(packages),
@@ -239,6 +250,13 @@ inline TextPair unfinishedPackagesLeft(const QStringList& packages) {
 inline TextPair unfinishedPackageLeft(const QString& jar) {
     return {QStringLiteral("游戏包%1可能不完整地留在手机上，下次连接时将被删除").arg(jar),
             QStringLiteral("The package %1 may be left incomplete on the handset; it is removed at the next connect.")
+                .arg(jar)};
+}
+// An add whose package reached the handset whole but whose game list was not written.
+inline TextPair wholePackageLeft(const QString& jar) {
+    return {QStringLiteral("游戏包%1已完整存入手机，但游戏列表中没有它，未列出").arg(jar),
+            QStringLiteral("The package %1 is on the handset whole, but the game list does not name it; it is not "
+                           "listed.")
                 .arg(jar)};
 }
 inline TextPair withLine(TextPair pair, const TextPair& line) {

@@ -80,43 +80,117 @@ QStringList indexLines(const QString& indexText) {
 
 QString joinIndex(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
 
-QString indexWithLine(const QString& workingText, const QString& line) {
-    QStringList lines = indexLines(workingText);
-    lines << line;
-    return joinIndex(lines);
+QList<QByteArray> indexByteLines(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    QList<QByteArray> lines;
+    for (const QByteArray& piece : body.replace("\r\n", "\n").replace('\r', '\n').split('\n'))
+        if (!piece.isEmpty()) lines << piece;
+    return lines;
 }
 
-IndexWithout indexWithoutGame(const QString& workingText, int position) {
-    QStringList lines = indexLines(workingText);
+QByteArray joinIndexBytes(const QList<QByteArray>& lines) {
+    QByteArray joined;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += "\r\n";
+        joined += lines.at(i);
+    }
+    return joined;
+}
+
+QByteArray indexWithLine(const QByteArray& working, const QString& line) {
+    QList<QByteArray> lines = indexByteLines(working);
+    lines << line.toUtf8();
+    return joinIndexBytes(lines);
+}
+
+IndexWithout indexWithoutGame(const QByteArray& working, int position) {
+    QList<QByteArray> lines = indexByteLines(working);
     IndexWithout result;
     if (position >= 1 && position <= lines.size()) {
-        result.jarName = GetGameFileName(lines.at(position - 1), true);
+        result.jarName = GetGameFileName(decodeIndexLine(lines.at(position - 1)), true);
         result.found = true;
         lines.removeAt(position - 1);
     }
-    result.text = joinIndex(lines);
+    result.bytes = joinIndexBytes(lines);
     return result;
 }
-
-QString decodeIndexBytes(const QByteArray& bytes) {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(body);
-    if (!utf8.hasError()) return text;
-    QStringDecoder gb18030("GB18030");
-    return gb18030.isValid() ? QString(gb18030.decode(body)) : text;
-}
-
-QByteArray encodeIndexText(const QString& text) { return text.toUtf8(); }
 
 namespace {
 
 bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    // decode() converts only when its result is taken: the text must be made for hasError().
+    const QString text = utf8.decode(bytes);
     return !utf8.hasError();
 }
+
+// UTF-8 but for a character whose bytes stop at the end: a line the handset cut.
+bool isCutUtf8(const QByteArray& bytes) {
+    for (qsizetype tail = 1; tail <= 3 && tail <= bytes.size(); ++tail) {
+        const auto lead = static_cast<unsigned char>(bytes.at(bytes.size() - tail));
+        if ((lead & 0xC0) == 0x80) continue; // a continuation byte: the lead lies further back
+        const int needed = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        return needed > tail && isUtf8(bytes.chopped(tail));
+    }
+    return false;
+}
+
+// GB18030, or nothing when a byte is no character.
+std::optional<QString> fromGb18030(const QByteArray& bytes) {
+    QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
+    if (!gb18030.isValid()) return std::nullopt;
+    const QString text = gb18030.decode(bytes);
+    if (gb18030.hasError() || text.contains(QChar::ReplacementCharacter)) return std::nullopt;
+    return text;
+}
+
+// The line as text, and whether every byte of it is part of a character.
+std::pair<QString, bool> decodeLine(const QByteArray& line) {
+    if (isUtf8(line)) return {QString::fromUtf8(line), true};
+    if (!isCutUtf8(line)) {
+        if (const std::optional<QString> text = fromGb18030(line)) return {*text, true};
+    }
+    return {QString::fromUtf8(line), false};
+}
+
+}  // namespace
+
+QString decodeIndexLine(const QByteArray& line) { return decodeLine(line).first; }
+
+QString decodeIndexBytes(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    QString text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= body.size(); ++i) {
+        if (i < body.size() && body.at(i) != '\r' && body.at(i) != '\n') continue;
+        text += decodeIndexLine(body.mid(start, i - start));
+        if (i < body.size()) text += QChar::fromLatin1(body.at(i));
+        start = i + 1;
+    }
+    return text;
+}
+
+QByteArray encodeIndexText(const QString& text) { return text.toUtf8(); }
+
+QByteArray encodeIndexLines(const QStringList& lines, std::initializer_list<const IndexRead*> reads) {
+    QList<QByteArray> bytes;
+    for (const QString& line : lines) {
+        QByteArray stored = line.toUtf8();
+        for (const IndexRead* read : reads) {
+            const qsizetype at = read->lines.indexOf(line);
+            if (at >= 0 && at < read->bytes.size()) {
+                stored = read->bytes.at(at);
+                break;
+            }
+        }
+        bytes << stored;
+    }
+    return joinIndexBytes(bytes);
+}
+
+namespace {
 
 // The readable start of a decoded line: up to the first replacement character (a byte that
 // was no character) or control character, trimmed; "…" marks a cut.
@@ -144,6 +218,13 @@ bool containsName(const QStringList& names, const QString& name) {
 
 bool sameFileName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+bool namesPackageOf(const QStringList& lines, const QString& addLine) {
+    const QString jar = jarOf(addLine);
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+        return sameFileName(jarOf(l), jar) && !(l.size() < addLine.size() && addLine.startsWith(l));
+    });
+}
+
 bool isWholeIndexLine(const QString& line) {
     const QStringList fields = line.split(u',');
     return fields.size() == 4 && !trimBlanks(fields[0]).isEmpty() && fields[2].size() > kJar.size() &&
@@ -151,20 +232,13 @@ bool isWholeIndexLine(const QString& line) {
 }
 
 IndexRead readIndex(const QByteArray& bytes) {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-    QList<QByteArray> raw;
-    for (const QByteArray& piece : body.replace("\r\n", "\n").replace('\r', '\n').split('\n'))
-        if (!piece.isEmpty()) raw << piece;
-    bool utf8 = true;
-    for (qsizetype i = 0; i + 1 < raw.size(); ++i) utf8 = utf8 && isUtf8(raw[i]);
-    QStringDecoder gb18030("GB18030");
+    const QList<QByteArray> raw = indexByteLines(bytes);
     IndexRead read;
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        const bool decodes = utf8 ? isUtf8(raw[i]) : true;
-        const QString line = utf8 || !gb18030.isValid() ? QString::fromUtf8(raw[i]) : QString(gb18030.decode(raw[i]));
+        const auto [line, decodes] = decodeLine(raw[i]);
         if (decodes && isWholeIndexLine(line)) {
             read.lines << line;
+            read.bytes << raw[i];
             read.lastCut = i + 1 == raw.size() && !bytes.endsWith('\n') && !bytes.endsWith('\r');
         } else {
             read.broken << droppedAs(line, static_cast<int>(i) + 1);
@@ -177,8 +251,9 @@ IndexRead readIndex(const QByteArray& bytes) {
 QStringList listableLines(const IndexRead& read, const QStringList& pending, QList<DroppedLine>& dropped) {
     QStringList lines;
     for (const QString& line : read.lines) {
+        // The add's own line, its index put cut inside it.
         const bool cutAdd = std::any_of(pending.begin(), pending.end(), [&](const QString& p) {
-            return sameFileName(jarOf(p), jarOf(line)) && p != line;
+            return sameFileName(jarOf(p), jarOf(line)) && line.size() < p.size() && p.startsWith(line);
         });
         if (cutAdd) dropped << DroppedLine{line, 0};
         else lines << line;
@@ -187,7 +262,8 @@ QStringList listableLines(const IndexRead& read, const QStringList& pending, QLi
 }
 
 IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
-                                const QStringList& folderFiles, const QStringList& pending) {
+                                const QStringList& folderFiles, const QStringList& pending,
+                                const QStringList& recorded) {
     IndexRepairPlan plan;
     const IndexRead own = readIndex(index.value_or(QByteArray()));
     const IndexRead saved = readIndex(copy);
@@ -199,11 +275,14 @@ IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QB
     // holds their very line, else their package is unfinished.
     for (const QString& line : pending) {
         const QString jar = jarOf(line);
-        const auto held = std::find_if(packages.begin(), packages.end(), [&](const QString& p) { return sameFileName(p, jar); });
-        if (held == packages.end() || own.lines.contains(line)) {
+        if (own.lines.contains(line)) {
             plan.settled << line;
             continue;
         }
+        // Nothing of it here (perhaps another handset): the record stays for the handset that
+        // holds it. A package an intact line names is that line's game, whatever put it there.
+        const auto held = std::find_if(packages.begin(), packages.end(), [&](const QString& p) { return sameFileName(p, jar); });
+        if (held == packages.end() || namesPackageOf(own.lines, line)) continue;
         plan.unfinished << *held;
         packages.erase(held);
     }
@@ -219,7 +298,10 @@ IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QB
     for (qsizetype i = 0; i < own.lines.size(); ++i) {
         QString line = own.lines[i];
         const QString jar = jarOf(line);
-        if (!containsName(packages, jar) || containsName(named, jar)) {
+        const bool cutCopy = std::any_of(recorded.begin(), recorded.end(), [&](const QString& r) {
+            return line.size() < r.size() && r.startsWith(line);
+        });
+        if (!containsName(packages, jar) || containsName(named, jar) || cutCopy) {
             plan.dropped << DroppedLine{line, 0};
             continue;
         }
@@ -255,6 +337,7 @@ IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QB
         std::stable_sort(plan.lines.begin(), plan.lines.end(),
                          [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
     }
+    plan.bytes = encodeIndexLines(plan.lines, {&own, &saved});
     return plan;
 }
 

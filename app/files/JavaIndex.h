@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 namespace corvane {
@@ -33,17 +34,23 @@ QStringList indexLines(const QString& indexText);
 // Lines joined by CR LF, without CR LF after the last.
 QString joinIndex(const QStringList& lines);
 
-// The index text of the working copy with line appended (the working text is not changed).
-QString indexWithLine(const QString& workingText, const QString& line);
+// The non-empty lines of index bytes as they are stored (a UTF-8 byte-order mark is no part of
+// the first), and such lines joined by CR LF without CR LF after the last.
+QList<QByteArray> indexByteLines(const QByteArray& bytes);
+QByteArray joinIndexBytes(const QList<QByteArray>& lines);
 
-// The index text without the game at position; jarName is that game's jar file name, empty
-// (and the text unchanged) when no line has that position.
+// The index bytes of the working copy with line appended in UTF-8. Every line already there
+// keeps its bytes, whatever code page it is in.
+QByteArray indexWithLine(const QByteArray& working, const QString& line);
+
+// The index bytes without the game at position; every other line keeps its bytes. jarName is
+// that game's jar file name, empty (and the bytes unchanged) when no line has that position.
 struct IndexWithout {
-    QString text;
+    QByteArray bytes;
     QString jarName;
     bool found = false;
 };
-IndexWithout indexWithoutGame(const QString& workingText, int position);
+IndexWithout indexWithoutGame(const QByteArray& working, int position);
 
 // A line of the handset's index that a rebuilt index leaves out, as the user is shown it: its
 // text as far as it decodes (cut at the first byte that is no character, or at a control
@@ -60,12 +67,13 @@ struct DroppedLine {
 // listed as a game or ever written.
 bool isWholeIndexLine(const QString& line);
 
-// An index as the handset holds it, read line by line: the code page is the one its intact
-// lines are in (UTF-8, or GB18030 when a line other than the last is not UTF-8), so one
-// damaged line never turns the others into another code page. A line that does not decode or
-// is not whole (isWholeIndexLine) is broken.
+// An index as the handset holds it, read line by line: each line is UTF-8 when it is valid
+// UTF-8, else GB18030 (an older program wrote its lines in the PC's code page), so one line
+// never turns the others into another code page. A line that does not decode (a byte that is
+// no character, or UTF-8 cut inside a character) or is not whole (isWholeIndexLine) is broken.
 struct IndexRead {
     QStringList lines;          // intact lines, in order
+    QList<QByteArray> bytes;    // each intact line as it is stored, for a write that keeps it
     QList<DroppedLine> broken;  // broken lines as far as they can be shown
     bool lastCut = false;       // the text ends inside its last intact line (no line end after it)
 };
@@ -75,15 +83,20 @@ IndexRead readIndex(const QByteArray& bytes);
 // to letter case).
 bool sameFileName(const QString& a, const QString& b);
 
+// True when one of lines names the package of the add addLine, other than a cut copy of
+// addLine itself (the add's own line, its index put cut inside it).
+bool namesPackageOf(const QStringList& lines, const QString& addLine);
+
 // The index rebuilt only from what is known: the intact lines of the handset's index that name
 // a package of the folder, and for a package no such line names, the line of the index's copy
 // (written by the program after every confirmed change). Names are matched without regard to
 // letter case. A package that neither names stays out of the index (unknown). A cut last line
 // is completed from the copy.
 // pending: the index lines of adds whose package put began and was never confirmed with its
-// index. Such a package is unfinished - it is to be removed and never indexed - unless the
-// handset's index holds that very line (the add reached the handset whole); either way, or
-// when the folder does not hold it, the record is settled.
+// index and whose package here is known to be what the cut put left. Such a package is
+// unfinished - it is to be removed and never indexed - unless an intact line of the handset's
+// index names it. A pending line the handset's index holds as it is (the add reached the
+// handset whole) is settled.
 // needed: the handset's index is not the rebuilt one.
 struct IndexRepairPlan {
     QStringList lines;
@@ -93,18 +106,30 @@ struct IndexRepairPlan {
     QStringList unknown;         // packages (as the folder names them) that no line names
     QStringList unfinished;      // packages (as the folder names them) of unfinished adds
     QStringList settled;         // pending lines whose record can go
+    QByteArray bytes;            // the rebuilt index; every line read keeps its bytes
     bool needed = false;
 };
+// recorded: the lines of every recorded add; a line of the index that is a cut copy of one (its
+// index put cut inside it) is dropped, never written with a cut main class.
 IndexRepairPlan planIndexRepair(const std::optional<QByteArray>& index, const QByteArray& copy,
-                                const QStringList& folderFiles, const QStringList& pending = {});
+                                const QStringList& folderFiles, const QStringList& pending = {},
+                                const QStringList& recorded = {});
 
-// The handset's intact lines without those of unfinished adds (the folder unknown, nothing is
-// removed or rebuilt): what the page may list. dropped gets the lines left out.
+// The handset's intact lines without cut copies of the lines of unfinished adds (an add's index
+// put cut inside its own line): what the page may list. dropped gets the lines left out.
 QStringList listableLines(const IndexRead& read, const QStringList& pending, QList<DroppedLine>& dropped);
 
-// Index files are UTF-8; a file that is not valid UTF-8 is read as GB18030 (both lossless).
+// One line of an index or a descriptor: UTF-8 when it is valid UTF-8, else GB18030 (both
+// lossless). A line that is UTF-8 but for a character cut at its end is read as UTF-8, the cut
+// character as U+FFFD.
+QString decodeIndexLine(const QByteArray& line);
+// A whole text decoded line by line (decodeIndexLine), its line ends kept; a UTF-8 byte-order
+// mark at the start is dropped.
 QString decodeIndexBytes(const QByteArray& bytes);
 QByteArray encodeIndexText(const QString& text);
+// Lines joined by CR LF as bytes: a line that one of the reads holds keeps the bytes it was
+// read from, any other is UTF-8.
+QByteArray encodeIndexLines(const QStringList& lines, std::initializer_list<const IndexRead*> reads);
 
 // The index line built from a package descriptor and the jar's file name. success is false
 // when a field is missing or a value holds ",".

@@ -35,7 +35,7 @@ QString workFolder() {
 // The one end of the check, whatever ends it; cut short, the index stays unread and the next
 // connect or page opening checks again.
 void checkEnded(EndReason reason) {
-    if (reason == EndReason::Finished) return;
+    if (reason == EndReason::Finished && check().phase == IndexCheckPhase::Idle) return;
     check().requests.clear();
     check().phase = IndexCheckPhase::Idle;
     check().checkedThisLink = false;
@@ -74,6 +74,9 @@ void fetch(const QString& handsetPath, const char* name) {
     linkApi().getFile(handsetPath, QString::fromLatin1(name), workFolder());
     awaitRequest(RAVHELM_CMD_UPLOAD_FILE);
 }
+
+// The work file of the i-th recorded package fetched to be compared.
+QByteArray leftoverWorkName(qsizetype i) { return "jarleft" + QByteArray::number(i) + ".bin"; }
 
 void put(const QString& handsetPath) {
     linkApi().putFile(handsetPath, workFile("jaridxrepair.txt"));
@@ -124,10 +127,9 @@ filetext::TextPair repairedMessage(const IndexCheck& c) {
 void finishCheck(LinkWindow& window, bool putFailed) {
     IndexCheck& c = check();
     JavaPageState& java = filePages().java;
-    const OperationKind kind = c.phase >= IndexCheckPhase::PutCopy ? OperationKind::FilePut : OperationKind::Listing;
     c.phase = IndexCheckPhase::Idle;
     java.indexFetchPending = false;
-    runningOperations().finish(kind);
+    runningOperations().finish(OperationKind::GameIndexCheck);
     // An index the user chose not to repair is listed as the handset holds it, and nothing may
     // write it until it has been repaired.
     const QString text = c.declined ? joinIndex(c.handsetLines) : decodeIndexBytes(c.rebuilt);
@@ -162,78 +164,129 @@ void putRebuilt(LinkWindow& window) {
         finishCheck(window, true);
         return;
     }
-    runningOperations().finish(OperationKind::Listing);
     c.phase = IndexCheckPhase::PutCopy;
-    runningOperations().begin(OperationKind::FilePut, checkEnded, OperationOptions{.closesProgress = false});
     // The copy first: while the index is being written the copy is whole.
     put(handsetIndexCopyPath());
     if (c.repairing) put(handsetIndexPath());
 }
 
-// The handset's index is rewritten only when the user agrees.
-void askOrPut(LinkWindow& window) {
-    IndexCheck& c = check();
-    if (!c.repairing) {
-        putRebuilt(window);
-        return;
-    }
-    c.phase = IndexCheckPhase::Asking;
-    const unsigned serial = c.serial;
-    window.askOkCancel(filetext::gameIndexRepairQuestion(c.dropped, c.fromCopy).text(), [serial](bool repair) {
-        if (!stillAt(serial, IndexCheckPhase::Asking)) return;
-        if (repair) {
-            putRebuilt(currentWindow());
-            return;
-        }
-        check().declined = true;
-        finishCheck(currentWindow(), false);
-    });
-}
-
-// The packages of adds that did not finish go first, one at a time; one the handset does not
-// remove stays out of the list and is named.
-void removeUnfinished(LinkWindow& window) {
+// The packages of adds that did not finish go, one at a time, then next runs; one the handset
+// does not remove stays out of the list and is named.
+void removeUnfinished(LinkWindow& window, void (*next)(LinkWindow&)) {
     IndexCheck& c = check();
     if (c.toRemove.isEmpty()) {
-        askOrPut(window);
+        next(window);
         return;
     }
     c.phase = IndexCheckPhase::Removing;
     const QString jar = c.toRemove.takeFirst();
     const unsigned serial = c.serial;
-    removeUnfinishedPackage(jar, [serial, jar](bool removed) {
+    removeUnfinishedPackage(jar, [serial, jar, next](bool removed) {
         if (!stillAt(serial, IndexCheckPhase::Removing)) return;
         (removed ? check().removed : check().notRemoved) << jar;
-        removeUnfinished(currentWindow());
+        removeUnfinished(currentWindow(), next);
     });
 }
 
-// Both fetched: rebuild when the folder is known, remove what unfinished adds left, ask before
-// the index is rewritten, put what is due, else finish.
-void decide(LinkWindow& window) {
+// The handset's index is rewritten, and what unfinished adds left removed, only when the user
+// agrees; with no question to ask, the leftovers go before the puts.
+void askOrPut(LinkWindow& window) {
     IndexCheck& c = check();
-    if (!c.index && c.indexEmpty) c.index = QByteArray();
-    c.repairing = false;
-    const QStringList pending = pendingGameAdds();
-    // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
-    if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
-        const IndexRead read = readIndex(c.index.value_or(QByteArray()));
-        c.dropped = read.broken;
-        c.rebuilt = encodeIndexText(joinIndex(listableLines(read, pending, c.dropped)));
-        finishCheck(window, false);
+    if (!c.repairing) {
+        removeUnfinished(window, putRebuilt);
         return;
     }
-    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder, pending);
-    for (const QString& line : plan.settled) dropPendingGameAdd(GetGameFileName(line, true));
+    c.phase = IndexCheckPhase::Asking;
+    const unsigned serial = c.serial;
+    filetext::TextPair question = filetext::gameIndexRepairQuestion(c.dropped, c.fromCopy);
+    if (!c.toRemove.isEmpty()) question = filetext::withLine(question, filetext::unfinishedPackagesToRemove(c.toRemove));
+    window.askOkCancel(question.text(), [serial](bool repair) {
+        if (!stillAt(serial, IndexCheckPhase::Asking)) return;
+        if (repair) {
+            removeUnfinished(currentWindow(), putRebuilt);
+            return;
+        }
+        IndexCheck& declined = check();
+        declined.declined = true;
+        // Left as they are, not listed: named with the packages no line names.
+        declined.unknown << declined.toRemove;
+        declined.toRemove.clear();
+        finishCheck(currentWindow(), false);
+    });
+}
+
+// The index, the copy and the folder known (and every recorded package that was fetched
+// compared with what its add sent): rebuild, ask, remove, put.
+void planRepair(LinkWindow& window) {
+    IndexCheck& c = check();
+    const IndexRepairPlan plan = planIndexRepair(c.index, c.copy, *c.folder, c.leftovers, pendingGameAdds());
     QList<DroppedLine> ignored;
-    c.handsetLines = listableLines(readIndex(c.index.value_or(QByteArray())), pending, ignored);
-    c.rebuilt = encodeIndexText(joinIndex(plan.lines));
+    c.handsetLines = listableLines(readIndex(c.index.value_or(QByteArray())), c.leftovers, ignored);
+    c.rebuilt = plan.bytes;
     c.dropped = plan.dropped;
     c.fromCopy = plan.fromCopy;
     c.unknown = plan.unknown;
     c.toRemove = plan.unfinished;
     c.repairing = plan.needed;
-    removeUnfinished(window);
+    askOrPut(window);
+}
+
+// The name the folder gives jar, or none.
+QString heldPackage(const QString& jar) {
+    for (const QString& file : *check().folder)
+        if (sameFileName(file, jar)) return file;
+    return {};
+}
+
+// Recorded adds whose package is here, named by no intact line and shorter than what was sent
+// may be what a cut put left: those are fetched and compared. Anything else is kept: a package
+// as long as the add's or longer is no leftover of it, and one an intact line names is that
+// line's game. An add whose very line the index holds reached the handset whole.
+void judgeRecordedAdds(LinkWindow& window) {
+    IndexCheck& c = check();
+    const IndexRead own = readIndex(c.index.value_or(QByteArray()));
+    for (const PendingGameAdd& add : pendingGameAddRecords()) {
+        const QString jar = GetGameFileName(add.line, true);
+        if (own.lines.contains(add.line)) {
+            dropPendingGameAdd(jar);
+            continue;
+        }
+        const QString held = heldPackage(jar);
+        if (held.isEmpty() || namesPackageOf(own.lines, add.line) || !c.sizes.contains(held) ||
+            c.sizes.value(held) >= add.size)
+            continue;
+        // An empty file, which no fetch returns, is what a put cut before its first chunk left.
+        if (c.sizes.value(held) == 0) {
+            if (judgeLeftover(add, QByteArray()) == LeftoverVerdict::Leftover) c.leftovers << add.line;
+            continue;
+        }
+        c.toJudge << add;
+        c.toJudgeFiles << held;
+    }
+    if (c.toJudge.isEmpty()) {
+        planRepair(window);
+        return;
+    }
+    c.phase = IndexCheckPhase::FetchPackage;
+    for (qsizetype i = 0; i < c.toJudgeFiles.size(); ++i)
+        fetch(handsetPackagePath(c.toJudgeFiles[i]), leftoverWorkName(i).constData());
+}
+
+// Both fetched: with the folder known, judge what unfinished adds left and repair; without it
+// nothing is rebuilt or removed.
+void decide(LinkWindow& window) {
+    IndexCheck& c = check();
+    if (!c.index && c.indexEmpty) c.index = QByteArray();
+    c.repairing = false;
+    // An index the folder holds but that could not be fetched is not known: nothing is rebuilt.
+    if (!c.folder || (!c.index && c.folder->contains(QStringLiteral("jaridx.txt")))) {
+        const IndexRead read = readIndex(c.index.value_or(QByteArray()));
+        c.dropped = read.broken;
+        c.rebuilt = encodeIndexLines(listableLines(read, pendingGameAdds(), c.dropped), {&read});
+        finishCheck(window, false);
+        return;
+    }
+    judgeRecordedAdds(window);
 }
 
 StepEnd listed(StepContext& ctx) {
@@ -246,6 +299,9 @@ StepEnd listed(StepContext& ctx) {
         QStringList names;
         for (const FileListRow& row : parseDirListing(fromGbk(file.readAll()), QString())) {
             names << row.name;
+            bool sized = false;
+            const qint64 size = row.size.trimmed().toLongLong(&sized);
+            if (sized) c.sizes.insert(row.name, size);
             // A put cut before its first chunk leaves an empty index, which no fetch returns.
             if (row.name == QLatin1String("jaridx.txt") && row.size == QLatin1String("0")) c.indexEmpty = true;
         }
@@ -260,6 +316,15 @@ StepEnd listed(StepContext& ctx) {
 
 StepEnd fetched(StepContext& ctx) {
     IndexCheck& c = check();
+    if (c.phase == IndexCheckPhase::FetchPackage) {
+        const qsizetype i = c.judged++;
+        const std::optional<QByteArray> bytes = takeFetched(leftoverWorkName(i).constData());
+        // A package that could not be fetched is not known to be a leftover: it stays.
+        if (bytes && judgeLeftover(c.toJudge.value(i), *bytes) == LeftoverVerdict::Leftover)
+            c.leftovers << c.toJudge.value(i).line;
+        if (c.judged >= c.toJudge.size()) planRepair(ctx.window);
+        return StepEnd::Tail;
+    }
     if (c.phase == IndexCheckPhase::FetchIndex) {
         c.index = takeFetched("jaridx.txt");
         if (c.indexRetried) {
@@ -300,7 +365,9 @@ StepEnd putDone(StepContext& ctx) {
 
 QString handsetIndexCopyPath() { return appState().handsetRoot + QStringLiteral("java_dl/jaridx.bak"); }
 
-bool javaIndexCheckRunning() { return check().phase != IndexCheckPhase::Idle; }
+bool javaIndexCheckRunning() {
+    return check().phase != IndexCheckPhase::Idle && runningOperations().running(OperationKind::GameIndexCheck);
+}
 bool javaIndexCheckDone() { return check().checkedThisLink && !javaIndexCheckRunning(); }
 
 bool startJavaIndexCheck() {
@@ -312,8 +379,10 @@ bool startJavaIndexCheck() {
     c.phase = IndexCheckPhase::Listing;
     c.checkedThisLink = true;
     filePages().java.indexFetchPending = true;
-    runningOperations().begin(OperationKind::Listing, checkEnded, OperationOptions{.closesProgress = false});
-    runningOperations().setRequestOut(OperationKind::Listing);
+    // A kind of its own: no page's listing or transfer ends it, and it always ends through
+    // checkEnded (its last step, a lost link, the watchdog, Disconnect, exit).
+    runningOperations().begin(OperationKind::GameIndexCheck, checkEnded, OperationOptions{.closesProgress = false});
+    runningOperations().setRequestOut(OperationKind::GameIndexCheck);
     QFile::remove(s.appFolder + QStringLiteral("List.temp"));
     // Queued together, so that no request of another command comes between their answers.
     linkApi().getList(s.handsetRoot + QStringLiteral("java_dl"));
@@ -331,7 +400,8 @@ void registerJavaIndexCheckSteps(StepRegistry& steps) {
     steps.add(notify::UploadFile, Step{"java index check fetch",
                                        [](const StepContext& ctx) {
                                            return stepDue(ctx, IndexCheckPhase::FetchIndex) ||
-                                                  stepDue(ctx, IndexCheckPhase::FetchCopy);
+                                                  stepDue(ctx, IndexCheckPhase::FetchCopy) ||
+                                                  stepDue(ctx, IndexCheckPhase::FetchPackage);
                                        },
                                        fetched, kAhead});
     // The check's puts show no message of their own.
@@ -359,8 +429,11 @@ void registerJavaIndexCheckSteps(StepRegistry& steps) {
                                                startJavaIndexCheck();
                                                return StepEnd::Tail;
                                            }});
+    // A new link starts clean: a check of the last one still on record ends (unread, see checkEnded).
     steps.addTextObserver([](const QString& text) {
-        if (text == notify::FoundMobile) check().checkedThisLink = false;
+        if (text != notify::FoundMobile) return;
+        runningOperations().finish(OperationKind::GameIndexCheck);
+        check().checkedThisLink = false;
     });
 }
 

@@ -9,6 +9,7 @@
 #include "connection/RunningOperations.h"
 #include "connection/StepRegistry.h"
 #include "files/FileListView.h"
+#include "files/FileNames.h"
 #include "files/FilePagesState.h"
 #include "files/FileTexts.h"
 #include "files/FileTransfers.h"
@@ -34,6 +35,20 @@ namespace corvane {
 namespace {
 
 constexpr qint64 kMaxPackageBytes = 1048576;
+
+// A package name the handset cannot take (the same rule as every other handset name) or the
+// game list cannot hold (a comma): named to the user; true when refused.
+bool refusedJarName(const QString& jarName) {
+    if (!isPlainFileName(jarName)) {
+        filetext::show(filetext::namesNotSendable({jarName}));
+        return true;
+    }
+    if (jarName.contains(u',')) {
+        filetext::show(filetext::commaInGameName(jarName));
+        return true;
+    }
+    return false;
+}
 
 bool indexUsable() {
     const JavaPageState& java = filePages().java;
@@ -67,8 +82,12 @@ bool settleGameName(QString& line, QString& game, QString& jar) {
             name = *typed;
             const qsizetype jarAt = name.indexOf(QStringLiteral(".jar"));
             if (jarAt > 0) name = name.left(jarAt);
-            if (jarAt != 0 && isPlainGameName(name)) break;
-            filetext::show(filetext::invalidGameName());
+            if (jarAt == 0) {
+                filetext::show(filetext::invalidGameName());
+                continue;
+            }
+            if (refusedJarName(name + QStringLiteral(".jar"))) continue;
+            break;
         }
         line = QStringList{name, name, name + QStringLiteral(".jar"), GetGameEntryPoint(line)}.join(u',');
     }
@@ -114,6 +133,9 @@ DownloadFileInfo GetDownloadFileInfo() {
     const QString path = openFileDialog().askOpenName(QString(), filetext::javaFilter().text());
     if (path.isEmpty()) return info;
     const QFileInfo jar(path);
+    // The package goes to the handset under its own name: one the handset cannot take, or one
+    // the game list cannot hold, ends the add with its own message.
+    if (refusedJarName(jar.fileName())) return info;
     info.jarName = jar.fileName();
     const QString jadPath = path.chopped(std::min<qsizetype>(3, path.size())) + QStringLiteral("jad");
     QFile jad(jadPath);
@@ -139,7 +161,7 @@ int IsTheGameExisting(const QString& gameName, const QString& jarFileName) {
 }
 
 QString Add2JaridxFile(const QString& line) {
-    const QByteArray bytes = encodeIndexText(indexWithLine(readWorkingCopy(), line));
+    const QByteArray bytes = indexWithLine(readWorkingCopy(), line);
     if (!writeWhole(workFile("newjaridx.txt"), bytes) || !writeWhole(workFile("0newjaridx.txt"), bytes)) return {};
     return workFile("0newjaridx.txt");
 }
@@ -177,7 +199,7 @@ void sendJavaGame() {
     }
     // Recorded before the package goes: a put cut short leaves a part of it on the handset,
     // which the next connect's check removes even when this run ends first.
-    if (!recordPendingGameAdd(line)) {
+    if (!recordPendingGameAdd(line, info.jarFilePath)) {
         filetext::show(filetext::gameDownloadFailed());
         link.disMaskCall();
         return;
@@ -193,7 +215,12 @@ void sendJavaGame() {
     runningOperations().begin(OperationKind::FilePut, javaOperationEnded,
                               OperationOptions{.maskOffAtEnd = true});
     runningOperations().setDetail(OperationKind::FilePut, [jar] {
-        return gameAddPending(jar) ? filetext::unfinishedPackageLeft(jar).text() : QString();
+        // Cut inside the package put: what it left goes at the next connect. Cut later, the
+        // package is whole and the next connect's check says whether the index names it.
+        const PendingPut& put = filePages().put;
+        const bool packagePut = put.kind == PutKind::JavaPackage ||
+                                (put.kind == PutKind::JavaPackageRemoval && !put.restoringAdd);
+        return packagePut && gameAddPending(jar) ? filetext::unfinishedPackageLeft(jar).text() : QString();
     });
     link.putFile(handsetPackagePath(jar), info.jarFilePath);
     filePages().put.request = lastQueuedRequest(RAVHELM_CMD_DWLOAD_FILE);
@@ -247,7 +274,7 @@ void DelGameByIndex(int position) {
         return;
     }
     const IndexWithout next = indexWithoutGame(readWorkingCopy(), position);
-    const QByteArray bytes = encodeIndexText(next.text);
+    const QByteArray& bytes = next.bytes;
     if (!next.found || !isPlainGameName(next.jarName) || !writeWhole(workFile("newjaridx.txt"), bytes) ||
         !writeWhole(workFile("0newjaridx.txt"), bytes)) {
         filetext::show(filetext::noEffectiveItem());

@@ -39,9 +39,9 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
-QString readWorkingCopy() {
+QByteArray readWorkingCopy() {
     QFile file(workFile("0jaridx.txt"));
-    return file.open(QIODevice::ReadOnly) ? decodeIndexBytes(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The handset has taken the new index: it becomes the working copy.
@@ -111,20 +111,22 @@ void putCopyThenEnd(const filetext::TextPair& message) {
 
 // An add that did not finish: its package (or the part of it the handset holds) goes, and the
 // add ends once the handset has answered. A package the handset keeps stays recorded, so the
-// next connect's check removes it; its room is not given back.
-void removePackageThenEnd() {
+// next connect's check removes what is left of a cut put; its room is not given back.
+// whole: the handset took the whole package (only its index failed).
+void removePackageThenEnd(bool whole) {
     PendingPut& put = filePages().put;
     static unsigned lastRemoval = 0;
     const unsigned removal = ++lastRemoval;
     put.kind = PutKind::JavaPackageRemoval;
     put.removal = removal;
     const QString jar = put.jarName;
-    removeUnfinishedPackage(jar, [removal, jar](bool removed) {
+    removeUnfinishedPackage(jar, [removal, jar, whole](bool removed) {
         PendingPut& waiting = filePages().put;
         if (waiting.kind != PutKind::JavaPackageRemoval || waiting.removal != removal) return;
         if (removed) appState().freeSize += waiting.reservedBytes;
         endJava(removed ? filetext::gameDownloadFailed()
-                        : filetext::withLine(filetext::gameDownloadFailed(), filetext::unfinishedPackageLeft(jar)));
+                        : filetext::withLine(filetext::gameDownloadFailed(), whole ? filetext::wholePackageLeft(jar)
+                                                                                   : filetext::unfinishedPackageLeft(jar)));
     });
 }
 
@@ -153,7 +155,7 @@ void finishJavaPut(StepContext& ctx) {
                 endJava(filetext::gameDownloadFailed());
                 return;
             }
-            removePackageThenEnd();
+            removePackageThenEnd(false);
             return;
         }
         // The package is on the handset: now its index. The put replaces the old index as a
@@ -197,12 +199,12 @@ void finishJavaPut(StepContext& ctx) {
             // The package stays recorded: the next check removes it unless the index the
             // handset holds names it with its whole line.
             endJava(put.restoringAdd ? filetext::withLine(filetext::gameIndexWriteFailed(),
-                                                          filetext::unfinishedPackageLeft(put.jarName))
+                                                          filetext::wholePackageLeft(put.jarName))
                                      : filetext::gameIndexWriteFailed());
             return;
         }
         if (put.restoringAdd) {
-            removePackageThenEnd();
+            removePackageThenEnd(true);
             return;
         }
         endJava(filetext::gameDeleteFailed());

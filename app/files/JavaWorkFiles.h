@@ -15,8 +15,8 @@ QString workFile(const char* name);
 QString handsetIndexPath();
 // Writes the whole file or leaves the old one; false when it could not be written.
 bool writeWhole(const QString& path, const QByteArray& bytes);
-// The working copy's text; empty when there is none.
-QString readWorkingCopy();
+// The working copy's bytes, each line as the handset stores it; empty when there is none.
+QByteArray readWorkingCopy();
 // The handset has taken the new index: newjaridx.txt becomes the working copy.
 void commitNewIndex();
 // One list row per game of an index text.

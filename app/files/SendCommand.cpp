@@ -54,8 +54,8 @@ bool askRingtoneName(QString& name, int& overwriteRow) {
         const std::optional<QString> typed = namePrompt().askName(filetext::ringtoneNamePrompt(name).text());
         if (!typed) return false;
         const QString candidate = typed->isEmpty() ? name : typedRingtoneName(*typed, name);
-        if (!isPlainGameName(candidate)) {
-            filetext::show(filetext::invalidRingtoneName());
+        if (!isPlainFileName(candidate)) {
+            filetext::show(filetext::namesNotSendable({candidate}));
             continue;
         }
         name = candidate;
@@ -186,7 +186,7 @@ void sendRingtone() {
     }
     if (name.isEmpty()) return;
     // A file whose own name the handset cannot take: the prompt asks for another one.
-    if (!isPlainGameName(name)) filetext::show(filetext::invalidRingtoneName());
+    if (!isPlainFileName(name)) filetext::show(filetext::namesNotSendable({name}));
     s.namePromptOK = 0;
     int overwriteRow = -1;
     if (!askRingtoneName(name, overwriteRow)) return;

@@ -14,6 +14,7 @@
 #include "files/FileListView.h"
 #include "files/FileNames.h"
 #include "files/FilePagesState.h"
+#include "files/FileTexts.h"
 #include "files/FileTransfers.h"
 #include "files/SendCommand.h"
 #include "picture/StdPictureQt.h"
@@ -115,6 +116,10 @@ std::optional<Named> askName(PictureRoad road, const QString& sourcePath) {
         const std::optional<QString> typed = namePrompt().askName(promptLabel(sourcePath));
         if (!typed) return std::nullopt;
         const QString name = nameForRoad(road, *typed, sourcePath);
+        if (!name.isEmpty() && !isPlainFileName(name)) {
+            say(filetext::namesNotSendable({name}).text());
+            continue;
+        }
         if (!isPlainFileName(name) || !handsetPathFits(handsetPicturePath(appState().handsetRoot, name))) {
             say(picturetext::badName());
             continue;

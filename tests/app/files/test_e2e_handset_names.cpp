@@ -175,14 +175,46 @@ TEST_F(E2eHandsetNames, RingtoneNamesThatMayNotBeSentGoToThePrompt) {
         corvane::shell().PictureButtons_Click(9);
         ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() == 2 && !p.progressShown(); }, e2e::kEventMs))
             << p.trace();
-        EXPECT_EQ(p.messages.texts,
-                  (QStringList{"Invalid file name, please enter it again!", "Download file completed."}));
+        EXPECT_EQ(p.messages.texts, (QStringList{kNotSendable + pcName.toLower(), "Download file completed."}));
         const std::string sent = "/app3/melody/bells" + std::to_string(i) + ".mid";
         EXPECT_EQ(filese2e::bytesOf(handset->rootPath() + sent), song);
         expectedCommands.push_back("AT*STARTDL=" + sent + "," + std::to_string(song.size()));
     }
+    // A name with a comma is a name the handset takes, as pictures and fetches do.
+    const QByteArray chime = filese2e::filler(310, 'c');
+    dialog.path = filese2e::writePcFile("chime.mid", chime);
+    prompt.typed = "c,d";
+    p.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(9);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !p.messages.texts.isEmpty() && !p.progressShown(); }, e2e::kEventMs))
+        << p.trace();
+    EXPECT_EQ(p.messages.texts, QStringList{"Download file completed."});
+    EXPECT_EQ(filese2e::bytesOf(handset->rootPath() + "/app3/melody/c,d.mid"), chime);
+    EXPECT_TRUE(filese2e::fileNames(p).contains("c,d.mid"));
+    expectedCommands.push_back("AT*STARTDL=/app3/melody/c,d.mid,310");
     EXPECT_EQ(commandsSinceConnect(), expectedCommands);
-    EXPECT_EQ(handsetTree(handset->rootPath()).size(), before.size() + 4);
+    EXPECT_EQ(handsetTree(handset->rootPath()).size(), before.size() + 5);
+}
+
+// A Java package whose file name the handset cannot take is named with the same message, and
+// nothing is asked of the handset; its descriptor beside it is not reported missing.
+TEST_F(E2eHandsetNames, GamePackageNameThatMayNotBeSentIsNamed) {
+    e2e::Program& p = *program;
+    p.state().freeSize = 1 << 20;
+    corvane::shell().navPictureClick(6);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !corvane::javaIndexCheckRunning() && p.state().curPage == corvane::PageJava; },
+                               e2e::kEventMs))
+        << p.trace();
+    const std::vector<std::string> afterOpening = commandsSinceConnect();
+    filese2e::ScriptedSendDialogs dialogs;
+    filese2e::writePcFile("bad;name.jad", "MIDlet-Name: Bad\r\nMIDlet-1: Bad, , com.example.Bad\r\n");
+    dialogs.paths = {filese2e::writePcFile("bad;name.jar", filese2e::filler(500, 'b'))};
+    p.messages.texts.clear();
+    corvane::shell().PictureButtons_Click(9);
+    EXPECT_EQ(p.messages.texts, QStringList{kNotSendable + "bad;name.jar"});
+    EXPECT_FALSE(p.progressShown());
+    EXPECT_EQ(commandsSinceConnect(), afterOpening);
+    EXPECT_FALSE(fs::exists(handset->rootPath() + "/app3/java_dl/bad;name.jar"));
 }
 
 }  // namespace

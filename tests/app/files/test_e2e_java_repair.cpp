@@ -123,6 +123,80 @@ TEST(E2eJavaRepair, UnfinishedAddIsRemovedAtTheNextConnect) {
     }
 }
 
+// A game add cut on one handset (a put written as it arrives) is recorded with what it sent.
+// The next connects go to other handsets holding a package of the same name: only a strict
+// prefix of what was sent that no line names is removed; a whole package, with its own line or
+// none, is kept (named when no line names it), its line kept, and nothing is asked. The record
+// stays until the leftover is gone.
+TEST(E2eJavaRepair, CutAddRemovesOnlyWhatItsPutLeftOnTheHandsetItMeets) {
+    const QByteArray sent = filler(2000, 'T');
+    {
+        testsupport::HandsetProcess handsetA(e2e::sampleHandset());
+        e2e::Program program(g_e2eFolder, handsetA);
+        ASSERT_TRUE(program.started);
+        ASSERT_TRUE(handsetA.control("variant partial-puts on"));
+        program.state().freeSize = -1;
+        ASSERT_TRUE(filese2e::connect(program)) << program.trace();
+        ASSERT_TRUE(openJavaPage(program, 2)) << program.trace();
+        filese2e::ScriptedSendDialogs dialogs;
+        writePcFile("tank.jad", "MIDlet-Name: Tank\r\nMIDlet-1: Tank, , com.example.Tank\r\n");
+        dialogs.paths = {writePcFile("tank.jar", sent)};
+        ASSERT_TRUE(handsetA.control("fail-after AT*PUT 8 1 <hangup>"));
+        corvane::shell().PictureButtons_Click(9);
+        ASSERT_TRUE(e2e::waitUntil([&] { return !program.state().linkConnected; }, 60000)) << program.trace();
+        ASSERT_TRUE(corvane::gameAddPending("tank.jar"));
+    }
+    struct Case {
+        const char* what;
+        QByteArray package;   // tank.jar on the handset met next
+        QByteArray ownLine;   // its own index line, if any
+        bool removed;
+        QString message;      // empty: none
+    };
+    const QByteArray tankBattle = "Tank Battle,Tank Battle,tank.jar,com.other.TankBattle";
+    const Case cases[] = {
+        {"a whole different package with its own line", filler(3000, 'B'), tankBattle, false, {}},
+        {"a whole package no line names", sent, {}, false,
+         "Packages on the handset that no game list names, not listed: tank.jar"},
+        {"a prefix of the package sent, no line", sent.left(1000), {}, true,
+         "Packages whose download did not finish were removed from the handset: tank.jar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::HandsetProcess handset(e2e::sampleHandset());
+        const std::string tank = javaFolder(handset) + "tank.jar";
+        std::ofstream(tank, std::ios::binary) << c.package.toStdString();
+        const QByteArray index = c.ownLine.isEmpty() ? kSampleIndex : kSampleIndex + "\r\n" + c.ownLine;
+        std::ofstream(javaFolder(handset) + "jaridx.txt", std::ios::binary | std::ios::trunc) << index.toStdString();
+        e2e::Program program(g_e2eFolder, handset);
+        ASSERT_TRUE(program.started);
+        program.state().freeSize = -1;
+        ASSERT_TRUE(filese2e::connect(program)) << program.trace();
+        const auto removals = [&] {
+            int count = 0;
+            for (const std::string& command : handset.receivedCommands()) count += command.rfind("AT*REMOVE=", 0) == 0;
+            return count;
+        };
+        if (c.removed) {
+            ASSERT_TRUE(messageShown(program, c.message)) << program.messages.texts.join(" / ").toStdString();
+            EXPECT_EQ(program.messages.texts, QStringList{c.message});
+            EXPECT_FALSE(std::filesystem::exists(tank));
+            EXPECT_EQ(removals(), 1);
+            EXPECT_FALSE(corvane::gameAddPending("tank.jar"));
+        } else {
+            EXPECT_EQ(program.messages.texts, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+            EXPECT_EQ(bytesOf(tank), c.package);
+            EXPECT_EQ(removals(), 0);
+            EXPECT_TRUE(corvane::gameAddPending("tank.jar")); // still owed to the handset that was cut
+        }
+        EXPECT_EQ(bytesOf(javaFolder(handset) + "jaridx.txt"), index);
+        QStringList listed{kSnake, "Blocks"};
+        if (!c.ownLine.isEmpty()) listed << "Tank Battle";
+        ASSERT_TRUE(openJavaPage(program, static_cast<int>(listed.size()))) << program.trace();
+        EXPECT_EQ(filese2e::fileNames(program), listed);
+    }
+}
+
 // The connect's check finds the handset's index damaged and asks before it writes it: a jar
 // name in another letter case keeps its line, a package that no line names stays out and is
 // named, a line without a main class is dropped (or replaced by the copy's, and named so), a line cut inside

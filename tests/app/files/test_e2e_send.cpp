@@ -108,8 +108,8 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     dialogs.paths = {writeGame("frog", "Frog")};
     ASSERT_TRUE(handset.failAfter("AT*STARTDL", 1, 2, "+CME ERROR: 5"));
     EXPECT_EQ(sendAndWait(program), "Writing the game list to the handset failed, please open the Java page again.\r\n"
-                                    "The package frog.jar may be left incomplete on the handset; it is removed at the "
-                                    "next connect.")
+                                    "The package frog.jar is on the handset whole, but the game list does not name it; "
+                                    "it is not listed.")
         << program.trace();
     EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm"));
     dialogs.paths = {writeGame("toad", "Toad")};
@@ -130,17 +130,17 @@ TEST(E2eSend, RingtonesGamesAndRefusedPuts) {
     EXPECT_TRUE(std::filesystem::exists(root + "/app3/java_dl/frog.jar"));
     EXPECT_EQ(sendAndWait(program), "The Java game list could not be read, please open the Java page again.");
 
-    // Read again: the package of the add that never got its index is removed, not listed, and
-    // the index stays as it was.
+    // Read again: the package of the add that never got its index came whole: it is kept, not
+    // listed, and named, and the index stays as it was.
     program.messages.texts.clear();
     corvane::shell().navPictureClick(6);
     ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && filese2e::rowCount(program) == 2; },
                                e2e::kEventMs))
         << program.trace();
     EXPECT_EQ(program.messages.texts,
-              QStringList{"Packages whose download did not finish were removed from the handset: frog.jar"});
+              QStringList{"Packages on the handset that no game list names, not listed: frog.jar"});
     EXPECT_EQ(filese2e::fileNames(program).join(' '), QStringLiteral("贪吃蛇 Worm"));
-    EXPECT_FALSE(std::filesystem::exists(root + "/app3/java_dl/frog.jar"));
+    EXPECT_EQ(bytesOf(root + "/app3/java_dl/frog.jar"), filler(900, 'J'));
     EXPECT_EQ(bytesOf(indexPath), twoGames);
     EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), bytesOf(indexPath));
 }

@@ -145,12 +145,13 @@ TEST(E2eTransfers, GameIndexCutByALostLinkIsWholeAfterARestart) {
             "The Java game list in the handset was incomplete and has been repaired from the files the handset holds "
             "and the copy the program keeps."))
             << program.messages.texts.join(" / ").toStdString();
+        // The add's package came whole: it is kept, not listed, and named.
         EXPECT_EQ(program.messages.texts.value(1).endsWith(
-                      "Packages whose download did not finish were removed from the handset: worm.jar"),
+                      "Packages on the handset that no game list names, not listed: worm.jar"),
                   c.add);
         EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.txt"), index);
         EXPECT_EQ(bytesOf(root + "/app3/java_dl/jaridx.bak"), index);
-        EXPECT_FALSE(std::filesystem::exists(root + "/app3/java_dl/worm.jar"));
+        EXPECT_EQ(std::filesystem::exists(root + "/app3/java_dl/worm.jar"), c.add);
         corvane::shell().navPictureClick(6);
         EXPECT_TRUE(e2e::waitUntil([&] { return filese2e::rowCount(program) == expected.size(); }, e2e::kEventMs))
             << program.trace();

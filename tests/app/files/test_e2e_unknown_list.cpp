@@ -70,9 +70,9 @@ TEST(E2eUnknownList, RefusedListingThenSendAsksBeforeOverwriting) {
     EXPECT_EQ(bytesOf(doorbell), before);
 }
 
-// A ringtone file whose own name holds "," goes to the name prompt with the message for such a
-// name; the name typed there is sent.
-TEST(E2eUnknownList, RingtoneNameWithACommaGoesToThePrompt) {
+// A ringtone file whose own name holds "," is a name the handset takes: the prompt's default
+// name is sent as it is, with no message about the name.
+TEST(E2eUnknownList, RingtoneNameWithACommaIsSentAsItIs) {
     testsupport::HandsetProcess handset(e2e::sampleHandset());
     e2e::Program program(g_e2eFolder, handset);
     ASSERT_TRUE(program.started);
@@ -82,18 +82,17 @@ TEST(E2eUnknownList, RingtoneNameWithACommaGoesToThePrompt) {
     struct Typed : corvane::NamePrompt {
         Typed() { corvane::setNamePrompt(this); }
         ~Typed() override { corvane::setNamePrompt(nullptr); }
-        std::optional<QString> askName(const QString&) override { return QStringLiteral("bells.mid"); }
+        std::optional<QString> askName(const QString&) override { return QString(); } // the default name
     } prompt;
     const QByteArray song = filler(500, 'c');
     OpenOne dialog(writePcFile("a,b.mid", song));
     program.messages.texts.clear();
     corvane::shell().PictureButtons_Click(9);
-    ASSERT_TRUE(e2e::waitUntil([&] { return program.messages.texts.size() == 2 && !program.progressShown(); },
+    ASSERT_TRUE(e2e::waitUntil([&] { return !program.messages.texts.isEmpty() && !program.progressShown(); },
                                e2e::kEventMs))
         << program.trace();
-    EXPECT_EQ(program.messages.texts,
-              (QStringList{"Invalid file name, please enter it again!", "Download file completed."}));
-    EXPECT_EQ(bytesOf(handset.rootPath() + "/app3/melody/bells.mid"), song);
+    EXPECT_EQ(program.messages.texts, QStringList{"Download file completed."});
+    EXPECT_EQ(bytesOf(handset.rootPath() + "/app3/melody/a,b.mid"), song);
 }
 
 // At 2,400 baud a 3 KB ringtone's put outlasts the idle close: the window stays to its end.

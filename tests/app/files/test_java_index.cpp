@@ -2,13 +2,17 @@
 // add or a delete writes, the descriptor parse (line ends, missing keys, commas, names outside
 // GBK) and the Send command's names and progress bar.
 #include "files/JavaIndex.h"
+#include "files/PendingGameAdds.h"
 #include "files/SendCommand.h"
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 using namespace corvane;
 
@@ -44,23 +48,86 @@ TEST(JavaIndex, FindStrSectionEnd) {
 }
 
 TEST(JavaIndex, AddAndDeleteWriteTheIndexWithoutEmptyLines) {
-    const QString working = QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S\r\n\r\nBlocks,Blocks,blocks.jar,B\r\n");
-    EXPECT_EQ(indexWithLine(QString(), "A,A,a.jar,M"), "A,A,a.jar,M"); // no leading CR LF
+    const QByteArray working = QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S\r\n\r\nBlocks,Blocks,blocks.jar,B\r\n").toUtf8();
+    EXPECT_EQ(indexWithLine(QByteArray(), "A,A,a.jar,M"), "A,A,a.jar,M"); // no leading CR LF
     EXPECT_EQ(indexWithLine(working, "A,A,a.jar,M"),
-              QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S\r\nBlocks,Blocks,blocks.jar,B\r\nA,A,a.jar,M"));
+              QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S\r\nBlocks,Blocks,blocks.jar,B\r\nA,A,a.jar,M").toUtf8());
 
     const IndexWithout second = indexWithoutGame(working, 2); // the empty line does not count
     EXPECT_TRUE(second.found);
     EXPECT_EQ(second.jarName, "blocks.jar");
-    EXPECT_EQ(second.text, QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S"));
+    EXPECT_EQ(second.bytes, QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S").toUtf8());
 
     const IndexWithout only = indexWithoutGame("A,A,a.jar,M", 1);
-    EXPECT_EQ(only.text, ""); // deleting the only game writes an empty index
+    EXPECT_EQ(only.bytes, ""); // deleting the only game writes an empty index
 
     for (int position : {0, 3}) {
         const IndexWithout none = indexWithoutGame(working, position);
         EXPECT_FALSE(none.found);
         EXPECT_TRUE(none.jarName.isEmpty()); // never the bare folder
+    }
+}
+
+// An index line another program stored in the PC's code page keeps its bytes through every
+// change that leaves it alone; the game beside it is the one named.
+TEST(JavaIndex, ChangesKeepTheBytesOfEveryOtherLine) {
+    QStringEncoder gb("GB18030");
+    const QByteArray pong = gb.encode(QStringLiteral("乒乓球,乒乓球,Pong.jar,PongMIDlet"));
+    const QByteArray snake = QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S").toUtf8();
+    const QByteArray working = snake + "\r\n" + pong + "\r\nBlocks,Blocks,blocks.jar,B";
+
+    const IndexWithout first = indexWithoutGame(working, 1);
+    EXPECT_EQ(first.jarName, "snake.jar");
+    EXPECT_EQ(first.bytes, pong + "\r\nBlocks,Blocks,blocks.jar,B");
+    const IndexWithout gbk = indexWithoutGame(working, 2);
+    EXPECT_EQ(gbk.jarName, "Pong.jar");
+    EXPECT_EQ(gbk.bytes, snake + "\r\nBlocks,Blocks,blocks.jar,B");
+    EXPECT_EQ(indexWithLine(pong, QStringLiteral("坦克,坦克,tank.jar,T")),
+              pong + "\r\n" + QStringLiteral("坦克,坦克,tank.jar,T").toUtf8());
+
+    // A repair that keeps the line keeps its bytes, in the index and in its copy.
+    const IndexRepairPlan plan = planIndexRepair(snake + "\r\n" + pong, QByteArray(), {"snake.jar", "Pong.jar"});
+    EXPECT_EQ(plan.bytes, snake + "\r\n" + pong);
+    const IndexRepairPlan fromCopy = planIndexRepair(snake, pong, {"snake.jar", "Pong.jar"});
+    EXPECT_EQ(fromCopy.bytes, pong + "\r\n" + snake);
+}
+
+// Each line is read in its own code page: UTF-8 when it is valid UTF-8, else GB18030.
+TEST(JavaIndex, ReadIndexDecodesEachLineOnItsOwn) {
+    QStringEncoder gb("GB18030");
+    const QString pongText = QStringLiteral("乒乓球,乒乓球,Pong.jar,PongMIDlet");
+    const QString snakeText = QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S");
+    const QString blocksText = QStringLiteral("方块,方块,blocks.jar,B");
+    const QByteArray pongGbk = gb.encode(pongText);
+    const QByteArray blocksGbk = gb.encode(blocksText);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+        QList<QByteArray> stored;
+        QStringList broken; // "#N": named by its position
+    };
+    const Case cases[] = {
+        {"UTF-8 only", snakeText.toUtf8() + "\r\n" + blocksText.toUtf8(), {snakeText, blocksText},
+         {snakeText.toUtf8(), blocksText.toUtf8()}, {}},
+        {"one GBK line among UTF-8", snakeText.toUtf8() + "\r\n" + pongGbk + "\r\n" + blocksText.toUtf8(),
+         {snakeText, pongText, blocksText}, {snakeText.toUtf8(), pongGbk, blocksText.toUtf8()}, {}},
+        {"a GBK line last", snakeText.toUtf8() + "\r\n" + pongGbk, {snakeText, pongText}, {snakeText.toUtf8(), pongGbk}, {}},
+        {"all GBK", pongGbk + "\r\n" + blocksGbk, {pongText, blocksText}, {pongGbk, blocksGbk}, {}},
+        {"a stray 0xFF", snakeText.toUtf8() + "\r\nB,B,b.jar,\xFF\r\n" + blocksText.toUtf8(), {snakeText, blocksText},
+         {snakeText.toUtf8(), blocksText.toUtf8()}, {"B,B,b.jar,…"}},
+        {"UTF-8 cut inside a character", snakeText.toUtf8() + "\r\nB,B,b.j\xE4\xBF", {snakeText}, {snakeText.toUtf8()},
+         {"B,B,b.j…"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IndexRead read = readIndex(c.bytes);
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.bytes, c.stored);
+        QStringList broken;
+        for (const DroppedLine& line : read.broken) broken << (line.text.isEmpty() ? "#" + QString::number(line.number) : line.text);
+        EXPECT_EQ(broken, c.broken);
+        EXPECT_EQ(encodeIndexLines(read.lines, {&read}), joinIndexBytes(c.stored));
     }
 }
 
@@ -70,17 +137,17 @@ TEST(JavaIndex, IndexTextKeepsEveryCharacterAndHasNoSizeLimit) {
     EXPECT_EQ(decodeIndexBytes(encodeIndexText(line)), line);
     // A UTF-8 byte-order mark is not part of the first name.
     EXPECT_EQ(decodeIndexBytes(QByteArray("\xEF\xBB\xBF") + line.toUtf8()), line);
-    // An index that is not UTF-8 is read as GB18030.
+    // A line that is not UTF-8 is read as GB18030; the others stay UTF-8.
     QStringEncoder gb("GB18030");
-    EXPECT_EQ(decodeIndexBytes(gb.encode(QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S"))),
-              QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S"));
+    EXPECT_EQ(decodeIndexBytes(gb.encode(QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S")) + "\r\n" + line.toUtf8()),
+              QStringLiteral("贪吃蛇,贪吃蛇,snake.jar,S\r\n") + line);
     // Well beyond 32,767 bytes.
-    QString big;
-    for (int i = 0; i < 2000; ++i) big += QStringLiteral("游戏%1,游戏%1,g%1.jar,Main\r\n").arg(i);
-    const QString added = indexWithLine(big, "Z,Z,z.jar,M");
-    EXPECT_GT(encodeIndexText(added).size(), 40000);
-    EXPECT_EQ(indexLines(added).size(), 2001);
-    EXPECT_EQ(indexLines(added).last(), "Z,Z,z.jar,M");
+    QByteArray big;
+    for (int i = 0; i < 2000; ++i) big += QStringLiteral("游戏%1,游戏%1,g%1.jar,Main\r\n").arg(i).toUtf8();
+    const QByteArray added = indexWithLine(big, "Z,Z,z.jar,M");
+    EXPECT_GT(added.size(), 40000);
+    EXPECT_EQ(indexByteLines(added).size(), 2001);
+    EXPECT_EQ(indexByteLines(added).last(), "Z,Z,z.jar,M");
 }
 
 TEST(JavaIndex, DescriptorParse) {
@@ -164,14 +231,17 @@ TEST(JavaIndex, RepairUsesOnlyWhatIsKnown) {
          {"snake.jar", "Pong.jar"}, {pong}, {snake}, {}, {}, {}, {"Pong.jar"}, {}, false},
         {"an add that reached the handset whole is kept", "Snake,Snake,snake.jar,com.x.Snake\r\n乒乓,乒乓,pong.jar,com.x.Pong",
          "", {"snake.jar", "pong.jar"}, {pong}, {snake, pong}, {}, {}, {}, {}, {pong}, false},
-        {"an add that left nothing is settled", "Snake,Snake,snake.jar,com.x.Snake", "", {"snake.jar"}, {pong}, {snake}, {},
-         {}, {}, {}, {pong}, false},
+        {"an add that left nothing here stays recorded", "Snake,Snake,snake.jar,com.x.Snake", "", {"snake.jar"}, {pong},
+         {snake}, {}, {}, {}, {}, {}, false},
+        {"a package an intact line of another game names is kept with its line",
+         "Snake,Snake,snake.jar,com.x.Snake\r\nPong Two,Pong Two,pong.jar,com.other.Pong", "", {"snake.jar", "pong.jar"},
+         {pong}, {snake, "Pong Two,Pong Two,pong.jar,com.other.Pong"}, {}, {}, {}, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<QByteArray> index;
         if (c.index) index = QByteArray(c.index);
-        const IndexRepairPlan plan = planIndexRepair(index, QByteArray(c.copy), c.folder, c.pending);
+        const IndexRepairPlan plan = planIndexRepair(index, QByteArray(c.copy), c.folder, c.pending, c.pending);
         EXPECT_EQ(plan.lines, c.lines);
         QStringList dropped;
         for (const DroppedLine& line : plan.dropped) dropped << (line.text.isEmpty() ? "#" + QString::number(line.number) : line.text);
@@ -183,6 +253,66 @@ TEST(JavaIndex, RepairUsesOnlyWhatIsKnown) {
         EXPECT_EQ(plan.needed, c.needed);
         for (const QString& line : plan.lines) EXPECT_TRUE(isWholeIndexLine(line)) << line.toStdString();
     }
+}
+
+// An add whose package came whole but whose index put was cut inside its own line: the cut line
+// is never written (its main class is cut), the package stays out of the list and is named.
+TEST(JavaIndex, CutCopyOfARecordedAddsLineIsDropped) {
+    const QString worm = "Worm,Worm,worm.jar,com.example.Worm";
+    const IndexRepairPlan plan = planIndexRepair(QByteArray("Snake,Snake,snake.jar,S\r\nWorm,Worm,worm.jar,com.ex"),
+                                                 QByteArray("Snake,Snake,snake.jar,S"), {"snake.jar", "worm.jar"}, {},
+                                                 {worm});
+    EXPECT_EQ(plan.lines, QStringList{"Snake,Snake,snake.jar,S"});
+    EXPECT_EQ(plan.unknown, QStringList{"worm.jar"});
+    EXPECT_TRUE(plan.needed);
+    EXPECT_EQ(plan.bytes, "Snake,Snake,snake.jar,S");
+}
+
+// Only a strict prefix of what an add sent is what its cut put left; the prefix is taken from
+// the record's first bytes, or from the PC file while it still is the package that was sent.
+TEST(PendingGameAdds, OnlyAStrictPrefixOfWhatWasSentIsALeftover) {
+    QTemporaryDir pc;
+    const QByteArray sent = [] {
+        QByteArray bytes(3 * kPendingHeadBytes, 'x');
+        for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+        return bytes;
+    }();
+    const QString path = pc.path() + "/tank.jar";
+    auto writePc = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    writePc(sent);
+    const PendingGameAdd add{"Tank,Tank,tank.jar,T", sent.size(), QCryptographicHash::hash(sent, QCryptographicHash::Sha256),
+                             sent.left(kPendingHeadBytes), path};
+    QByteArray changedTail = sent.left(2 * kPendingHeadBytes);
+    changedTail[changedTail.size() - 1] = '!';
+    struct Case {
+        const char* what;
+        QByteArray onHandset;
+        bool pcChanged;
+        LeftoverVerdict verdict;
+    };
+    const Case cases[] = {
+        {"nothing came", {}, false, LeftoverVerdict::Leftover},
+        {"a prefix within the first bytes", sent.left(100), false, LeftoverVerdict::Leftover},
+        {"a prefix beyond the first bytes", sent.left(2 * kPendingHeadBytes), false, LeftoverVerdict::Leftover},
+        {"whole", sent, false, LeftoverVerdict::NotLeftover},
+        {"longer", sent + "more", false, LeftoverVerdict::NotLeftover},
+        {"different within the first bytes", QByteArray(100, 'z'), false, LeftoverVerdict::NotLeftover},
+        {"different beyond the first bytes", changedTail, false, LeftoverVerdict::NotLeftover},
+        {"beyond the first bytes, the PC file changed", sent.left(2 * kPendingHeadBytes), true, LeftoverVerdict::Unknown},
+        {"within the first bytes, the PC file changed", sent.left(100), true, LeftoverVerdict::Leftover},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePc(c.pcChanged ? QByteArray("another package") : sent);
+        EXPECT_EQ(judgeLeftover(add, c.onHandset), c.verdict);
+    }
+    PendingGameAdd older; // a record that holds nothing of what was sent
+    older.line = "Tank,Tank,tank.jar,T";
+    EXPECT_EQ(judgeLeftover(older, {}), LeftoverVerdict::Unknown);
 }
 
 TEST(SendNames, RingtoneNamesAndProgressBar) {

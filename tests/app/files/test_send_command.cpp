@@ -71,11 +71,14 @@ TEST_F(SendCommandTest, ExistingGameIsRenamedUntilTheNameIsPlain) {
     send.path = writeGame("snake", kSnakeJad, 700);
     send.typed = {".jar", "a,b", "../x", "Blocks", "game.jar"};
     procDownPic();
-    // Snake exists; ".jar" alone, a comma and a path are refused; Blocks exists too.
+    // Snake exists; ".jar" alone, a comma (the game list's separator) and a name the handset
+    // cannot take are refused, each with its own message; Blocks exists too.
     EXPECT_EQ(messages.texts, (QStringList{"Snake already exists in handset, continue？",
                                            "Invalid file name, please rename the file！",
-                                           "Invalid file name, please rename the file！",
-                                           "Invalid file name, please rename the file！",
+                                           "The Java game list separates its fields with commas; a game or package "
+                                           "name cannot hold one: a,b.jar",
+                                           "These handset file names cannot be sent to the handset in a command; "
+                                           "nothing was done with them:\r\n../x.jar",
                                            "Blocks already exists in handset, continue？"}));
     EXPECT_EQ(api().callsNamed("putFile"), QStringList{"putFile(/app3/java_dl/game.jar," + send.path + ")"});
     // The new index is the working copy plus the line; the working copy itself is untouched.
@@ -111,6 +114,11 @@ TEST_F(SendCommandTest, PackageSizeLimitsAndBrokenDescriptors) {
     send.path = writeGame("comma", "MIDlet-Name: A,B\r\nMIDlet-1: A, , a.Main\r\n", 10);
     procDownPic();
     EXPECT_EQ(messages.texts.takeFirst(), "Not find comma.jad or file corrupted！");
+    // A package whose own name the handset cannot take is named as such, its descriptor there.
+    send.path = writeGame("bad;name", wormJad, 10);
+    procDownPic();
+    EXPECT_EQ(messages.texts.takeFirst(), "These handset file names cannot be sent to the handset in a command; "
+                                          "nothing was done with them:\r\nbad;name.jar");
     send.path = pcFolder.path() + "/nojad.jar";
     writeFile(send.path, "x");
     procDownPic();
@@ -128,7 +136,8 @@ TEST_F(SendCommandTest, RingtoneNamePromptAndRefusedPut) {
     // A typed name that is no plain component is refused; a cancel then costs no free space.
     send.typed = {"x/y"};
     procDownPic();
-    EXPECT_EQ(messages.texts, QStringList{"Invalid file name, please enter it again!"});
+    EXPECT_EQ(messages.texts, QStringList{"These handset file names cannot be sent to the handset in a command; nothing "
+                                          "was done with them:\r\nx/y.wav"});
     EXPECT_TRUE(send.labels.value(0).endsWith("bell.wav"));
     EXPECT_EQ(state().freeSize, 5'000'000);
     EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
@@ -250,7 +259,8 @@ TEST_F(SendCommandTest, CutShortAddIsRemovedAndTheIndexRepairedAtTheNextConnect)
 
     notify(freeSize);
     EXPECT_EQ(api().callsNamed("getList"), QStringList{"getList(/app3/java_dl)"});
-    writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,blocks.jar,500\r\n0,worm.jar,10\r\n0,jaridx.txt,40\r\nOK\r\n");
+    // The handset holds 4 of the 10 bytes the add sent.
+    writeFile(work.path() + "/List.temp", "*LIST:\r\n0,snake.jar,700\r\n0,blocks.jar,500\r\n0,worm.jar,4\r\n0,jaridx.txt,40\r\nOK\r\n");
     notify(notify::GetDirList);
     writeFile(work.path() + "/jaridx.txt", kSnakeIndex + "\r\n\xE4\xBF");
     linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
@@ -258,20 +268,28 @@ TEST_F(SendCommandTest, CutShortAddIsRemovedAndTheIndexRepairedAtTheNextConnect)
     writeFile(work.path() + "/jaridxcopy.txt", kSnakeIndex);
     linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
     notify(notify::UploadFile);
+    // The shorter package is fetched and compared with what the add sent.
+    EXPECT_TRUE(api().callsNamed("getFile").last().startsWith("getFile(/app3/java_dl/worm.jar,jarleft0.bin,"))
+        << api().callsNamed("getFile").join('\n').toStdString();
+    writeFile(work.path() + "/jarleft0.bin", "jjjj");
+    linkResultRouter().deliver(RAVHELM_CMD_UPLOAD_FILE, LinkResultBlock{1, 0});
+    notify(notify::UploadFile);
+    // Asked before anything is removed or the index written.
+    EXPECT_TRUE(api().callsNamed("deleteFile").isEmpty());
+    ASSERT_EQ(window.questions.size(), 1u) << window.actions.join('\n').toStdString();
+    EXPECT_TRUE(window.actions.contains("ask:The Java game list in the handset is incomplete. Repair it from its intact "
+                                        "lines and the copy the program keeps, and write it back to the handset?\r\n"
+                                        "Lines dropped: line 3\r\nAnd remove the packages whose download did not "
+                                        "finish: worm.jar"))
+        << window.actions.join('\n').toStdString();
+    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
+    window.answer(true);
     // The package goes first; the handset says it is gone.
     EXPECT_EQ(api().callsNamed("deleteFile"), QStringList{"deleteFile(/app3/java_dl/worm.jar)"});
     EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
     linkResultRouter().deliver(RAVHELM_CMD_REMOVE, LinkResultBlock{1, 0, "OK"});
     QCoreApplication::processEvents();
     EXPECT_TRUE(pendingGameAdds().isEmpty());
-    // Asked before the index is written.
-    ASSERT_EQ(window.questions.size(), 1u) << window.actions.join('\n').toStdString();
-    EXPECT_TRUE(window.actions.contains("ask:The Java game list in the handset is incomplete. Repair it from its intact "
-                                        "lines and the copy the program keeps, and write it back to the handset?\r\n"
-                                        "Lines dropped: line 3"))
-        << window.actions.join('\n').toStdString();
-    EXPECT_TRUE(api().callsNamed("putFile").isEmpty());
-    window.answer(true);
     const QString put = "putFile(/app3/java_dl/%1," + work.path() + "/jaridxrepair.txt)";
     // Both puts queued together, the copy first.
     EXPECT_EQ(api().callsNamed("putFile"), (QStringList{put.arg("jaridx.bak"), put.arg("jaridx.txt")}));

@@ -180,7 +180,11 @@ TEST_F(PictureDownloadTest, BadNamesAskAgainAndCancelSendsNothing) {
     const auto before = list.rows;
     EXPECT_EQ(send(), PictureSendResult::Cancelled);
     EXPECT_EQ(messages.texts.size(), 2);
-    EXPECT_EQ(messages.texts.value(0), "The file name is invalid or too long, please enter another one!");
+    // The name the handset cannot take is named; the one too long for its path is not.
+    EXPECT_EQ(messages.texts.value(0), "These handset file names cannot be sent to the handset in a command; nothing "
+                                       "was done with them:\r\n../x.jpg")
+        << messages.texts.value(0).toStdString();
+    EXPECT_EQ(messages.texts.value(1), "The file name is invalid or too long, please enter another one!");
     EXPECT_EQ(prompt.labels.size(), 3);
     EXPECT_TRUE(prompt.labels.value(0).endsWith("\r\nphoto.jpg"));
     expectNothingChanged(before, 1000000);
