@@ -435,16 +435,15 @@ TEST_F(SmsRowsE2e, AnEmptyOutboxRowOpensANewMessage) {
     e2e::Program& p = *program;
     ASSERT_TRUE(readSms()) << p.trace();
     corvane::FrmAddSMS& compose = corvane::frmAddSMS();
-    // A saved draft fills the outbox up with empty rows.
-    shell().PictureButtons_Click(2);
-    compose.numberBox()->setText("10086");
-    compose.CmdAdd_Click();
-    compose.textBox()->setPlainText("seed draft");
-    compose.Save_Click();
     auto expectedRow = [](const Case& c) { return QString("10010|%1|%2|PC").arg(c.text, c.send ? "Sent" : "Unsent"); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        showOutbox();
+        // A saved draft fills the outbox up with empty rows (a rebuilt outbox shows none).
+        shell().PictureButtons_Click(2);
+        compose.numberBox()->setText("10086");
+        compose.CmdAdd_Click();
+        compose.textBox()->setPlainText("seed draft");
+        compose.Save_Click();
         QTreeWidget* outbox = e2e::listView(p, "ListView2");
         int row = -1;
         for (int i = 0; outbox && i < outbox->topLevelItemCount() && row < 0; ++i)
