@@ -86,8 +86,7 @@ StepEnd phonebookFileArrived(StepContext& ctx) {
             ctx.progress.setLabel(tr2(QStringLiteral("正在向手机写入电话簿，请稍候..."),
                                       QStringLiteral("Importing phonebook to handset, please wait...")));
             ctx.state.selectedRow = 1;
-            if (phonebookHooks().procDownPC) phonebookHooks().procDownPC();
-            else procDownPC();
+            procDownPC();
             return StepEnd::NoTail;
         }
     }

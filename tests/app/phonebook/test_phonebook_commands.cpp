@@ -8,6 +8,7 @@
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
 #include "connection/RunningOperations.h"
+#include "phonebook/BatchWrite.h"
 #include "phonebook/ListViewEvents.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookState.h"
@@ -383,8 +384,14 @@ TEST_F(PhonebookCommandsTest, DoubleClickPicksARecipientOnlyWithASuitableNumber)
 
 TEST_F(PhonebookCommandsTest, BatchWriteStartsAtTheIndexFetchWithoutReadingFiles) {
     connectedOnPhonebookPage();
-    int written = 0;
-    phonebookHooks().procDownPC = [&] { ++written; };
+    QStringList written;
+    setBatchRowWriter([&](const PbListRow& row) {
+        written << row.name;
+        return true;
+    });
+    phonebook().list1 = {PbListRow{"Imported", captions().CapMobilePhone + ":555;", captions().CapDefault,
+                                   captions().CapHandset, "", ""}};
+    phonebook().batchLastRow = 1;
     appState().batchMode = true;
     appState().importWriteRunning = true;  // as the save-to-handset command leaves it
     phonebook().pbFilesFetched = 0;
@@ -393,9 +400,10 @@ TEST_F(PhonebookCommandsTest, BatchWriteStartsAtTheIndexFetchWithoutReadingFiles
     api.clear();
     api.flashPbFileSum = 3;
     deliver("W_CMD_UPLOAD_FILE");
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(written, QStringList{"Imported"});  // the first row is written
     EXPECT_EQ(appState().selectedRow, 1);
     EXPECT_EQ(api.calls(), QStringList{"getFlashPbFileSum"});
+    setBatchRowWriter({});
 }
 
 }  // namespace
