@@ -50,6 +50,8 @@ QStringList g_unanswered;
 std::vector<bool> g_besideSameName;
 QStringList g_writtenBesideSameName;
 int g_written = 0;  // rows the handset took in
+// The row whose record is on its way (put or take-in sent, no answer yet); empty between rows.
+QString g_inFlight;
 
 bool writeRow(const PbListRow& row);
 
@@ -113,6 +115,24 @@ QString completionText() {
     return text;
 }
 
+// What a write cut short says beside the records it saved: the record it was writing and the
+// rows that got no answer, whose presence only a read of the handset can tell.
+QString cutShortDetail() {
+    QString text = tr2(QStringLiteral("已存入手机的记录：%1 条").arg(g_written),
+                       QStringLiteral("Records saved to the handset: %1").arg(g_written));
+    if (!g_inFlight.isEmpty())
+        text += QLatin1Char('\n') +
+                tr2(QStringLiteral("正在写入的记录：%1，不知道是否已存入手机（请读电话簿核对）").arg(g_inFlight),
+                    QStringLiteral("The record of %1 was being written: whether the handset holds it is not known "
+                                   "(read the phonebook to see)").arg(g_inFlight));
+    if (!g_unanswered.isEmpty())
+        text += QLatin1Char('\n') +
+                tr2(QStringLiteral("手机没有回答，不知道是否已存入手机的记录：%1").arg(g_unanswered.join(QStringLiteral("、"))),
+                    QStringLiteral("Records the handset did not answer for, whose saving is not known: %1")
+                        .arg(g_unanswered.join(QStringLiteral(", "))));
+    return text;
+}
+
 // The end message is a modal window like every other: the new-SMS question waits for it.
 void showEndMessage(LinkWindow& window, const QString& text) {
     window.post([text] {
@@ -125,8 +145,12 @@ void showEndMessage(LinkWindow& window, const QString& text) {
 
 // The one end of the write, however it ends: the list goes (the imported rows are the file's,
 // not the handset's), the write's flags are cleared and the main window shows its list again.
-void endImportWrite(EndReason) {
+void endImportWrite(EndReason reason) {
     AppState& s = appState();
+    // Cut short after records went out: what the handset holds is known only from a read.
+    if (reason != EndReason::Finished && (g_written > 0 || !g_inFlight.isEmpty() || !g_unanswered.isEmpty()))
+        phonebook().pbReloadNeeded = true;
+    g_inFlight.clear();
     LinkWindow& window = connection().dispatcher().window();
     hideWriteProgress();
     s.operationBusy = false;
@@ -220,6 +244,7 @@ StepEnd recordPutEnded(StepContext& ctx) {
     const std::optional<RecordWriteJob> job = takeRecordWriteJob();
     s.pbUpdateNotice = false;
     if (!recordPutAccepted()) {
+        g_inFlight.clear();
         g_notWritten << rowName(s.selectedRow);
         nextRow();
         return StepEnd::Tail;
@@ -227,7 +252,8 @@ StepEnd recordPutEnded(StepContext& ctx) {
     linkApi().syph(job ? job->syphMode : 0);
     recordWriteAnswer() = lastQueuedRequest(RAVHELM_CMD_SYPH);
     recordWriteAnswer().onEnd([row = s.selectedRow](const QueuedRequest& takeIn) {
-        if (takeIn.cut()) return;  // the import write ends through its end routine
+        if (takeIn.cut()) return;  // the import write ends through its end routine, naming the row
+        g_inFlight.clear();
         const TakeInAnswer answer = takeIn.block() ? takeInAnswerOf(*takeIn.block()) : TakeInAnswer::Unanswered;
         if (answer == TakeInAnswer::Unanswered) {
             g_unanswered << rowName(row);
@@ -349,6 +375,7 @@ void startBatchWrite() {
     g_unanswered.clear();
     g_writtenBesideSameName.clear();
     g_written = 0;
+    g_inFlight.clear();
     if (!roomChecked()) {
         s.operationBusy = false;
         return;
@@ -362,10 +389,7 @@ void startBatchWrite() {
     pb.pbWriting = true;
     s.importWriteRunning = true;
     runningOperations().begin(OperationKind::ImportWrite, endImportWrite, OperationOptions{true, false});
-    runningOperations().setDetail(OperationKind::ImportWrite, [] {
-        return tr2(QStringLiteral("已存入手机的记录：%1 条").arg(g_written),
-                   QStringLiteral("Records saved to the handset: %1").arg(g_written));
-    });
+    runningOperations().setDetail(OperationKind::ImportWrite, cutShortDetail);
     linkApi().maskCall();
     pb.pbFilesFetched = 0;
     s.selectedRow = 0;
@@ -382,7 +406,10 @@ void procDownPC() {
         setProgressValue(s.selectedRow);
         const size_t i = static_cast<size_t>(s.selectedRow - 1);
         if (i >= g_onHandset.size() || !g_onHandset[i]) {
-            if (writeRow(pb.list1[i])) return;
+            if (writeRow(pb.list1[i])) {
+                g_inFlight = pb.list1[i].name;
+                return;
+            }
             g_notWritten << pb.list1[i].name;
         }
         if (s.selectedRow == rows) break;

@@ -33,10 +33,16 @@ void badNumber() {
 
 std::vector<EditCategory> FrmEdit2Model::categories() {
     const CaptionTable& c = captions();
+    // A value box is as wide as the handset's field: what the handset stores shows whole.
+    const auto category = [](const QString& word, int code) {
+        return EditCategory{word, code, isNumberCode(code) ? kMaxNumberLength : itemValueBytes(code)};
+    };
     return {
-        {c.CapMobilePhone, CodeMobile, 40}, {c.CapOfficeNumber, CodeOffice, 40}, {c.CapFamilyNumber, CodeFamily, 40},
-        {c.CapFaxNumber, CodeFax, 40},      {c.CapPagerNumber, CodePager, 40},   {c.CapEmail, CodeEmail, 48},
-        {c.CapNotes, CodeNotes, 48},        {c.CapAddress, CodeAddress, 60},     {c.CapPostalCode, CodePostalCode, 10},
+        category(c.CapMobilePhone, CodeMobile), category(c.CapOfficeNumber, CodeOffice),
+        category(c.CapFamilyNumber, CodeFamily), category(c.CapFaxNumber, CodeFax),
+        category(c.CapPagerNumber, CodePager),   category(c.CapEmail, CodeEmail),
+        category(c.CapNotes, CodeNotes),         category(c.CapAddress, CodeAddress),
+        category(c.CapPostalCode, CodePostalCode),
     };
 }
 
@@ -47,6 +53,11 @@ int FrmEdit2Model::valueMaxLength() const { return categories()[static_cast<size
 int FrmEdit2Model::boxMaxLength() const {
     constexpr int kWholeValue = 32767;
     return isNumberCode(categories()[static_cast<size_t>(m_category)].code) ? kWholeValue : valueMaxLength();
+}
+
+bool FrmEdit2Model::fitsValueBox(int item, const QString& value) {
+    const EditCategory c = categories()[static_cast<size_t>(item)];
+    return isNumberCode(c.code) || value.toUtf8().size() <= c.maxLength;
 }
 
 int FrmEdit2Model::categoryOfLabel(const QString& label) const {
@@ -122,27 +133,21 @@ void FrmEdit2Model::setValue(const QString& text) {
         return;
     }
     RecordEditorShared& ed = recordEditor();
-    const int max = valueMaxLength();
-    QString t = text;
     const int code = categories()[static_cast<size_t>(m_category)].code;
-    if (!t.isEmpty() && isDoubleByte(t.back())) ed.hasDbcsChar = true;
-    if (isNumberCode(code)) {
-        // A number is never cut: Add and Complete refuse one that is too long.
-    } else if (ed.hasDbcsChar && t.size() > max / 2) {
-        t = t.left(max / 2);
-    } else if (!ed.hasDbcsChar && t.size() > max) {
-        t = t.left(max);
-    }
+    if (!text.isEmpty() && isDoubleByte(text.back())) ed.hasDbcsChar = true;
+    // A number is never cut: Add and Complete refuse one that is too long. Another value stops
+    // at the handset's width: a change past it is not taken, and the box keeps its value whole.
+    if (!isNumberCode(code) && text.toUtf8().size() > valueMaxLength()) return;
     if (isNumberCode(code) || code == CodePostalCode) {
-        QString kept = t;
+        QString kept = text;
         if (ed.dropRejectedKey(kept)) {
             m_value = kept;
             return;
         }
-        takeValue(t);
+        takeValue(text);
         return;
     }
-    m_value = t;
+    m_value = text;
 }
 
 // The value box takes its text. In a number (and a postal code, whose keys are a number's) a
@@ -244,8 +249,17 @@ void FrmEdit2Model::editClick() {
         m_settingCategory = true;
         m_savedCategory = label;
         const int item = categoryOfLabel(label);
+        const QString value = colon < 0 ? QString() : line.mid(colon + 1);
+        if (item >= 0 && !fitsValueBox(item, value)) {
+            m_editing = false;
+            m_settingCategory = false;
+            showMessage(QStringLiteral("此项内容超过编辑框的长度，不能在此编辑，保持原样"),
+                        QStringLiteral("This item is longer than the edit box can hold; it cannot be edited here and "
+                                       "is left as it is"));
+            return;
+        }
         if (item >= 0) selectCategory(item);
-        takeValue(colon < 0 ? QString() : line.mid(colon + 1));
+        takeValue(value);
         m_savedValue = m_value;
         m_settingCategory = false;
         m_skipCategoryClear = true;

@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-// One category of the value box: word, PbFieldCode, maximum length, whether the keys of a
-// phone number are enforced.
+// One category of the value box: word, PbFieldCode, maximum length (a number's characters, or
+// the bytes of the handset's field for the other values).
 struct EditCategory {
     QString word;
     int code = 0;
@@ -29,8 +29,9 @@ public:
     QString categoryWord() const;
     const QString& value() const { return m_value; }
     int valueMaxLength() const;
-    // The value box's own limit: a number is taken whole (Add and Complete refuse one longer
-    // than the handset's 40 characters with their message); other values stop at their width.
+    // The value box's own limit in characters: a number is taken whole (Add and Complete refuse
+    // one longer than the handset's 40 characters with their message); other values stop at
+    // their width in bytes, which no value the handset stores passes.
     int boxMaxLength() const;
     bool editing() const { return m_editing; }  // EditBn shows Complete, CancelBn Restore
     bool setDefaultEnabled() const { return m_setDefaultEnabled && !m_editing; }
@@ -70,6 +71,8 @@ private:
     void takeValue(const QString& text);
     void markLoadedDefault(const QString& defaultWord);
     int categoryOfLabel(const QString& label) const;
+    // Whether value shows whole in the value box of category item.
+    static bool fitsValueBox(int item, const QString& value);
     void endEdit();
 
     QStringList m_lines;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -104,6 +105,7 @@ void endPhonebookRead(EndReason reason) {
     s.simReadPending = false;
     s.pbReadBusy = false;
     if (reason == EndReason::Finished) return;
+    takeCommandAfterCheck();  // the check did not end: the command it held goes no further
     s.pbLoaded = false;
     pb.list1.clear();
     pb.list3.clear();
@@ -143,10 +145,16 @@ void startPhonebookRead() {
     window.showProgressWindow();
 }
 
+std::function<void()>& commandAfterCheck() {
+    static std::function<void()> command;
+    return command;
+}
+
 // A write whose take-in got no answer is checked before the editor may write again: the
-// phonebook is read from the handset instead (its end says what the handset holds), and the
-// user writes again from the list as read. True when the command went no further.
-bool readBeforeWriting() {
+// phonebook is read from the handset first (its end says what the handset holds), and then
+// the command goes on (resume) from the list as read. True when the command waits for the
+// read or went no further.
+bool readBeforeWriting(std::function<void()> resume) {
     if (!unconfirmedWrite()) return false;
     if (!appState().linkConnected) {
         showMessage(QStringLiteral("手机与PC机连接已经中断，请先建立连接并重新发送！"),
@@ -154,7 +162,33 @@ bool readBeforeWriting() {
         return true;
     }
     procUpload();
+    if (phonebook().readInFlight) commandAfterCheck() = std::move(resume);
     return true;
+}
+
+// Edit, pressed again for the entry it was pressed for: found by its store and place, since
+// the read may have put it on another row.
+std::function<void()> editAgain(const PbListRow& row) {
+    return [sim = row.isSim(), place = row.index.trimmed(), toolbar = appState().fromToolbar] {
+        const std::vector<PbListRow>& rows = phonebook().list1;
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const PbListRow& r) {
+            return !r.filler && !r.name.isEmpty() && r.isSim() == sim && (sim || r.isHandset()) &&
+                   r.index.trimmed() == place;
+        });
+        if (at == rows.end()) {
+            showMessage(QStringLiteral("要编辑的记录已不在手机中"), QStringLiteral("The entry to edit is no longer on the handset"));
+            return;
+        }
+        AppState& s = appState();
+        const int i = static_cast<int>(at - rows.begin());
+        phonebook().selected1 = i;
+        selectListRow(QStringLiteral("ListView1"), i);
+        s.itemSelected = true;
+        s.editingExisting = true;
+        s.fromToolbar = toolbar;
+        procPBEditRec();
+        s.fromToolbar = false;
+    };
 }
 
 int selectedRow1() {
@@ -306,7 +340,7 @@ void procNewRec() {
         return;
     }
     if (s.curPage != PagePhonebook) return;
-    if (readBeforeWriting()) return;
+    if (readBeforeWriting(procNewRec)) return;
     if (!s.pbLoaded) {
         showMessage(QStringLiteral("请先上传电话簿"), QStringLiteral("Please upload phonebook first."));
         return;
@@ -334,7 +368,13 @@ void procPBEditRec() {
         if (phonebookHooks().smsEditMessage) phonebookHooks().smsEditMessage();
         return;
     }
-    if (!s.batchMode && readBeforeWriting()) return;
+    if (!s.batchMode && unconfirmedWrite()) {
+        const int asked = s.fromToolbar ? selectedRow1() : phonebook().selected1;
+        const std::vector<PbListRow>& rows = phonebook().list1;
+        const bool entry = asked >= 0 && asked < static_cast<int>(rows.size()) && !rows[static_cast<size_t>(asked)].filler;
+        readBeforeWriting(entry ? editAgain(rows[static_cast<size_t>(asked)]) : std::function<void()>());
+        return;
+    }
     if (s.fromToolbar) {
         if (s.batchMode) {
             showMessage(QStringLiteral("当前状态下不能编辑电话簿."),
@@ -360,6 +400,8 @@ void procPBEditRec() {
     else openRecordEditorWindow(row, r.isSim());
     if (shown) s.modalOpen = false;
 }
+
+std::function<void()> takeCommandAfterCheck() { return std::exchange(commandAfterCheck(), {}); }
 
 void procCapacity() {
     AppState& s = appState();

@@ -1,6 +1,8 @@
 // PhonebookCommands.h - the phonebook page's procedures that the main window runs.
 #pragma once
 
+#include <functional>
+
 namespace corvane {
 
 class StepRegistry;
@@ -24,6 +26,10 @@ void restorePhonebookToolbar();
 // shows a row twice. Both answer whether both files were read whole.
 bool ReadPBFromFile();
 bool ReadPBFromFile3();
+
+// The New or Edit that waited for the read checking a write whose answer was lost, taken (and
+// forgotten): the read's end runs it once the read is whole, and drops it otherwise.
+std::function<void()> takeCommandAfterCheck();
 
 // The dispatcher's steps of the phonebook read ("W_CMD_GET_SIM_PHONEBOOK" and the
 // "W_CMD_UPLOAD_FILE" steps on the phonebook page).

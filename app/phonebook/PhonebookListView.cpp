@@ -93,6 +93,16 @@ bool listRowShows(const QString& name, int row, const QStringList& texts) {
     return true;
 }
 
+void selectListRow(const QString& name, int row) {
+    QTreeWidget* l = list(name);
+    if (!l) return;
+    l->clearSelection();
+    if (QTreeWidgetItem* item = row >= 0 ? l->topLevelItem(row) : nullptr) {
+        l->setCurrentItem(item);
+        item->setSelected(true);
+    }
+}
+
 int selectedListRow(const QString& name) {
     QTreeWidget* l = list(name);
     if (!l) return -1;

@@ -25,6 +25,8 @@ void showPhonebookRows(const std::vector<PbListRow>& rows);
 void setControlVisible(const QString& name, bool visible);
 // The 0-based selected row of the named list, -1 when none.
 int selectedListRow(const QString& list);
+// Selects row (0-based) of the named list; -1 clears the selection.
+void selectListRow(const QString& list, int row);
 // Rows of the named list widget; -1 without a main window.
 int listRowCount(const QString& list);
 // True when row (0-based) of the named list shows these texts in its first columns, or when

@@ -57,10 +57,13 @@ void finishRead(StepContext& ctx, int fileTotal) {
         ctx.window.showMessage(tr2(QStringLiteral("电话簿没有读全，列表只显示已读到的记录。请再读一次。"),
                                    QStringLiteral("The phonebook was not read in full; the list shows only the records "
                                                   "read. Please read again.")));
+        takeCommandAfterCheck();  // nothing checked: the command goes no further
     } else {
         pb.pbReloadNeeded = false;  // the lists are the handset's phonebook as it is now
         // A write that got no answer is settled by what the handset holds now.
         if (const QString settled = settleUnconfirmedWrite(pb.list1); !settled.isEmpty()) ctx.window.showMessage(settled);
+        // The New or Edit that asked for the check goes on, after its message.
+        if (std::function<void()> command = takeCommandAfterCheck()) ctx.window.post(std::move(command));
     }
     runningOperations().finish(OperationKind::PhonebookRead);
     ctx.progress.setBarValue(ctx.progress.bar().max);
@@ -83,8 +86,7 @@ StepEnd phonebookFileArrived(StepContext& ctx) {
             ctx.progress.setLabel(tr2(QStringLiteral("正在向手机写入电话簿，请稍候..."),
                                       QStringLiteral("Importing phonebook to handset, please wait...")));
             ctx.state.selectedRow = 1;
-            if (phonebookHooks().procDownPC) phonebookHooks().procDownPC();
-            else procDownPC();
+            procDownPC();
             return StepEnd::NoTail;
         }
     }

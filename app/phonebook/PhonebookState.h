@@ -64,8 +64,6 @@ struct PhonebookHooks {
     // Recipient pick: adds (name, number) to the SMS window and shows it modally.
     std::function<void(const QString& name, const QString& number)> pickRecipient;
     std::function<void()> sendSmsToSelected; // pop-up item pmnusendSMS
-    // The batch write of imported records (procDownPC), row SelectedRow.
-    std::function<void()> procDownPC;
     // Shows the capacity window modally; empty: the program's own window.
     std::function<void()> showCapability;
 };

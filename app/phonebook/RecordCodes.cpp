@@ -101,18 +101,37 @@ QString packableNumber(const QString& number) {
     return out;
 }
 
+namespace {
+
+bool plusNotFirst(const QString& n) { return n.indexOf(QLatin1Char('+')) >= 1; }
+bool secondPlus(const QString& n) { return n.startsWith(QLatin1Char('+')) && n.indexOf(QLatin1Char('+'), 1) >= 0; }
+// One wait in either case: "1w2W" holds two.
+bool secondWait(const QString& n) { return n.count(QLatin1Char('w'), Qt::CaseInsensitive) > 1; }
+// Every pause comes after the wait: "1p2w3P" has one before it.
+bool pauseBeforeWait(const QString& n) {
+    const qsizetype p = firstOfEither(n, QLatin1Char('p'), QLatin1Char('P'));
+    const qsizetype w = firstOfEither(n, QLatin1Char('w'), QLatin1Char('W'));
+    return p >= 0 && (w < 0 || p < w);
+}
+
+// The rules in the order they are checked; the "+" messages have one text in both languages.
+struct PlacementRule {
+    const char* chinese;
+    const char* english;
+    bool (*broken)(const QString& number);
+};
+constexpr PlacementRule kPlacementRules[] = {
+    {"+只能出现在开头位置", "+只能出现在开头位置", plusNotFirst},
+    {"+只能出现一次", "+只能出现一次", secondPlus},
+    {"w只能出现一次", "w can only appear once ", secondWait},
+    {"p只能出现在w之后", "p can only be behind w", pauseBeforeWait},
+};
+
+}  // namespace
+
 std::optional<TextPair> numberPlacementFault(const QString& number) {
-    const qsizetype plus = number.indexOf(QLatin1Char('+'));
-    if (plus >= 1) return TextPair{QStringLiteral("+只能出现在开头位置"), QStringLiteral("+只能出现在开头位置")};
-    if (plus == 0 && number.indexOf(QLatin1Char('+'), 1) >= 0)
-        return TextPair{QStringLiteral("+只能出现一次"), QStringLiteral("+只能出现一次")};
-    // One wait in either case: "1w2W" holds two.
-    if (number.count(QLatin1Char('w'), Qt::CaseInsensitive) > 1)
-        return TextPair{QStringLiteral("w只能出现一次"), QStringLiteral("w can only appear once ")};
-    const qsizetype p = firstOfEither(number, QLatin1Char('p'), QLatin1Char('P'));
-    const qsizetype w = firstOfEither(number, QLatin1Char('w'), QLatin1Char('W'));
-    if (p >= 0 && (w < 0 || p < w))
-        return TextPair{QStringLiteral("p只能出现在w之后"), QStringLiteral("p can only be behind w")};
+    for (const PlacementRule& rule : kPlacementRules)
+        if (rule.broken(number)) return TextPair{QString::fromUtf8(rule.chinese), QString::fromUtf8(rule.english)};
     return std::nullopt;
 }
 

@@ -62,9 +62,9 @@ bool hasOnlyNumberChars(const QString& number);
 // The number as the handset's packer reads it: pause and wait letters lower-case.
 QString packableNumber(const QString& number);
 
-// The placement rules of "+", "w" and "p" in a number box. The message pair (Chinese,
-// English) of the first rule broken, or nothing. A number that breaks them is still a number
-// the handset stores.
+// The placement rules of "+", "w" and "p" in a number box: one table for the record editors'
+// number boxes and the compose window's. The message pair (Chinese, English) of the first rule
+// broken, or nothing. A number that breaks them is still a number the handset stores.
 struct TextPair {
     QString chinese;
     QString english;

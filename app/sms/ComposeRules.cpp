@@ -1,5 +1,6 @@
 #include "sms/ComposeRules.h"
 
+#include "phonebook/RecordCodes.h"
 #include "shell/AppState.h"
 
 namespace corvane::compose {
@@ -19,28 +20,15 @@ QString cannotSaveEmpty() { return tr2(QStringLiteral("不能保存全空的短�
 QString saveQuestion() {
     return tr2(QStringLiteral("是否保存这条短消息？"), QStringLiteral("Whether save this short message or not?"));
 }
-
-namespace {
-// 1-based position of the first of either character, as the larger of the two first positions
-// (0 when neither occurs).
-int laterFirstPosition(const QString& text, QChar a, QChar b) {
-    return std::max(static_cast<int>(text.indexOf(a)) + 1, static_cast<int>(text.indexOf(b)) + 1);
+QString textTooLong(int length) {
+    return tr2(QStringLiteral("短信内容超过70个字（现有%1个字），请删减后再发送").arg(length),
+               QStringLiteral("The SMS text is longer than 70 characters (it has %1); please shorten it before sending")
+                   .arg(length));
 }
-}  // namespace
 
 QString numberWarning(const QString& typed) {
-    const QString text = typed.left(kMaxNumberLength);
-    const int plus = static_cast<int>(text.indexOf(QLatin1Char('+'))) + 1;
-    if (plus >= 2) return QStringLiteral("+只能出现在开头位置");
-    if (plus == 1 && text.mid(1).contains(QLatin1Char('+'))) return QStringLiteral("+只能出现一次");
-    const QString rest = plus == 1 ? text.mid(1) : text;
-    const int w = laterFirstPosition(rest, QLatin1Char('w'), QLatin1Char('W'));
-    if (w > 0 && (rest.mid(w).contains(QLatin1Char('w')) || rest.mid(w).contains(QLatin1Char('W'))))
-        return tr2(QStringLiteral("w只能出现一次"), QStringLiteral("w can only appear once "));
-    const int p = laterFirstPosition(text, QLatin1Char('p'), QLatin1Char('P'));
-    const int v = laterFirstPosition(text, QLatin1Char('w'), QLatin1Char('W'));
-    if (p > 0 && (v == 0 || p < v)) return tr2(QStringLiteral("p只能出现在w之后"), QStringLiteral("p can only be behind w"));
-    return QString();
+    const std::optional<TextPair> fault = numberPlacementFault(typed.left(kMaxNumberLength));
+    return fault ? tr2(fault->chinese, fault->english) : QString();
 }
 
 QString addRecipientRefusal(int recipientCount, const QString& number, bool phonebookLoaded) {
@@ -59,6 +47,9 @@ bool libraryAcceptsNumber(const QString& number) {
     return true;
 }
 
-QString fittedText(const QString& text, bool editable) { return editable ? text.left(kMaxTextLength) : text; }
+QString acceptedText(const QString& before, const QString& after) {
+    if (after.size() <= kMaxTextLength || after.size() <= before.size()) return after;
+    return before;
+}
 
 }  // namespace corvane::compose

@@ -169,26 +169,30 @@ void FrmAddSMS::InitFrom() {
     m_editRow = 0;
 }
 
+// Every filler of the box puts the whole text in; the counter says how it stands.
 void FrmAddSMS::setText(const QString& text, bool editable) {
     m_editable = editable;
     m_text->setReadOnly(!editable);
-    m_text->setPlainText(compose::fittedText(text, editable));
+    m_acceptedText = text;
+    m_text->setPlainText(text);
+    m_left->setText(QString::number(compose::charactersLeft(text)));
 }
 
-// A text opened for reading shows whole; while editing, the text keeps to 70 characters.
+// Typing stops at 70 characters; a longer text put in by an opener may only get shorter.
 void FrmAddSMS::Text2_Change() {
     if (m_changing) return;
     const QString text = m_text->toPlainText();
     if (!m_hasDbcsChar && hasDoubleByte(text)) m_hasDbcsChar = true;
-    const QString fitted = compose::fittedText(text, m_editable);
-    if (fitted != text) {
+    const QString accepted = m_editable ? compose::acceptedText(m_acceptedText, text) : text;
+    if (accepted != text) {
         m_changing = true;
-        m_text->setPlainText(fitted);
+        m_text->setPlainText(accepted);
         m_text->moveCursor(QTextCursor::End);
         m_changing = false;
     }
-    m_left->setText(QString::number(compose::charactersLeft(fitted)));
-    if (!fitted.isEmpty() && m_list->topLevelItemCount() > 0 && m_editable) m_send->setEnabled(true);
+    m_acceptedText = accepted;
+    m_left->setText(QString::number(compose::charactersLeft(accepted)));
+    if (!accepted.isEmpty() && m_list->topLevelItemCount() > 0 && m_editable) m_send->setEnabled(true);
 }
 
 // Send is on when there is a text to send and someone to send it to.
@@ -267,7 +271,6 @@ void FrmAddSMS::openInboxMessage(const InboxRow& row) {
     // A reply goes to the number the message came from, whatever the phonebook holds for the name.
     appendRecipient(row.index == QLatin1String("1") ? row.sender : QString(), row.number.isEmpty() ? row.sender : row.number);
     setText(row.text, false);
-    m_left->setText(QString::number(compose::charactersLeft(row.text)));
     for (QPushButton* b : {m_send, m_save, m_add, m_del}) b->setEnabled(false);
     m_number->setReadOnly(true);
     m_reply->setEnabled(true);
@@ -275,9 +278,16 @@ void FrmAddSMS::openInboxMessage(const InboxRow& row) {
     showWindow();
 }
 
+// An empty outbox row holds no message: whatever the user writes there is a new one.
+bool FrmAddSMS::openedAsNew(const OutboxRow& row) {
+    if (!row.status.isEmpty() || !row.text.isEmpty() || !row.recipient.isEmpty()) return false;
+    openNew();
+    return true;
+}
+
 void FrmAddSMS::openOutboxMessage(quint64 rowId, bool doubleClick) {
     const OutboxRow* row = outboxRowById(rowId);
-    if (!row) return;
+    if (!row || openedAsNew(*row)) return;
     InitFrom();
     setWindowTitle(editCaption());
     appendOutboxRecipient(*row);
@@ -307,7 +317,7 @@ void FrmAddSMS::addPickedRecipient(const QString& name, const QString& number) {
 
 bool FrmAddSMS::resendOutboxRow(quint64 rowId) {
     const OutboxRow* row = outboxRowById(rowId);
-    if (!row) return false;
+    if (!row || openedAsNew(*row)) return false;
     InitFrom();
     appendOutboxRecipient(*row);
     setText(row->text, true);
@@ -324,6 +334,16 @@ bool FrmAddSMS::resendOutboxRow(quint64 rowId) {
         return false;
     }
     m_openedFromOutbox = true;
+    if (compose::tooLongToSend(row->text)) {
+        // Sent as it stands it would not be the message stored: the user shortens it first.
+        for (QPushButton* b : {m_save, m_add, m_del, m_forward}) b->setEnabled(true);
+        m_reply->setEnabled(false);
+        m_number->setReadOnly(false);
+        updateSendEnabled();
+        showWindow();
+        message(compose::textTooLong(static_cast<int>(row->text.size())));
+        return false;
+    }
     CmdSend_Click();
     m_cancel->setEnabled(false);
     return true;
@@ -369,6 +389,10 @@ void FrmAddSMS::CmdSend_Click() {
     }
     if (m_list->topLevelItemCount() == 0) {
         message(compose::noRecipient());
+        return;
+    }
+    if (compose::tooLongToSend(m_text->toPlainText())) {
+        message(compose::textTooLong(static_cast<int>(m_text->toPlainText().size())));
         return;
     }
     const QString unsendable = firstUnholdableChar(m_text->toPlainText());

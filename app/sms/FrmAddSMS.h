@@ -26,11 +26,13 @@ public:
     void openInboxMessage(const InboxRow& row);                       // inbox double-click or Edit
     // Outbox double-click (doubleClick) or Edit: either sends to the row's number and records
     // the text sent and the outcome in the row; only the Edit's Cancel offers to save the edits.
+    // An empty row opens the window as New does: its Save and Send make a new draft.
     void openOutboxMessage(quint64 rowId, bool doubleClick);
     void addPickedRecipient(const QString& name, const QString& number);
     // Toolbar Send SMS: sends outbox row rowId again without showing the window; false when the
     // row has no recipient to send to (the window is then shown for the user to add one, and
-    // its Save and Send keep to that row).
+    // its Save and Send keep to that row), or a text too long to send (the window is shown with
+    // it, and says so). An empty row opens the window as New does.
     bool resendOutboxRow(quint64 rowId);
 
     // Buttons (public so that tests press them as a user would).
@@ -77,6 +79,7 @@ private:
     QPushButton *m_add, *m_del, *m_send, *m_save, *m_cancel, *m_forward, *m_reply;
     void appendRecipientOf(const QString& text, const QString& indexFlag);
     void appendOutboxRecipient(const OutboxRow& row);
+    bool openedAsNew(const OutboxRow& row);
     // The outbox row that records a send of an opened outbox row: the row itself, holding the
     // text and recipient sent; a new row on the PC when the row is the handset's and changed.
     quint64 rowForResend();
@@ -92,6 +95,7 @@ private:
     bool m_openedFromOutbox = false;
     quint64 m_editRow = 0;           // the outbox row being edited or sent again
     bool m_changing = false;
+    QString m_acceptedText;  // the box's text as the length rule last let it stand
     // A double-byte character was typed into the box in focus since it got the focus. The
     // window's own: it never reaches the phonebook editors' limits.
     bool m_hasDbcsChar = false;

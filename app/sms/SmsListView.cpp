@@ -55,14 +55,4 @@ void showOutboxRows(const std::vector<OutboxRow>& rows) {
     showListRows(QStringLiteral("ListView2"), texts);
 }
 
-void selectListRow(const QString& name, int row) {
-    QTreeWidget* l = list(name);
-    if (!l) return;
-    l->clearSelection();
-    if (QTreeWidgetItem* item = row >= 0 ? l->topLevelItem(row) : nullptr) {
-        l->setCurrentItem(item);
-        item->setSelected(true);
-    }
-}
-
 }  // namespace corvane

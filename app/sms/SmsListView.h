@@ -2,6 +2,7 @@
 // ListView2 (outbox). Without a main window every call does nothing.
 #pragma once
 
+#include "phonebook/PhonebookListView.h"
 #include "sms/SmsRows.h"
 
 #include <vector>
@@ -12,7 +13,5 @@ void buildInboxColumns();
 void buildOutboxColumns();
 void showInboxRows(const std::vector<InboxRow>& rows);
 void showOutboxRows(const std::vector<OutboxRow>& rows);
-// Selects row (0-based) of the named list; -1 clears the selection.
-void selectListRow(const QString& list, int row);
 
 }  // namespace corvane

@@ -1,7 +1,7 @@
 // End to end: a record write whose take-in the handset runs and then hangs up without an answer.
 // The program says the outcome is not known and keeps the row; after the reconnect the read, or
-// a retry with New, reads the handset first, finds the entry once and says so, and no second
-// copy is written.
+// a retry with New, reads the handset first, finds the entry once and says so, and no
+// second copy is written. New then opens the editor.
 #include "RecordE2e.h"
 
 #include "phonebook/UnconfirmedWrite.h"
@@ -49,12 +49,15 @@ int handsetCopies(const testsupport::HandsetProcess& handset, const QString& tex
     return n;
 }
 
+// What the user presses after the reconnect: a toolbar button.
+enum Retry { Read = 8, New = 2 };
+
 struct Case {
     const char* what;
     QString name;
     std::function<void(e2e::Program&)> write;
     std::function<int(const testsupport::HandsetProcess&)> copies;  // of the entry on the handset
-    bool retryWithNew;  // after the reconnect: New (a retry) or Read
+    Retry retry;
 };
 
 TEST(E2eRecordUnanswered, TakeInLostAfterItRanIsCheckedBeforeAnythingIsWrittenAgain) {
@@ -66,11 +69,11 @@ TEST(E2eRecordUnanswered, TakeInLostAfterItRanIsCheckedBeforeAnythingIsWrittenAg
 
     const std::vector<Case> cases = {
         {"new SIM entry", "Lost", [](e2e::Program& p) { newSimEntry(p, "Lost", "13977778888"); },
-         [](const testsupport::HandsetProcess& h) { return occurrences(simStore(h), "\t13977778888\tLost"); }, true},
+         [](const testsupport::HandsetProcess& h) { return occurrences(simStore(h), "\t13977778888\tLost"); }, New},
         {"SIM edit", "Service", [](e2e::Program& p) { editSimEntry(p, "10010"); },
-         [](const testsupport::HandsetProcess& h) { return occurrences(simStore(h), "3\t10010\tService"); }, false},
+         [](const testsupport::HandsetProcess& h) { return occurrences(simStore(h), "3\t10010\tService"); }, Read},
         {"new handset entry", "Lost Handset", [](e2e::Program& p) { newHandsetEntry(p, "Lost Handset", "13911112222"); },
-         [](const testsupport::HandsetProcess& h) { return handsetCopies(h, "Lost Handset"); }, true},
+         [](const testsupport::HandsetProcess& h) { return handsetCopies(h, "Lost Handset"); }, New},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,24 +93,30 @@ TEST(E2eRecordUnanswered, TakeInLostAfterItRanIsCheckedBeforeAnythingIsWrittenAg
         ASSERT_TRUE(handset.setSilent(false));
         ASSERT_TRUE(e2e::connect(program)) << program.trace();
         corvane::shell().menuItemClick(QStringLiteral("mnuphonebook"));
-        // Should the editor open, the user would cancel it.
-        bool editorOpened = false;
+        // The editor, when it opens, shows the entry; the user cancels it.
+        bool editorOpened = false, openedAfterCheck = false;
+        QString editorName;
         QTimer trap;
         QObject::connect(&trap, &QTimer::timeout, [&] {
             auto* edit = program.window->findChild<QDialog*>("FrmEdit");
             if (!edit || !edit->isVisible()) return;
             editorOpened = true;
+            openedAfterCheck = shownContaining(program, onHandsetText(c.name)) && !corvane::unconfirmedWrite();
+            editorName = control<QLineEdit>(edit, "Text1")->text();
             press(edit, "CancelBn");
         });
         trap.start(10);
-        corvane::shell().PictureButtons_Click(c.retryWithNew ? 2 : 8);
-        ASSERT_TRUE(e2e::waitUntil([&] { return shownContaining(program, onHandsetText(c.name)) && !program.progressShown(); },
+        corvane::shell().PictureButtons_Click(c.retry);
+        const bool opens = c.retry != Read;
+        ASSERT_TRUE(e2e::waitUntil([&] { return shownContaining(program, onHandsetText(c.name)) && !program.progressShown() &&
+                                                editorOpened == opens; },
                                    e2e::kEventMs))
             << program.trace() << "\n" << program.messages.texts.join("|").toStdString();
         EXPECT_EQ(rowsNamed(program, c.name), 1);
         EXPECT_EQ(c.copies(handset), 1);
         EXPECT_EQ(e2e::countCommands(handset, "AT*SYPH="), takeIns) << "nothing written again";
-        EXPECT_FALSE(editorOpened) << "a retry reads the handset before the editor may write";
+        EXPECT_EQ(openedAfterCheck, opens) << "the editor opens once the handset was read and the write checked";
+        if (opens) EXPECT_TRUE(editorName.isEmpty()) << "a new entry";
         EXPECT_FALSE(corvane::unconfirmedWrite().has_value());
     }
 }

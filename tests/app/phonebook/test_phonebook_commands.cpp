@@ -7,6 +7,8 @@
 
 #include "connection/Connection.h"
 #include "connection/LinkResults.h"
+#include "connection/RunningOperations.h"
+#include "phonebook/BatchWrite.h"
 #include "phonebook/ListViewEvents.h"
 #include "phonebook/PhonebookCommands.h"
 #include "phonebook/PhonebookState.h"
@@ -17,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "phonebook/UnconfirmedWrite.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -311,6 +315,50 @@ TEST_F(PhonebookCommandsTest, NewAndEditReachTheEditorsEntry) {
     EXPECT_TRUE(messages->texts.isEmpty());
 }
 
+// A write whose answer was lost: New and Edit read the handset first, and once the read has
+// settled the write they go on - Edit on the entry it was pressed for, wherever the read put it.
+// A read that is not whole goes no further.
+TEST_F(PhonebookCommandsTest, NewAndEditGoOnOnceTheLostWriteIsChecked) {
+    struct Case {
+        const char* what;
+        bool edit;
+        bool readWhole;
+    };
+    const Case cases[] = {{"New", false, true}, {"Edit", true, true}, {"New, read cut short", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectedOnPhonebookPage();
+        readThrough(0);
+        int newOpened = 0;
+        std::vector<QString> edited;
+        phonebookHooks().openNewRecordEditor = [&] { ++newOpened; };
+        phonebookHooks().openRecordEditor = [&](int row, bool) { edited.push_back(phonebook().list1[static_cast<size_t>(row)].name); };
+        unconfirmedWrite() = UnconfirmedWrite{WrittenEntry{true, true, 0, "Lost", {"139"}}, 0, false};
+        ListView1_ItemClick(static_cast<int>(names().indexOf("赵敏")));
+        appState().fromToolbar = c.edit;
+        if (c.edit) procPBEditRec();
+        else procNewRec();
+        appState().fromToolbar = false;
+        EXPECT_EQ(newOpened, 0);
+        EXPECT_TRUE(edited.empty());
+        ASSERT_TRUE(phonebook().readInFlight);
+        if (c.readWhole) {
+            // The SIM part lists 赵敏 first now.
+            write("pb.sim", "250,2\r\n2,+8613512345678,赵敏\r\n 5,13600136000,刘洋\r\n");
+            deliver("W_CMD_GET_SIM_PHONEBOOK");
+            write("FPB.txt", kFpbFile);
+            deliver("W_CMD_UPLOAD_FILE");
+        } else {
+            runningOperations().interrupt(OperationKind::PhonebookRead, EndReason::LinkLost);
+        }
+        window.runPosted();
+        EXPECT_FALSE(unconfirmedWrite().has_value() && c.readWhole);
+        EXPECT_EQ(newOpened, !c.edit && c.readWhole ? 1 : 0);
+        EXPECT_EQ(edited, c.edit ? std::vector<QString>{"赵敏"} : std::vector<QString>{});
+        unconfirmedWrite().reset();
+    }
+}
+
 TEST_F(PhonebookCommandsTest, DoubleClickPicksARecipientOnlyWithASuitableNumber) {
     connectedOnPhonebookPage();
     readThrough(0);
@@ -336,8 +384,14 @@ TEST_F(PhonebookCommandsTest, DoubleClickPicksARecipientOnlyWithASuitableNumber)
 
 TEST_F(PhonebookCommandsTest, BatchWriteStartsAtTheIndexFetchWithoutReadingFiles) {
     connectedOnPhonebookPage();
-    int written = 0;
-    phonebookHooks().procDownPC = [&] { ++written; };
+    QStringList written;
+    setBatchRowWriter([&](const PbListRow& row) {
+        written << row.name;
+        return true;
+    });
+    phonebook().list1 = {PbListRow{"Imported", captions().CapMobilePhone + ":555;", captions().CapDefault,
+                                   captions().CapHandset, "", ""}};
+    phonebook().batchLastRow = 1;
     appState().batchMode = true;
     appState().importWriteRunning = true;  // as the save-to-handset command leaves it
     phonebook().pbFilesFetched = 0;
@@ -346,9 +400,10 @@ TEST_F(PhonebookCommandsTest, BatchWriteStartsAtTheIndexFetchWithoutReadingFiles
     api.clear();
     api.flashPbFileSum = 3;
     deliver("W_CMD_UPLOAD_FILE");
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(written, QStringList{"Imported"});  // the first row is written
     EXPECT_EQ(appState().selectedRow, 1);
     EXPECT_EQ(api.calls(), QStringList{"getFlashPbFileSum"});
+    setBatchRowWriter({});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
+#include "sms/ComposeRules.h"
 
 #include "ravhelm.h"
 
@@ -74,7 +75,9 @@ protected:
 
 // --- number rules -----------------------------------------------------------------------
 
-TEST_F(RecordEditorTest, NumberPlacementRulesNameTheFirstRuleBroken) {
+// One table of rules for every number box: the first step's SIM number, the second step's
+// number values and the compose window's number box say the same for the same number.
+TEST_F(RecordEditorTest, NumberPlacementRulesNameTheFirstRuleBrokenInEveryNumberBox) {
     struct Case {
         const char* number;
         const char* message;  // English UI; "" none
@@ -83,14 +86,33 @@ TEST_F(RecordEditorTest, NumberPlacementRulesNameTheFirstRuleBroken) {
         {"+1+2", "+只能出现一次"},
         {"12w3w", "w can only appear once "},
         {"1w2W", "w can only appear once "},  // both cases count
+        {"+86w1w2", "w can only appear once "},
         {"12p3", "p can only be behind w"},
         {"12P3w", "p can only be behind w"},
+        {"1p2w3P", "p can only be behind w"},  // the first pause counts
         {"+86139w12p3", ""},
         {"", ""},
     };
     for (const Case& c : cases) {
-        const auto fault = numberPlacementFault(QString::fromUtf8(c.number));
-        EXPECT_EQ(fault ? fault->english : QString(), QString::fromUtf8(c.message)) << c.number;
+        SCOPED_TRACE(c.number);
+        const QString number = QString::fromUtf8(c.number);
+        const QStringList told = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
+        const auto fault = numberPlacementFault(number);
+        EXPECT_EQ(fault ? fault->english : QString(), QString::fromUtf8(c.message));
+        EXPECT_EQ(compose::numberWarning(number), QString::fromUtf8(c.message)) << "compose window";
+        messages->texts.clear();
+        FrmEditModel& sim = frmEditModel();
+        sim.initForm();
+        sim.selectStorage(FrmEditModel::ItemSim);
+        sim.setNumber("");
+        sim.setNumber(number);
+        EXPECT_EQ(messages->texts, told) << "SIM number";
+        messages->texts.clear();
+        FrmEdit2Model& items = frmEdit2Model();
+        items.initForm();
+        items.selectCategory(0);
+        items.setValue(number);
+        EXPECT_EQ(messages->texts, told) << "handset record number";
     }
     EXPECT_TRUE(hasOnlyNumberChars("+86*#123WPwp"));
     EXPECT_FALSE(hasOnlyNumberChars("12a"));
@@ -689,9 +711,12 @@ TEST_F(RecordEditorTest, SecondStepValueBoxLimitsAndPostcodeKeys) {
     e.initForm();
     e.setValue(QString(45, '1'));
     EXPECT_EQ(e.value().size(), 45);  // a number is refused on Add, never cut
-    e.selectCategory(7);  // address: 60, 30 with a double-byte character
-    e.setValue(QString(40, 'a') + QChar(0x8DEF));
-    EXPECT_EQ(e.value().size(), 30);
+    e.selectCategory(7);  // address: the handset's 90 bytes
+    const QString road = QString(87, 'a') + QChar(0x8DEF);
+    e.setValue(road);
+    EXPECT_EQ(e.value(), road);
+    e.setValue(road + "b");  // a key past the width is not taken
+    EXPECT_EQ(e.value(), road);
     e.selectCategory(8);  // postal code
     e.setValue("10");
     e.valueKeyPress('x');
@@ -701,6 +726,51 @@ TEST_F(RecordEditorTest, SecondStepValueBoxLimitsAndPostcodeKeys) {
     EXPECT_EQ(messages->texts, QStringList{"Please enter correct post code!"});
     e.setValue("1");  // the next key counts again
     EXPECT_EQ(e.value(), "1");
+}
+
+// Each value box is as wide as the handset's field: a stored value of the full width is edited
+// whole, and one longer than the box is never cut - Edit says so and leaves the line as it is.
+TEST_F(RecordEditorTest, ValueBoxesEditTheWholeStoredValue) {
+    struct Case {
+        const char* what;
+        QString label;
+        QString stored;
+        bool editable;
+    };
+    const QString zhang(1, QChar(0x5F20));
+    const Case cases[] = {
+        {"note of 72 bytes", "Notes", QString(72, 'n'), true},
+        {"note of 24 Chinese characters", "Notes", zhang.repeated(24), true},
+        {"address of 90 bytes", "Address", QString(90, 'a'), true},
+        {"e-mail of 48 bytes", "Email", QString(40, 'e') + "@host.cn", true},
+        {"note of 73 bytes", "Notes", QString(73, 'n'), false},
+        {"address of 31 Chinese characters", "Address", zhang.repeated(31), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages->texts.clear();
+        FrmEdit2Model& e = frmEdit2Model();
+        e.initForm();
+        const QString line = c.label + ":" + c.stored;
+        e.setLines({"Mobile phone:138", line});
+        e.clickLine(1);
+        e.editClick();
+        if (!c.editable) {
+            EXPECT_FALSE(e.editing());
+            EXPECT_EQ(messages->texts, QStringList{"This item is longer than the edit box can hold; it cannot be "
+                                                   "edited here and is left as it is"});
+            EXPECT_EQ(e.lines(), (QStringList{"Mobile phone:138", line}));
+            continue;
+        }
+        ASSERT_TRUE(e.editing());
+        EXPECT_EQ(e.value(), c.stored);
+        QString changed = c.stored;
+        changed[0] = QChar('X');
+        e.setValue(changed);
+        e.editClick();
+        EXPECT_EQ(e.lines(), (QStringList{"Mobile phone:138", c.label + ":" + changed}));
+        EXPECT_TRUE(messages->texts.isEmpty());
+    }
 }
 
 TEST_F(RecordEditorTest, SetDefaultMarksOneNumberAndADeletedMarkClearsTheDefault) {

@@ -6,21 +6,6 @@
 
 using namespace corvane;
 
-TEST(ComposeRules, NumberWarnings) {
-    appState().uiLanguage = 1;
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"13800000000", ""},
-        {"+861380w123p4", ""},
-        {"138+00", "+只能出现在开头位置"},
-        {"+86+138", "+只能出现一次"},
-        {"+86w1w2", "w can only appear once "},
-        {"86W1w2", ""},  // the later of the first "w" and the first "W" counts
-        {"138p1", "p can only be behind w"},
-        {"138p1w2", "p can only be behind w"},
-    };
-    for (const auto& [number, warning] : cases) EXPECT_EQ(compose::numberWarning(number), warning) << number.toStdString();
-}
-
 TEST(ComposeRules, AddRecipient) {
     appState().uiLanguage = 1;
     struct Case {
@@ -46,10 +31,27 @@ TEST(ComposeRules, AddRecipient) {
     EXPECT_FALSE(compose::libraryAcceptsNumber(""));
 }
 
-TEST(ComposeRules, LongTextShownWholeCutWhenEdited) {
-    const QString longText(100, 'x');
-    EXPECT_EQ(compose::fittedText(longText, false), longText);
-    EXPECT_EQ(compose::fittedText(longText, true), QString(70, 'x'));
-    EXPECT_EQ(compose::charactersLeft(QString(70, 'x')), 0);
-    EXPECT_EQ(compose::charactersLeft(longText), -30);
+// The number box's warnings are the record editors' placement rules (tested with them).
+
+// A change stands unless it makes a text of more than 70 characters longer.
+TEST(ComposeRules, TypingStopsAt70AndALongerTextOnlyGetsShorter) {
+    const QString seventy(70, 'x');
+    const QString longText(149, 'y');
+    struct Case {
+        const char* what;
+        QString before, after, accepted;
+    };
+    const Case cases[] = {
+        {"typing up to 70", QString(69, 'x'), seventy, seventy},
+        {"a key past 70", seventy, seventy + "z", seventy},
+        {"a paste past 70", "hi", longText, "hi"},
+        {"a long text shortened", longText, longText.left(148), longText.left(148)},
+        {"a long text changed in place", longText, longText.left(148) + "z", longText.left(148) + "z"},
+        {"a long text grown", longText, longText + "z", longText},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compose::acceptedText(c.before, c.after), c.accepted) << c.what;
+    EXPECT_EQ(compose::charactersLeft(seventy), 0);
+    EXPECT_EQ(compose::charactersLeft(longText), -79);
+    EXPECT_FALSE(compose::tooLongToSend(seventy));
+    EXPECT_TRUE(compose::tooLongToSend(seventy + "z"));
 }

@@ -187,17 +187,32 @@ TEST_F(ComposeWindow, OutboxDraftsKeepToTheirRow) {
     EXPECT_EQ(messages->texts.last(), "No phone number in this item!");
 }
 
-TEST_F(ComposeWindow, LongReceivedTextShownWholeAndCutWhenForwarded) {
+// A long received message is forwarded whole: the counter shows how far over it is, typing
+// cannot make it longer, Send says why it does not send it and leaves everything as it was,
+// and once shortened to 70 it goes.
+TEST_F(ComposeWindow, LongReceivedTextIsForwardedWholeAndSentOnlyWhenShortened) {
     const QString longText = QString(50, 'a') + QString(40, 'b');
     window->openInboxMessage(InboxRow{"555", longText, "Read", "26/12/01 09:30", "Handset,1", "0", "555"});
     EXPECT_EQ(window->textBox()->toPlainText(), longText);
     EXPECT_EQ(window->charactersLeftLabel()->text(), "-20");
     EXPECT_FALSE(window->button("CmdSend")->isEnabled());
     window->forward_Click();
-    EXPECT_EQ(window->textBox()->toPlainText(), longText.left(70));
+    EXPECT_EQ(window->textBox()->toPlainText(), longText);
+    EXPECT_EQ(window->charactersLeftLabel()->text(), "-20");
     EXPECT_TRUE(window->recipients().empty());
-    window->textBox()->setPlainText(longText);
-    EXPECT_EQ(window->textBox()->toPlainText(), longText.left(70));
+    window->textBox()->setPlainText(longText + "c");
+    EXPECT_EQ(window->textBox()->toPlainText(), longText);
+    window->numberBox()->setText("10010");
+    window->CmdAdd_Click();
+    const size_t rows = smsPage().outbox.size();
+    window->CmdSend_Click();
+    EXPECT_EQ(messages->texts,
+              QStringList{"The SMS text is longer than 70 characters (it has 90); please shorten it before sending"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->textBox()->toPlainText(), longText);
+    EXPECT_EQ(smsPage().outbox.size(), rows);
+    window->textBox()->setPlainText(longText.left(70));
+    EXPECT_EQ(window->charactersLeftLabel()->text(), "0");
 }
 
 TEST_F(ComposeWindow, NumberBoxTakesPhoneKeysOnly) {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -374,6 +375,112 @@ TEST_F(SmsRowsE2e, AnUnreadableDeliveredEntryLeavesTheOthersInTheInboxAndTheirTe
     ASSERT_TRUE(p.state().smsImported) << p.messages.texts.join("|").toStdString();
     EXPECT_EQ(shownRows(p, "ListView1", 4), before);
     EXPECT_EQ(toldDamaged(), 1);
+}
+
+// A delivered message of 149 characters, forwarded: the window keeps it whole and says why
+// Start sending does not send it; the handset gets nothing. Shortened to 70, it goes whole.
+TEST_F(SmsRowsE2e, ForwardOfALongMessageSendsNothingCutAndSaysWhy) {
+    const QString longText = QString("0123456789").repeated(14) + "abcdefghi";
+    ASSERT_EQ(longText.size(), 149);
+    ASSERT_NO_FATAL_FAILURE(start(QString(R"({"messages": [{"id": "1", "number": "10086", "time": "26/12/17 10:00:00", "text": "%1", "read": true}], "nextId": "2"})")
+                                      .arg(longText)
+                                      .toUtf8()));
+    e2e::Program& p = *program;
+    ASSERT_TRUE(readSms()) << p.trace();
+    const int row = rowStarting(p, "ListView1", "10086|" + longText);
+    ASSERT_GE(row, 0) << shownRows(p, "ListView1", 2).join("\n").toStdString();
+    ASSERT_TRUE(e2e::clickRow(p, "ListView1", row));
+    corvane::ListView1_DblClick(row);
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    ASSERT_TRUE(compose.isVisible());
+    compose.forward_Click();
+    EXPECT_EQ(compose.textBox()->toPlainText(), longText);
+    EXPECT_EQ(compose.charactersLeftLabel()->text(), "-79");
+    compose.numberBox()->setText("10010");
+    compose.CmdAdd_Click();
+    p.messages.texts.clear();
+    compose.CmdSend_Click();
+    EXPECT_EQ(p.messages.texts,
+              QStringList{"The SMS text is longer than 70 characters (it has 149); please shorten it before sending"});
+    EXPECT_TRUE(compose.isVisible());
+    EXPECT_FALSE(p.progressShown());
+    EXPECT_EQ(compose.textBox()->toPlainText(), longText);
+
+    // Shortened to its first 70 characters by the user, it is sent as it stands.
+    compose.textBox()->setPlainText(longText.left(70));
+    compose.CmdSend_Click();
+    ASSERT_TRUE(messageShown("Send SMS successfully")) << p.messages.texts.join("|").toStdString();
+    EXPECT_EQ(sentLog(*handset).count(QString("10010\t")), 1);
+    EXPECT_TRUE(sentLog(*handset).contains(longText.left(70) + "\n")) << sentLog(*handset).toStdString();
+    EXPECT_FALSE(sentLog(*handset).contains(longText.left(71)));
+}
+
+// An empty outbox row opened by double-click, Edit or the toolbar's Send holds no message: what
+// the user writes there is a new one. Saved it is a draft on the PC, sent it is recorded Sent;
+// either way the row is there after Inbox -> Outbox and after a read, and a sent text is in the
+// handset's log once.
+TEST_F(SmsRowsE2e, AnEmptyOutboxRowOpensANewMessage) {
+    enum class Opener { DoubleClick, Edit, Send };
+    struct Case {
+        const char* text;
+        Opener opener;
+        bool send;  // Start sending, else Save
+    };
+    const Case cases[] = {
+        {"empty row, double-click, save", Opener::DoubleClick, false},
+        {"empty row, double-click, send", Opener::DoubleClick, true},
+        {"empty row, edit, save", Opener::Edit, false},
+        {"empty row, edit, send", Opener::Edit, true},
+        {"empty row, send button, save", Opener::Send, false},
+        {"empty row, send button, send", Opener::Send, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    e2e::Program& p = *program;
+    ASSERT_TRUE(readSms()) << p.trace();
+    corvane::FrmAddSMS& compose = corvane::frmAddSMS();
+    auto expectedRow = [](const Case& c) { return QString("10010|%1|%2|PC").arg(c.text, c.send ? "Sent" : "Unsent"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // A saved draft fills the outbox up with empty rows (a rebuilt outbox shows none).
+        shell().PictureButtons_Click(2);
+        compose.numberBox()->setText("10086");
+        compose.CmdAdd_Click();
+        compose.textBox()->setPlainText("seed draft");
+        compose.Save_Click();
+        QTreeWidget* outbox = e2e::listView(p, "ListView2");
+        int row = -1;
+        for (int i = 0; outbox && i < outbox->topLevelItemCount() && row < 0; ++i)
+            if (outbox->topLevelItem(i)->text(0).isEmpty() && outbox->topLevelItem(i)->text(2).isEmpty()) row = i;
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(e2e::clickRow(p, "ListView2", row));
+        if (c.opener == Opener::DoubleClick) corvane::ListView2_DblClick(row);
+        else shell().PictureButtons_Click(c.opener == Opener::Edit ? 3 : 6);
+        ASSERT_TRUE(compose.isVisible());
+        EXPECT_TRUE(compose.recipients().empty());
+        compose.numberBox()->setText("10010");
+        compose.CmdAdd_Click();
+        compose.textBox()->setPlainText(c.text);
+        const qsizetype shown = p.messages.texts.size();
+        if (c.send) {
+            compose.CmdSend_Click();
+            ASSERT_TRUE(e2e::waitUntil([&] { return p.messages.texts.size() > shown; }, e2e::kEventMs)) << p.trace();
+            EXPECT_EQ(p.messages.texts.last(), "Send SMS successfully");
+        } else {
+            compose.Save_Click();
+        }
+        EXPECT_FALSE(compose.isVisible());
+        shell().ActiveBar21_ToolEvent(QStringLiteral("inbox"));
+        showOutbox();
+        EXPECT_TRUE(shownRows(p, "ListView2", 4).contains(expectedRow(c))) << shownRows(p, "ListView2", 4).join("\n").toStdString();
+    }
+    ASSERT_TRUE(readSms()) << p.trace();
+    showOutbox();
+    const QString log = sentLog(*handset);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shownRows(p, "ListView2", 4).count(expectedRow(c)), 1) << shownRows(p, "ListView2", 4).join("\n").toStdString();
+        EXPECT_EQ(log.count(QString(c.text)), c.send ? 1 : 0) << log.toStdString();
+    }
 }
 
 }  // namespace
