@@ -126,8 +126,8 @@ TEST(E2eUnknownList, SlowPutKeepsItsWindowAndQuittingAsks) {
                 program.messages.answers = {corvane::MessageAnswer::Cancel};
                 program.window->close();
                 EXPECT_EQ(program.messages.texts.value(0),
-                          "The program is sending the file to the handset; if it quits now, the file on the handset "
-                          "may be left incomplete. Quit anyway?");
+                          "The program is sending the file to the handset; if it quits now, the file "
+                          "/app3/melody/slow.wav on the handset may be left incomplete. Quit anyway?");
                 EXPECT_TRUE(program.window->isVisible());
             }
             return !running;

@@ -116,7 +116,9 @@ TEST(E2eRecordUnanswered, TakeInLostAfterItRanIsCheckedBeforeAnythingIsWrittenAg
         EXPECT_EQ(c.copies(handset), 1);
         EXPECT_EQ(e2e::countCommands(handset, "AT*SYPH="), takeIns) << "nothing written again";
         EXPECT_EQ(openedAfterCheck, opens) << "the editor opens once the handset was read and the write checked";
-        if (opens) EXPECT_TRUE(editorName.isEmpty()) << "a new entry";
+        if (opens) {
+            EXPECT_TRUE(editorName.isEmpty()) << "a new entry";
+        }
         EXPECT_FALSE(corvane::unconfirmedWrite().has_value());
     }
 }
