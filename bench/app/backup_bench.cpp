@@ -10,6 +10,7 @@
 // before. The fetched file goes into the backup file a block at a time off the window's thread,
 // so neither grows with the file's size. For comparison it first reports the longest gap of the
 // same timer over three seconds with the program idle: what the machine's load alone costs.
+#include "WindowBench.h"
 #include "../../tests/app/backup/BackupE2e.h"
 #include "TestPaths.h"
 
@@ -36,24 +37,6 @@ namespace {
 constexpr int kTickMs = 2;
 
 int g_megabytes = 10;
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
-
-// Resets VmHWM to the present resident size.
-bool resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
 
 // A file of size bytes that do not repeat.
 bool writeWallpaper(const std::string& path, qint64 size) {
@@ -113,8 +96,8 @@ TEST(BackupBench, TenMegabyteBackup) {
     const long idleMs = gaps.empty() ? 0 : long(std::max<qint64>(0, gaps.front().first - kTickMs));
     gaps.clear();
 
-    const long rssBefore = statusKb("VmRSS");
-    ASSERT_TRUE(resetPeak());
+    const long rssBefore = windowbench::statusKb("VmRSS");
+    ASSERT_TRUE(windowbench::resetPeak());
     program.messages.answers.push_back(corvane::MessageAnswer::Ok);
     dialogs.choices.push_back({corvane::BakKinds{true, false, false, false}, bakFile});
     const auto start = std::chrono::steady_clock::now();
@@ -126,7 +109,7 @@ TEST(BackupBench, TenMegabyteBackup) {
     ticker.stop();
     EXPECT_EQ(program.messages.texts.last(), corvane::baktext::backupCompleted());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long peakGrowthKb = statusKb("VmHWM") - rssBefore;
+    const long peakGrowthKb = windowbench::statusKb("VmHWM") - rssBefore;
     corvane::setBackupDialogs(nullptr);
 
     corvane::BakupContent content;
@@ -146,14 +129,7 @@ TEST(BackupBench, TenMegabyteBackup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_e2eFolder = e2e::makePrivateFolders();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!std::getenv("CORVANE_BIN_DIR")) setenv("CORVANE_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8().constData(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) g_megabytes = std::max(1, std::atoi(argv[1]));
-    const int rc = RUN_ALL_TESTS();
-    if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively();
-    return rc;
+    return windowbench::run(argc, argv, [](int n, char** args) {
+        if (n > 1) g_megabytes = std::max(1, std::atoi(args[1]));
+    });
 }

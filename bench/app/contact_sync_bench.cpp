@@ -8,6 +8,7 @@
 // card read, nothing to write), reports the run's wall time and the longest time the window's
 // event loop stood still while it ran (a 1 ms timer notes the gaps between its firings), and
 // the process's peak RSS.
+#include "WindowBench.h"
 #include "../../tests/app/connection/E2eProgram.h"
 #include "HandsetProcess.h"
 
@@ -25,12 +26,6 @@ std::string g_e2eFolder;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 corvane::PhonebookView phonebookOf(int contacts) {
     const char* surnames[] = {"张", "李", "王", "赵", "刘", "陈", "杨", "黄"};
@@ -105,19 +100,9 @@ TEST(ContactSyncBench, LongestEventLoopStallOfTheSyncToTheContacts) {
         corvane::setPhonebookViewProvider(nullptr);
     }
     qunsetenv("CORVANE_CONTACTS_DIR");
-    std::printf("peak RSS: %.1f MB\n", peakRssMb());
+    std::printf("peak RSS: %.1f MB\n", windowbench::peakRssMb());
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    g_e2eFolder = e2e::makePrivateFolders();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!std::getenv("CORVANE_BIN_DIR")) setenv("CORVANE_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8().constData(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively();
-    return rc;
-}
+int main(int argc, char** argv) { return windowbench::run(argc, argv); }

@@ -6,6 +6,7 @@
 // Reports the read's wall time against the time its bytes take on the line (every command the
 // handset logged and the answers it gives them, framed as the handset frames them, ten bits a
 // byte), the time to fill both lists with the 1,250 rows, and the process's peak RSS.
+#include "WindowBench.h"
 #include "../../tests/app/connection/E2eProgram.h"
 #include "HandsetProcess.h"
 #include "TestPaths.h"
@@ -62,12 +63,6 @@ std::string makeDescription() {
              "\nname = SIM " + std::to_string(i) + "\n";
     }
     return d;
-}
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 TEST(PhonebookPageBench, ReadThousandHandsetAndQuarterThousandSimContacts) {
@@ -129,20 +124,10 @@ TEST(PhonebookPageBench, ReadThousandHandsetAndQuarterThousandSimContacts) {
                 kHandsetContacts + kSimEntries, readSeconds, lineBytes, kBaud, lineSeconds, readSeconds / lineSeconds);
     std::printf("list fill of %d rows: %.3f s (%.1f%% of the read)\n", list->topLevelItemCount(), fillSeconds,
                 100.0 * fillSeconds / readSeconds);
-    std::printf("peak RSS: %.1f MB\n", peakRssMb());
-    EXPECT_LT(peakRssMb(), 80.0);
+    std::printf("peak RSS: %.1f MB\n", windowbench::peakRssMb());
+    EXPECT_LT(windowbench::peakRssMb(), 80.0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    g_e2eFolder = e2e::makePrivateFolders();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!std::getenv("CORVANE_BIN_DIR")) setenv("CORVANE_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8().constData(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively();
-    return rc;
-}
+int main(int argc, char** argv) { return windowbench::run(argc, argv); }

@@ -9,6 +9,7 @@
 // resident memory during the restore: its peak (VmHWM, reset just before the restore) less its
 // size just before. Neither may grow with the backup's size: the file is read a block at a time,
 // its seal checked as it is read, off the window's thread.
+#include "WindowBench.h"
 #include "../../tests/app/backup/BackupE2e.h"
 #include "TestPaths.h"
 
@@ -37,24 +38,6 @@ constexpr qint64 kBlock = 1 << 20;
 constexpr int kTickMs = 2;
 
 int g_megabytes = 50;
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
-
-// Resets VmHWM to the present resident size.
-bool resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
 
 // Bytes that do not repeat, made a block at a time.
 class Filler {
@@ -137,8 +120,8 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
         if (gaps.size() > 3) gaps.pop_back();
     });
 
-    const long rssBefore = statusKb("VmRSS");
-    ASSERT_TRUE(resetPeak());
+    const long rssBefore = windowbench::statusKb("VmRSS");
+    ASSERT_TRUE(windowbench::resetPeak());
     program.messages.answers.push_back(corvane::MessageAnswer::Ok);
     dialogs.choices.push_back({corvane::BakKinds{true, false, false, false}, bakFile});
     const auto start = std::chrono::steady_clock::now();
@@ -152,7 +135,7 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
                               corvane::baktext::restoreRemoved({"/app3/picture/stranger.jpg"});
     EXPECT_EQ(program.messages.texts.last(), completed);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long peakGrowthKb = statusKb("VmHWM") - rssBefore;
+    const long peakGrowthKb = windowbench::statusKb("VmHWM") - rssBefore;
     corvane::setBackupDialogs(nullptr);
 
     for (const QString& p : paths) EXPECT_EQ(fs::file_size(handset.rootPath() + p.toStdString()), std::uintmax_t(recordBytes));
@@ -170,14 +153,7 @@ TEST(RestoreBench, FiftyMegabyteRestore) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_e2eFolder = e2e::makePrivateFolders();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!std::getenv("CORVANE_BIN_DIR")) setenv("CORVANE_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8().constData(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) g_megabytes = std::max(1, std::atoi(argv[1]));
-    const int rc = RUN_ALL_TESTS();
-    if (!g_e2eFolder.empty()) QDir(QString::fromStdString(g_e2eFolder)).removeRecursively();
-    return rc;
+    return windowbench::run(argc, argv, [](int n, char** args) {
+        if (n > 1) g_megabytes = std::max(1, std::atoi(args[1]));
+    });
 }
