@@ -39,14 +39,8 @@ TEST(E2eOperationEnds, ImportWriteCutShortLeavesTheEditorWorking) {
     // Empty the list, import the file: the imported rows wait to be saved.
     QTemporaryDir work;
     e2e::OneFileDialog dialog;
-    dialog.name = work.path() + "/three.csv";
-    QFile csv(dialog.name);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(threeContacts());
-    csv.close();
-    corvane::shell().PictureButtons_Click(0);
-    corvane::shell().PictureButtons_Click(4);
-    ASSERT_TRUE(program.state().batchMode) << program.messages.texts.join("|").toStdString();
+    ASSERT_TRUE(importIntoEmptyList(program, dialog, work.path() + "/three.csv", threeContacts()))
+        << program.messages.texts.join("|").toStdString();
 
     // Save to handset, and the handset stops answering.
     ASSERT_TRUE(handset.setSilent(true));

@@ -117,6 +117,19 @@ inline bool waitForCommandsDone(e2e::Program& program, const testsupport::Handse
         e2e::kEventMs);
 }
 
+// Empties the list and imports the CSV file path holding bytes, the open dialog answering with
+// path; answers whether the imported rows wait to be saved.
+inline bool importIntoEmptyList(e2e::Program& program, e2e::OneFileDialog& dialog, const QString& path,
+                                const QByteArray& bytes) {
+    dialog.name = path;
+    QFile csv(path);
+    if (!csv.open(QIODevice::WriteOnly) || csv.write(bytes) != bytes.size()) return false;
+    csv.close();
+    corvane::shell().PictureButtons_Click(0);
+    corvane::shell().PictureButtons_Click(4);
+    return program.state().batchMode;
+}
+
 // Runs fn on the dialog named name as soon as it is shown (it is shown modally, so the test
 // sets its hands before the command that opens it).
 inline void whenShown(e2e::Program& program, const QString& name, std::function<void(QDialog*)> fn) {

@@ -44,14 +44,8 @@ TEST(E2eBatchCut, ImportWriteCutWhileARecordIsTakenInNamesThatRecord) {
 
     QTemporaryDir work;
     e2e::OneFileDialog dialog;
-    dialog.name = work.path() + "/twenty.csv";
-    QFile csv(dialog.name);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(twentyContacts());
-    csv.close();
-    corvane::shell().PictureButtons_Click(0);
-    corvane::shell().PictureButtons_Click(4);
-    ASSERT_TRUE(program.state().batchMode) << program.messages.texts.join("|").toStdString();
+    ASSERT_TRUE(importIntoEmptyList(program, dialog, work.path() + "/twenty.csv", twentyContacts()))
+        << program.messages.texts.join("|").toStdString();
     program.messages.texts.clear();
 
     // The handset takes record 18 in and hangs up before it answers.
