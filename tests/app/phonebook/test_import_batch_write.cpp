@@ -407,7 +407,8 @@ TEST_F(ImportBatchWriteTest, RowsTheHandsetAlreadyHoldsAreNotWrittenAgain) {
 
 TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     onPhonebookPage(true);
-    importCsv(writeCsv("e.csv", "Sim A,>111,,,,,,,,,,,,0\r\nSim B,>999,,,,,,,,,,,,0\r\nHand B,>222,,,,,b@x,,,,,, 3,1\r\n"
+    importCsv(writeCsv("e.csv", "Sim A,>111,,,,,,,,,,,,0\r\nSim B,>999,,,,,,,,,,,,0\r\n"
+                                "Hand B,>222,,,,,b@x,,,,,, 3,1\r\n"
                                         "Hand C,>333,,,,,,,,,,, 7,1\r\n"));
     measuredRoom(0, 250, 0, 1000);
     phonebook().simSlotUsed[1] = true;  // the user's entry at position 1 stays
