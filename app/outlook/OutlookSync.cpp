@@ -248,6 +248,8 @@ bool SyncFromOutlook::match(std::vector<SyncRow>& working, const std::vector<PbR
             heldAfter = entry.info;
             // A changed further number of a kind marks the row too: the record loop names the
             // entry it cannot rewrite rather than leave the change unsaid.
+            // A card keeps no group byte none of the six: one in the default group leaves it.
+            if (row.group == pbGroupWord(0) && keptGroupByte(entry.group)) row.group = entry.group;
             if (merged != mergeContactIntoEntry(held, {}) || row.group != entry.group ||
                 furtherNumbersDiffer(entry.info, row.everyNumberInfo)) {
                 row.mark = MarkModify;

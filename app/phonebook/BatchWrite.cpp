@@ -302,7 +302,7 @@ std::optional<EntryKey> entryKey(const PbListRow& row) {
     EntryKey key;
     key.sim = row.isSim();
     key.name = row.name;
-    if (!key.sim) key.group = groupCodeOfAnyWord(row.group);
+    if (!key.sim) key.group = keptGroupByte(row.group).value_or(groupCodeOfAnyWord(row.group));
     for (const PbInfoItem& item : splitInfoItems(row.info)) {
         const int code = itemCodeOfAnyLabel(item.label.trimmed());
         if (code < CodeMobile) continue;

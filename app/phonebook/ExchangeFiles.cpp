@@ -80,7 +80,9 @@ QStringList handsetFields(const PbListRow& row) {
         }
     }
     const std::array<QString, 6> groups = groupWords();
-    int code = 0;  // a group word the UI does not know counts as the default group
+    // A group word the UI does not know counts as the default group; a group byte none of the
+    // six keeps its number.
+    int code = keptGroupByte(row.group).value_or(0);
     for (size_t i = 0; i < groups.size(); ++i)
         if (row.group == groups[i]) code = static_cast<int>(i);
     fields[Group] = QStringLiteral(" ") + QString::number(code);
@@ -518,6 +520,7 @@ std::optional<PbListRow> rowFromCsvFields(const QStringList& fields) {
         const QString code = withoutLeadingBlanks(fields[Group]);
         const int group = code.toInt(&ok);
         if (ok && code.size() == 1 && group >= 0 && group <= 5) row.group = groupWords()[static_cast<size_t>(group)];
+        else if (keptGroupByte(code)) row.group = code;
     }
     return row;
 }

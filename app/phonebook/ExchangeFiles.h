@@ -38,7 +38,8 @@ QString pbCsvHeader();
 QString pbCsvHeader(int language);
 
 // The 14 fields of a row: name, the five numbers (">" before each), e-mail, notes, address,
-// postal code, QQ nickname, QQ number, group code (" 0" to " 5"), storage code ("0" SIM card,
+// postal code, QQ nickname, QQ number, group code (" 0" to " 5", or " 6" to " 255" for a group
+// byte none of the six that a record keeps), storage code ("0" SIM card,
 // "1" handset). Rows that are neither SIM nor handset rows (fillers) have no line.
 std::optional<QStringList> pbCsvFields(const PbListRow& row);
 // One CSV line without its line end; fields quoted where they need it.

@@ -48,10 +48,23 @@ QString FrmEditModel::storageText() const {
     return m_storage == ItemSim ? captions().CapSIMCard : captions().CapHandset;
 }
 
-QString FrmEditModel::groupWord() const { return pbGroupWord(m_group); }
+QString FrmEditModel::groupWord() const {
+    return m_group == kKeptGroupItem && !m_keptGroup.isEmpty() ? m_keptGroup : pbGroupWord(m_group);
+}
+
+void FrmEditModel::keepGroup(const QString& groupField) {
+    if (keptGroupByte(groupField)) {
+        m_keptGroup = groupField;
+        m_group = kKeptGroupItem;
+        return;
+    }
+    m_keptGroup.clear();
+    if (m_group == kKeptGroupItem) m_group = 0;
+}
 
 void FrmEditModel::initForm() {
     m_group = 0;
+    m_keptGroup.clear();
     m_simLayout = false;
     m_nameMax = kNameBoxMax;
     selectStorage(ItemHandset);

@@ -28,6 +28,10 @@ public:
     const QString& name() const { return m_name; }
     int groupItem() const { return m_group; }
     QString groupWord() const;
+    // A group byte none of the six that the record came with, as its number; empty when none.
+    // It is the group box's seventh item, kept while that item stays chosen.
+    const QString& keptGroup() const { return m_keptGroup; }
+    static constexpr int kKeptGroupItem = 6;
     const QString& number() const { return m_number; }
     int nameMaxLength() const { return m_nameMax; }
     // The number box takes what is typed or pasted whole: a number longer than the handset's
@@ -42,6 +46,9 @@ public:
     // Combo1 set to item (by the user or the program): the storage switch.
     void selectStorage(int item);
     void selectGroup(int item) { m_group = item; }
+    // The record's group field when it is a group byte none of the six: kept and chosen; any
+    // other field drops a kept one.
+    void keepGroup(const QString& groupField);
     // Text1_Change: the name as typed (the box takes at most 40 characters). A name longer than
     // the chosen storage holds is not cut here: Next/OK says so and asks first.
     void setName(const QString& text);
@@ -70,6 +77,7 @@ private:
         m_storage = other.m_storage;
         m_name = other.m_name;
         m_group = other.m_group;
+        m_keptGroup = other.m_keptGroup;
         m_number = other.m_number;
         m_nameMax = other.m_nameMax;
         m_simLayout = other.m_simLayout;
@@ -80,6 +88,7 @@ private:
     int m_storage = ItemHandset;
     QString m_name;
     int m_group = 0;
+    QString m_keptGroup;
     QString m_number;
     int m_nameMax = 40;
     bool m_simLayout = false;

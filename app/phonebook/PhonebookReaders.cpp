@@ -1,5 +1,6 @@
 #include "phonebook/PhonebookReaders.h"
 
+#include "phonebook/RecordCodes.h"
 #include "shell/AppState.h"
 #include "shell/CaptionTable.h"
 #include "shell/LinkApi.h"
@@ -174,6 +175,7 @@ QString TransPBGroup2Eng(const QString& word) {
     if (word == QStringLiteral("同事")) return c.CapColleague;
     if (word == QStringLiteral("社会")) return c.CapSociety;
     if (word == QStringLiteral("私人")) return c.CapPrivate;
+    if (keptGroupByte(word)) return word;
     return QString();
 }
 

@@ -84,6 +84,15 @@ QString pbGroupWord(int code) {
     return captions().*kGroupWords[static_cast<size_t>(code)];
 }
 
+std::optional<int> keptGroupByte(const QString& groupField) {
+    if (groupField.isEmpty() || groupField.size() > 3) return std::nullopt;
+    for (const QChar c : groupField)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    const int value = groupField.toInt();
+    if (value < 6 || value > 255) return std::nullopt;
+    return value;
+}
+
 QString defaultMark() { return QLatin1Char('(') + captions().CapDefault + QLatin1Char(')'); }
 QString defaultMarker() { return QLatin1Char(' ') + defaultMark(); }
 

@@ -22,6 +22,7 @@ enum PbFieldCode : int {
     CodeNotes = 9,
     CodeQQNickname = 10,
     CodeQQNumber = 11,
+    CodeGroupByte = 12,   // value: a group byte none of the six, as decimal text, after head 30
     CodeHeadBase = 30,    // 30 + PbGroupCode
     CodeClose = 40,       // build the record file and put it into the handset
     CodeMarkedBase = 100, // item code + 100: the item carries the default marker
@@ -47,6 +48,9 @@ bool isNumberCode(int code);  // 1..5
 int pbGroupCode(const QString& groupWord);
 // The group word of a code 0..5 (CapDefault for any other code).
 QString pbGroupWord(int code);
+// A group field the handset reports as a number, 6..255, because its group byte is none of
+// the six: the program keeps it as it is. Nothing for any other text.
+std::optional<int> keptGroupByte(const QString& groupField);
 
 // "(" CapDefault ")", the part of the marker the write looks for, and the marker itself as the
 // editor appends it (a blank before).

@@ -202,6 +202,12 @@ void FrmEdit::refresh() {
     m_combo1->setCurrentIndex(m_model.storageItem());
     m_text1->setMaxLength(m_model.nameMaxLength());
     setTextIfChanged(m_text1, m_model.name());
+    // The seventh item is there only while the record's own group byte is none of the six.
+    const QString kept = m_model.keptGroup();
+    if (m_combo2->count() > FrmEditModel::kKeptGroupItem &&
+        (kept.isEmpty() || m_combo2->itemText(FrmEditModel::kKeptGroupItem) != kept))
+        m_combo2->removeItem(FrmEditModel::kKeptGroupItem);
+    if (!kept.isEmpty() && m_combo2->count() == FrmEditModel::kKeptGroupItem) m_combo2->addItem(kept);
     m_combo2->setCurrentIndex(m_model.groupItem());
     m_text2->setMaxLength(m_model.numberMaxLength());
     setTextIfChanged(m_text2, m_model.number());
@@ -412,6 +418,7 @@ void openRecordEditorWindow(int row, bool sim) {
     }
     if (sim) {
         model.selectStorage(FrmEditModel::ItemSim);
+        model.keepGroup(QString());
         model.setName(r.name);
         model.setNumber(firstItemValue(r.info));
     } else {
@@ -419,6 +426,7 @@ void openRecordEditorWindow(int row, bool sim) {
         model.setName(r.name);
         const int group = pbGroupCode(r.group);
         if (group != 0 || r.group == captions().CapDefault) model.selectGroup(group);
+        model.keepGroup(r.group);
     }
     const AppState& s = appState();
     const bool shown = !(phonebook().pbWriting && !s.fromToolbar);

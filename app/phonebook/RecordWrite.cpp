@@ -122,9 +122,13 @@ int defaultTypeScan(const QStringList& lines) {
 
 RecordPlan planRecord(const RecordSource& source, int defaultNumberType) {
     RecordPlan plan;
-    const int group = pbGroupCode(source.groupWord);
-    plan.groupWord = pbGroupWord(group);
+    // A group byte none of the six goes back as it came: the head names the default group and
+    // the group step sets the byte.
+    const std::optional<int> kept = keptGroupByte(source.groupWord);
+    const int group = kept ? 0 : pbGroupCode(source.groupWord);
+    plan.groupWord = kept ? QString::number(*kept) : pbGroupWord(group);
     plan.calls.push_back({cutToUtf8Bytes(source.name, kHandsetNameBytes), plan.groupWord, CodeHeadBase + group});
+    if (kept) plan.calls.push_back({QString(), plan.groupWord, CodeGroupByte});
     RecordCall last;
     QString notesItem;  // shown last, where every reader of the info looks for the note
     for (const QString& line : source.lines) {

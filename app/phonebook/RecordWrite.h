@@ -77,7 +77,8 @@ struct RecordCall {
 struct RecordPlan {
     std::vector<RecordCall> calls;  // head, lines, close
     QString infoString;             // PbInfoString as written, each item followed by ";", the notes item last
-    QString groupWord;              // the group word written (CapDefault for an unknown one)
+    QString groupWord;              // the group word written (CapDefault for an unknown word;
+                                    // a kept group byte's number as it came)
     int closeDefaultType = 0;       // default type carried by the close
     int markedCode = 0;             // code of the marked line, 0 none
     bool numberTooLong = false;

@@ -209,7 +209,10 @@ RAVHELM_API uint8_t VBGetFlashPB(int file_number); /* fetch /app/dir/smpb<n> -> 
 RAVHELM_API uint8_t VBGetFlashPBFromFile(int files); /* writes FPB.txt; 1, or 0 on failure */
 RAVHELM_API int VBGetFPBFreeItem(void);           /* first free position (marked), or -1 */
 
-/* Record write: a head code (30..35), item codes, then the commit code 40. */
+/* Record write: a head code (30..35), item codes, then the commit code 40.
+ * Item code 12 carries the record's group byte as decimal text 0-255 in value; it is sent after
+ * the head when the group is none of the six the head codes name. Other text answers 0.
+ * FPB.txt writes such a group byte as its decimal number in the group field. */
 RAVHELM_API uint8_t VBADDFlashPB(const char *text, const char *value, int code,
                                  int default_code);
 RAVHELM_API uint8_t VBModFlashPB(const char *text, const char *value, int code, int index,

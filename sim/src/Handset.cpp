@@ -69,6 +69,15 @@ bool Handset::setPbNumberType(int id, int slot, std::uint8_t type) {
     return book.put(id, buildHandsetPbRecord(*record));
 }
 
+bool Handset::setPbGroup(int id, std::uint8_t group) {
+    PhonebookStore book(m_fs);
+    auto bytes = book.contains(id) ? book.record(id) : std::nullopt;
+    auto record = bytes ? parseHandsetPbRecord(*bytes) : std::nullopt;
+    if (!record) return false;
+    record->group = group;
+    return book.put(id, buildHandsetPbRecord(*record));
+}
+
 bool Handset::setSmsStatus(int slot, std::uint8_t status) {
     SmsStore store(m_fs);
     auto message = store.isUsed(slot) ? store.message(slot) : std::nullopt;

@@ -51,9 +51,10 @@ public:
     bool setAnswerVariant(const std::string& name, bool on);
     void setInterjection(std::string line);
     // Store contents only a real handset's own menus make: a number type byte outside 1 to 5 in
-    // slot 1..5 of phonebook record id, a status byte outside the four in a used message slot.
-    // False when there is no such record.
+    // slot 1..5 of phonebook record id, a group byte outside 0 to 5 of record id, a status
+    // byte outside the four in a used message slot. False when there is no such record.
     bool setPbNumberType(int id, int slot, std::uint8_t type);
+    bool setPbGroup(int id, std::uint8_t group);
     bool setSmsStatus(int slot, std::uint8_t status);
     void setModel(std::string model) { m_model = std::move(model); }
 

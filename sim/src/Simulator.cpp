@@ -265,6 +265,13 @@ std::string Simulator::control(const std::string& line) {
                 : m_handset.setSmsStatus(int(first), std::uint8_t(second));
         return ok ? "ok" : "error no such record";
     }
+    if (command == "pb-group") {
+        long long id = 0, group = 0;
+        std::string g;
+        in >> g;
+        if (!parseInt(a, 0, 1000, id) || !parseInt(g, 0, 255, group)) return "error usage: pb-group ID GROUP";
+        return m_handset.setPbGroup(int(id), std::uint8_t(group)) ? "ok" : "error no such record";
+    }
     if (command == "interject") {
         std::string text = line.size() > 10 ? line.substr(10) : "";
         if (text.empty()) return "error usage: interject LINE|off";

@@ -173,10 +173,16 @@ TEST(FpbLine, LineEndsInTextsBecomeBlanks) {
                                         "," + kMobile + "," + kHandset + "\r\n");
 }
 
-TEST(FpbLine, OutOfRangeGroupAndTypeBytesReadAsTheFirstWords) {
+// A type byte outside the table reads as its first word; a group byte outside the six words
+// keeps its number, so that a write can give it back.
+TEST(FpbLine, OutOfRangeTypeBytesReadAsTheFirstWordAndGroupBytesAsTheirNumber) {
     auto r = record({"A", {0x01, '7', 0x00}, 9, 7, 9});
-    EXPECT_EQ(fpbLine(2, r.data()), "2,A,\xC4\xAC\xC8\xCF\xBA\xC5\xC2\xEB\xC0\xE0\xD0\xCD:7;," + kDefault + "," +
+    EXPECT_EQ(fpbLine(2, r.data()), "2,A,\xC4\xAC\xC8\xCF\xBA\xC5\xC2\xEB\xC0\xE0\xD0\xCD:7;,7," +
                                         kMobile + "," + kHandset + "\r\n");
+    r[400] = 255;
+    EXPECT_NE(fpbLine(2, r.data()).find(";,255," + kMobile + ","), std::string::npos);
+    r[400] = 5;
+    EXPECT_NE(fpbLine(2, r.data()).find(";,\xCB\xBD\xC8\xCB," + kMobile + ","), std::string::npos);  // 私人
 }
 
 // --- FPB.txt from the record files ------------------------------------------------------

@@ -124,8 +124,34 @@ TEST_P(FieldCodeAnswers, AnswerAndStoreNothingForCodesWithoutAField) {
 INSTANTIATE_TEST_SUITE_P(Codes, FieldCodeAnswers,
                          ::testing::Values(CodeCase{0, 0, 0}, CodeCase{-3, 0, 0}, CodeCase{100, 0, 0},
                                            CodeCase{10, 0, 1}, CodeCase{11, 0, 1}, CodeCase{106, 0, 1},
-                                           CodeCase{500, 0, 1}, CodeCase{12, 1, 1}, CodeCase{39, 1, 1},
+                                           CodeCase{500, 0, 1}, CodeCase{13, 1, 1}, CodeCase{39, 1, 1},
                                            CodeCase{41, 1, 1}, CodeCase{99, 1, 1}));
+
+struct GroupByteCase {
+    const char* value;
+    uint8_t answer;
+    uint8_t group;  // the record's group byte after the head 32 and the group step
+};
+
+class GroupByteStep : public ::testing::TestWithParam<GroupByteCase> {};
+
+// The group step keeps a group the head codes cannot name; text that is no byte is refused
+// and leaves the head's group.
+TEST_P(GroupByteStep, SetsTheGroupByteFromItsDecimalText) {
+    StoreFolder folder;
+    PhonebookService service(std::chrono::milliseconds(50));
+    service.addStep(folder.context, "G", "", 32, 0);
+    EXPECT_EQ(service.modifyStep(folder.context, "", GetParam().value, 12, 3, 0), GetParam().answer);
+    ASSERT_EQ(service.modifyStep(folder.context, "", "", 40, 3, 0), 1);
+    EXPECT_EQ(static_cast<uint8_t>(folder.read("sypb0")[400]), GetParam().group);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GroupByteStep,
+                         ::testing::Values(GroupByteCase{"7", 1, 7}, GroupByteCase{"255", 1, 255},
+                                           GroupByteCase{"0", 1, 0}, GroupByteCase{"007", 1, 7},
+                                           GroupByteCase{"256", 0, 2}, GroupByteCase{"1000", 0, 2},
+                                           GroupByteCase{"", 0, 2}, GroupByteCase{"-1", 0, 2},
+                                           GroupByteCase{"7a", 0, 2}, GroupByteCase{" 7", 0, 2}));
 
 TEST_F(RecordWrite, ChangedRecordUsesTheIndexArgument) {
     service.modifyStep(folder.context, "B", "", 30, 0, 0);

@@ -134,6 +134,7 @@ TEST_F(SimCardTest, CommaPausesAndCutListHeadersOnTheirSwitches) {
     // The store switches need a record to change: this card-only handset has none.
     EXPECT_FALSE(m_handset->control("sms-status 1 4"));
     EXPECT_FALSE(m_handset->control("pb-number-type 1 1 0"));
+    EXPECT_FALSE(m_handset->control("pb-group 1 7"));
 }
 
 TEST_F(SimCardTest, SplitsBodiesOverTwoLinesWhenAsked) {

@@ -36,8 +36,9 @@ constexpr const char* kPostalWord = "\xD3\xCA\xB1\xE0";                 // 邮�
 constexpr const char* kNotesWord = "\xBC\xC7\xCA\xC2";                  // 记事
 constexpr const char* kHandsetWord = "\xCA\xD6\xBB\xFA";                // 手机
 
-// Bytes outside the tables read as their first word.
-const char* groupWord(uint8_t group) { return kGroupWords[group <= 5 ? group : 0]; }
+// A group byte outside the six words is kept as its decimal number, so a write can give it back.
+std::string groupWord(uint8_t group) { return group <= 5 ? kGroupWords[group] : std::to_string(group); }
+// Type bytes outside the tables read as their first word.
 const char* typeWord(uint8_t type) { return kTypeWords[type <= 5 ? type : 0]; }
 const char* defaultWord(uint8_t type) { return kTypeWords[(type >= 1 && type <= 5) ? type : 1]; }
 

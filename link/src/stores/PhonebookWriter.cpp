@@ -2,6 +2,7 @@
 #include "stores/PhonebookWriter.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "stores/StoreFiles.h"
@@ -10,6 +11,19 @@ namespace ravhelm::stores {
 namespace {
 
 constexpr int kCommitCode = 40;
+constexpr int kGroupByteCode = 12;
+
+// The group byte as decimal text 0-255; anything else is no group byte.
+std::optional<uint8_t> groupByte(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 255) return std::nullopt;
+    return static_cast<uint8_t>(value);
+}
 
 std::string_view orEmpty(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
@@ -70,11 +84,17 @@ uint8_t PhonebookWriter::step(const StoreContext& context, PhonebookIdTable& tab
         case 7: m_draft.address = orEmpty(value); return 1;
         case 8: m_draft.postalCode = orEmpty(value); return 1;
         case 9: m_draft.notes = orEmpty(value); return 1;
+        case kGroupByteCode: {
+            const auto group = groupByte(orEmpty(value));
+            if (!group) return 0;
+            m_draft.group = *group;
+            return 1;
+        }
         default: break;
     }
     if (code <= 0 || code == 100) return 0;
     if (code == 10 || code == 11 || code >= 106) return kind == Kind::New ? 0 : 1;
-    return 1;  // 12-29, 36-39, 41-99: nothing to store
+    return 1;  // 13-29, 36-39, 41-99: nothing to store
 }
 
 uint8_t PhonebookWriter::commit(const StoreContext& context, PhonebookIdTable& table,

@@ -68,6 +68,9 @@ TEST_F(SyncFromStore, NothingDifferentSendsNoRecord) {
     // No group in the card: the handset filed the entry in the default group.
     store->writeCard("3.vcf", card({"FN:Cy", "N:;Cy;;;", "TEL;TYPE=CELL:3"}));
     addRow("Cy", "Mobile phone:3;", "Default", "Handset", 4);
+    // Nor does a card carry a group byte none of the six that the handset gave the entry.
+    store->writeCard("4.vcf", card({"FN:Dee", "N:;Dee;;;", "TEL;TYPE=CELL:4"}));
+    addRow("Dee", "Mobile phone:4;", "7", "Handset", 5);
     procSyncFromOutlook();
     EXPECT_EQ(api.calls(), (QStringList{"maskCall", "disMaskCall"}));
     EXPECT_EQ(box.texts.last(), "Content in outlook and handset already in sync");

@@ -58,6 +58,7 @@ TEST_F(ExchangeFilesTest, CsvLinesOfHandsetAndSimRows) {
         {"the last item needs no semicolon", handset("V", "移动电话:1;电子邮件:v@x", "默认"),
          "V,>1,,,,,v@x,,,,,, 0,1"},
         {"an unknown group word is the default group", handset("G", "移动电话:9;", ""), "G,>9,,,,,,,,,,, 0,1"},
+        {"a group byte none of the six keeps its number", handset("G", "移动电话:9;", "7"), "G,>9,,,,,,,,,,, 7,1"},
         {"a filler row gives no line", PbListRow{}, ""},
     };
     for (const Case& c : cases) {
@@ -115,7 +116,9 @@ TEST_F(ExchangeFilesTest, ReaderTakesStandardQuotingAndTheUnquotedExports) {
         {"the note comes last, as the library writes it", "A,>1,,,,,e@x,the note,Road 1,100000,,, 0,1", "A",
          "移动电话:1;电子邮件:e@x;地址:Road 1;邮编:100000;记事:the note;", "默认", true, true},
         {"QQ fields are not read", "Q2,,,,,,,,,,nick,123, 5,1", "Q2", "", "私人", true, true},
-        {"group code outside 0..5 gives no group", "G,>1,,,,,,,,,,, 7,1", "G", "移动电话:1;", "", true, true},
+        {"a group byte none of the six keeps its number", "G,>1,,,,,,,,,,, 7,1", "G", "移动电话:1;", "7", true, true},
+        {"group code above a byte gives no group", "G,>1,,,,,,,,,,, 256,1", "G", "移动电话:1;", "", true, true},
+        {"a signed group code gives no group", "G,>1,,,,,,,,,,,-7,1", "G", "移动电话:1;", "", true, true},
         {"extra fields after the 14th are ignored", "E,>1,,,,,,,,,,,,0,extra", "E", "移动电话:1;", "", false, true},
         {"blanks around the line are trimmed", "   T,>1,,,,,,,,,,,,0   ", "T", "移动电话:1;", "", false, true},
     };

@@ -377,6 +377,7 @@ TEST_F(ImportBatchWriteTest, RowsTheHandsetAlreadyHoldsAreNotWrittenAgain) {
                   QString::fromUtf8("手机"), "1", QString::fromUtf8("移动电话")},
         PbListRow{"Service", "Phone:10086", "", "SIM card", " 3", ""},
         PbListRow{"Pager", QString::fromUtf8("传呼机号码:12345p678;"), QString::fromUtf8("同事"), QString::fromUtf8("手机"), "2", ""},
+        PbListRow{"Seven", QString::fromUtf8("移动电话:7;"), "7", QString::fromUtf8("手机"), "4", ""},
     };
     struct Case {
         const char* what;
@@ -388,6 +389,8 @@ TEST_F(ImportBatchWriteTest, RowsTheHandsetAlreadyHoldsAreNotWrittenAgain) {
         {"the same SIM entry", "Service,>10086,,,,,,,,,,,,0", true},
         {"a pause letter in either case", "Pager,,,,,>12345P678,,,,,,, 3,1", true},
         {"another group", "张伟,>13800138000,,,,,,\"a; b\",,,,, 3,1", false},
+        {"the same group byte none of the six", "Seven,>7,,,,,,,,,,, 7,1", true},
+        {"the default group for that byte", "Seven,>7,,,,,,,,,,, 0,1", false},
         {"another note", "张伟,>13800138000,,,,,,a,,,,, 2,1", false},
         {"one item more", "张伟,>13800138000,>1,,,,,\"a; b\",,,,, 2,1", false},
         {"the SIM entry as a handset record", "Service,>10086,,,,,,,,,,, 0,1", false},
@@ -404,7 +407,9 @@ TEST_F(ImportBatchWriteTest, RowsTheHandsetAlreadyHoldsAreNotWrittenAgain) {
 
 TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     onPhonebookPage(true);
-    importCsv(writeCsv("e.csv", "Sim A,>111,,,,,,,,,,,,0\r\nSim B,>999,,,,,,,,,,,,0\r\nHand B,>222,,,,,b@x,,,,,, 3,1\r\n"));
+    importCsv(writeCsv("e.csv", "Sim A,>111,,,,,,,,,,,,0\r\nSim B,>999,,,,,,,,,,,,0\r\n"
+                                "Hand B,>222,,,,,b@x,,,,,, 3,1\r\n"
+                                        "Hand C,>333,,,,,,,,,,, 7,1\r\n"));
     measuredRoom(0, 250, 0, 1000);
     phonebook().simSlotUsed[1] = true;  // the user's entry at position 1 stays
     phonebook().simPbUsed = 1;
@@ -427,6 +432,15 @@ TEST_F(ImportBatchWriteTest, RowsGoThroughTheRecordEditorsAsNewEntries) {
     EXPECT_TRUE(calls[1].startsWith("addFlashPb(Hand B,Colleague,33,"));
     EXPECT_TRUE(calls.join("|").contains("b@x"));
     EXPECT_TRUE(messages->texts.isEmpty());
+    api.clear();
+    putEnded(true);
+    linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
+    // A group byte none of the six goes as it came: the default head, then the byte.
+    const QStringList kept = api.calls();
+    ASSERT_GE(kept.size(), 3);
+    EXPECT_EQ(kept[0], "syph(0)");
+    EXPECT_TRUE(kept[1].startsWith("addFlashPb(Hand C,7,30,")) << kept[1].toStdString();
+    EXPECT_TRUE(kept[2].startsWith("addFlashPb(,7,12,")) << kept[2].toStdString();
     api.clear();
     putEnded(true);
     linkResultRouter().deliver(RAVHELM_CMD_SYPH, LinkResultBlock{1, 0});
