@@ -151,11 +151,11 @@ void closeTheWay(e2e::Program& program, const std::string& way) {
     }
 }
 
-int runChild(int argc, char** argv, const std::string& spec) {
+int runChild(int argc, char** argv, const std::string& testCase) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const std::string op = spec.substr(0, spec.find(' '));
-    const std::string way = spec.substr(spec.find(' ') + 1);
+    const std::string op = testCase.substr(0, testCase.find(' '));
+    const std::string way = testCase.substr(testCase.find(' ') + 1);
     e2e::Program program(g_e2eFolder);
     if (!program.started) return say("failed start"), 2;
     corvane::appState().freeSize = -1;
@@ -297,13 +297,13 @@ TEST(E2eExitProcess, AltF4OnTheHelpWindowClosesItAlone) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* spec = std::getenv("CORVANE_EXIT_CHILD")) {
+    if (const char* childCase = std::getenv("CORVANE_EXIT_CHILD")) {
         g_e2eFolder = std::getenv("CORVANE_EXIT_FOLDER");
         QDir().mkpath(QString::fromStdString(g_e2eFolder) + "/work");
         setenv("XDG_CONFIG_HOME", (g_e2eFolder + "/config").c_str(), 1);
         setenv("CORVANE_WORK_DIR", (g_e2eFolder + "/work").c_str(), 1);
         setenv("XDG_DATA_HOME", (g_e2eFolder + "/data").c_str(), 1);
-        return runChild(argc, argv, spec);
+        return runChild(argc, argv, childCase);
     }
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
